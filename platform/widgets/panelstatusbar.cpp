@@ -1,0 +1,75 @@
+#include "platform/widgets/panelstatusbar.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace kraeved {
+
+PanelStatusBar::PanelStatusBar(QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void PanelStatusBar::setPanels(const QList<int> &widths)
+{
+    m_panels.clear();
+    for (int w : widths) {
+        Panel p;
+        p.width = w;
+        m_panels.append(p);
+    }
+    update();
+}
+
+int PanelStatusBar::panelWidth(int index) const
+{
+    return index >= 0 && index < m_panels.size() ? m_panels[index].width : 0;
+}
+
+void PanelStatusBar::setPanelText(int index, const QString &text)
+{
+    if (index < 0 || index >= m_panels.size())
+        return;
+    if (m_panels[index].text == text)
+        return;
+    m_panels[index].text = text;
+    update();
+}
+
+QString PanelStatusBar::panelText(int index) const
+{
+    return index >= 0 && index < m_panels.size() ? m_panels[index].text : QString();
+}
+
+void PanelStatusBar::setPanelAlignment(int index, Qt::Alignment alignment)
+{
+    if (index < 0 || index >= m_panels.size())
+        return;
+    m_panels[index].alignment = alignment | Qt::AlignVCenter;
+    update();
+}
+
+QSize PanelStatusBar::sizeHint() const
+{
+    return {200, 19};
+}
+
+void PanelStatusBar::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    int x = 0;
+    for (int i = 0; i < m_panels.size(); ++i) {
+        const Panel &panel = m_panels[i];
+        const bool last = i == m_panels.size() - 1;
+        const int w = last ? qMax(panel.width, width() - x) : panel.width;
+        const QRect r(x, 0, w - 2, height());
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(r.adjusted(0, 1, -1, -1));
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(r.adjusted(3, 0, -3, 0), int(panel.alignment), panel.text);
+        x += w;
+    }
+}
+
+} // namespace kraeved
