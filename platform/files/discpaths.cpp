@@ -1,0 +1,175 @@
+#include "platform/files/discpaths.h"
+
+#include "platform/files/error.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+
+namespace kraeved {
+
+namespace {
+
+QStringList components(QStringView discPath)
+{
+    QString p = discPath.toString();
+    p.replace(u'\\', u'/');
+    return p.split(u'/', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+DiscPaths::DiscPaths(const QString &root) : m_root(QDir(root).absolutePath()) {}
+
+bool DiscPaths::isSafe(QStringView discPath)
+{
+    if (discPath.isEmpty())
+        return false;
+    if (discPath.startsWith(u'\\') || discPath.startsWith(u'/'))
+        return false;
+    if (discPath.size() >= 2 && discPath[1] == u':')
+        return false;
+    if (discPath.contains(QChar(0)))
+        return false;
+    for (const QString &c : components(discPath)) {
+        if (c == u".." || c == u".")
+            return false;
+    }
+    return true;
+}
+
+const DiscPaths::Listing *DiscPaths::listingOf(const QString &absDir) const
+{
+    const QFileInfo info(absDir);
+    if (!info.isDir())
+        return nullptr;
+    const QDateTime stamp = info.lastModified();
+    auto it = m_cache.find(absDir);
+    if (it != m_cache.end() && it->stamp == stamp)
+        return &*it;
+    Listing l;
+    l.stamp = stamp;
+    const QStringList entries =
+        QDir(absDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    l.names.reserve(entries.size());
+    for (const QString &e : entries)
+        l.names.insert(e.toUpper(), e);
+    return &*m_cache.insert(absDir, std::move(l));
+}
+
+std::optional<QString> DiscPaths::resolve(QStringView discPath, bool wantParentOnly) const
+{
+    if (!isSafe(discPath))
+        return std::nullopt;
+    const QStringList parts = components(discPath);
+    if (parts.isEmpty())
+        return std::nullopt;
+    const qsizetype last = wantParentOnly ? parts.size() - 1 : parts.size();
+    // Fast path: the exact spelling exists.
+    QString exact = m_root;
+    for (qsizetype i = 0; i < last; ++i)
+        exact += u'/' + parts[i];
+    if (QFileInfo::exists(exact))
+        return exact;
+    // Fallback: match each component without regard to letter case.
+    QString cur = m_root;
+    for (qsizetype i = 0; i < last; ++i) {
+        const QString candidate = cur + u'/' + parts[i];
+        if (QFileInfo::exists(candidate)) {
+            cur = candidate;
+            continue;
+        }
+        const Listing *l = listingOf(cur);
+        if (!l)
+            return std::nullopt;
+        const auto hit = l->names.constFind(parts[i].toUpper());
+        if (hit == l->names.constEnd())
+            return std::nullopt;
+        cur += u'/' + *hit;
+    }
+    return cur;
+}
+
+std::optional<QString> DiscPaths::find(QStringView discPath) const
+{
+    return resolve(discPath, false);
+}
+
+bool DiscPaths::isFile(QStringView discPath) const
+{
+    const auto p = find(discPath);
+    return p && QFileInfo(*p).isFile();
+}
+
+QString DiscPaths::pathForWrite(QStringView discPath) const
+{
+    if (!isSafe(discPath))
+        throw Error(QStringLiteral("Недопустимый путь к файлу \"%1\".").arg(discPath));
+    if (auto existing = find(discPath))
+        return *existing;
+    const QStringList parts = components(discPath);
+    QString folder = m_root;
+    if (parts.size() > 1) {
+        const auto parent = resolve(discPath, true);
+        if (!parent)
+            throw Error(QStringLiteral("Невозможно создать файл \"%1\": папка не найдена.")
+                            .arg(discPath));
+        folder = *parent;
+    }
+    return folder + u'/' + parts.last();
+}
+
+qint64 DiscPaths::size(QStringView discPath) const
+{
+    const auto p = find(discPath);
+    if (!p)
+        return -1;
+    const QFileInfo info(*p);
+    return info.isFile() ? info.size() : -1;
+}
+
+QDateTime DiscPaths::modified(QStringView discPath) const
+{
+    const auto p = find(discPath);
+    return p ? QFileInfo(*p).lastModified() : QDateTime();
+}
+
+QHash<QString, QString> DiscPaths::listing(QStringView discFolder) const
+{
+    QString folder = discFolder.toString();
+    while (folder.endsWith(u'\\') || folder.endsWith(u'/'))
+        folder.chop(1);
+    const auto abs = folder.isEmpty() ? std::optional<QString>(m_root) : find(folder);
+    if (!abs)
+        return {};
+    const Listing *l = listingOf(*abs);
+    return l ? l->names : QHash<QString, QString>();
+}
+
+QString systemFolder()
+{
+    QString dir = qEnvironmentVariable("KRAEVED_WINDIR");
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+              + QStringLiteral("/kraeved");
+    QDir().mkpath(dir);
+    return QDir(dir).absolutePath();
+}
+
+QString fileDateText(const QDateTime &time)
+{
+    if (!time.isValid())
+        return QString();
+    const QLocale locale = QLocale::system();
+    const QString date = locale.toString(time.date(), QLocale::ShortFormat);
+    if (time.time() == QTime(0, 0))
+        return date;
+    // The long time format without the time-zone field, as a desktop clock shows it.
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    format = format.trimmed();
+    return date + u' ' + locale.toString(time.time(), format);
+}
+
+} // namespace kraeved

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace kraeved {
+
+// Turns the disc's own paths (backslashes, upper case: "TEXT\07\11.RTF") into files under the
+// disc folder. When the exact name is absent, each component is matched without regard to
+// letter case, because discs mounted from ISO images often show lower-case names. Directory
+// listings are cached for that fallback and revalidated by the directory's modification time,
+// so a file written or a disc swapped during the run is never hidden. A path that is absolute
+// or climbs out with ".." is refused: it names nothing.
+class DiscPaths {
+public:
+    explicit DiscPaths(const QString &root);
+
+    const QString &root() const { return m_root; }
+
+    // True for a relative path without "..", "." components or drive letters.
+    static bool isSafe(QStringView discPath);
+
+    // The existing file or folder a disc path names, or nothing.
+    std::optional<QString> find(QStringView discPath) const;
+    bool exists(QStringView discPath) const { return find(discPath).has_value(); }
+    bool isFile(QStringView discPath) const;
+
+    // The file a disc path names for writing: the existing file when there is one (whatever
+    // its letter case), otherwise the resolved folder plus the name as given. Throws Error for
+    // a refused path or a missing folder.
+    QString pathForWrite(QStringView discPath) const;
+
+    // Size in bytes, or -1 when the file does not exist.
+    qint64 size(QStringView discPath) const;
+    // Last modification time, or an invalid QDateTime when the file does not exist.
+    QDateTime modified(QStringView discPath) const;
+
+    // The names in a disc folder ("01\02\" or "01\02"), in upper case, mapped to their real
+    // names. One directory read, cached until the folder changes. Empty for a missing folder.
+    QHash<QString, QString> listing(QStringView discFolder) const;
+
+    // Drops every cached listing (a disc was swapped).
+    void forget() const { m_cache.clear(); }
+
+private:
+    struct Listing {
+        QDateTime stamp;
+        QHash<QString, QString> names; // upper case -> real name
+    };
+    const Listing *listingOf(const QString &absDir) const;
+    std::optional<QString> resolve(QStringView discPath, bool wantParentOnly) const;
+
+    QString m_root;
+    mutable QHash<QString, Listing> m_cache;
+};
+
+// The system folder: $KRAEVED_WINDIR when set, else $XDG_DATA_HOME/kraeved
+// (~/.local/share/kraeved). Created when missing.
+QString systemFolder();
+
+// A file time as text: the date in the short format, then a blank and the time in the long
+// format; the time is left out when it is exactly midnight.
+QString fileDateText(const QDateTime &time);
+
+} // namespace kraeved

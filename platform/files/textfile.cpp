@@ -1,0 +1,53 @@
+#include "platform/files/textfile.h"
+
+#include "platform/files/cp1251.h"
+#include "platform/files/error.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace kraeved {
+
+QStringList splitTextLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    const char *p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(decodeCp1251(QByteArrayView(p + start, i - start)));
+        if (c == '\r' && i + 1 < n && p[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(decodeCp1251(QByteArrayView(p + start, n - start)));
+    return lines;
+}
+
+QStringList readTextLines(const QString &filePath)
+{
+    QFile f(filePath);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Невозможно прочитать файл \"%1\": %2")
+                        .arg(filePath, f.errorString()));
+    return splitTextLines(f.readAll());
+}
+
+void writeTextLines(const QString &filePath, const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += encodeCp1251(line);
+        bytes += "\r\n";
+    }
+    QSaveFile f(filePath);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw Error(QStringLiteral("Невозможно записать файл \"%1\": %2")
+                        .arg(filePath, f.errorString()));
+}
+
+} // namespace kraeved

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kraeved {
+
+// Windows-1251 text files, one item per line. Reading accepts CR LF, LF or CR as line ends;
+// a last line without a line end counts as a line. Writing ends every line with CR LF.
+// Both throw Error naming the file when it cannot be read or written.
+QStringList readTextLines(const QString &filePath);
+QStringList splitTextLines(const QByteArray &bytes);
+
+// Writes through a temporary file in the same folder that replaces the old file only when
+// everything was written, so a crash or a full disk never leaves a torn file.
+void writeTextLines(const QString &filePath, const QStringList &lines);
+
+} // namespace kraeved
