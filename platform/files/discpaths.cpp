@@ -46,10 +46,14 @@ const DiscPaths::Listing *DiscPaths::listingOf(const QString &absDir) const
         return nullptr;
     const QDateTime stamp = info.lastModified();
     auto it = m_cache.find(absDir);
-    if (it != m_cache.end() && it->stamp == stamp)
+    // A listing is trusted only when the folder has not changed since and it was read well
+    // after the folder's last change: a change in the same clock tick as the read would
+    // otherwise leave the stamp unchanged and hide the new file ("racy" listing).
+    if (it != m_cache.end() && it->stamp == stamp && it->stamp.msecsTo(it->readAt) > 2000)
         return &*it;
     Listing l;
     l.stamp = stamp;
+    l.readAt = QDateTime::currentDateTimeUtc();
     const QStringList entries =
         QDir(absDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     l.names.reserve(entries.size());

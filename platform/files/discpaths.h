@@ -49,7 +49,8 @@ public:
 
 private:
     struct Listing {
-        QDateTime stamp;
+        QDateTime stamp;  // the folder's modification time when read
+        QDateTime readAt; // when it was read
         QHash<QString, QString> names; // upper case -> real name
     };
     const Listing *listingOf(const QString &absDir) const;

@@ -1,0 +1,98 @@
+#include "catalogue/sectionlist.h"
+
+#include "platform/files/discpaths.h"
+#include "platform/files/error.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace kraeved {
+
+bool SectionPhotoList::append(const QString &name)
+{
+    if (m_names.size() >= Capacity)
+        return false;
+    m_names.append(name);
+    return true;
+}
+
+SectionPhotoList parseSectionIndex(const QByteArray &bytes)
+{
+    SectionPhotoList list;
+    const qsizetype records = bytes.size() / 19;
+    for (qsizetype r = 0; r < records && list.count() < SectionPhotoList::Capacity; ++r) {
+        const QByteArrayView rec(bytes.constData() + r * 19, photoname::Length);
+        if (!photoname::isWellFormed(rec))
+            continue;
+        list.append(QString::fromLatin1(rec));
+    }
+    return list;
+}
+
+SectionPhotoList readSectionIndex(const DiscPaths &disc, const QString &indexPath)
+{
+    const auto path = disc.find(indexPath);
+    QFile f(path.value_or(QString()));
+    if (!path || !f.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Невозможно прочитать файл \"%1\": %2")
+                        .arg(indexPath, f.errorString()));
+    return parseSectionIndex(f.readAll());
+}
+
+SectionLoadResult loadSectionPhotos(const DiscPaths &disc, const QString &folder, int rangeStart,
+                                    int rangeEnd)
+{
+    SectionLoadResult result;
+    const QHash<QString, QString> names = disc.listing(folder);
+    const QString indexPath = folder + QStringLiteral("RAZDEL.IND");
+    if (names.contains(QStringLiteral("RAZDEL.IND")) && disc.isFile(indexPath)) {
+        result.fromIndex = true;
+        result.indexPath = indexPath;
+        result.indexModified = disc.modified(indexPath);
+        result.photos = readSectionIndex(disc, indexPath);
+    } else {
+        // Every NNNNNNS.JPG of the folder whose number lies in the range, ascending.
+        QList<int> numbers;
+        for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
+            const QString &n = it.key();
+            if (n.size() != 11 || n[6] != u'S' || !n.endsWith(QStringLiteral(".JPG")))
+                continue;
+            bool ok = false;
+            const int number = QStringView(n).left(6).toInt(&ok);
+            if (!ok || !std::all_of(n.begin(), n.begin() + 6, [](QChar c) { return c.isDigit(); }))
+                continue;
+            if (number >= rangeStart && number <= rangeEnd)
+                numbers.append(number);
+        }
+        std::sort(numbers.begin(), numbers.end());
+        for (int number : numbers)
+            if (!result.photos.append(photoname::make(folder, number, PhotoKind::Old)))
+                break;
+    }
+    // The variants of the listed photographs. Names from the index may point into another
+    // section folder, so test each by its own folder's listing.
+    for (const QString &name : result.photos.names()) {
+        const QString own = name.left(6);
+        const QHash<QString, QString> here = own == folder ? names : disc.listing(own);
+        const QString stem = name.mid(6, 6);
+        if (here.contains(stem + QStringLiteral("N.JPG")))
+            ++result.newCount;
+        if (here.contains(stem + QStringLiteral("P.JPG")))
+            ++result.planCount;
+    }
+    return result;
+}
+
+QByteArray sectionIndexBytes(const QStringList &names)
+{
+    QByteArray out;
+    out.reserve(names.size() * 19);
+    for (const QString &n : names) {
+        out += n.toLatin1();
+        out += "\r\n";
+    }
+    return out;
+}
+
+} // namespace kraeved

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace kraeved {
+
+// The geometry of the 14 thumbnail cells of the contents page: two rows of seven.
+struct ThumbGrid {
+    int cellWidth = 99;
+    int cellHeight = 66;
+    std::array<int, 7> columnLeft{10, 114, 218, 322, 426, 530, 634};
+    std::array<int, 2> rowTop{24, 96};
+
+    bool operator==(const ThumbGrid &) const = default;
+};
+
+// New values for some of a control's left, top, width and height; the others stay.
+struct Placement {
+    QString control;
+    std::optional<int> left;
+    std::optional<int> top;
+    std::optional<int> width;
+    std::optional<int> height;
+};
+
+// Design sizes the rules read from controls they do not place themselves.
+struct ArrangementInputs {
+    QSize screen;
+    QSize client;          // the main window's client area, W x H
+    int panel6Width = 300; // the second-disc request inside the video area
+    QSize panel8Size{784, 499};
+};
+
+struct Arrangement {
+    // The screen is below 800x600: the program cannot run.
+    bool refused = false;
+    // The screen is exactly 800 wide or 600 high: the design places stay.
+    bool keepDesign = false;
+    QList<Placement> placements; // in the order they are to be applied
+    ThumbGrid grid;              // the computed cells (the design cells with keepDesign)
+
+    const Placement *find(const QString &control) const;
+};
+
+// Places the controls of all six pages for a client size. Widget-free so that any screen
+// size can be checked without one.
+Arrangement arrangeMainWindow(const ArrangementInputs &in);
+
+} // namespace kraeved

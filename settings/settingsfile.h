@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kraeved {
+
+// The settings line store: the lines of a 46-line settings file (values on odd lines, free
+// text on even lines), kept whole so that lines the program does not use are written back
+// unchanged.
+class SettingsFile {
+public:
+    static constexpr int Version = 2;
+    static constexpr int LineCount = 46;
+    static constexpr int MinCompatibleLines = 20;
+
+    // The meaning of each value line.
+    enum Line {
+        VersionLine = 1,
+        RunCount = 3,
+        ActivePage = 5,
+        Theme = 7,
+        Section = 9,
+        Photo = 11,
+        Variant = 13,
+        Book = 15,
+        Article = 17,
+        Film = 19,
+        AboutEntry = 21,
+        EventSounds = 23,
+        Preview = 25,
+        PreviewHints = 27,
+        BlinkNew = 29,
+        BlinkPlan = 31,
+        ContinuousMusic = 33,
+        MusicOrder = 35,
+        FlashDescription = 37,
+        FlashMode = 39,
+        Exports = 41,
+        WorkingSeconds = 43,
+        Maximise = 45,
+    };
+
+    SettingsFile() = default;
+    SettingsFile(QStringList lines, QString source)
+        : m_lines(std::move(lines)), m_source(std::move(source))
+    {
+    }
+
+    // Reads a file (Windows-1251, any line ends); throws Error when it cannot be read.
+    static SettingsFile load(const QString &filePath, const QString &shownName = {});
+
+    // At least 20 lines and line 1 holding the version number.
+    bool isCompatible() const;
+
+    // Lines missing from a short file are taken from the fallback (the disc's defaults).
+    void setFallback(const SettingsFile *fallback) { m_fallback = fallback; }
+
+    int lineCount() const { return int(m_lines.size()); }
+    const QStringList &lines() const { return m_lines; }
+    const QString &source() const { return m_source; }
+
+    // The text of a line; from the fallback when this file is too short; empty otherwise.
+    QString text(int line) const;
+    bool has(int line) const { return line >= 0 && line < m_lines.size(); }
+    // The value of a line as a decimal integer; throws Error for a non-number.
+    int integer(int line) const;
+    // The value of a line from the fallback file, or `otherwise` without one.
+    int fallbackInteger(int line, int otherwise) const;
+
+    void setText(int line, const QString &value);
+    void setInteger(int line, int value) { setText(line, QString::number(value)); }
+
+    // Writes all lines (at least 46, short files completed from the fallback) through a
+    // temporary file that replaces the old one only when it was written whole.
+    void save(const QString &filePath) const;
+
+private:
+    QStringList m_lines;
+    QString m_source;
+    const SettingsFile *m_fallback = nullptr;
+};
+
+} // namespace kraeved

@@ -1,0 +1,190 @@
+#include "platform/files/cp1251.h"
+#include "platform/files/discpaths.h"
+#include "platform/files/error.h"
+#include "platform/files/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kraeved;
+
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestFiles : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void cp1251EveryByteRoundTrips()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        const QString text = decodeCp1251(all);
+        QCOMPARE(text.size(), 256);
+        QCOMPARE(encodeCp1251(text), all);
+        QCOMPARE(text[0xC0], QChar(0x0410)); // А
+        QCOMPARE(text[0xFF], QChar(0x044F)); // я
+        QCOMPARE(text[0xA8], QChar(0x0401)); // Ё
+        QCOMPARE(text[0xB9], QChar(0x2116)); // №
+        QCOMPARE(text[0x98], QChar(0x0098)); // undefined in the code page, kept as is
+    }
+
+    void cp1251UnknownCharacterBecomesQuestionMark()
+    {
+        QCOMPARE(encodeCp1251(u"a\u4e2db"), QByteArray("a?b"));
+    }
+
+    void textFileLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+        QTest::newRow("LF") << QByteArray("a\nb\n") << QStringList{"a", "b"};
+        QTest::newRow("CR") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+        QTest::newRow("no end on last line") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+        QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\n\nb\r\n")
+                                          << QStringList{"a", "", "", "b"};
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+        QTest::newRow("Cyrillic") << QByteArray("\xd2\xe5\xec\xe0\r\n")
+                                  << QStringList{QStringLiteral("Тема")};
+    }
+
+    void textFileLineEnds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QCOMPARE(splitTextLines(bytes), lines);
+    }
+
+    void textFileRoundTripIsByteIdentical()
+    {
+        QTemporaryDir dir;
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            if (b != '\r' && b != '\n')
+                all.append(char(b));
+        const QByteArray original = "first\r\n" + all + "\r\n\r\nlast\r\n";
+        const QString path = dir.filePath("t.ini");
+        writeBytes(path, original);
+        writeTextLines(path, readTextLines(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), original);
+    }
+
+    void textFileErrorsNameTheFile()
+    {
+        try {
+            readTextLines(QStringLiteral("/nonexistent/MISSING.INI"));
+            QFAIL("no error");
+        } catch (const Error &e) {
+            QVERIFY(e.message().contains("MISSING.INI"));
+        }
+    }
+
+    void discPathResolves_data()
+    {
+        QTest::addColumn<QString>("onDisk");
+        QTest::addColumn<QString>("discPath");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("exact") << "TEXT/07/11.RTF" << "TEXT\\07\\11.RTF" << true;
+        QTest::newRow("lower-case file") << "TEXT/07/11.rtf" << "TEXT\\07\\11.RTF" << true;
+        QTest::newRow("lower-case folders") << "text/07/11.rtf" << "TEXT\\07\\11.RTF" << true;
+        QTest::newRow("missing") << "TEXT/07/11.RTF" << "TEXT\\07\\12.RTF" << false;
+        QTest::newRow("dot-dot refused") << "TEXT/07/11.RTF" << "TEXT\\..\\TEXT\\07\\11.RTF"
+                                         << false;
+        QTest::newRow("absolute refused") << "TEXT/07/11.RTF" << "\\TEXT\\07\\11.RTF" << false;
+        QTest::newRow("drive refused") << "TEXT/07/11.RTF" << "C:\\TEXT\\07\\11.RTF" << false;
+    }
+
+    void discPathResolves()
+    {
+        QFETCH(QString, onDisk);
+        QFETCH(QString, discPath);
+        QFETCH(bool, found);
+        QTemporaryDir dir;
+        writeBytes(dir.filePath(onDisk), "x");
+        DiscPaths disc(dir.path());
+        const auto hit = disc.find(discPath);
+        QCOMPARE(hit.has_value(), found);
+        if (found) {
+            QCOMPARE(*hit, QDir(dir.path()).absoluteFilePath(onDisk));
+            QCOMPARE(disc.size(discPath), 1);
+        }
+    }
+
+    void dotDotNeverEscapesTheDisc()
+    {
+        QTemporaryDir outer;
+        writeBytes(outer.filePath("secret.txt"), "s");
+        QDir(outer.path()).mkpath("disc");
+        DiscPaths disc(outer.filePath("disc"));
+        QVERIFY(!disc.exists(QStringLiteral("..\\secret.txt")));
+        QVERIFY_THROWS_EXCEPTION(Error, disc.pathForWrite(QStringLiteral("..\\secret.txt")));
+    }
+
+    void cacheNeverHidesANewFile()
+    {
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("music/01.mp3"), "a");
+        DiscPaths disc(dir.path());
+        QVERIFY(disc.exists(QStringLiteral("MUSIC\\01.MP3")));
+        QVERIFY(!disc.exists(QStringLiteral("MUSIC\\02.MP3"))); // listing now cached
+        writeBytes(dir.filePath("music/02.mp3"), "b");
+        QVERIFY(disc.exists(QStringLiteral("MUSIC\\02.MP3")));
+        QFile::remove(dir.filePath("music/01.mp3"));
+        QVERIFY(!disc.exists(QStringLiteral("MUSIC\\01.MP3")));
+    }
+
+    void pathForWriteKeepsExistingSpelling()
+    {
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("01/02/razdel.ind"), "");
+        DiscPaths disc(dir.path());
+        QCOMPARE(disc.pathForWrite(QStringLiteral("01\\02\\RAZDEL.IND")),
+                 QDir(dir.path()).absoluteFilePath("01/02/razdel.ind"));
+        QCOMPARE(disc.pathForWrite(QStringLiteral("01\\02\\NEW.RTF")),
+                 QDir(dir.path()).absoluteFilePath("01/02/NEW.RTF"));
+        QVERIFY_THROWS_EXCEPTION(Error, disc.pathForWrite(QStringLiteral("09\\09\\X.RTF")));
+    }
+
+    void systemFolderFollowsEnvironment()
+    {
+        QTemporaryDir dir;
+        qputenv("KRAEVED_WINDIR", dir.filePath("win").toLocal8Bit());
+        QCOMPARE(systemFolder(), QDir(dir.filePath("win")).absolutePath());
+        QVERIFY(QFileInfo(dir.filePath("win")).isDir());
+        qunsetenv("KRAEVED_WINDIR");
+        QVERIFY(systemFolder().endsWith("/kraeved"));
+    }
+
+    void fileDateTextLeavesOutMidnight()
+    {
+        const QDate day(2006, 1, 11);
+        const QString date = QLocale::system().toString(day, QLocale::ShortFormat);
+        QCOMPARE(fileDateText(QDateTime(day, QTime(0, 0))), date);
+        const QString withTime = fileDateText(QDateTime(day, QTime(14, 5, 7)));
+        QVERIFY(withTime.startsWith(date + ' '));
+        QVERIFY(withTime.contains("05"));
+        QVERIFY(withTime.contains("07"));
+        QVERIFY(withTime != date);
+        QCOMPARE(fileDateText(QDateTime()), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFiles)
+#include "tst_files.moc"
