@@ -1,0 +1,290 @@
+#include "ui/formkit.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <QPixmap>
+#include <QPolygonF>
+
+namespace kraeved::formkit {
+
+QFont pixelFont(const QString &family, int pixels, bool bold, bool italic, bool underline)
+{
+    QFont f(family);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+QFont formFont()
+{
+    return pixelFont(QStringLiteral("MS Sans Serif"), 11);
+}
+
+namespace {
+
+QPolygonF triangle(QPointF a, QPointF b, QPointF c)
+{
+    QPolygonF p;
+    p << a << b << c;
+    return p;
+}
+
+void drawGlyph(QPainter &p, Glyph glyph)
+{
+    const QColor ink(0, 0, 0);
+    const QColor blue(0, 0, 160);
+    p.setPen(Qt::NoPen);
+    switch (glyph) {
+    case Glyph::First:
+        p.setBrush(blue);
+        p.drawRect(QRectF(3, 3, 2, 10));
+        p.drawPolygon(triangle({13, 3}, {13, 13}, {6, 8}));
+        break;
+    case Glyph::Previous:
+        p.setBrush(blue);
+        p.drawPolygon(triangle({11, 3}, {11, 13}, {4, 8}));
+        break;
+    case Glyph::Next:
+        p.setBrush(blue);
+        p.drawPolygon(triangle({5, 3}, {5, 13}, {12, 8}));
+        break;
+    case Glyph::Last:
+        p.setBrush(blue);
+        p.drawPolygon(triangle({3, 3}, {3, 13}, {10, 8}));
+        p.drawRect(QRectF(11, 3, 2, 10));
+        break;
+    case Glyph::Up:
+        p.setBrush(blue);
+        p.drawPolygon(triangle({3, 11}, {13, 11}, {8, 4}));
+        break;
+    case Glyph::Down:
+        p.setBrush(blue);
+        p.drawPolygon(triangle({3, 5}, {13, 5}, {8, 12}));
+        break;
+    case Glyph::Play:
+        p.setBrush(QColor(0, 128, 0));
+        p.drawPolygon(triangle({4, 2}, {4, 14}, {13, 8}));
+        break;
+    case Glyph::Pause:
+        p.setBrush(ink);
+        p.drawRect(QRectF(4, 3, 3, 10));
+        p.drawRect(QRectF(9, 3, 3, 10));
+        break;
+    case Glyph::Stop:
+        p.setBrush(QColor(160, 0, 0));
+        p.drawRect(QRectF(4, 4, 8, 8));
+        break;
+    case Glyph::Search: {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ink, 1.6));
+        p.drawEllipse(QRectF(2, 2, 8, 8));
+        p.setPen(QPen(ink, 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+        break;
+    }
+    case Glyph::Save:
+        p.setBrush(blue);
+        p.drawRect(QRectF(2, 2, 12, 12));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4, 2, 8, 5));
+        p.setBrush(QColor(192, 192, 192));
+        p.drawRect(QRectF(5, 10, 6, 4));
+        break;
+    case Glyph::Preview:
+        p.setBrush(QColor(0, 0, 128));
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+                p.drawRect(QRectF(1 + c * 5, 3 + r * 6, 4, 4));
+        break;
+    }
+}
+
+} // namespace
+
+QIcon glyphIcon(Glyph glyph)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        drawGlyph(p, glyph);
+    }
+    return QIcon(pm);
+}
+
+QLabel *label(QWidget *parent, const QString &text, QPoint at)
+{
+    auto *l = new QLabel(text, parent);
+    l->adjustSize();
+    l->move(at);
+    return l;
+}
+
+QLabel *label(QWidget *parent, const QString &text, const QRect &rect, Qt::Alignment align)
+{
+    auto *l = new QLabel(text, parent);
+    l->setAlignment(align);
+    l->setGeometry(rect);
+    return l;
+}
+
+QGroupBox *groupBox(QWidget *parent, const QString &caption, const QRect &rect)
+{
+    auto *g = new QGroupBox(caption, parent);
+    g->setGeometry(rect);
+    return g;
+}
+
+QFrame *panel(QWidget *parent, const QRect &rect, bool lowered)
+{
+    auto *f = new QFrame(parent);
+    if (lowered) {
+        f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        f->setLineWidth(1);
+    } else {
+        f->setFrameStyle(QFrame::NoFrame);
+    }
+    f->setGeometry(rect);
+    return f;
+}
+
+QPushButton *button(QWidget *parent, const QString &caption, const QRect &rect,
+                    const QString &hint)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setGeometry(rect);
+    b->setAutoDefault(false);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    return b;
+}
+
+QPushButton *bitBtn(QWidget *parent, Glyph glyph, const QRect &rect, const QString &hint,
+                    const QString &caption)
+{
+    QPushButton *b = button(parent, caption, rect, hint);
+    b->setIcon(glyphIcon(glyph));
+    b->setIconSize(QSize(16, 16));
+    return b;
+}
+
+QCheckBox *checkBox(QWidget *parent, const QString &caption, const QRect &rect)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setGeometry(rect);
+    return c;
+}
+
+QRadioButton *radioButton(QWidget *parent, const QString &caption, const QRect &rect)
+{
+    auto *r = new QRadioButton(caption, parent);
+    r->setGeometry(rect);
+    return r;
+}
+
+QComboBox *dropDownList(QWidget *parent, const QRect &rect, const QStringList &items)
+{
+    auto *c = new QComboBox(parent);
+    c->setEditable(false);
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    c->setGeometry(rect);
+    return c;
+}
+
+QLineEdit *valueField(QWidget *parent, const QRect &rect, const QString &text)
+{
+    auto *e = new QLineEdit(text, parent);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont f = e->font();
+    f.setBold(true);
+    e->setFont(f);
+    e->setGeometry(rect);
+    return e;
+}
+
+RichPane *richPane(QWidget *parent, const QRect &rect)
+{
+    auto *r = new RichPane(parent);
+    r->setReadOnly(true);
+    r->setAcceptRichText(true);
+    r->setLineWrapMode(QTextEdit::WidgetWidth);
+    r->setGeometry(rect);
+    return r;
+}
+
+void useButtonFace(QWidget *pane)
+{
+    QPalette pal = pane->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+    pane->setPalette(pal);
+}
+
+PictureBox *picture(QWidget *parent, const QRect &rect, bool stretch)
+{
+    auto *p = new PictureBox(parent);
+    p->setStretch(stretch);
+    p->setGeometry(rect);
+    return p;
+}
+
+PanelStatusBar *statusBar(QWidget *parent, const QList<int> &widths,
+                          const QList<QString> &captions)
+{
+    auto *bar = new PanelStatusBar(parent);
+    bar->setPanels(widths);
+    for (int i = 0; i < captions.size() && i < widths.size(); ++i) {
+        if (captions[i].isNull())
+            continue;
+        bar->setPanelText(i, captions[i]);
+        bar->setPanelAlignment(i, Qt::AlignRight);
+    }
+    return bar;
+}
+
+namespace {
+
+// Re-places a docked widget whenever its parent changes size.
+class BottomDock : public QObject {
+public:
+    BottomDock(QWidget *widget) : QObject(widget), m_widget(widget)
+    {
+        widget->parentWidget()->installEventFilter(this);
+        place();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget->parentWidget() && event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        const QWidget *host = m_widget->parentWidget();
+        const QRect area = host->contentsRect();
+        const int h = m_widget->height();
+        m_widget->setGeometry(area.left(), area.bottom() + 1 - h, area.width(), h);
+    }
+
+    QWidget *m_widget;
+};
+
+} // namespace
+
+void dockBottom(QWidget *widget, int height)
+{
+    widget->resize(widget->width(), height);
+    new BottomDock(widget);
+}
+
+} // namespace kraeved::formkit

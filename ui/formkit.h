@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QToolButton>
+
+#include "platform/rtf/richpane.h"
+#include "platform/widgets/panelstatusbar.h"
+#include "platform/widgets/picturebox.h"
+
+// Names a freshly created member after itself: NAMED(Label3, new QLabel(...)) assigns the
+// member and gives it the object name "Label3", so the member and findChild always agree.
+#define NAMED(member, expr)                                                                    \
+    ((member) = (expr), (member)->setObjectName(QString::fromLatin1(#member)), (member))
+
+// Small builders shared by the forms: controls at absolute places, fonts in pixels, glyphs.
+namespace kraeved::formkit {
+
+// Fonts are given in pixels so that the forms look the same at any screen density.
+QFont pixelFont(const QString &family, int pixels, bool bold = false, bool italic = false,
+                bool underline = false);
+// The forms' default font: 11-pixel "MS Sans Serif" (a sans-serif substitute where missing).
+QFont formFont();
+
+// Pictures drawn on the buttons.
+enum class Glyph {
+    First,
+    Previous,
+    Next,
+    Last,
+    Up,
+    Down,
+    Play,
+    Pause,
+    Stop,
+    Search,
+    Save,
+    Preview,
+};
+QIcon glyphIcon(Glyph glyph);
+
+QLabel *label(QWidget *parent, const QString &text, QPoint at);
+QLabel *label(QWidget *parent, const QString &text, const QRect &rect, Qt::Alignment align);
+QGroupBox *groupBox(QWidget *parent, const QString &caption, const QRect &rect);
+// A panel: lowered draws a sunken bevel, otherwise the panel has no border.
+QFrame *panel(QWidget *parent, const QRect &rect, bool lowered);
+QPushButton *button(QWidget *parent, const QString &caption, const QRect &rect,
+                    const QString &hint = {});
+QPushButton *bitBtn(QWidget *parent, Glyph glyph, const QRect &rect, const QString &hint,
+                    const QString &caption = {});
+QCheckBox *checkBox(QWidget *parent, const QString &caption, const QRect &rect);
+QRadioButton *radioButton(QWidget *parent, const QString &caption, const QRect &rect);
+// A drop-down list that cannot be edited.
+QComboBox *dropDownList(QWidget *parent, const QRect &rect, const QStringList &items = {});
+// A one-line, read-only, right-aligned, bold field that shows one value.
+QLineEdit *valueField(QWidget *parent, const QRect &rect, const QString &text = {});
+// A read-only rich-text pane.
+RichPane *richPane(QWidget *parent, const QRect &rect);
+// Gives a pane the button-face background (the panes that look printed on the window).
+void useButtonFace(QWidget *pane);
+PictureBox *picture(QWidget *parent, const QRect &rect, bool stretch);
+
+// A status bar with fixed panel widths; captions.value(i), where present, is the fixed text
+// of panel i, shown right-aligned.
+PanelStatusBar *statusBar(QWidget *parent, const QList<int> &widths,
+                          const QList<QString> &captions);
+// Keeps a widget at the bottom of its parent at the parent's full width, whatever the
+// parent's size (as a status bar docked to the bottom edge).
+void dockBottom(QWidget *widget, int height);
+
+} // namespace kraeved::formkit

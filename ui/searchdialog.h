@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace kraeved {
+
+// The controls both search dialogs share: the pattern, "find next" and "cancel", a frame
+// with the two walking directions, a frame with the three scopes and the letter-case option.
+// Fixed size 425x153, only a close box. The buttons are not default buttons: Enter and Esc
+// are the dialogs' own keys.
+class SearchDialog : public QDialog {
+    Q_OBJECT
+public:
+    struct Texts {
+        const char *objectName;
+        const char *title;
+        const char *directionFrame;
+        const char *up;
+        const char *down;
+        const char *everywhere;
+        const char *group;
+        const char *current;
+    };
+
+    SearchDialog(const Texts &texts, QWidget *parent);
+    ~SearchDialog() override;
+
+    QLabel *Label1 = nullptr;              // "Образец:"
+    QLineEdit *Edit1 = nullptr;            // the pattern
+    QPushButton *Button1 = nullptr;        // "Найти далее"
+    QPushButton *Button2 = nullptr;        // "Отмена"
+    QGroupBox *GroupBox1 = nullptr;        // direction
+    QRadioButton *RadioButton1 = nullptr;  // up
+    QRadioButton *RadioButton2 = nullptr;  // down (checked)
+    QGroupBox *GroupBox2 = nullptr;        // " Где искать "
+    QRadioButton *RadioButton3 = nullptr;  // everywhere
+    QRadioButton *RadioButton4 = nullptr;  // this book / theme
+    QRadioButton *RadioButton5 = nullptr;  // current article / section (checked)
+    QCheckBox *CheckBox1 = nullptr;        // "С учетом регистра"
+};
+
+} // namespace kraeved

@@ -1,0 +1,105 @@
+#include "ui/tform3.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+#include "ui/formkit.h"
+#include "ui/uitexts.h"
+
+namespace kraeved {
+
+using namespace formkit;
+
+QImage TForm3::splashPicture()
+{
+    // An old town: sky, a church with a dome and a cross, houses and the river bank.
+    QImage img(69, 90, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 60);
+    sky.setColorAt(0, QColor(120, 160, 220));
+    sky.setColorAt(1, QColor(230, 220, 190));
+    p.fillRect(img.rect(), sky);
+    p.fillRect(QRect(0, 62, 69, 28), QColor(90, 120, 70));
+    p.fillRect(QRect(0, 76, 69, 14), QColor(70, 100, 150));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(240, 235, 220));
+    p.drawRect(QRectF(26, 34, 18, 30));
+    p.drawRect(QRectF(31, 22, 8, 12));
+    p.setBrush(QColor(200, 160, 40));
+    p.drawEllipse(QRectF(29.5, 15, 11, 11));
+    p.setPen(QPen(QColor(60, 40, 20), 1));
+    p.drawLine(QPointF(35, 6), QPointF(35, 15));
+    p.drawLine(QPointF(32, 9), QPointF(38, 9));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(150, 90, 60));
+    p.drawRect(QRectF(4, 50, 16, 14));
+    p.drawRect(QRectF(48, 48, 17, 16));
+    p.setBrush(QColor(110, 50, 40));
+    QPolygonF roof1, roof2;
+    roof1 << QPointF(2, 50) << QPointF(12, 41) << QPointF(22, 50);
+    roof2 << QPointF(46, 48) << QPointF(56.5, 39) << QPointF(67, 48);
+    p.drawPolygon(roof1);
+    p.drawPolygon(roof2);
+    p.setBrush(QColor(60, 40, 30));
+    p.drawRect(QRectF(32, 52, 6, 12));
+    p.end();
+    return img;
+}
+
+TForm3::TForm3(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("TForm3"));
+    setFont(formFont());
+    setFixedSize(341, 109);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setCursor(Qt::WaitCursor);
+
+    NAMED(GroupBox1, groupBox(this, QString(), {4, 2, 333, 105}));
+
+    NAMED(Image1, picture(GroupBox1, {4, 9, 69, 90}, true));
+    Image1->setImage(splashPicture());
+
+    const QColor blue(0, 0, 255);
+    auto colour = [](QWidget *w, const QColor &c) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::WindowText, c);
+        w->setPalette(p);
+    };
+    const QFont title = pixelFont(QStringLiteral("MS Sans Serif"), 32, true);
+    NAMED(Label1, label(GroupBox1, QString::fromUtf8("Энциклопедия"), QPoint(107, 10)));
+    NAMED(Label2, label(GroupBox1, QString::fromUtf8("Верхнелуговска"), QPoint(83, 35)));
+    for (QLabel *l : {Label1, Label2}) {
+        l->setFont(title);
+        colour(l, blue);
+        l->adjustSize();
+    }
+    NAMED(Label3, label(GroupBox1, QString::fromUtf8(uitexts::MakerName), QPoint(247, 8)));
+    Label3->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, true));
+    colour(Label3, QColor(192, 192, 192));
+    Label3->adjustSize();
+    Label3->raise();
+
+    NAMED(Label4, label(GroupBox1, QString::fromUtf8("Загрузка программы ..."),
+                        {88, 80, 233, 13}, Qt::AlignCenter));
+    Label4->setFixedSize(233, 13);
+
+    NAMED(ProgressBar1, new QProgressBar(GroupBox1));
+    ProgressBar1->setGeometry(74, 94, 257, 9);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+TForm3::~TForm3() = default;
+
+} // namespace kraeved

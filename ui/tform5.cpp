@@ -1,0 +1,13 @@
+#include "ui/tform5.h"
+
+namespace kraeved {
+
+TForm5::TForm5(QWidget *parent)
+    : SearchDialog({"TForm5", "Поиск текста в описаниях к старым фотографиям",
+                    " Просмотр фотоальбома ", "С текущего фото вверх", "С текущего фото вниз",
+                    "Весь фотоальбом", "Данная тема", "Текущий раздел"},
+                   parent)
+{
+}
+
+} // namespace kraeved
