@@ -1,0 +1,78 @@
+#include "platform/media/eventsound.h"
+
+#include "platform/media/mpvcore.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kraeved {
+
+using mpvcore::lcMedia;
+
+EventSound::EventSound(QObject *parent, const QString &audioOutput) : QObject(parent)
+{
+    const QByteArray forcedAo = mpvcore::forcedAudioOutput();
+    const QByteArray ao = forcedAo.isEmpty() ? audioOutput.toUtf8() : forcedAo;
+    mpvcore::OptionList options = mpvcore::baseOptions();
+    // The file is let go when it ends: its END_FILE clears the busy flag.
+    options.emplaceBack("keep-open", "no");
+    options.emplaceBack("vo", "null");
+    options.emplaceBack("vid", "no");
+    if (!ao.isEmpty())
+        options.emplaceBack("ao", ao);
+    m_mpv = std::make_unique<mpvcore::Handle>(this, [this] { drainEvents(); }, options);
+}
+
+EventSound::~EventSound() = default;
+
+bool EventSound::play(const QString &path)
+{
+    if (m_busy || !*m_mpv)
+        return false;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return false;
+    // Busy from the moment of the request, so that a second request made before the library
+    // has even started this one is skipped too.
+    m_busy = true;
+    const qint64 id = m_mpv->loadFile(QFile::encodeName(info.absoluteFilePath()));
+    if (id < 0) {
+        qCDebug(lcMedia) << "event sound refused:" << path << mpv_error_string(int(id));
+        m_busy = false;
+        return false;
+    }
+    m_entryId = id;
+    return true;
+}
+
+void EventSound::drainEvents()
+{
+    mpv_handle *h = m_mpv->get();
+    if (!h)
+        return;
+    for (;;) {
+        mpv_event *event = mpv_wait_event(h, 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        if (event->event_id == MPV_EVENT_LOG_MESSAGE) {
+            const auto *msg = static_cast<const mpv_event_log_message *>(event->data);
+            qCDebug(lcMedia).noquote() << "event sound:" << msg->prefix
+                                       << QString::fromUtf8(msg->text).trimmed();
+            continue;
+        }
+        if (event->event_id != MPV_EVENT_END_FILE)
+            continue;
+        const auto *end = static_cast<const mpv_event_end_file *>(event->data);
+        if (!m_busy || (m_entryId > 0 && end->playlist_entry_id != m_entryId))
+            continue;
+        if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
+            // A playlist in disguise: play none of what it names.
+            m_mpv->command({"stop"});
+        }
+        m_busy = false;
+        m_entryId = -1;
+        Q_EMIT finished();
+    }
+}
+
+} // namespace kraeved

@@ -1,0 +1,176 @@
+#include "platform/media/mpvcore.h"
+
+#include <QMetaObject>
+
+#include <clocale>
+
+namespace kraeved::mpvcore {
+
+Q_LOGGING_CATEGORY(lcMedia, "kraeved.media", QtWarningMsg)
+
+OptionList baseOptions()
+{
+    return {
+        {"config", "no"},
+        {"load-scripts", "no"},
+        {"ytdl", "no"},
+        {"resume-playback", "no"},
+        {"save-position-on-quit", "no"},
+        {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        {"osc", "no"},
+        // The film is drawn bare: no seek bar or messages painted over the picture.
+        {"osd-level", "0"},
+        {"osd-bar", "no"},
+        // Play exactly the file given: no subtitles, sound tracks or cover pictures found
+        // beside it, and no picture track made from an MP3's embedded cover.
+        {"sub-auto", "no"},
+        {"audio-file-auto", "no"},
+        {"cover-art-auto", "no"},
+        {"audio-display", "no"},
+        // Without a sound card the file plays silently instead of failing.
+        {"audio-fallback-to-null", "yes"},
+        {"audio-client-name", "kraeved"},
+        {"idle", "yes"},
+    };
+}
+
+QByteArray forcedVideoOutput()
+{
+    return qgetenv("KRAEVED_MPV_VO").trimmed();
+}
+
+QByteArray forcedAudioOutput()
+{
+    return qgetenv("KRAEVED_MPV_AO").trimmed();
+}
+
+Handle::Handle(QObject *owner, std::function<void()> drain, const OptionList &options)
+    : m_owner(owner), m_drain(std::move(drain))
+{
+    // libmpv refuses to start unless numbers are formatted the C way; QCoreApplication has
+    // set the user's locale by now, so the numeric part is put back here.
+    std::setlocale(LC_NUMERIC, "C");
+    m_handle = mpv_create();
+    if (!m_handle) {
+        m_failure = QStringLiteral("медиабиблиотека libmpv не запустилась");
+        qCWarning(lcMedia) << "mpv_create failed";
+        return;
+    }
+    for (const auto &[name, value] : options) {
+        const int rc = mpv_set_option_string(m_handle, name.constData(), value.constData());
+        if (rc < 0)
+            qCWarning(lcMedia) << "option" << name << "=" << value << "refused:"
+                               << mpv_error_string(rc);
+    }
+    const int rc = mpv_initialize(m_handle);
+    if (rc < 0) {
+        m_failure = QStringLiteral("медиабиблиотека libmpv не запустилась (%1)")
+                        .arg(QString::fromUtf8(mpv_error_string(rc)));
+        qCWarning(lcMedia) << "mpv_initialize failed:" << mpv_error_string(rc);
+        mpv_terminate_destroy(m_handle);
+        m_handle = nullptr;
+        return;
+    }
+    mpv_request_log_messages(m_handle, "warn");
+    mpv_set_wakeup_callback(m_handle, &Handle::wakeup, this);
+}
+
+Handle::~Handle()
+{
+    if (!m_handle)
+        return;
+    mpv_set_wakeup_callback(m_handle, nullptr, nullptr);
+    mpv_terminate_destroy(m_handle);
+}
+
+void Handle::wakeup(void *context)
+{
+    // Called on one of libmpv's threads: only post, never touch the handle here.
+    auto *self = static_cast<Handle *>(context);
+    if (self->m_drainPosted.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        self->m_owner,
+        [self] {
+            // Cleared before draining, so a wakeup arriving during the drain posts again.
+            self->m_drainPosted = false;
+            self->m_drain();
+        },
+        Qt::QueuedConnection);
+}
+
+bool Handle::flag(const char *name, bool fallback) const
+{
+    if (!m_handle)
+        return fallback;
+    int value = 0;
+    if (mpv_get_property(m_handle, name, MPV_FORMAT_FLAG, &value) < 0)
+        return fallback;
+    return value != 0;
+}
+
+bool Handle::getDouble(const char *name, double *value) const
+{
+    return m_handle && mpv_get_property(m_handle, name, MPV_FORMAT_DOUBLE, value) >= 0;
+}
+
+bool Handle::getInt64(const char *name, qint64 *value) const
+{
+    int64_t v = 0;
+    if (!m_handle || mpv_get_property(m_handle, name, MPV_FORMAT_INT64, &v) < 0)
+        return false;
+    *value = v;
+    return true;
+}
+
+int Handle::setFlag(const char *name, bool on)
+{
+    if (!m_handle)
+        return MPV_ERROR_UNINITIALIZED;
+    int value = on ? 1 : 0;
+    return mpv_set_property(m_handle, name, MPV_FORMAT_FLAG, &value);
+}
+
+int Handle::setString(const char *name, const QByteArray &value)
+{
+    if (!m_handle)
+        return MPV_ERROR_UNINITIALIZED;
+    return mpv_set_property_string(m_handle, name, value.constData());
+}
+
+int Handle::command(const QList<QByteArray> &words)
+{
+    if (!m_handle)
+        return MPV_ERROR_UNINITIALIZED;
+    QList<const char *> args;
+    args.reserve(words.size() + 1);
+    for (const QByteArray &w : words)
+        args.append(w.constData());
+    args.append(nullptr);
+    return mpv_command(m_handle, args.data());
+}
+
+qint64 Handle::loadFile(const QByteArray &path)
+{
+    if (!m_handle)
+        return MPV_ERROR_UNINITIALIZED;
+    const char *args[] = {"loadfile", path.constData(), "replace", nullptr};
+    mpv_node result;
+    const int rc = mpv_command_ret(m_handle, args, &result);
+    if (rc < 0)
+        return rc;
+    qint64 id = 0;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        const mpv_node_list *map = result.u.list;
+        for (int i = 0; i < map->num; ++i) {
+            if (qstrcmp(map->keys[i], "playlist_entry_id") == 0
+                && map->values[i].format == MPV_FORMAT_INT64)
+                id = map->values[i].u.int64;
+        }
+    }
+    mpv_free_node_contents(&result);
+    return id;
+}
+
+} // namespace kraeved::mpvcore
