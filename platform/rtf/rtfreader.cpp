@@ -1,0 +1,1501 @@
+#include "platform/rtf/rtfreader.h"
+
+#include "platform/files/cp1251.h"
+#include "platform/files/error.h"
+#include "platform/rtf/codepages.h"
+#include "platform/rtf/rtfformat.h"
+
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kraeved {
+namespace {
+
+using rtf::CodePage;
+
+// Groups deeper than this share the state of the deepest one; damaged files nest thousands deep.
+constexpr int kMaxDepth = 1024;
+// Numeric parameters are clamped here, so no arithmetic on them can overflow.
+constexpr int kMaxParam = 100000000;
+// Control words longer than this are cut (the spec of the format allows 32 letters).
+constexpr int kMaxWord = 32;
+// Cells of one table row beyond this are joined into the last cell.
+constexpr int kMaxColumns = 64;
+// At most this many digits of a \bin count or a parameter are read.
+constexpr int kMaxDigits = 10;
+
+enum class Dest : quint8 {
+    Text,       // document text
+    Skip,       // ignored destination
+    FontTable,  // \fonttbl
+    ColorTable, // \colortbl
+    Pict,       // \pict picture data
+    FieldInst,  // \fldinst field instruction
+};
+
+enum class Align : quint8 { Left, Center, Right, Justify };
+
+enum CharFlag : quint8 {
+    Bold = 1,
+    Italic = 2,
+    Underline = 4,
+    Strike = 8,
+    Hidden = 16,
+};
+
+enum class Vert : quint8 { Normal, Super, Sub };
+
+struct ParaState {
+    int li = 0, ri = 0, fi = 0, sb = 0, sa = 0; // twips
+    Align align = Align::Left;
+    bool intbl = false;
+    bool operator==(const ParaState &o) const
+    {
+        return li == o.li && ri == o.ri && fi == o.fi && sb == o.sb && sa == o.sa
+               && align == o.align;
+    }
+};
+
+struct State {
+    const CodePage *cp = nullptr; // null: symbol font
+    int font = -1;                // index into the reader's fonts
+    int fs = 24;                  // half-points
+    quint32 fg = 0, bg = 0;       // 0: none, else 0xFFRRGGBB
+    int link = 0;                 // 0: none, else index + 1 into links
+    int field = -1;               // field whose group this is
+    int uc = 1;
+    ParaState para;
+    quint8 flags = 0;
+    Vert vert = Vert::Normal;
+    Dest dest = Dest::Text;
+    Dest uprDest = Dest::Text; // destination a \ud restores inside \upr
+    bool inUpr = false;
+    bool star = false; // \* seen in this group
+};
+
+struct FormatKey {
+    int family = -1;
+    int fs = 24;
+    quint32 fg = 0, bg = 0;
+    int link = 0;
+    quint8 flags = 0;
+    Vert vert = Vert::Normal;
+    bool operator==(const FormatKey &o) const
+    {
+        return family == o.family && fs == o.fs && fg == o.fg && bg == o.bg && link == o.link
+               && flags == o.flags && vert == o.vert;
+    }
+    bool operator!=(const FormatKey &o) const { return !(*this == o); }
+};
+
+struct FormatKeyHash {
+    size_t operator()(const FormatKey &k) const noexcept
+    {
+        size_t h = size_t(k.family) * 0x9E3779B97F4A7C15ull;
+        h ^= size_t(k.fs) + 0x7F4A7C15 + (h << 6) + (h >> 2);
+        h ^= size_t(k.fg) * 31 + size_t(k.bg) * 131 + size_t(k.link) * 1031;
+        h ^= size_t(k.flags) << 3 ^ size_t(k.vert) << 11;
+        return h;
+    }
+};
+
+struct ParaStateHash {
+    size_t operator()(const ParaState &p) const noexcept
+    {
+        return size_t(p.li) * 31 + size_t(p.ri) * 1009 + size_t(p.fi) * 9176
+               + size_t(p.sb) * 65537 + size_t(p.sa) * 7 + size_t(p.align);
+    }
+};
+
+struct Font {
+    int number = 0;
+    int charset = -2; // -2: not given
+    int codePage = 0; // \cpg, 0: not given
+    QByteArray nameBytes;
+    int family = -1; // index into families
+    bool symbol = false;
+};
+
+struct Run {
+    int end;
+    int format;
+};
+
+struct Para {
+    QString text;
+    std::vector<Run> runs;
+    int block = 0;
+    int markFormat = -1; // format of the paragraph mark
+};
+
+struct Cell {
+    std::vector<Para> paras;
+};
+
+struct Row {
+    std::vector<Cell> cells;
+    std::vector<int> cellx;
+    int left = 0;
+};
+
+enum class Kw : quint8 {
+    Unknown,
+    // destinations
+    FontTbl, ColorTbl, SkipDest, Field, FldInst, FldRslt, Pict, ShpPict, Result, Upr, Ud,
+    TextDest, Footnote,
+    // document
+    Ansi, Mac, Pc, Pca, AnsiCpg, Deff, Uc, U, Bin, Rtf,
+    // font and colour tables
+    F, FCharset, Cpg, Red, Green, Blue,
+    // character formatting
+    Plain, Fs, B, I, Ul, UlNone, Strike, Cf, Cb, Highlight, Super, Sub, NoSuperSub, Up, Dn, V,
+    // paragraph formatting
+    Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, Intbl,
+    // breaks and special characters
+    Par, Line, Tab, Page, Sect, Cell, Row, NestCell, NestRow, Trowd, Cellx, Trleft,
+    Emdash, Endash, Emspace, Enspace, Qmspace, Bullet, Lquote, Rquote, Ldblquote, Rdblquote,
+    Zwj, Zwnj, Chftn,
+    // pictures
+    PngBlip, JpegBlip, OtherBlip, PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY,
+};
+
+const std::unordered_map<std::string_view, Kw> &keywords()
+{
+    static const std::unordered_map<std::string_view, Kw> table = [] {
+        std::unordered_map<std::string_view, Kw> t;
+        const std::pair<const char *, Kw> entries[] = {
+            {"fonttbl", Kw::FontTbl}, {"colortbl", Kw::ColorTbl}, {"field", Kw::Field},
+            {"fldinst", Kw::FldInst}, {"fldrslt", Kw::FldRslt}, {"pict", Kw::Pict},
+            {"shppict", Kw::ShpPict}, {"result", Kw::Result}, {"upr", Kw::Upr}, {"ud", Kw::Ud},
+            {"pntext", Kw::TextDest}, {"listtext", Kw::TextDest}, {"footnote", Kw::Footnote},
+            {"ansi", Kw::Ansi}, {"mac", Kw::Mac}, {"pc", Kw::Pc}, {"pca", Kw::Pca},
+            {"ansicpg", Kw::AnsiCpg}, {"deff", Kw::Deff}, {"uc", Kw::Uc}, {"u", Kw::U},
+            {"bin", Kw::Bin}, {"rtf", Kw::Rtf}, {"f", Kw::F}, {"fcharset", Kw::FCharset},
+            {"cpg", Kw::Cpg}, {"red", Kw::Red}, {"green", Kw::Green}, {"blue", Kw::Blue},
+            {"plain", Kw::Plain}, {"fs", Kw::Fs}, {"b", Kw::B}, {"i", Kw::I}, {"ul", Kw::Ul},
+            {"uld", Kw::Ul}, {"uldash", Kw::Ul}, {"uldashd", Kw::Ul}, {"uldashdd", Kw::Ul},
+            {"uldb", Kw::Ul}, {"ulth", Kw::Ul}, {"ulw", Kw::Ul}, {"ulwave", Kw::Ul},
+            {"ulhwave", Kw::Ul}, {"ululdbwave", Kw::Ul}, {"ulthd", Kw::Ul},
+            {"ulthdash", Kw::Ul}, {"ulldash", Kw::Ul}, {"ulnone", Kw::UlNone},
+            {"strike", Kw::Strike}, {"striked", Kw::Strike}, {"cf", Kw::Cf}, {"cb", Kw::Cb},
+            {"chcbpat", Kw::Cb}, {"highlight", Kw::Highlight}, {"super", Kw::Super},
+            {"sub", Kw::Sub}, {"nosupersub", Kw::NoSuperSub}, {"up", Kw::Up}, {"dn", Kw::Dn},
+            {"v", Kw::V}, {"pard", Kw::Pard}, {"ql", Kw::Ql}, {"qc", Kw::Qc}, {"qr", Kw::Qr},
+            {"qj", Kw::Qj}, {"qd", Kw::Qj}, {"li", Kw::Li}, {"lin", Kw::Li}, {"ri", Kw::Ri},
+            {"rin", Kw::Ri}, {"fi", Kw::Fi}, {"sb", Kw::Sb}, {"sa", Kw::Sa},
+            {"intbl", Kw::Intbl}, {"par", Kw::Par}, {"line", Kw::Line}, {"lbr", Kw::Line},
+            {"tab", Kw::Tab}, {"page", Kw::Page}, {"sect", Kw::Sect}, {"cell", Kw::Cell},
+            {"row", Kw::Row}, {"nestcell", Kw::NestCell}, {"nestrow", Kw::NestRow},
+            {"trowd", Kw::Trowd}, {"cellx", Kw::Cellx}, {"trleft", Kw::Trleft},
+            {"emdash", Kw::Emdash}, {"endash", Kw::Endash}, {"emspace", Kw::Emspace},
+            {"enspace", Kw::Enspace}, {"qmspace", Kw::Qmspace}, {"bullet", Kw::Bullet},
+            {"lquote", Kw::Lquote}, {"rquote", Kw::Rquote}, {"ldblquote", Kw::Ldblquote},
+            {"rdblquote", Kw::Rdblquote}, {"zwj", Kw::Zwj}, {"zwnj", Kw::Zwnj},
+            {"chftn", Kw::Chftn}, {"pngblip", Kw::PngBlip}, {"jpegblip", Kw::JpegBlip},
+            {"emfblip", Kw::OtherBlip}, {"wmetafile", Kw::OtherBlip},
+            {"macpict", Kw::OtherBlip}, {"dibitmap", Kw::OtherBlip},
+            {"wbitmap", Kw::OtherBlip}, {"pmmetafile", Kw::OtherBlip},
+            {"picw", Kw::PicW}, {"pich", Kw::PicH}, {"picwgoal", Kw::PicWGoal},
+            {"pichgoal", Kw::PicHGoal}, {"picscalex", Kw::PicScaleX},
+            {"picscaley", Kw::PicScaleY},
+        };
+        for (const auto &e : entries)
+            t.emplace(e.first, e.second);
+        // Destinations whose content is never document text.
+        const char *skipped[] = {
+            "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer",
+            "footerl", "footerr", "footerf", "annotation", "atnid", "atnauthor", "atnref",
+            "atrfstart", "atrfend", "atndate", "atnicn", "atnparent", "comment", "pn", "pntxta",
+            "pntxtb", "listtable", "listoverridetable", "revtbl", "rsidtbl", "xe", "tc", "tcn",
+            "txe", "bkmkstart", "bkmkend", "nonshppict", "shpinst", "shprslt", "objdata",
+            "objclass", "objname", "objalias", "objsect", "objtime", "fldtype", "formfield",
+            "datafield", "generator", "template", "themedata", "colorschememapping",
+            "datastore", "latentstyles", "xmlnstbl", "docvar", "pgdsctbl", "nesttableprops",
+            "nonesttables", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "ftncn", "aftncn",
+            "private", "blipuid", "picprop", "sp", "sn", "sv", "do", "listpicture", "mmathPr",
+            "fchars", "lchars", "userprops", "protusertbl", "passwordhash", "wgrffmtfilter",
+            "falt", "panose", "fname", "title", "subject", "author", "operator", "keywords",
+            "doccomm", "company", "category", "manager", "hlinkbase", "creatim", "revtim",
+            "printim", "buptim", "bookmark", "file", "filetbl", "listname", "leveltext",
+            "levelnumbers", "list", "listlevel", "listoverride", "pgptbl", "oldcprops",
+            "oldpprops", "oldsprops", "oldtprops", "mhtmltag", "htmltag", "factoidname",
+            "ebcstart", "ebcend", "xform", "svb", "tcelld", "background", "gridtbl",
+            "rsid", "mmath", "moMath", "moMathPara", "expandedcolortbl", "fontemb",
+            "fontfile", "dptxbxtext", "keycode", "ftnalt", "shptxt",
+        };
+        for (const char *s : skipped)
+            t.emplace(s, Kw::SkipDest);
+        return t;
+    }();
+    return table;
+}
+
+// Destinations a \* in front of them does not turn into skipped ones.
+bool isKnownStarDestination(Kw kw)
+{
+    switch (kw) {
+    case Kw::FldInst: case Kw::ShpPict: case Kw::Ud: case Kw::Upr: case Kw::SkipDest:
+    case Kw::TextDest: case Kw::Pict: case Kw::FldRslt: case Kw::Result:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int hexValue(unsigned char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool isLetter(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A character that must not reach the document as it is: QTextCursor::insertText turns
+// these into block or frame boundaries.
+char16_t sanitize(char16_t c)
+{
+    if (c < 0x20)
+        return c == '\t' ? c : 0;
+    switch (c) {
+    case 0x2029: return 0x2028;
+    case 0xFDD0: case 0xFDD1: case 0xFFFC: case 0xFEFF: return 0;
+    default: return c;
+    }
+}
+
+class Reader {
+public:
+    Reader(QByteArrayView data, QTextDocument &doc)
+        : m_p(reinterpret_cast<const unsigned char *>(data.data())),
+          m_end(m_p + data.size()), m_doc(doc), m_cursor(&doc)
+    {
+        m_stack.reserve(64);
+        m_state.cp = CodePage::get(1252);
+        m_docCodePage = 1252;
+        m_para.text.reserve(256);
+    }
+
+    void run()
+    {
+        parse();
+        finish();
+    }
+
+private:
+    // ---- tokenizer -------------------------------------------------------------------------
+
+    void parse()
+    {
+        while (m_p < m_end) {
+            const unsigned char c = *m_p;
+            if (c == '\\') {
+                ++m_p;
+                control();
+            } else if (c == '{') {
+                ++m_p;
+                pushGroup();
+            } else if (c == '}') {
+                ++m_p;
+                if (!popGroup())
+                    return; // the document group is closed: the document ends here
+            } else if (c == '\r' || c == '\n') {
+                ++m_p;
+            } else {
+                bytes();
+            }
+        }
+    }
+
+    void pushGroup()
+    {
+        flushBytes();
+        m_ucSkip = 0;
+        ++m_depth;
+        if (int(m_stack.size()) >= kMaxDepth) {
+            ++m_overflow;
+            return;
+        }
+        m_stack.push_back(m_state);
+        m_state.star = false;
+    }
+
+    // False when the outermost group has just closed.
+    bool popGroup()
+    {
+        flushBytes();
+        m_ucSkip = 0;
+        if (m_depth == 0)
+            return true; // a stray closing brace before the document group: ignore it
+        --m_depth;
+        if (m_overflow > 0) {
+            --m_overflow;
+            return true;
+        }
+        if (m_stack.empty())
+            return true;
+        const State closing = m_state;
+        m_state = m_stack.back();
+        m_stack.pop_back();
+        if (closing.dest == Dest::Pict && m_state.dest != Dest::Pict)
+            finishPicture();
+        if (closing.dest == Dest::FontTable && m_state.dest != Dest::FontTable)
+            finishFontEntry();
+        m_formatDirty = true;
+        return m_depth > 0;
+    }
+
+    void control()
+    {
+        if (m_p >= m_end)
+            return;
+        const unsigned char c = *m_p;
+        if (!isLetter(c)) {
+            ++m_p;
+            symbol(c);
+            return;
+        }
+        const unsigned char *start = m_p;
+        while (m_p < m_end && isLetter(*m_p))
+            ++m_p;
+        const std::string_view word(reinterpret_cast<const char *>(start),
+                                    size_t(std::min<qsizetype>(m_p - start, kMaxWord)));
+        bool hasParam = false;
+        bool negative = false;
+        long long value = 0;
+        if (m_p < m_end && *m_p == '-' && m_p + 1 < m_end && m_p[1] >= '0' && m_p[1] <= '9') {
+            negative = true;
+            ++m_p;
+        }
+        int digits = 0;
+        while (m_p < m_end && *m_p >= '0' && *m_p <= '9') {
+            if (digits < kMaxDigits + 2)
+                value = value * 10 + (*m_p - '0');
+            ++digits;
+            ++m_p;
+            hasParam = true;
+        }
+        if (m_p < m_end && *m_p == ' ')
+            ++m_p;
+        if (value > kMaxParam)
+            value = kMaxParam;
+        const int param = int(negative ? -value : value);
+        keyword(word, hasParam, param, negative ? -value : value);
+    }
+
+    void symbol(unsigned char c)
+    {
+        switch (c) {
+        case '\'': {
+            int v = -1;
+            if (m_p < m_end && hexValue(*m_p) >= 0) {
+                v = hexValue(*m_p++);
+                if (m_p < m_end && hexValue(*m_p) >= 0)
+                    v = v * 16 + hexValue(*m_p++);
+            }
+            if (v >= 0)
+                escapedByte(static_cast<unsigned char>(v));
+            return;
+        }
+        case '\\': case '{': case '}':
+            literalByte(c);
+            return;
+        case '~': specialChar(0x00A0); return;
+        case '-': specialChar(0x00AD); return;
+        case '_': specialChar(0x2011); return;
+        case '*': m_state.star = true; return;
+        case '\r': case '\n': endParagraph(Break::Par); return;
+        case '\t': specialChar('\t'); return;
+        default: return; // \: \| and unknown symbols
+        }
+    }
+
+    // Plain bytes outside control words.
+    void bytes()
+    {
+        switch (m_state.dest) {
+        case Dest::Text: textBytes(); return;
+        case Dest::Pict: hexBytes(); return;
+        case Dest::Skip: skipBytes(); return;
+        default: break;
+        }
+        // font table, colour table, field instruction: one byte at a time
+        const unsigned char c = *m_p++;
+        if (m_state.dest == Dest::ColorTable) {
+            if (c == ';')
+                finishColor();
+            return;
+        }
+        if (m_state.dest == Dest::FontTable) {
+            if (c == ';')
+                finishFontEntry();
+            else if (m_fontOpen && m_fontName.size() < 256)
+                m_fontName.append(char(c));
+            return;
+        }
+        if (m_state.dest == Dest::FieldInst && m_state.field >= 0) {
+            QByteArray &inst = m_fields[m_state.field];
+            if (inst.size() < 4096)
+                inst.append(char(c));
+        }
+    }
+
+    static bool isSpecial(unsigned char c)
+    {
+        return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n';
+    }
+
+    void skipBytes()
+    {
+        while (m_p < m_end && !isSpecial(*m_p))
+            ++m_p;
+    }
+
+    void hexBytes()
+    {
+        const unsigned char *p = m_p;
+        while (p < m_end && !isSpecial(*p)) {
+            const int v = hexValue(*p++);
+            if (v < 0)
+                continue;
+            if (m_nibble < 0) {
+                m_nibble = v;
+            } else {
+                m_pict.data.append(char(m_nibble * 16 + v));
+                m_nibble = -1;
+            }
+        }
+        m_p = p;
+    }
+
+    void textBytes()
+    {
+        while (m_ucSkip > 0 && m_p < m_end && !isSpecial(*m_p)) {
+            ++m_p;
+            --m_ucSkip;
+        }
+        const unsigned char *start = m_p;
+        while (m_p < m_end && !isSpecial(*m_p))
+            ++m_p;
+        if (m_p == start || (m_state.flags & Hidden))
+            return;
+        const CodePage *cp = m_state.cp;
+        if (cp && cp->isDoubleByte()) {
+            queueBytes(QByteArrayView(start, m_p - start), cp);
+            return;
+        }
+        char16_t buf[512];
+        while (start < m_p) {
+            const qsizetype n = std::min<qsizetype>(m_p - start, 512);
+            qsizetype k = 0;
+            for (qsizetype i = 0; i < n; ++i) {
+                const unsigned char b = start[i];
+                char16_t ch = b < 0x80 ? char16_t(b)
+                                       : (cp ? cp->table()[b] : rtf::symbolFontChar(b));
+                if (!cp && b >= 0x20)
+                    ch = rtf::symbolFontChar(b);
+                if (ch < 0x20 && ch != '\t')
+                    continue;
+                buf[k++] = ch;
+            }
+            appendText(buf, k);
+            start += n;
+        }
+    }
+
+    // A byte given as \'xx.
+    void escapedByte(unsigned char b)
+    {
+        switch (m_state.dest) {
+        case Dest::Text:
+            if (m_ucSkip > 0) {
+                --m_ucSkip;
+                return;
+            }
+            if (m_state.flags & Hidden)
+                return;
+            if (!m_state.cp) {
+                appendChar(rtf::symbolFontChar(b));
+            } else if (m_state.cp->isDoubleByte()) {
+                const char ch = char(b);
+                queueBytes(QByteArrayView(&ch, 1), m_state.cp);
+            } else {
+                appendChar(m_state.cp->table()[b]);
+            }
+            return;
+        case Dest::FontTable:
+            if (m_fontOpen && m_fontName.size() < 256)
+                m_fontName.append(char(b));
+            return;
+        case Dest::FieldInst:
+            if (m_state.field >= 0 && m_fields[m_state.field].size() < 4096)
+                m_fields[m_state.field].append(char(b));
+            return;
+        default:
+            return;
+        }
+    }
+
+    // \\ \{ \} : the character itself.
+    void literalByte(unsigned char c)
+    {
+        if (m_state.dest == Dest::Text) {
+            if (m_ucSkip > 0) {
+                --m_ucSkip;
+                return;
+            }
+            if (!(m_state.flags & Hidden))
+                appendChar(c);
+        } else if (m_state.dest == Dest::FieldInst && m_state.field >= 0) {
+            m_fields[m_state.field].append(char(c));
+        } else if (m_state.dest == Dest::FontTable && m_fontOpen) {
+            m_fontName.append(char(c));
+        }
+    }
+
+    void specialChar(char16_t c)
+    {
+        if (m_state.dest != Dest::Text || (m_state.flags & Hidden))
+            return;
+        if (m_ucSkip > 0) {
+            --m_ucSkip;
+            return;
+        }
+        appendChar(c);
+    }
+
+    // ---- control words ---------------------------------------------------------------------
+
+    void keyword(std::string_view word, bool hasParam, int param, long long rawParam)
+    {
+        const auto &table = keywords();
+        const auto it = table.find(word);
+        const Kw kw = it == table.end() ? Kw::Unknown : it->second;
+        State &s = m_state;
+
+        if (s.star) {
+            s.star = false;
+            if (!isKnownStarDestination(kw)) {
+                s.dest = Dest::Skip;
+                return;
+            }
+        }
+        if (kw == Kw::Bin) {
+            binary(hasParam ? rawParam : 0);
+            return;
+        }
+        if (kw == Kw::Ud) {
+            if (s.inUpr)
+                s.dest = s.uprDest;
+            return;
+        }
+        if (s.dest == Dest::Skip)
+            return;
+        if (kw == Kw::Unknown)
+            return;
+        if (s.dest == Dest::FontTable) {
+            fontTableWord(kw, hasParam, param);
+            return;
+        }
+        if (s.dest == Dest::ColorTable) {
+            colorTableWord(kw, param);
+            return;
+        }
+        if (s.dest == Dest::Pict) {
+            pictWord(kw, param);
+            return;
+        }
+        if (s.dest == Dest::FieldInst) {
+            if (kw == Kw::FldRslt)
+                fieldResult();
+            return;
+        }
+        const int on = hasParam ? param : 1;
+        switch (kw) {
+        case Kw::FontTbl:
+            s.dest = Dest::FontTable;
+            m_fontOpen = false;
+            return;
+        case Kw::ColorTbl:
+            s.dest = Dest::ColorTable;
+            m_colors.clear();
+            m_colorSet = false;
+            m_red = m_green = m_blue = 0;
+            return;
+        case Kw::SkipDest:
+            s.dest = Dest::Skip;
+            return;
+        case Kw::Footnote:
+            s.dest = Dest::Skip;
+            return;
+        case Kw::Field:
+            if (m_fields.size() < 10000) {
+                m_fields.push_back(QByteArray());
+                s.field = int(m_fields.size()) - 1;
+            }
+            return;
+        case Kw::FldInst:
+            if (s.field >= 0)
+                s.dest = Dest::FieldInst;
+            else
+                s.dest = Dest::Skip;
+            return;
+        case Kw::FldRslt:
+            fieldResult();
+            return;
+        case Kw::Pict:
+            flushBytes();
+            s.dest = Dest::Pict;
+            m_pict = Picture();
+            m_nibble = -1;
+            return;
+        case Kw::ShpPict: case Kw::Result: case Kw::TextDest: case Kw::Rtf:
+            return;
+        case Kw::Upr:
+            s.uprDest = s.dest;
+            s.inUpr = true;
+            s.dest = Dest::Skip;
+            return;
+        case Kw::Ansi: setDocCodePage(1252); return;
+        case Kw::Mac: setDocCodePage(10000); return;
+        case Kw::Pc: setDocCodePage(437); return;
+        case Kw::Pca: setDocCodePage(850); return;
+        case Kw::AnsiCpg:
+            if (hasParam && param > 0)
+                setDocCodePage(param);
+            return;
+        case Kw::Deff:
+            m_deff = param;
+            return;
+        case Kw::Uc:
+            s.uc = std::clamp(param, 0, 10);
+            return;
+        case Kw::U: {
+            flushBytes();
+            int v = param;
+            if (v < 0)
+                v += 65536;
+            if (v >= 0 && v <= 0xFFFF && s.dest == Dest::Text && !(s.flags & Hidden)) {
+                m_ucSkip = 0;
+                appendChar(char16_t(v));
+            }
+            m_ucSkip = s.uc;
+            return;
+        }
+        case Kw::F:
+            setFont(param);
+            return;
+        case Kw::Plain:
+            resetCharState();
+            return;
+        case Kw::Fs:
+            s.fs = hasParam ? std::clamp(param, 2, 3276) : 24;
+            m_formatDirty = true;
+            return;
+        case Kw::B: setFlag(Bold, on != 0); return;
+        case Kw::I: setFlag(Italic, on != 0); return;
+        case Kw::Ul: setFlag(Underline, on != 0); return;
+        case Kw::UlNone: setFlag(Underline, false); return;
+        case Kw::Strike: setFlag(Strike, on != 0); return;
+        case Kw::V: setFlag(Hidden, on != 0); return;
+        case Kw::Cf:
+            s.fg = colorAt(param);
+            m_formatDirty = true;
+            return;
+        case Kw::Cb: case Kw::Highlight:
+            s.bg = colorAt(param);
+            m_formatDirty = true;
+            return;
+        case Kw::Super: s.vert = Vert::Super; m_formatDirty = true; return;
+        case Kw::Sub: s.vert = Vert::Sub; m_formatDirty = true; return;
+        case Kw::NoSuperSub: s.vert = Vert::Normal; m_formatDirty = true; return;
+        case Kw::Up:
+            s.vert = on > 0 ? Vert::Super : Vert::Normal;
+            m_formatDirty = true;
+            return;
+        case Kw::Dn:
+            s.vert = on > 0 ? Vert::Sub : Vert::Normal;
+            m_formatDirty = true;
+            return;
+        case Kw::Pard:
+            s.para = ParaState();
+            return;
+        case Kw::Ql: s.para.align = Align::Left; return;
+        case Kw::Qc: s.para.align = Align::Center; return;
+        case Kw::Qr: s.para.align = Align::Right; return;
+        case Kw::Qj: s.para.align = Align::Justify; return;
+        case Kw::Li: s.para.li = std::clamp(param, -31680, 31680); return;
+        case Kw::Ri: s.para.ri = std::clamp(param, -31680, 31680); return;
+        case Kw::Fi: s.para.fi = std::clamp(param, -31680, 31680); return;
+        case Kw::Sb: s.para.sb = std::clamp(param, 0, 31680); return;
+        case Kw::Sa: s.para.sa = std::clamp(param, 0, 31680); return;
+        case Kw::Intbl: s.para.intbl = on != 0; return;
+        case Kw::Par:
+            if (s.dest == Dest::Text)
+                endParagraph(Break::Par);
+            return;
+        case Kw::Page: case Kw::Sect: case Kw::NestCell: case Kw::NestRow:
+            if (s.dest == Dest::Text)
+                endParagraph(Break::Par);
+            return;
+        case Kw::Cell:
+            if (s.dest == Dest::Text)
+                endParagraph(Break::Cell);
+            return;
+        case Kw::Row:
+            if (s.dest == Dest::Text)
+                endRow();
+            return;
+        case Kw::Trowd:
+            m_rowDef.clear();
+            m_rowLeft = 0;
+            return;
+        case Kw::Cellx:
+            if (m_rowDef.size() < size_t(kMaxColumns))
+                m_rowDef.push_back(param);
+            return;
+        case Kw::Trleft:
+            m_rowLeft = param;
+            return;
+        case Kw::Line: specialChar(0x2028); return;
+        case Kw::Tab: specialChar('\t'); return;
+        case Kw::Emdash: specialChar(0x2014); return;
+        case Kw::Endash: specialChar(0x2013); return;
+        case Kw::Emspace: specialChar(0x2003); return;
+        case Kw::Enspace: specialChar(0x2002); return;
+        case Kw::Qmspace: specialChar(0x2005); return;
+        case Kw::Bullet: specialChar(0x2022); return;
+        case Kw::Lquote: specialChar(0x2018); return;
+        case Kw::Rquote: specialChar(0x2019); return;
+        case Kw::Ldblquote: specialChar(0x201C); return;
+        case Kw::Rdblquote: specialChar(0x201D); return;
+        case Kw::Zwj: specialChar(0x200D); return;
+        case Kw::Zwnj: specialChar(0x200C); return;
+        case Kw::Chftn:
+            if (s.dest == Dest::Text && !(s.flags & Hidden)) {
+                const QString n = QString::number(++m_footnotes);
+                appendText(reinterpret_cast<const char16_t *>(n.utf16()), n.size());
+            }
+            return;
+        default:
+            return;
+        }
+    }
+
+    void binary(long long count)
+    {
+        flushBytes();
+        const qsizetype left = m_end - m_p;
+        const qsizetype n = count < 0 ? 0 : qsizetype(std::min<long long>(count, left));
+        if (m_state.dest == Dest::Pict)
+            m_pict.data.append(reinterpret_cast<const char *>(m_p), n);
+        m_p += n;
+    }
+
+    // ---- font and colour tables ------------------------------------------------------------
+
+    void fontTableWord(Kw kw, bool hasParam, int param)
+    {
+        switch (kw) {
+        case Kw::F:
+            finishFontEntry();
+            m_fontOpen = true;
+            m_font = Font();
+            m_font.number = param;
+            m_fontName.clear();
+            return;
+        case Kw::FCharset:
+            if (m_fontOpen && hasParam)
+                m_font.charset = param;
+            return;
+        case Kw::Cpg:
+            if (m_fontOpen && hasParam)
+                m_font.codePage = param;
+            return;
+        case Kw::SkipDest:
+            m_state.dest = Dest::Skip;
+            return;
+        default:
+            return;
+        }
+    }
+
+    void finishFontEntry()
+    {
+        if (!m_fontOpen)
+            return;
+        m_fontOpen = false;
+        QByteArray name = m_fontName.trimmed();
+        m_fontName.clear();
+        if (m_fonts.size() >= 4096)
+            return;
+        int cp = m_font.codePage;
+        if (cp <= 0 && m_font.charset >= 0)
+            cp = rtf::codePageForCharset(m_font.charset);
+        m_font.symbol = cp == -1;
+        m_font.codePage = cp;
+        const QString family = rtf::CodePage::get(cp > 0 ? cp : m_docCodePage)->decode(name);
+        if (!family.isEmpty()) {
+            auto fit = m_familyIndex.constFind(family);
+            if (fit == m_familyIndex.constEnd()) {
+                fit = m_familyIndex.insert(family, int(m_families.size()));
+                m_families.push_back(family);
+            }
+            m_font.family = fit.value();
+        }
+        // A symbol font by name but without \fcharset2 still draws symbols.
+        if (cp == 0 && (family.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0))
+            m_font.symbol = true;
+        const auto existing = m_fontIndex.constFind(m_font.number);
+        if (existing != m_fontIndex.constEnd()) {
+            m_fonts[existing.value()] = m_font;
+        } else {
+            m_fontIndex.insert(m_font.number, int(m_fonts.size()));
+            m_fonts.push_back(m_font);
+        }
+        if (m_state.font < 0 || m_fonts[m_state.font].number == m_deff)
+            refreshCodePage();
+    }
+
+    void colorTableWord(Kw kw, int param)
+    {
+        const int v = std::clamp(param, 0, 255);
+        switch (kw) {
+        case Kw::Red: m_red = v; m_colorSet = true; return;
+        case Kw::Green: m_green = v; m_colorSet = true; return;
+        case Kw::Blue: m_blue = v; m_colorSet = true; return;
+        default: return;
+        }
+    }
+
+    void finishColor()
+    {
+        if (m_colors.size() < 4096)
+            m_colors.push_back(m_colorSet ? 0xFF000000u | quint32(m_red << 16 | m_green << 8 | m_blue)
+                                          : 0u);
+        m_colorSet = false;
+        m_red = m_green = m_blue = 0;
+    }
+
+    quint32 colorAt(int index) const
+    {
+        return index >= 0 && size_t(index) < m_colors.size() ? m_colors[size_t(index)] : 0u;
+    }
+
+    // ---- decoding state --------------------------------------------------------------------
+
+    void setDocCodePage(int cp)
+    {
+        m_docCodePage = cp;
+        refreshCodePage();
+    }
+
+    void setFont(int number)
+    {
+        const auto it = m_fontIndex.constFind(number);
+        m_state.font = it == m_fontIndex.constEnd() ? -1 : it.value();
+        refreshCodePage();
+        m_formatDirty = true;
+    }
+
+    void refreshCodePage()
+    {
+        flushBytes();
+        int cp = m_docCodePage;
+        int fontIndex = m_state.font;
+        if (fontIndex < 0) {
+            const auto it = m_fontIndex.constFind(m_deff);
+            if (it != m_fontIndex.constEnd())
+                fontIndex = it.value();
+        }
+        if (fontIndex >= 0) {
+            const Font &f = m_fonts[size_t(fontIndex)];
+            if (f.symbol) {
+                m_state.cp = nullptr;
+                return;
+            }
+            if (f.codePage > 0)
+                cp = f.codePage;
+        }
+        m_state.cp = CodePage::get(cp);
+    }
+
+    void resetCharState()
+    {
+        State &s = m_state;
+        s.fs = 24;
+        s.flags = 0;
+        s.fg = s.bg = 0;
+        s.vert = Vert::Normal;
+        const auto it = m_fontIndex.constFind(m_deff);
+        s.font = it == m_fontIndex.constEnd() ? -1 : it.value();
+        refreshCodePage();
+        m_formatDirty = true;
+    }
+
+    void setFlag(CharFlag flag, bool on)
+    {
+        if (on)
+            m_state.flags |= flag;
+        else
+            m_state.flags &= quint8(~flag);
+        m_formatDirty = true;
+    }
+
+    // ---- fields ----------------------------------------------------------------------------
+
+    void fieldResult()
+    {
+        State &s = m_state;
+        s.dest = Dest::Text;
+        if (s.field < 0)
+            return;
+        const QString url = hyperlinkTarget(m_fields[s.field]);
+        if (url.isNull())
+            return;
+        if (m_links.size() < 100000) {
+            m_links.push_back(url);
+            s.link = int(m_links.size());
+            m_formatDirty = true;
+        }
+    }
+
+    // The target of a HYPERLINK field instruction, or a null string for other fields.
+    QString hyperlinkTarget(const QByteArray &instruction) const
+    {
+        const QString inst = m_state.cp ? m_state.cp->decode(instruction)
+                                        : QString::fromLatin1(instruction);
+        const QString trimmed = inst.trimmed();
+        if (!trimmed.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
+            return QString();
+        QString rest = trimmed.mid(9).trimmed();
+        bool local = false;
+        QString target;
+        while (!rest.isEmpty()) {
+            if (rest.startsWith(QLatin1Char('\\'))) {
+                const QChar sw = rest.size() > 1 ? rest[1] : QChar();
+                if (sw == QLatin1Char('l'))
+                    local = true;
+                rest = rest.mid(2).trimmed();
+                if (sw != QLatin1Char('l') && sw != QLatin1Char('o') && sw != QLatin1Char('t'))
+                    continue;
+                if (sw == QLatin1Char('l'))
+                    continue;
+                // \o and \t carry an argument that is not the target
+                if (rest.startsWith(QLatin1Char('"'))) {
+                    const int q = rest.indexOf(QLatin1Char('"'), 1);
+                    rest = q < 0 ? QString() : rest.mid(q + 1).trimmed();
+                } else {
+                    const int sp = rest.indexOf(QLatin1Char(' '));
+                    rest = sp < 0 ? QString() : rest.mid(sp + 1).trimmed();
+                }
+                continue;
+            }
+            if (rest.startsWith(QLatin1Char('"'))) {
+                const int q = rest.indexOf(QLatin1Char('"'), 1);
+                target = q < 0 ? rest.mid(1) : rest.mid(1, q - 1);
+                rest = q < 0 ? QString() : rest.mid(q + 1).trimmed();
+            } else {
+                const int sp = rest.indexOf(QLatin1Char(' '));
+                target = sp < 0 ? rest : rest.left(sp);
+                rest = sp < 0 ? QString() : rest.mid(sp + 1).trimmed();
+            }
+            if (!local)
+                break;
+        }
+        target.replace(QLatin1String("\\\\"), QLatin1String("\\"));
+        if (local && !target.startsWith(QLatin1Char('#')))
+            target.prepend(QLatin1Char('#'));
+        return target;
+    }
+
+    // ---- pictures --------------------------------------------------------------------------
+
+    enum class Blip : quint8 { None, Png, Jpeg, Other };
+
+    struct Picture {
+        QByteArray data;
+        Blip blip = Blip::None;
+        int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
+    };
+
+    void pictWord(Kw kw, int param)
+    {
+        switch (kw) {
+        case Kw::PngBlip: m_pict.blip = Blip::Png; return;
+        case Kw::JpegBlip: m_pict.blip = Blip::Jpeg; return;
+        case Kw::OtherBlip: m_pict.blip = Blip::Other; return;
+        case Kw::PicW: m_pict.picw = param; return;
+        case Kw::PicH: m_pict.pich = param; return;
+        case Kw::PicWGoal: m_pict.goalw = param; return;
+        case Kw::PicHGoal: m_pict.goalh = param; return;
+        case Kw::PicScaleX: m_pict.scalex = param; return;
+        case Kw::PicScaleY: m_pict.scaley = param; return;
+        case Kw::SkipDest: m_state.dest = Dest::Skip; return;
+        default: return;
+        }
+    }
+
+    void finishPicture()
+    {
+        Picture pict = std::move(m_pict);
+        m_pict = Picture();
+        if (pict.blip != Blip::Png && pict.blip != Blip::Jpeg)
+            return;
+        if (pict.data.isEmpty() || (m_state.flags & Hidden) || m_state.dest != Dest::Text)
+            return;
+        const QImage image = QImage::fromData(pict.data, pict.blip == Blip::Png ? "PNG" : "JPEG");
+        if (image.isNull())
+            return;
+        auto scaled = [](int goalTwips, int pixels, int scale, int natural) {
+            double px = goalTwips > 0 ? goalTwips / 15.0 : (pixels > 0 ? pixels : natural);
+            if (scale > 0 && scale != 100)
+                px = px * scale / 100.0;
+            return std::clamp(px, 1.0, 20000.0);
+        };
+        const QString name = QStringLiteral("rtfpict:%1").arg(++m_pictures);
+        m_doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        QTextImageFormat f;
+        f.setName(name);
+        f.setWidth(scaled(pict.goalw, pict.picw, pict.scalex, image.width()));
+        f.setHeight(scaled(pict.goalh, pict.pich, pict.scaley, image.height()));
+        f.setProperty(rtf::PictureDataProperty, pict.data);
+        f.setProperty(rtf::PictureTypeProperty,
+                      pict.blip == Blip::Png ? QStringLiteral("png") : QStringLiteral("jpeg"));
+        m_formats.push_back(f);
+        const int id = int(m_formats.size()) - 1;
+        const char16_t obj = 0xFFFC;
+        if (m_para.runs.empty() || m_para.runs.back().format != id)
+            m_para.runs.push_back({int(m_para.text.size()), id});
+        m_para.text.append(QChar(obj));
+        m_para.runs.back().end = int(m_para.text.size());
+        m_curFormat = -1; // text after the picture starts a run of its own
+        m_formatDirty = true;
+    }
+
+    // ---- text and paragraphs ---------------------------------------------------------------
+
+    void queueBytes(QByteArrayView bytes, const CodePage *cp)
+    {
+        if (m_pendingCp != cp)
+            flushBytes();
+        m_pendingCp = cp;
+        m_pending.append(bytes.data(), bytes.size());
+    }
+
+    void flushBytes()
+    {
+        if (m_pending.isEmpty())
+            return;
+        QString s = m_pendingCp->decode(m_pending);
+        m_pending.clear();
+        char16_t *d = reinterpret_cast<char16_t *>(s.data());
+        qsizetype k = 0;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const char16_t c = sanitize(d[i]);
+            if (c)
+                d[k++] = c;
+        }
+        appendText(d, k);
+    }
+
+    int currentFormat()
+    {
+        if (!m_formatDirty && m_curFormat >= 0)
+            return m_curFormat;
+        m_formatDirty = false;
+        FormatKey key;
+        const State &s = m_state;
+        int font = s.font;
+        if (font < 0) {
+            const auto it = m_fontIndex.constFind(m_deff);
+            if (it != m_fontIndex.constEnd())
+                font = it.value();
+        }
+        key.family = font >= 0 ? m_fonts[size_t(font)].family : -1;
+        key.fs = s.fs;
+        key.fg = s.fg;
+        key.bg = s.bg;
+        key.link = s.link;
+        key.flags = s.flags & (Bold | Italic | Underline | Strike);
+        key.vert = s.vert;
+        if (m_curFormat >= 0 && key == m_curKey)
+            return m_curFormat;
+        m_curKey = key;
+        const auto it = m_formatIndex.find(key);
+        if (it != m_formatIndex.end()) {
+            m_curFormat = it->second;
+            return m_curFormat;
+        }
+        m_formats.push_back(rtf::charFormatFor(
+            key.family >= 0 ? m_families[size_t(key.family)] : QString(), key.fs, key.flags & Bold,
+            key.flags & Italic, key.flags & Underline, key.flags & Strike, key.fg, key.bg,
+            key.vert == Vert::Super ? 1 : key.vert == Vert::Sub ? -1 : 0,
+            key.link > 0 ? m_links[size_t(key.link - 1)] : QString()));
+        m_curFormat = int(m_formats.size()) - 1;
+        m_formatIndex.emplace(key, m_curFormat);
+        return m_curFormat;
+    }
+
+    void appendText(const char16_t *text, qsizetype n)
+    {
+        if (n <= 0)
+            return;
+        const int fmt = currentFormat();
+        Para &p = m_para;
+        if (p.runs.empty() || p.runs.back().format != fmt)
+            p.runs.push_back({int(p.text.size()), fmt});
+        p.text.append(reinterpret_cast<const QChar *>(text), n);
+        p.runs.back().end = int(p.text.size());
+    }
+
+    void appendChar(char16_t c)
+    {
+        flushBytes();
+        c = sanitize(c);
+        if (c)
+            appendText(&c, 1);
+    }
+
+    enum class Break { Par, Cell };
+
+    int blockFormatId()
+    {
+        ParaState key = m_state.para;
+        key.intbl = false;
+        const auto it = m_blockIndex.find(key);
+        if (it != m_blockIndex.end())
+            return it->second;
+        QTextBlockFormat f;
+        switch (key.align) {
+        case Align::Left: break;
+        case Align::Center: f.setAlignment(Qt::AlignHCenter); break;
+        case Align::Right: f.setAlignment(Qt::AlignRight); break;
+        case Align::Justify: f.setAlignment(Qt::AlignJustify); break;
+        }
+        if (key.li)
+            f.setLeftMargin(key.li / rtf::TwipsPerPixel);
+        if (key.ri)
+            f.setRightMargin(key.ri / rtf::TwipsPerPixel);
+        if (key.fi)
+            f.setTextIndent(key.fi / rtf::TwipsPerPixel);
+        if (key.sb)
+            f.setTopMargin(key.sb / rtf::TwipsPerPixel);
+        if (key.sa)
+            f.setBottomMargin(key.sa / rtf::TwipsPerPixel);
+        m_blocks.push_back(f);
+        const int id = int(m_blocks.size()) - 1;
+        m_blockIndex.emplace(key, id);
+        return id;
+    }
+
+    Para takePara()
+    {
+        Para p = std::move(m_para);
+        p.block = blockFormatId();
+        p.markFormat = currentFormat();
+        m_para = Para();
+        m_para.text.reserve(256);
+        return p;
+    }
+
+    bool tablePending() const
+    {
+        return !m_rows.empty() || !m_row.cells.empty() || !m_cell.paras.empty();
+    }
+
+    void endParagraph(Break kind)
+    {
+        flushBytes();
+        const bool inTable = kind == Break::Cell || m_state.para.intbl;
+        if (inTable) {
+            if (m_cell.paras.size() < 10000)
+                m_cell.paras.push_back(takePara());
+            else
+                takePara();
+            if (kind == Break::Cell)
+                closeCell();
+            return;
+        }
+        if (tablePending())
+            flushTable();
+        Para p = takePara();
+        emitPara(p, m_cursor, m_blockAvailable);
+        m_blockAvailable = false;
+    }
+
+    void closeCell()
+    {
+        if (m_row.cells.size() < size_t(kMaxColumns)) {
+            m_row.cells.push_back(std::move(m_cell));
+        } else {
+            // Too many cells: the text joins the last one.
+            Cell &last = m_row.cells.back();
+            for (Para &p : m_cell.paras)
+                last.paras.push_back(std::move(p));
+        }
+        m_cell = Cell();
+    }
+
+    void endRow()
+    {
+        flushBytes();
+        if (!m_para.text.isEmpty())
+            m_cell.paras.push_back(takePara());
+        if (!m_cell.paras.empty())
+            closeCell();
+        if (m_row.cells.empty())
+            return;
+        m_row.cellx = m_rowDef;
+        m_row.left = m_rowLeft;
+        if (m_rows.size() < 100000)
+            m_rows.push_back(std::move(m_row));
+        m_row = Row();
+    }
+
+    void emitPara(const Para &p, QTextCursor &cursor, bool blockAvailable)
+    {
+        const QTextBlockFormat &bf = m_blocks[size_t(p.block)];
+        const QTextCharFormat &mark = m_formats[size_t(p.markFormat)];
+        if (blockAvailable) {
+            cursor.setBlockFormat(bf);
+            cursor.setBlockCharFormat(mark);
+        } else {
+            cursor.insertBlock(bf, mark);
+        }
+        int start = 0;
+        for (const Run &r : p.runs) {
+            if (r.end > start)
+                cursor.insertText(p.text.mid(start, r.end - start), m_formats[size_t(r.format)]);
+            start = r.end;
+        }
+    }
+
+    void flushTable()
+    {
+        if (!m_cell.paras.empty())
+            closeCell();
+        if (!m_row.cells.empty()) {
+            m_row.cellx = m_rowDef;
+            m_row.left = m_rowLeft;
+            m_rows.push_back(std::move(m_row));
+            m_row = Row();
+        }
+        std::vector<Row> rows = std::move(m_rows);
+        m_rows.clear();
+        int cols = 0;
+        for (const Row &r : rows)
+            cols = std::max(cols, int(r.cells.size()));
+        if (rows.empty() || cols == 0)
+            return;
+
+        QTextTableFormat tf;
+        tf.setBorder(1);
+        tf.setBorderCollapse(true);
+        tf.setCellPadding(2);
+        tf.setCellSpacing(0);
+        tf.setHeaderRowCount(0);
+        const Row &first = rows.front();
+        if (int(first.cells.size()) == cols && int(first.cellx.size()) >= cols) {
+            QList<QTextLength> widths;
+            int prev = first.left;
+            bool ok = true;
+            for (int c = 0; c < cols; ++c) {
+                const int w = first.cellx[size_t(c)] - prev;
+                if (w <= 0) {
+                    ok = false;
+                    break;
+                }
+                widths.append(QTextLength(QTextLength::FixedLength, w / rtf::TwipsPerPixel));
+                prev = first.cellx[size_t(c)];
+            }
+            if (ok)
+                tf.setColumnWidthConstraints(widths);
+        }
+        if (!m_blockAvailable) {
+            m_cursor.insertBlock();
+        }
+        QTextTable *table = m_cursor.insertTable(int(rows.size()), cols, tf);
+        for (int r = 0; r < int(rows.size()); ++r) {
+            for (int c = 0; c < int(rows[size_t(r)].cells.size()); ++c) {
+                const Cell &cell = rows[size_t(r)].cells[size_t(c)];
+                QTextCursor cc = table->cellAt(r, c).firstCursorPosition();
+                bool available = true;
+                for (const Para &p : cell.paras) {
+                    emitPara(p, cc, available);
+                    available = false;
+                }
+            }
+        }
+        m_cursor.movePosition(QTextCursor::End);
+        m_blockAvailable = true;
+    }
+
+    void finish()
+    {
+        flushBytes();
+        if (m_fontOpen)
+            finishFontEntry();
+        if (m_state.para.intbl && !m_para.text.isEmpty())
+            m_cell.paras.push_back(takePara());
+        if (tablePending())
+            flushTable();
+        Para p = takePara();
+        emitPara(p, m_cursor, m_blockAvailable);
+    }
+
+    const unsigned char *m_p;
+    const unsigned char *m_end;
+    QTextDocument &m_doc;
+    QTextCursor m_cursor;
+    bool m_blockAvailable = true;
+
+    State m_state;
+    std::vector<State> m_stack;
+    int m_depth = 0;
+    int m_overflow = 0;
+    int m_ucSkip = 0;
+    int m_docCodePage = 1252;
+    int m_deff = 0;
+
+    QByteArray m_pending;
+    const CodePage *m_pendingCp = nullptr;
+
+    std::vector<Font> m_fonts;
+    QHash<int, int> m_fontIndex;
+    std::vector<QString> m_families;
+    QHash<QString, int> m_familyIndex;
+    Font m_font;
+    QByteArray m_fontName;
+    bool m_fontOpen = false;
+
+    std::vector<quint32> m_colors;
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colorSet = false;
+
+    std::vector<QByteArray> m_fields;
+    std::vector<QString> m_links;
+    int m_footnotes = 0;
+
+    Picture m_pict;
+    int m_nibble = -1;
+    int m_pictures = 0;
+
+    std::vector<QTextCharFormat> m_formats;
+    std::unordered_map<FormatKey, int, FormatKeyHash> m_formatIndex;
+    FormatKey m_curKey;
+    int m_curFormat = -1;
+    bool m_formatDirty = true;
+
+    std::vector<QTextBlockFormat> m_blocks;
+    std::unordered_map<ParaState, int, ParaStateHash> m_blockIndex;
+
+    Para m_para;
+    Cell m_cell;
+    Row m_row;
+    std::vector<Row> m_rows;
+    std::vector<int> m_rowDef;
+    int m_rowLeft = 0;
+};
+
+class UndoOff {
+public:
+    explicit UndoOff(QTextDocument &doc) : m_doc(doc), m_was(doc.isUndoRedoEnabled())
+    {
+        m_doc.setUndoRedoEnabled(false);
+    }
+    ~UndoOff() { m_doc.setUndoRedoEnabled(m_was); }
+
+private:
+    QTextDocument &m_doc;
+    bool m_was;
+};
+
+} // namespace
+
+bool isRtf(QByteArrayView data)
+{
+    return data.startsWith("{\\rtf");
+}
+
+void readRtf(QByteArrayView data, QTextDocument &doc)
+{
+    UndoOff undo(doc);
+    doc.clear();
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    Reader reader(data, doc);
+    reader.run();
+    edit.endEditBlock();
+}
+
+void readPlainCp1251(QByteArrayView data, QTextDocument &doc)
+{
+    UndoOff undo(doc);
+    doc.clear();
+    QString text = decodeCp1251(data);
+    // Line ends become paragraph breaks; control characters that would become frame or block
+    // boundaries are dropped.
+    char16_t *d = reinterpret_cast<char16_t *>(text.data());
+    qsizetype k = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = d[i];
+        if (c == '\r') {
+            if (i + 1 < text.size() && d[i + 1] == '\n')
+                ++i;
+            c = 0x2029;
+        } else if (c == '\n') {
+            c = 0x2029;
+        } else if (c < 0x20 && c != '\t') {
+            continue;
+        } else if (c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC) {
+            continue;
+        }
+        d[k++] = c;
+    }
+    text.truncate(k);
+    QTextCursor cursor(&doc);
+    cursor.beginEditBlock();
+    cursor.insertText(text);
+    cursor.endEditBlock();
+}
+
+void readRichOrPlain(QByteArrayView data, QTextDocument &doc)
+{
+    if (isRtf(data))
+        readRtf(data, doc);
+    else
+        readPlainCp1251(data, doc);
+}
+
+void loadRichTextFile(const QString &path, QTextDocument &doc)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString()));
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("Не удалось прочитать файл %1: %2")
+                        .arg(path, file.errorString()));
+    readRichOrPlain(data, doc);
+}
+
+} // namespace kraeved

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QTextDocument;
+
+namespace kraeved {
+
+// One line of a document as its layout breaks it.
+struct TextLine {
+    int position = 0; // document position of the first character
+    int length = 0;   // characters, a line break at its end (U+2028) included
+    qreal top = 0;    // document coordinates of the line's top edge
+    qreal height = 0;
+};
+
+// Every line of the document as laid out at its current text width, in document order (the
+// blocks of table cells included). Finishes the document's layout first. A document without a
+// text width (QTextDocument::textWidth() < 0) has no layout and gives no lines.
+QList<TextLine> documentLines(QTextDocument &doc);
+
+// The lines that count: documentLines without one empty line at the very end (the empty line
+// after a last paragraph break, which the panes show but never count).
+QList<TextLine> countedLines(QTextDocument &doc);
+
+// The text of one line without a line break at its end.
+QString lineText(const QTextDocument &doc, const TextLine &line);
+
+// The counted lines of the document laid out at textWidth (sets the document's text width;
+// the document margin, 4 pixels by default, lies inside it).
+QStringList layoutLines(QTextDocument &doc, int textWidth);
+
+// Index of the counted line that holds position: 0 for positions before the first line, the
+// last line for positions past the last one, -1 when there are no lines.
+int lineOfPosition(const QList<TextLine> &lines, int position);
+
+// Removes the last counted line from the document, with the paragraph break in front of it when
+// the line is a paragraph of its own, and returns its text (empty when there is no line). The
+// document's text width must be set (the pane's, or that of a layout box).
+QString takeLastLine(QTextDocument &doc);
+
+// The document's text: paragraphs and line breaks end lines; a table row is one line with its
+// cells separated by tabs (paragraphs inside a cell separated by blanks); pictures leave nothing.
+QString documentPlainText(const QTextDocument &doc);
+
+} // namespace kraeved
