@@ -146,7 +146,7 @@ private:
     std::mutex m_mutex;
     std::vector<unsigned char *> m_free;
     size_t m_retained = 0;
-    size_t m_limit = size_t(160) << 20;
+    size_t m_limit = size_t(JpegDecoder::DefaultBufferRetainLimit);
     qint64 m_allocations = 0;
     qint64 m_reuses = 0;
     qint64 m_outstanding = 0;
@@ -245,13 +245,6 @@ void setUpErrors(ErrorManager *err)
     err->pub.error_exit = onErrorExit;
     err->pub.emit_message = onEmitMessage;
     err->pub.output_message = onOutputMessage;
-    err->failureCode = 0;
-    err->reason[0] = '\0';
-}
-
-void resetErrors(ErrorManager *err)
-{
-    err->pub.num_warnings = 0;
     err->failureCode = 0;
     err->reason[0] = '\0';
 }
@@ -457,20 +450,20 @@ void skipInFile(j_decompress_ptr cinfo, long count)
 
 void termFileSource(j_decompress_ptr) {}
 
-// A decompressor for one header read: created and destroyed around it.
-struct HeaderSession {
+// A decompressor for one picture or one header read: created and destroyed around it.
+struct Decompressor {
     jpeg_decompress_struct cinfo;
     ErrorManager err;
     bool created = false;
 
-    ~HeaderSession()
+    ~Decompressor()
     {
         if (created)
             jpeg_destroy_decompress(&cinfo);
     }
 };
 
-void createSession(HeaderSession &s, const QString &fileName)
+void createSession(Decompressor &s, const QString &fileName)
 {
     if (!createDecompress(&s.cinfo, &s.err))
         throwLibjpegError(fileName, s.err);
@@ -496,19 +489,11 @@ QString openFailure(const QFile &file)
 // ---------------------------------------------------------------------------------------------
 
 struct JpegDecoder::State {
-    jpeg_decompress_struct cinfo;
-    ErrorManager err;
-    bool created = false;
     // The file-read buffer, kept between decodes; its pages stay mapped.
     unsigned char *fileData = nullptr;
     size_t fileCapacity = 0;
 
-    ~State()
-    {
-        if (created)
-            jpeg_destroy_decompress(&cinfo);
-        std::free(fileData);
-    }
+    ~State() { std::free(fileData); }
 
     size_t readFile(const QString &path);
     DecodedPicture decode(const unsigned char *data, size_t size, const QString &fileName,
@@ -554,22 +539,17 @@ size_t JpegDecoder::State::readFile(const QString &path)
 DecodedPicture JpegDecoder::State::decode(const unsigned char *data, size_t size,
                                           const QString &fileName, QSize minSize)
 {
-    if (!created) {
-        if (!createDecompress(&cinfo, &err))
-            throwLibjpegError(fileName, err);
-        created = true;
-    }
-    // Whatever happens below, the decompressor ends ready for the next file and libjpeg's
-    // per-picture memory is freed.
-    struct AbortAtExit {
-        jpeg_decompress_struct *cinfo;
-        ~AbortAtExit() { jpeg_abort_decompress(cinfo); }
-    } abortAtExit{&cinfo};
-
-    resetErrors(&err);
-    cinfo.mem->max_memory_to_use = MaxLibjpegMemory;
     if (size == 0)
         throwUnreadable(fileName, QStringLiteral("файл пуст"));
+    // A fresh decompressor for every picture: libjpeg keeps Huffman and quantisation tables
+    // from one datastream to the next, so a file without its own tables (Motion-JPEG frames
+    // rely on the standard ones) would otherwise decode with the previous file's tables.
+    // Creating one costs a few small allocations; its destructor frees whatever libjpeg holds,
+    // on every path.
+    Decompressor s;
+    createSession(s, fileName);
+    jpeg_decompress_struct &cinfo = s.cinfo;
+    ErrorManager &err = s.err;
     if (!readHeader(&cinfo, data, static_cast<unsigned long>(size)))
         throwLibjpegError(fileName, err);
 
@@ -630,7 +610,7 @@ QSize JpegDecoder::naturalSize(const QString &path)
                         .arg(path, openFailure(file)));
     if (file.size() == 0)
         throwUnreadable(path, QStringLiteral("файл пуст"));
-    HeaderSession s;
+    Decompressor s;
     createSession(s, path);
     FileSource source;
     source.pub.init_source = initFileSource;
@@ -656,7 +636,7 @@ QSize JpegDecoder::naturalSize(const QByteArray &bytes, const QString &fileName)
 {
     if (bytes.isEmpty())
         throwUnreadable(fileName, QStringLiteral("файл пуст"));
-    HeaderSession s;
+    Decompressor s;
     createSession(s, fileName);
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.constData());
     if (!readHeader(&s.cinfo, data, static_cast<unsigned long>(bytes.size())))

@@ -28,8 +28,8 @@ struct JpegBufferStats {
 // Decodes JPEG files with libjpeg-turbo. Widget-free; errors are thrown as kraeved::Error with a
 // Russian message that names the file and libjpeg's reason.
 //
-// Memory: the file is read once into a buffer the decoder keeps, and libjpeg's state is kept
-// between decodes. The pixels go straight into a buffer from a process-wide pool; the returned
+// Memory: the file is read once into a buffer the decoder keeps for the next file. The pixels
+// go straight from libjpeg into a buffer from a process-wide pool; the returned
 // QImage owns it until its last copy is gone, and then the buffer goes back to the pool for the
 // next decode of a similar size (fresh pages are costly here). The image never aliases memory a
 // later decode writes. One decoder serves one thread at a time; forThisThread() gives each
@@ -82,8 +82,9 @@ public:
     static QSize scaledSize(QSize natural, int eighths);
 
     static JpegBufferStats bufferStats();
-    // The most bytes the pool keeps for reuse (default 160 MiB); 0 frees every buffer as soon
-    // as its image is gone (the benchmark compares both).
+    // The most bytes the pool keeps for reuse; 0 frees every buffer as soon as its image is
+    // gone (the benchmark compares both).
+    static constexpr qint64 DefaultBufferRetainLimit = qint64(160) << 20;
     static void setBufferRetainLimit(qint64 bytes);
 
 private:
