@@ -1,0 +1,236 @@
+// bench-jpeg FILE... [--view WxH] [--runs N]
+//
+// For each file: header read, full and DCT-scaled decode with our decoder (buffers reused from
+// the pool, as the program runs), the same with buffer reuse off (every decode takes fresh
+// pages), the same with a copy handed out instead of the pooled buffer, and a bare libjpeg
+// loop (fresh decompressor, fresh output buffer per decode). Figures are medians in
+// milliseconds, with minor page faults per decode. For grayscale files it also times painting
+// the picture scaled into the view from Grayscale8 and from RGB32.
+
+#include "platform/files/error.h"
+#include "platform/jpeg/jpegdecoder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QStringList>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include <jpeglib.h>
+#include <sys/resource.h>
+
+using kraeved::DecodedPicture;
+using kraeved::JpegDecoder;
+
+namespace {
+
+long minorFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+struct Figure {
+    double ms = 0;
+    double faults = 0;
+};
+
+// Median time and mean minor faults of `runs` calls, after one warm-up call.
+Figure measure(int runs, const std::function<void()> &call)
+{
+    call();
+    std::vector<double> times;
+    long faults = 0;
+    for (int i = 0; i < runs; ++i) {
+        const long f0 = minorFaults();
+        QElapsedTimer t;
+        t.start();
+        call();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+        faults += minorFaults() - f0;
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], double(faults) / runs};
+}
+
+// The plainest use of libjpeg: read the file, decode into a fresh buffer, free it all.
+struct BareError {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+void bareErrorExit(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<BareError *>(cinfo->err)->jump, 1);
+}
+
+bool bareDecode(const char *path, int eighths, unsigned *outW, unsigned *outH)
+{
+    FILE *f = std::fopen(path, "rb");
+    if (!f)
+        return false;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    auto *data = static_cast<unsigned char *>(std::malloc(size_t(size)));
+    const bool read = std::fread(data, 1, size_t(size), f) == size_t(size);
+    std::fclose(f);
+    unsigned char *pixels = nullptr;
+    jpeg_decompress_struct cinfo;
+    BareError err;
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = bareErrorExit;
+    bool ok = false;
+    if (read && !setjmp(err.jump)) {
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.scale_num = unsigned(eighths);
+        cinfo.scale_denom = 8;
+        const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK
+                          || cinfo.jpeg_color_space == JCS_YCCK;
+        cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+        jpeg_start_decompress(&cinfo);
+        const size_t stride = size_t(cinfo.output_width) * 4;
+        pixels = static_cast<unsigned char *>(std::malloc(stride * cinfo.output_height));
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = pixels + cinfo.output_scanline * stride;
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+        *outW = cinfo.output_width;
+        *outH = cinfo.output_height;
+        ok = true;
+    }
+    jpeg_destroy_decompress(&cinfo);
+    std::free(pixels);
+    std::free(data);
+    return ok;
+}
+
+double pageFaultMicros()
+{
+    const size_t bytes = size_t(64) << 20;
+    QElapsedTimer t;
+    t.start();
+    auto *p = static_cast<volatile char *>(std::malloc(bytes));
+    for (size_t i = 0; i < bytes; i += 4096)
+        p[i] = 1;
+    const double us = double(t.nsecsElapsed()) / 1e3;
+    std::free(const_cast<char *>(p));
+    return us / double(bytes / 4096);
+}
+
+void printRow(const char *what, QSize size, const Figure &f)
+{
+    std::printf("  %-34s %5dx%-5d %9.2f ms %9.0f faults\n", what, size.width(), size.height(),
+                f.ms, f.faults);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QSize view(800, 600);
+    int runs = 7;
+    QStringList files;
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == "--view" && i + 1 < args.size()) {
+            const QStringList wh = args[++i].split('x');
+            if (wh.size() == 2)
+                view = QSize(wh[0].toInt(), wh[1].toInt());
+        } else if (args[i] == "--runs" && i + 1 < args.size()) {
+            runs = std::max(1, args[++i].toInt());
+        } else {
+            files << args[i];
+        }
+    }
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "usage: bench-jpeg FILE... [--view WxH] [--runs N]\n");
+        return 2;
+    }
+
+    std::printf("fresh memory: %.2f us per 4 KiB page (64 MiB touched once)\n",
+                pageFaultMicros());
+    std::printf("view %dx%d, median of %d runs after one warm-up\n\n", view.width(),
+                view.height(), runs);
+
+    JpegDecoder decoder;
+    for (const QString &file : std::as_const(files)) {
+        const QByteArray local = QFile::encodeName(file);
+        std::printf("%s (%lld bytes)\n", qPrintable(QFileInfo(file).fileName()),
+                    QFileInfo(file).size());
+        QSize natural;
+        try {
+            natural = JpegDecoder::naturalSize(file);
+            DecodedPicture probe = decoder.decode(file);
+        } catch (const kraeved::Error &e) {
+            std::printf("  refused: %s\n\n", e.what());
+            continue;
+        }
+        // Fit the view keeping the aspect ratio: what a caller showing it there asks for.
+        const QSize want = natural.scaled(view, Qt::KeepAspectRatio).boundedTo(natural);
+        const int m = JpegDecoder::scaleEighthsFor(natural, want);
+        const QSize scaled = JpegDecoder::scaledSize(natural, m);
+
+        const Figure header = measure(runs * 5, [&] { JpegDecoder::naturalSize(file); });
+        std::printf("  %-34s %5dx%-5d %9.3f ms %9.0f faults\n", "header only", natural.width(),
+                    natural.height(), header.ms, header.faults);
+
+        for (const bool full : {true, false}) {
+            const QSize ask = full ? QSize() : want;
+            const QSize out = full ? natural : scaled;
+            const QString label = full ? QStringLiteral("full") : QStringLiteral("%1/8").arg(m);
+
+            JpegDecoder::setBufferRetainLimit(JpegDecoder::DefaultBufferRetainLimit);
+            printRow(qPrintable("ours, pooled, " + label), out,
+                     measure(runs, [&] { DecodedPicture p = decoder.decode(file, ask); }));
+            printRow(qPrintable("ours, pooled + copy out, " + label), out, measure(runs, [&] {
+                         QImage copy = decoder.decode(file, ask).image.copy();
+                     }));
+            JpegDecoder::setBufferRetainLimit(0);
+            printRow(qPrintable("ours, fresh buffer, " + label), out,
+                     measure(runs, [&] { DecodedPicture p = decoder.decode(file, ask); }));
+            JpegDecoder::setBufferRetainLimit(JpegDecoder::DefaultBufferRetainLimit);
+            unsigned w = 0, h = 0;
+            printRow(qPrintable("bare libjpeg loop, " + label), out, measure(runs, [&] {
+                         bareDecode(local.constData(), full ? 8 : m, &w, &h);
+                     }));
+        }
+
+        const QImage rgb = decoder.decode(file, want).image;
+        bool gray = true;
+        for (int y = 0; y < rgb.height() && gray; y += 7)
+            for (int x = 0; x < rgb.width() && gray; x += 7) {
+                const QRgb p = rgb.pixel(x, y);
+                gray = qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
+            }
+        if (gray) {
+            const QImage gray8 = rgb.convertToFormat(QImage::Format_Grayscale8);
+            QImage target(view, QImage::Format_RGB32);
+            for (const QImage *src : {&gray8, &rgb}) {
+                const Figure paint = measure(runs, [&] {
+                    QPainter p(&target);
+                    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                    p.drawImage(QRect(QPoint(0, 0), view), *src);
+                });
+                printRow(src == &rgb ? "paint scaled from RGB32" : "paint scaled from Gray8",
+                         view, paint);
+            }
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
