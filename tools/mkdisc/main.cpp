@@ -1,0 +1,62 @@
+// kraeved-mkdisc DIR [--second-disc DIR2] [--films-on-second-disc]
+// Writes the demo disc of the encyclopedia into DIR (and the second, video-only disc into DIR2).
+
+#include "platform/files/error.h"
+#include "tools/mkdisc/demodisc.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    // Pictures are drawn with fonts, which need a GUI application; without a display the
+    // offscreen platform serves.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("kraeved-mkdisc"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Записывает демонстрационный диск «Энциклопедии Верхнелуговска» в папку DIR."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("папка первого диска"));
+    const QCommandLineOption secondDisc(QStringLiteral("second-disc"),
+        QStringLiteral("записать также второй диск (только VIDEO) в папку DIR2"),
+        QStringLiteral("DIR2"));
+    const QCommandLineOption filmsOnSecond(QStringLiteral("films-on-second-disc"),
+        QStringLiteral("не записывать фильмы на первый диск (нужен --second-disc)"));
+    parser.addOption(secondDisc);
+    parser.addOption(filmsOnSecond);
+    parser.process(app);
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
+        return 2;
+    }
+
+    kraeved::mkdisc::DemoOptions options;
+    options.secondDisc = parser.value(secondDisc);
+    options.filmsOnSecondDisc = parser.isSet(filmsOnSecond);
+    const QString root = QDir(positional.first()).absolutePath();
+    try {
+        QElapsedTimer timer;
+        timer.start();
+        kraeved::mkdisc::writeDemoDisc(root, options);
+        std::printf("Демонстрационный диск записан в %s", qPrintable(root));
+        if (!options.secondDisc.isEmpty())
+            std::printf(
+                ", второй диск — в %s", qPrintable(QDir(options.secondDisc).absolutePath()));
+        std::printf(" (%.1f с)\n", timer.elapsed() / 1000.0);
+    } catch (const kraeved::Error &e) {
+        std::fprintf(stderr, "kraeved-mkdisc: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
