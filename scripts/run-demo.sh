@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the program, generates the demo disc and starts the program on
+# it. Without a display the program runs under xvfb-run and leaves a screenshot of the main
+# window in the build folder.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="$top/build"
+
+"$top/scripts/setup-deps.sh"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" --target kraeved kraeved-mkdisc
+
+demo="$build/demo-disc"
+if [ ! -f "$demo/INI/KRAEVED.INF" ]; then
+  "$build/tools/mkdisc/kraeved-mkdisc" "$demo" --second-disc "$build/demo-disc2"
+fi
+
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$build/app/kraeved" --disc "$demo" "$@"
+fi
+
+# No display: run the main stage directly on a virtual X server and take a screenshot.
+shot="$build/kraeved-screenshot.png"
+export KRAEVED_WINDIR="${KRAEVED_WINDIR:-$build/demo-system}"
+cd "$demo"
+xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/kraeved" WIN --screenshot "$shot" "$@"
+echo "Screenshot of the main window: $shot"
