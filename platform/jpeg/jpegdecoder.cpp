@@ -399,7 +399,13 @@ bool decompressInto(jpeg_decompress_struct *cinfo, const DecodeJob *job)
         for (JDIMENSION i = 0; i < want; ++i)
             rows[i] = job->pixels + (first + i) * job->stride;
         const JDIMENSION got = jpeg_read_scanlines(cinfo, rows, want);
-        if (job->cmyk && got > 0)
+        if (got == 0) {
+            // Only a suspending source returns nothing; ours never does. Do not spin.
+            err->failureCode = JERR_INPUT_EOF;
+            std::snprintf(err->reason, sizeof err->reason, "no scanlines returned");
+            return false;
+        }
+        if (job->cmyk)
             cmykRowsToRgb32(rows[0], job->stride, job->width, int(got), job->invertedCmyk);
     }
     jpeg_finish_decompress(cinfo);

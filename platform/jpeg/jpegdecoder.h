@@ -38,11 +38,11 @@ struct JpegBufferStats {
 // Accepted: baseline, extended, progressive and arithmetic-coded 8-bit JPEGs in grayscale,
 // YCbCr, RGB, CMYK and YCCK (Adobe's inverted CMYK convention). Refused with an error:
 // 12-bit and lossless files (this libjpeg cannot decode them), pictures wider or taller than
-// MaxSide or larger than MaxPixels, and damaged data: a file that ends before its picture does,
-// entropy data that does not decode, a progression with missing coefficients. Harmless oddities
-// decode: stray bytes before a marker, an unknown Adobe transform code, a bad ICC chunk, odd SOS
-// parameters in a sequential file, and a single-scan file whose data is complete but whose
-// final EOI marker is missing.
+// MaxSide or larger than MaxPixels, and damaged data: a file that ends before its EOI marker
+// (truncated; libjpeg would paint the rest grey), entropy data that does not decode, a
+// progression with missing coefficients. Harmless oddities libjpeg warns about still decode:
+// stray bytes before a marker, an unknown Adobe transform code, a bad ICC chunk, a newer JFIF
+// revision, odd SOS parameters in a sequential file.
 class JpegDecoder {
 public:
     static constexpr int MaxSide = 30000;

@@ -1,11 +1,13 @@
 // bench-jpeg FILE... [--view WxH] [--runs N]
 //
 // For each file: header read, full and DCT-scaled decode with our decoder (buffers reused from
-// the pool, as the program runs), the same with buffer reuse off (every decode takes fresh
-// pages), the same with a copy handed out instead of the pooled buffer, and a bare libjpeg
+// the pool, as the program runs), the same with buffer reuse off (every decode allocates anew;
+// glibc still recycles heap pages for blocks under its mmap threshold, at most 32 MiB, so
+// only larger pictures fault in fresh pages each time), the same with a copy handed out
+// instead of the pooled buffer, and a bare libjpeg
 // loop (fresh decompressor, fresh output buffer per decode). Figures are medians in
-// milliseconds, with minor page faults per decode. For grayscale files it also times painting
-// the picture scaled into the view from Grayscale8 and from RGB32.
+// milliseconds, with minor page faults per decode. It also times painting the picture scaled
+// into the view from RGB32, RGB888 and (grayscale files) Grayscale8.
 
 #include "platform/files/error.h"
 #include "platform/jpeg/jpegdecoder.h"
@@ -210,25 +212,28 @@ int main(int argc, char **argv)
                      }));
         }
 
-        const QImage rgb = decoder.decode(file, want).image;
+        // Painting the decoded picture scaled into the view, as the picture control does, from
+        // the formats a decoder could hand out.
+        const QImage rgb32 = decoder.decode(file, want).image;
         bool gray = true;
-        for (int y = 0; y < rgb.height() && gray; y += 7)
-            for (int x = 0; x < rgb.width() && gray; x += 7) {
-                const QRgb p = rgb.pixel(x, y);
+        for (int y = 0; y < rgb32.height() && gray; y += 7)
+            for (int x = 0; x < rgb32.width() && gray; x += 7) {
+                const QRgb p = rgb32.pixel(x, y);
                 gray = qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
             }
-        if (gray) {
-            const QImage gray8 = rgb.convertToFormat(QImage::Format_Grayscale8);
-            QImage target(view, QImage::Format_RGB32);
-            for (const QImage *src : {&gray8, &rgb}) {
-                const Figure paint = measure(runs, [&] {
-                    QPainter p(&target);
-                    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-                    p.drawImage(QRect(QPoint(0, 0), view), *src);
-                });
-                printRow(src == &rgb ? "paint scaled from RGB32" : "paint scaled from Gray8",
-                         view, paint);
-            }
+        std::vector<std::pair<const char *, QImage>> sources = {
+            {"paint scaled from RGB32", rgb32},
+            {"paint scaled from RGB888", rgb32.convertToFormat(QImage::Format_RGB888)}};
+        if (gray)
+            sources.push_back(
+                {"paint scaled from Grayscale8", rgb32.convertToFormat(QImage::Format_Grayscale8)});
+        QImage target(view, QImage::Format_RGB32);
+        for (const auto &[label, src] : sources) {
+            printRow(label, view, measure(runs, [&] {
+                         QPainter p(&target);
+                         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+                         p.drawImage(QRect(QPoint(0, 0), view), src);
+                     }));
         }
         std::printf("\n");
     }
