@@ -160,6 +160,7 @@ void MediaPlayer::play()
     if (m_load == Load::None)
         return;
     m_stopped = false;
+    m_heldPosition = -1;
     if (m_load == Load::Loaded && atEnd()) {
         // mpv keeps a finished file paused at its end; start it again from the beginning.
         seekToFrame(0);
@@ -180,8 +181,10 @@ void MediaPlayer::resume()
 {
     if (m_load == Load::None || m_stopped)
         return;
-    if (m_mpv->flag("pause"))
+    if (m_mpv->flag("pause")) {
+        m_heldPosition = -1;
         m_mpv->setFlag("pause", false);
+    }
     reportModeIfChanged();
 }
 
@@ -222,8 +225,22 @@ void MediaPlayer::seekToFrame(qint64 frame)
     m_seeking = true;
     m_seekStarted = false;
     m_seekTarget = frame;
+    m_heldPosition = -1;
     m_endReported = false;
     reportModeIfChanged();
+}
+
+bool MediaPlayer::seekLanded() const
+{
+    // A restart ends our seek when the library announced the seek before it, or when the
+    // position is on the target (the SEEK event can come late, and a seek asked for during
+    // loading shares the first restart), or when the target lay beyond the end. The restart
+    // that ends loading before our seek ran matches none of these.
+    if (m_seekStarted || atEnd())
+        return true;
+    double seconds = 0;
+    return m_mpv->getDouble("time-pos", &seconds)
+           && std::abs(seconds * FramesPerSecond - double(m_seekTarget)) < 0.5;
 }
 
 bool MediaPlayer::atEnd() const
@@ -276,6 +293,8 @@ qint64 MediaPlayer::positionFrames() const
     const qint64 length = lengthFrames();
     if (atEnd() && length > 0)
         return length;
+    if (m_heldPosition >= 0)
+        return m_heldPosition;
     qint64 frame = 0;
     if (!m_mpv->getInt64("estimated-frame-number", &frame)) {
         // No picture track: count frames of 1/25 s of the sound.
@@ -355,11 +374,15 @@ void MediaPlayer::handleEvent(const void *raw)
             m_seekStarted = true;
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
-        // The first restart after loading is not a seek's: only one that follows the SEEK
-        // event of our command ends the seek.
-        if (m_seeking && m_seekStarted) {
+        if (m_seeking && seekLanded()) {
             m_seeking = false;
             m_seekStarted = false;
+            // Paused right after a seek, a file without a picture reports its sound clock
+            // short of the target by the output's buffer until it plays again; the position
+            // is the target then.
+            qint64 frame = 0;
+            if (m_mpv->flag("pause") && !m_mpv->getInt64("estimated-frame-number", &frame))
+                m_heldPosition = m_seekTarget;
             Q_EMIT seekFinished();
         }
         break;
@@ -418,6 +441,7 @@ void MediaPlayer::resetFileState()
     m_seeking = false;
     m_seekStarted = false;
     m_seekTarget = 0;
+    m_heldPosition = -1;
     m_aviFrames = -1;
     m_endReported = false;
 }

@@ -129,6 +129,7 @@ private:
     void reportModeIfChanged();
     void resetFileState();
     bool atEnd() const;
+    bool seekLanded() const;
 
     std::unique_ptr<mpvcore::Handle> m_mpv;
     QString m_videoOutput;
@@ -140,6 +141,7 @@ private:
     bool m_seeking = false;
     bool m_seekStarted = false; // the library has begun our seek (its SEEK event came)
     qint64 m_seekTarget = 0;
+    qint64 m_heldPosition = -1; // a paused sound's position after a seek, see the restart
     bool m_endReported = false;
     qint64 m_aviFrames = -1; // from the AVI header, -1 for other files
     int m_lastError = MediaError::None;
