@@ -1,6 +1,7 @@
 #include "ui/formkit.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -11,7 +12,9 @@ namespace kraeved::formkit {
 
 QFont pixelFont(const QString &family, int pixels, bool bold, bool italic, bool underline)
 {
-    QFont f(family);
+    // "MS Sans Serif" is drawn with Arial's metrics (Liberation Sans here): the generic
+    // substitute fontconfig picks for an unknown family is far wider and breaks the layout.
+    QFont f(family == QLatin1String("MS Sans Serif") ? QStringLiteral("Arial") : family);
     f.setPixelSize(pixels);
     f.setBold(bold);
     f.setItalic(italic);
@@ -134,9 +137,41 @@ QLabel *label(QWidget *parent, const QString &text, const QRect &rect, Qt::Align
     return l;
 }
 
+namespace {
+
+// A group box drawn the classic way: an etched frame whose top line runs through the middle
+// of the caption, the caption on the frame near its left end. Its children are placed in the
+// box's own coordinates, so the places do not depend on how a style lays out a title.
+class EtchedGroupBox : public QGroupBox {
+public:
+    EtchedGroupBox(const QString &caption, QWidget *parent) : QGroupBox(caption, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QFontMetrics fm(font());
+        const QRect frame = rect().adjusted(0, fm.height() / 2, -2, -2);
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(frame);
+        p.setPen(palette().color(QPalette::Light));
+        p.drawRect(frame.translated(1, 1));
+        const QString caption = title();
+        if (caption.isEmpty())
+            return;
+        const QRect text(8, 0, fm.horizontalAdvance(caption), fm.height());
+        p.fillRect(text, palette().brush(QPalette::Window));
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::WindowText));
+        p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+    }
+};
+
+} // namespace
+
 QGroupBox *groupBox(QWidget *parent, const QString &caption, const QRect &rect)
 {
-    auto *g = new QGroupBox(caption, parent);
+    auto *g = new EtchedGroupBox(caption, parent);
     g->setGeometry(rect);
     return g;
 }

@@ -1,5 +1,6 @@
 #include "ui/tform1.h"
 
+#include <QGraphicsLayout>
 #include <QLinearGradient>
 #include <QPalette>
 #include <QTextOption>
@@ -417,12 +418,13 @@ void TForm1::buildAboutPage()
     NAMED(GroupBox8, groupBox(page, s(" Содержание: "), {0, 2, 366, 46}));
     NAMED(ComboBox4, dropDownList(GroupBox8, {8, 17, 349, 21}));
 
-    // The side text looks printed on the page: no border, the window's colour.
+    // The side text looks printed on the page: no border, the page shows through.
     NAMED(RichEdit2, richPane(page, {0, 52, 366, 254}));
     RichEdit2->setFrameStyle(QFrame::NoFrame);
+    RichEdit2->viewport()->setAutoFillBackground(false);
     {
         QPalette pal = RichEdit2->palette();
-        pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+        pal.setColor(QPalette::Base, Qt::transparent);
         RichEdit2->setPalette(pal);
     }
 
@@ -500,6 +502,7 @@ void TForm1::buildSettingsPage()
     chart->setTitleBrush(QBrush(Qt::black));
     chart->legend()->setVisible(false);
     chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setBackgroundRoundness(0);
     QLinearGradient gradient(0, 0, 0, 1);
     gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
@@ -510,11 +513,14 @@ void TForm1::buildSettingsPage()
     NAMED(Series1, new QPieSeries(chart));
     Series1->setPieStartAngle(255);
     Series1->setPieEndAngle(255 + 360);
-    Series1->setPieSize(0.62);
+    Series1->setPieSize(0.55);
     chart->addSeries(Series1);
     connect(Series1, &QPieSeries::added, Series1, [series = Series1] { styleSlices(series); });
     connect(Series1, &QPieSeries::sumChanged, Series1, [series = Series1] { styleSlices(series); });
     NAMED(Chart1, new QChartView(chart, p));
+    // The view owns the chart; making it the chart's QObject parent as well puts the series
+    // (held by the chart) among the form's descendants, so findChild reaches Series1.
+    chart->setParent(Chart1);
     Chart1->setGeometry(392, 180, 389, 169);
     Chart1->setRenderHint(QPainter::Antialiasing);
     Chart1->setFrameStyle(QFrame::NoFrame);

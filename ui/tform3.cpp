@@ -72,7 +72,9 @@ TForm3::TForm3(QWidget *parent)
         p.setColor(QPalette::WindowText, c);
         w->setPalette(p);
     };
-    const QFont title = pixelFont(QStringLiteral("MS Sans Serif"), 32, true);
+    // Slightly narrowed so that both words stay inside the frame.
+    QFont title = pixelFont(QStringLiteral("MS Sans Serif"), 32, true);
+    title.setStretch(94);
     NAMED(Label1, label(GroupBox1, QString::fromUtf8("Энциклопедия"), QPoint(107, 10)));
     NAMED(Label2, label(GroupBox1, QString::fromUtf8("Верхнелуговска"), QPoint(83, 35)));
     for (QLabel *l : {Label1, Label2}) {
