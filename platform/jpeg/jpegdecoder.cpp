@@ -529,7 +529,8 @@ size_t JpegDecoder::State::readFile(const QString &path)
     }
     qint64 total = 0;
     while (total < qint64(need)) {
-        const qint64 n = file.read(reinterpret_cast<char *>(fileData) + total, qint64(need) - total);
+        char *at = reinterpret_cast<char *>(fileData) + total;
+        const qint64 n = file.read(at, qint64(need) - total);
         if (n < 0)
             throw Error(QStringLiteral("Не удалось прочитать рисунок «%1»: %2.")
                             .arg(path, file.errorString()));

@@ -296,7 +296,8 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("request");
         QTest::addColumn<int>("eighths");
         QTest::addColumn<QSize>("output");
-        QTest::newRow("no request: full size") << QSize(800, 600) << QSize() << 8 << QSize(800, 600);
+        QTest::newRow("no request: full size") << QSize(800, 600) << QSize() << 8
+                                               << QSize(800, 600);
         QTest::newRow("exact quarter: 2/8") << QSize(800, 600) << QSize(200, 150) << 2
                                             << QSize(200, 150);
         QTest::newRow("one pixel over a quarter: 3/8") << QSize(800, 600) << QSize(201, 150) << 3
@@ -376,7 +377,8 @@ private Q_SLOTS:
         const QByteArray whole = encodeJpeg(testPattern(QSize(320, 240), 1), progressive);
         QVERIFY(whole.endsWith("\xFF\xD9"));
         qsizetype size = keep == 0.0 ? 100 : qsizetype(whole.size() * keep) - dropBytes;
-        const QString path = m_dir.filePath(QStringLiteral("cut-%1-%2.jpg").arg(progressive).arg(size));
+        const QString path =
+            m_dir.filePath(QStringLiteral("cut-%1-%2.jpg").arg(progressive).arg(size));
         QVERIFY(writeAll(path, whole.left(size)));
 
         JpegDecoder decoder;
