@@ -58,6 +58,7 @@ enum class Vert : quint8 { Normal, Super, Sub };
 
 struct ParaState {
     int li = 0, ri = 0, fi = 0, sb = 0, sa = 0; // twips
+    int itap = 0; // table nesting level
     Align align = Align::Left;
     bool intbl = false;
     bool operator==(const ParaState &o) const
@@ -81,7 +82,9 @@ struct State {
     Dest dest = Dest::Text;
     Dest uprDest = Dest::Text; // destination a \ud restores inside \upr
     bool inUpr = false;
-    bool star = false; // \* seen in this group
+    bool star = false;      // \* seen as the first token of this group
+    bool fresh = true;      // nothing but \* read in this group yet
+    bool nestedRow = false; // inside \nesttableprops: row definitions of a nested table
 };
 
 struct FormatKey {
@@ -133,7 +136,7 @@ struct Run {
 };
 
 struct Para {
-    QString text;
+    std::u16string text;
     std::vector<Run> runs;
     int block = 0;
     int markFormat = -1; // format of the paragraph mark
@@ -153,7 +156,7 @@ enum class Kw : quint8 {
     Unknown,
     // destinations
     FontTbl, ColorTbl, SkipDest, Field, FldInst, FldRslt, Pict, ShpPict, Result, Upr, Ud,
-    TextDest, Footnote,
+    TextDest, Footnote, NestTableProps, Itap,
     // document
     Ansi, Mac, Pc, Pca, AnsiCpg, Deff, Uc, U, Bin, Rtf,
     // font and colour tables
@@ -179,6 +182,7 @@ const std::unordered_map<std::string_view, Kw> &keywords()
             {"fldinst", Kw::FldInst}, {"fldrslt", Kw::FldRslt}, {"pict", Kw::Pict},
             {"shppict", Kw::ShpPict}, {"result", Kw::Result}, {"upr", Kw::Upr}, {"ud", Kw::Ud},
             {"pntext", Kw::TextDest}, {"listtext", Kw::TextDest}, {"footnote", Kw::Footnote},
+            {"nesttableprops", Kw::NestTableProps}, {"itap", Kw::Itap},
             {"ansi", Kw::Ansi}, {"mac", Kw::Mac}, {"pc", Kw::Pc}, {"pca", Kw::Pca},
             {"ansicpg", Kw::AnsiCpg}, {"deff", Kw::Deff}, {"uc", Kw::Uc}, {"u", Kw::U},
             {"bin", Kw::Bin}, {"rtf", Kw::Rtf}, {"f", Kw::F}, {"fcharset", Kw::FCharset},
@@ -221,7 +225,7 @@ const std::unordered_map<std::string_view, Kw> &keywords()
             "txe", "bkmkstart", "bkmkend", "nonshppict", "shpinst", "shprslt", "objdata",
             "objclass", "objname", "objalias", "objsect", "objtime", "fldtype", "formfield",
             "datafield", "generator", "template", "themedata", "colorschememapping",
-            "datastore", "latentstyles", "xmlnstbl", "docvar", "pgdsctbl", "nesttableprops",
+            "datastore", "latentstyles", "xmlnstbl", "docvar", "pgdsctbl",
             "nonesttables", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "ftncn", "aftncn",
             "private", "blipuid", "picprop", "sp", "sn", "sv", "do", "listpicture", "mmathPr",
             "fchars", "lchars", "userprops", "protusertbl", "passwordhash", "wgrffmtfilter",
@@ -247,21 +251,37 @@ bool isKnownStarDestination(Kw kw)
     switch (kw) {
     case Kw::FldInst: case Kw::ShpPict: case Kw::Ud: case Kw::Upr: case Kw::SkipDest:
     case Kw::TextDest: case Kw::Pict: case Kw::FldRslt: case Kw::Result:
+    case Kw::NestTableProps:
         return true;
     default:
         return false;
     }
 }
 
-int hexValue(unsigned char c)
+constexpr std::array<signed char, 256> kHexValues = [] {
+    std::array<signed char, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[size_t(i)] = -1;
+    for (int i = 0; i < 10; ++i)
+        t[size_t('0' + i)] = static_cast<signed char>(i);
+    for (int i = 0; i < 6; ++i) {
+        t[size_t('a' + i)] = static_cast<signed char>(10 + i);
+        t[size_t('A' + i)] = static_cast<signed char>(10 + i);
+    }
+    return t;
+}();
+
+// Printable ASCII that is text as it stands (not a backslash or a brace).
+constexpr std::array<bool, 256> kPlainAscii = [] {
+    std::array<bool, 256> t{};
+    for (int i = 0x20; i < 0x80; ++i)
+        t[size_t(i)] = i != '\\' && i != '{' && i != '}';
+    return t;
+}();
+
+inline int hexValue(unsigned char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return kHexValues[c];
 }
 
 bool isLetter(unsigned char c)
@@ -291,7 +311,7 @@ public:
         m_stack.reserve(64);
         m_state.cp = CodePage::get(1252);
         m_docCodePage = 1252;
-        m_para.text.reserve(256);
+        m_para.text.reserve(1024);
     }
 
     void run()
@@ -336,6 +356,7 @@ private:
         }
         m_stack.push_back(m_state);
         m_state.star = false;
+        m_state.fresh = true;
     }
 
     // False when the outermost group has just closed.
@@ -368,11 +389,16 @@ private:
         if (m_p >= m_end)
             return;
         const unsigned char c = *m_p;
+        if (c == '\'' && escapeRun())
+            return;
         if (!isLetter(c)) {
             ++m_p;
+            if (c != '*')
+                m_state.fresh = false;
             symbol(c);
             return;
         }
+        m_state.fresh = false;
         const unsigned char *start = m_p;
         while (m_p < m_end && isLetter(*m_p))
             ++m_p;
@@ -401,18 +427,55 @@ private:
         keyword(word, hasParam, param, negative ? -value : value);
     }
 
+    // The common case of text in a single-byte code page: a run of \'xx escapes, perhaps with
+    // plain characters between them, decoded straight into the paragraph. m_p is at the quote
+    // after a backslash. Returns false (consuming nothing) when the slow path must handle it.
+    bool escapeRun()
+    {
+        const CodePage *cp = m_state.cp;
+        if (m_state.dest != Dest::Text || !cp || cp->isDoubleByte() || m_ucSkip > 0
+            || (m_state.flags & Hidden) || m_end - m_p < 3)
+            return false;
+        const char16_t *table = cp->table();
+        const unsigned char *p = m_p; // at the quote
+        if (hexValue(p[1]) < 0 || hexValue(p[2]) < 0)
+            return false;
+        char16_t buf[512];
+        int n = 0;
+        for (;;) {
+            const char16_t ch = table[hexValue(p[1]) << 4 | hexValue(p[2])];
+            buf[n] = ch;
+            n += ch >= 0x20 || ch == '\t';
+            p += 3;
+            // plain characters up to the next escape
+            while (p < m_end && n < 500 && kPlainAscii[*p])
+                buf[n++] = *p++;
+            if (n >= 500 || m_end - p < 4 || p[0] != '\\' || p[1] != '\''
+                || (hexValue(p[2]) | hexValue(p[3])) < 0)
+                break;
+            ++p; // at the next quote
+        }
+        m_state.fresh = false;
+        m_p = p;
+        appendText(buf, n);
+        return true;
+    }
+
     void symbol(unsigned char c)
     {
         switch (c) {
         case '\'': {
-            int v = -1;
-            if (m_p < m_end && hexValue(*m_p) >= 0) {
-                v = hexValue(*m_p++);
-                if (m_p < m_end && hexValue(*m_p) >= 0)
-                    v = v * 16 + hexValue(*m_p++);
-            }
-            if (v >= 0)
-                escapedByte(static_cast<unsigned char>(v));
+            // Two characters follow, whatever they are; a damaged escape stands for nothing
+            // (but still counts as the one character a \uN skips).
+            int hi = -1, lo = -1;
+            if (m_p < m_end && !isSpecial(*m_p))
+                hi = hexValue(*m_p++);
+            if (m_p < m_end && !isSpecial(*m_p))
+                lo = hexValue(*m_p++);
+            if (hi >= 0 && lo >= 0)
+                escapedByte(static_cast<unsigned char>(hi * 16 + lo));
+            else if (m_ucSkip > 0 && m_state.dest == Dest::Text)
+                --m_ucSkip;
             return;
         }
         case '\\': case '{': case '}':
@@ -421,7 +484,10 @@ private:
         case '~': specialChar(0x00A0); return;
         case '-': specialChar(0x00AD); return;
         case '_': specialChar(0x2011); return;
-        case '*': m_state.star = true; return;
+        case '*':
+            // Only a \* that opens its group marks a destination; elsewhere it means nothing.
+            m_state.star = m_state.fresh;
+            return;
         case '\r': case '\n': endParagraph(Break::Par); return;
         case '\t': specialChar('\t'); return;
         default: return; // \: \| and unknown symbols
@@ -431,6 +497,7 @@ private:
     // Plain bytes outside control words.
     void bytes()
     {
+        m_state.fresh = false;
         switch (m_state.dest) {
         case Dest::Text: textBytes(); return;
         case Dest::Pict: hexBytes(); return;
@@ -764,16 +831,26 @@ private:
             if (s.dest == Dest::Text)
                 endRow();
             return;
+        case Kw::NestTableProps:
+            // Holds the row definition of a nested table; damaged files put cell text here too.
+            s.nestedRow = true;
+            return;
+        case Kw::Itap:
+            s.para.itap = std::clamp(param, 0, 1000);
+            return;
         case Kw::Trowd:
-            m_rowDef.clear();
-            m_rowLeft = 0;
+            if (!s.nestedRow && s.para.itap <= 1) {
+                m_rowDef.clear();
+                m_rowLeft = 0;
+            }
             return;
         case Kw::Cellx:
-            if (m_rowDef.size() < size_t(kMaxColumns))
+            if (!s.nestedRow && s.para.itap <= 1 && m_rowDef.size() < size_t(kMaxColumns))
                 m_rowDef.push_back(param);
             return;
         case Kw::Trleft:
-            m_rowLeft = param;
+            if (!s.nestedRow && s.para.itap <= 1)
+                m_rowLeft = param;
             return;
         case Kw::Line: specialChar(0x2028); return;
         case Kw::Tab: specialChar('\t'); return;
@@ -1085,7 +1162,7 @@ private:
         const char16_t obj = 0xFFFC;
         if (m_para.runs.empty() || m_para.runs.back().format != id)
             m_para.runs.push_back({int(m_para.text.size()), id});
-        m_para.text.append(QChar(obj));
+        m_para.text.push_back(obj);
         m_para.runs.back().end = int(m_para.text.size());
         m_curFormat = -1; // text after the picture starts a run of its own
         m_formatDirty = true;
@@ -1163,7 +1240,7 @@ private:
         Para &p = m_para;
         if (p.runs.empty() || p.runs.back().format != fmt)
             p.runs.push_back({int(p.text.size()), fmt});
-        p.text.append(reinterpret_cast<const QChar *>(text), n);
+        p.text.append(text, size_t(n));
         p.runs.back().end = int(p.text.size());
     }
 
@@ -1213,7 +1290,7 @@ private:
         p.block = blockFormatId();
         p.markFormat = currentFormat();
         m_para = Para();
-        m_para.text.reserve(256);
+        m_para.text.reserve(std::max<size_t>(1024, p.text.size() + p.text.size() / 4));
         return p;
     }
 
@@ -1258,7 +1335,7 @@ private:
     void endRow()
     {
         flushBytes();
-        if (!m_para.text.isEmpty())
+        if (!m_para.text.empty())
             m_cell.paras.push_back(takePara());
         if (!m_cell.paras.empty())
             closeCell();
@@ -1284,7 +1361,9 @@ private:
         int start = 0;
         for (const Run &r : p.runs) {
             if (r.end > start)
-                cursor.insertText(p.text.mid(start, r.end - start), m_formats[size_t(r.format)]);
+                cursor.insertText(QString(reinterpret_cast<const QChar *>(p.text.data()) + start,
+                                          r.end - start),
+                                  m_formats[size_t(r.format)]);
             start = r.end;
         }
     }
@@ -1330,9 +1409,9 @@ private:
             if (ok)
                 tf.setColumnWidthConstraints(widths);
         }
-        if (!m_blockAvailable) {
-            m_cursor.insertBlock();
-        }
+        // At the end of the last paragraph the table follows it directly. At the very start
+        // the document keeps its first (empty) paragraph in front of the table: a document
+        // always begins with a paragraph.
         QTextTable *table = m_cursor.insertTable(int(rows.size()), cols, tf);
         for (int r = 0; r < int(rows.size()); ++r) {
             for (int c = 0; c < int(rows[size_t(r)].cells.size()); ++c) {
@@ -1354,7 +1433,7 @@ private:
         flushBytes();
         if (m_fontOpen)
             finishFontEntry();
-        if (m_state.para.intbl && !m_para.text.isEmpty())
+        if (m_state.para.intbl && !m_para.text.empty())
             m_cell.paras.push_back(takePara());
         if (tablePending())
             flushTable();

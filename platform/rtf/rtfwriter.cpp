@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kraeved {
@@ -66,7 +67,7 @@ public:
     QByteArray write()
     {
         collect();
-        m_body.reserve(m_doc.characterCount() * 3 + 1024);
+        m_body.reserve(size_t(m_doc.characterCount()) * 4 + 1024);
         writeFrame(m_doc.rootFrame(), false);
 
         QByteArray out;
@@ -87,7 +88,7 @@ public:
             out += "}\r\n";
         }
         out += "{\\*\\generator Kraeved RTF 1.0;}\\viewkind4\\uc1 \r\n";
-        out += m_body;
+        out.append(m_body.data(), qsizetype(m_body.size()));
         out += "}\r\n";
         return out;
     }
@@ -203,7 +204,7 @@ private:
     void word(const char *w, int value)
     {
         m_body += w;
-        m_body += QByteArray::number(value);
+        m_body += std::to_string(value);
         m_needSpace = true;
     }
 
@@ -220,6 +221,11 @@ private:
             const QTextBlock block = it.currentBlock();
             auto next = it;
             ++next;
+            // A document that starts with a table has an empty paragraph in front of it that
+            // only the document model needs: RTF starts with the table.
+            if (!inCell && block.position() == 0 && block.length() == 1 && !next.atEnd()
+                && qobject_cast<QTextTable *>(next.currentFrame()))
+                continue;
             writeBlock(block, inCell);
             if (!next.atEnd()) {
                 word("\\par");
@@ -457,7 +463,7 @@ private:
                 m_needSpace = false;
             } else {
                 m_body += "\\u";
-                m_body += QByteArray::number(int(qint16(c)));
+                m_body += std::to_string(int(qint16(c)));
                 m_body += '?';
                 m_needSpace = false;
             }
@@ -518,9 +524,9 @@ private:
             delimit();
             m_body += "{\\pict";
             m_body += type == "png" ? "\\pngblip" : "\\jpegblip";
-            m_body += "\\picw" + QByteArray::number(pw) + "\\pich" + QByteArray::number(ph);
-            m_body += "\\picwgoal" + QByteArray::number(twips(w)) + "\\pichgoal"
-                      + QByteArray::number(twips(h));
+            m_body += "\\picw" + std::to_string(pw) + "\\pich" + std::to_string(ph);
+            m_body += "\\picwgoal" + std::to_string(twips(w)) + "\\pichgoal"
+                      + std::to_string(twips(h));
             m_body += "\r\n";
             for (qsizetype i = 0; i < data.size(); ++i) {
                 const unsigned char b = static_cast<unsigned char>(data[i]);
@@ -543,7 +549,7 @@ private:
     std::vector<QRgb> m_colors;
     QHash<QRgb, int> m_colorIndex;
 
-    QByteArray m_body;
+    std::string m_body;
     bool m_needSpace = false;
     CharProps m_char;
     std::optional<ParaProps> m_para;

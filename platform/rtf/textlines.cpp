@@ -15,15 +15,22 @@ namespace {
 
 void appendBlockText(QString &out, const QTextBlock &block, QChar lineBreak)
 {
-    const QString text = block.text();
-    out.reserve(out.size() + text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == 0x2028)
-            out.append(lineBreak);
-        else if (u != 0xFFFC && u != 0xFDD0 && u != 0xFDD1)
-            out.append(c);
+    const qsizetype start = out.size();
+    out.append(block.text());
+    // Line breaks become lineBreak; objects (pictures) and frame marks leave nothing.
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    qsizetype k = start;
+    for (qsizetype i = start; i < out.size(); ++i) {
+        const char16_t c = d[i];
+        if (c < 0x2028) {
+            d[k++] = c;
+        } else if (c == 0x2028) {
+            d[k++] = lineBreak.unicode();
+        } else if (c != 0xFFFC && c != 0xFDD0 && c != 0xFDD1) {
+            d[k++] = c;
+        }
     }
+    out.truncate(k);
 }
 
 void appendFrameText(QString &out, QTextFrame *frame, bool inCell);
