@@ -499,6 +499,9 @@ void writeDemoDisc(const QString &root, const DemoOptions &options)
         throw Error(
             QStringLiteral("Фильмы можно перенести только на второй диск: укажите его папку"));
 
+    // Songs and films need ffmpeg: find out before anything is written.
+    ffmpegProgram();
+
     DiscBuilder b(root);
     b.iniPictures();
     b.iniSounds();
