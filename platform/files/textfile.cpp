@@ -1,6 +1,7 @@
 #include "platform/files/textfile.h"
 
 #include "platform/files/cp1251.h"
+#include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 
 #include <QFile>
@@ -34,6 +35,18 @@ QStringList readTextLines(const QString &filePath)
     if (!f.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Невозможно прочитать файл \"%1\": %2")
                         .arg(filePath, f.errorString()));
+    return splitTextLines(f.readAll());
+}
+
+QStringList readDiscTextLines(const DiscPaths &disc, const QString &discPath)
+{
+    const auto path = disc.find(discPath);
+    if (!path)
+        throw Error(QStringLiteral("Файл \"%1\" не найден.").arg(discPath));
+    QFile f(*path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Невозможно прочитать файл \"%1\": %2")
+                        .arg(discPath, f.errorString()));
     return splitTextLines(f.readAll());
 }
 

@@ -11,6 +11,11 @@ namespace kraeved {
 QStringList readTextLines(const QString &filePath);
 QStringList splitTextLines(const QByteArray &bytes);
 
+class DiscPaths;
+// Reads a list file of the disc by its disc path ("INI\THEME.INI"); throws Error naming the
+// disc path when the file is missing or cannot be read.
+QStringList readDiscTextLines(const DiscPaths &disc, const QString &discPath);
+
 // Writes through a temporary file in the same folder that replaces the old file only when
 // everything was written, so a crash or a full disk never leaves a torn file.
 void writeTextLines(const QString &filePath, const QStringList &lines);

@@ -1,5 +1,7 @@
 #include "platform/widgets/picturebox.h"
 
+#include "platform/jpeg/jpegdecoder.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -17,6 +19,12 @@ void PictureBox::setImage(const QImage &image, QSize naturalSize)
     if (m_autoSize && !m_image.isNull())
         resize(m_natural);
     update();
+}
+
+void PictureBox::loadFile(const QString &path, QSize minSize)
+{
+    DecodedPicture pic = JpegDecoder::forThisThread().decode(path, minSize);
+    setImage(pic.image, pic.naturalSize);
 }
 
 void PictureBox::clear()

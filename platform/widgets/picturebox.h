@@ -15,6 +15,10 @@ public:
     explicit PictureBox(QWidget *parent = nullptr);
 
     void setImage(const QImage &image, QSize naturalSize = {});
+    // Decodes a JPEG file (a file-system path) and shows it. With a valid minSize the picture is
+    // decoded with DCT scaling to the smallest size still at least minSize. Throws Error when
+    // the file cannot be read or decoded; the picture shown before then stays.
+    void loadFile(const QString &path, QSize minSize = {});
     void clear();
     const QImage &image() const { return m_image; }
     QSize naturalSize() const { return m_natural; }

@@ -1,0 +1,168 @@
+#include "catalogue/catalogueview.h"
+
+#include "album/photodisplay.h"
+#include "app/mainstage.h"
+#include "catalogue/disclayout.h"
+#include "platform/files/textfile.h"
+#include "platform/widgets/messages.h"
+#include "preview/thumbstrip.h"
+#include "ui/tform1.h"
+#include "ui/uitexts.h"
+
+#include <QColor>
+#include <QPieSlice>
+
+namespace kraeved {
+
+CatalogueView::CatalogueView(MainStage &stage) : m_stage(stage) {}
+
+QString CatalogueView::sectionFolder() const
+{
+    const TForm1 &f = m_stage.form1();
+    return photoname::sectionFolder(f.ComboBox1->currentIndex(), f.ListBox1->currentRow());
+}
+
+void CatalogueView::StartCatalogue()
+{
+    TForm1 &f = m_stage.form1();
+    const InfoBase &ib = m_stage.infoBase();
+    AlbumState &album = m_stage.album();
+
+    f.Indeks->setText(QStringLiteral("Индексировать: ") + ib.line(3) + u'-' + ib.line(5));
+    album.rangeStart = ib.rangeStart();
+    album.rangeEnd = ib.rangeEnd();
+
+    const int oldCount = ib.oldCount();
+    const int newCount = ib.newCount();
+    const int planCount = ib.planCount();
+
+    f.Memo10->setText(ib.updateDate());
+    f.Memo6->setText(ib.totalPhotos());
+    f.Memo7->setText(QString::number(oldCount));
+    f.Memo8->setText(QString::number(newCount));
+    f.Memo9->setText(QString::number(planCount));
+    f.Memo12->setText(ib.documentCount());
+    f.Memo11->setText(ib.filmCount());
+    f.Series1->clear();
+    const auto slice = [&f](const QString &label, int value, QColor colour) {
+        QPieSlice *s = f.Series1->append(label, value);
+        s->setColor(colour);
+    };
+    slice(QStringLiteral("Старые"), oldCount, QColor(192, 192, 192));
+    slice(QStringLiteral("Новые"), newCount, QColor(255, 0, 0));
+    slice(QStringLiteral("План-схемы"), planCount, QColor(255, 255, 0));
+    f.Memo13->setText(QString::fromUtf8(uitexts::ReleaseDate));
+
+    const QStringList themes = readDiscTextLines(m_stage.disc(), disc::themeListFile());
+    f.ComboBox1->blockSignals(true);
+    f.ComboBox1->clear();
+    f.ComboBox1->addItems(themes);
+    f.ComboBox1->setCurrentIndex(themes.isEmpty() ? -1 : 0);
+    f.ComboBox1->blockSignals(false);
+    f.GroupBox5->setTitle(QStringLiteral(" Выберите тему (%1 вариантов): ").arg(themes.size()));
+}
+
+void CatalogueView::LoadTheme(bool normal, bool showFirstPhoto)
+{
+    TForm1 &f = m_stage.form1();
+    const int theme = f.ComboBox1->currentIndex();
+    f.PageControl1->setTabText(1, QStringLiteral("Фотоальбом: ") + f.ComboBox1->currentText());
+    const QString listFile = disc::twoDigits(theme) + QStringLiteral("\\RAZDEL.INI");
+    const QStringList sections = readDiscTextLines(m_stage.disc(), listFile);
+    f.ListBox1->blockSignals(true);
+    f.ListBox1->clear();
+    f.ListBox1->addItems(sections);
+    f.ListBox1->setCurrentRow(sections.isEmpty() ? -1 : 0);
+    f.ListBox1->blockSignals(false);
+    LoadSection(normal, showFirstPhoto);
+}
+
+void CatalogueView::LoadSection(bool normal, bool showFirstPhoto)
+{
+    TForm1 &f = m_stage.form1();
+    AlbumState &album = m_stage.album();
+    const int theme = f.ComboBox1->currentIndex();
+    const int section = f.ListBox1->currentRow();
+    {
+        HourglassScope hourglass;
+        const QString folder = sectionFolder();
+        if (normal)
+            ShowSectionPicture(folder);
+        else
+            f.Image2->hide();
+        PanelStatusBar *bar = f.StatusBar2;
+        bar->setPanelText(1, QStringLiteral("0"));
+        bar->setPanelText(3, QStringLiteral("0"));
+        bar->setPanelText(5, QStringLiteral("0"));
+        bar->setPanelText(7, folder);
+
+        album.photos.clear();
+        album.currentName.clear();
+        album.newCount = 0;
+        album.planCount = 0;
+
+        SectionLoadResult r = section < 0 ? SectionLoadResult{}
+                                          : loadSectionPhotos(m_stage.disc(), folder,
+                                                              album.rangeStart, album.rangeEnd);
+        if (r.fromIndex) {
+            bar->setPanelText(7, r.indexPath);
+            bar->setPanelText(3, QString::number(r.newCount));
+            bar->setPanelText(5, QString::number(r.planCount));
+            bar->setPanelText(9, fileDateText(r.indexModified));
+        } else {
+            // The scanned form shows the new photographs only in its normal form.
+            if (normal)
+                bar->setPanelText(3, QString::number(r.newCount));
+            bar->setPanelText(5, QString::number(r.planCount));
+            bar->setPanelText(9, QStringLiteral("Нет даты"));
+        }
+        bar->repaint();
+
+        album.photos = std::move(r.photos);
+        album.currentIndex = 0;
+        album.newCount = r.newCount;
+        album.planCount = r.planCount;
+
+        if (showFirstPhoto)
+            m_stage.photo().ShowPhoto(PhotoKind::Old);
+
+        bar->setPanelText(1, QString::number(album.photoCount()));
+        bar->repaint();
+
+        f.RichEdit5->clear();
+        f.RichEdit5->setPlainText(section >= 0 ? f.ListBox1->item(section)->text() : QString());
+        f.GroupBox2->setTitle(
+            QStringLiteral(" Тема %1, раздел %2: ").arg(theme + 1).arg(section + 1));
+        f.Button1->setText(QStringLiteral("<- Раздел %1").arg(section));
+        f.Button1->setEnabled(section > 0);
+        f.Button2->setText(QStringLiteral("Раздел %1 ->").arg(section + 2));
+        f.Button2->setEnabled(section < f.ListBox1->count() - 1);
+    }
+    if (normal && f.Label1->isHidden())
+        m_stage.strip().PreviewReset();
+}
+
+int CatalogueView::ShowSectionPicture(const QString &folder)
+{
+    TForm1 &f = m_stage.form1();
+    const DiscPaths &disc = m_stage.disc();
+    f.Image2->show();
+    int result = 1;
+    auto path = disc.find(folder + QStringLiteral("RAZDEL.JPG"));
+    if (path) {
+        f.Image2->setToolTip(f.ListBox1->currentItem() ? f.ListBox1->currentItem()->text()
+                                                       : QString());
+    } else {
+        path = disc.find(disc::defaultSectionPicture());
+        f.Image2->setToolTip(QStringLiteral("Нет картинки для выбранного раздела"));
+        result = -1;
+    }
+    f.Image2->clear();
+    // A damaged picture is reported, but the section still loads.
+    if (path)
+        runGuarded(&f, [&] { f.Image2->loadFile(*path, f.Image2->size()); });
+    f.Image2->repaint();
+    return result;
+}
+
+} // namespace kraeved

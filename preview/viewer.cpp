@@ -1,0 +1,9 @@
+#include "preview/viewer.h"
+
+#include "app/mainstage.h"
+
+namespace kraeved {
+
+Viewer::Viewer(MainStage &stage) : m_stage(stage) {}
+
+} // namespace kraeved

@@ -1,0 +1,439 @@
+#include "app/launcher.h"
+#include "app/mainstage.h"
+#include "app/startup.h"
+#include "catalogue/catalogueview.h"
+#include "platform/files/textfile.h"
+#include "tests/support/stagerun.h"
+#include "tools/mkdisc/discbuilder.h"
+#include "ui/tform1.h"
+#include "ui/tform3.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kraeved;
+using kraeved::test::StageRun;
+
+namespace {
+
+// A small disc: two themes, three sections, a few photographs, the song list.
+void makeDisc(const QString &root, const QMap<int, QString> &defaults = {})
+{
+    DiscBuilder b(root);
+    b.defaultSettings(defaults);
+    b.themes({QStringLiteral("Улицы"), QStringLiteral("Храмы")});
+    b.sections(0, {QStringLiteral("Центр"), QStringLiteral("Окраины")});
+    b.sections(1, {QStringLiteral("Соборы")});
+    b.iniPictures();
+    const DiscBuilder::Photo small{.size = {120, 80}};
+    b.photo(0, 0, 192005, "SN", small);
+    b.photo(0, 0, 193000, "SP", small);
+    b.photo(0, 1, 192100, "S", small);
+    b.photo(1, 0, 192200, "S", small);
+    b.textFile(u"MUSIC\\MUSIC.INI", {QStringLiteral("Вальс"), QStringLiteral("Марш"),
+                                     QStringLiteral("Песня")});
+    b.infoBase({.lines = {{11, QStringLiteral("0012")}}});
+}
+
+void writeUserSettings(const StageRun &run, const QMap<int, QString> &values, int lineCount = 46)
+{
+    DiscBuilder::writeTextFile(run.userSettingsFile(),
+                               DiscBuilder::defaultSettingsLines(values, lineCount));
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void firstRunUsesDefaultsAndWritesUserFile()
+    {
+        QTemporaryDir disc;
+        makeDisc(disc.path());
+        QTemporaryDir win;
+        {
+            StageRun run(disc.path(), win.path());
+            QVERIFY(run.start());
+            QVERIFY(run.loaded);
+            TForm1 &f = run.stage().form1();
+            QCOMPARE(f.StatusBar4->panelText(1), QStringLiteral("INI\\KRAEVED.INI"));
+            QCOMPARE(f.Memo2->text(), QStringLiteral("1"));
+            QCOMPARE(run.messageTitles(), QStringList{"Внимание! Важная информация:"});
+            QVERIFY(run.stage().form3().isHidden());
+            QCOMPARE(run.stage().form3().ProgressBar1->value(), 100);
+            f.PageControl1->setCurrentIndex(2);
+            run.close();
+            const QStringList saved = readTextLines(run.userSettingsFile());
+            QCOMPARE(saved.size(), 46);
+            QCOMPARE(saved[3], QStringLiteral("1"));
+            QCOMPARE(saved[5], QStringLiteral("2"));
+            QCOMPARE(saved[1], QStringLiteral("2"));
+        }
+        StageRun again(disc.path(), win.path());
+        QVERIFY(again.start());
+        TForm1 &f = again.stage().form1();
+        QCOMPARE(f.StatusBar4->panelText(1),
+                 QDir::toNativeSeparators(QDir(win.path()).filePath("KRAEVED.INI")));
+        QCOMPARE(f.Memo2->text(), QStringLiteral("2"));
+        QCOMPARE(f.PageControl1->currentIndex(), 2);
+        QVERIFY(again.messages.isEmpty());
+    }
+
+    void incompatibleUserFileFallsBackToDefaults_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<int>("lineCount");
+        QTest::newRow("version 1") << "1" << 46;
+        QTest::newRow("19 lines") << "2" << 19;
+    }
+
+    void incompatibleUserFileFallsBackToDefaults()
+    {
+        QFETCH(QString, version);
+        QFETCH(int, lineCount);
+        QTemporaryDir disc;
+        makeDisc(disc.path());
+        StageRun run(disc.path());
+        writeUserSettings(run, {{1, version}, {3, "40"}}, lineCount);
+        QVERIFY(run.start());
+        QCOMPARE(run.messageTitles().value(0), QStringLiteral("Несовместимость версий:"));
+        QCOMPARE(run.messages[0].text,
+                 QStringLiteral("Файл настроек пользователя несовместим с данной версией!\n"
+                                "      \nВсе настройки будут установлены по умолчанию."));
+        QCOMPARE(run.stage().form1().Memo2->text(), QStringLiteral("1"));
+        run.close();
+        const QStringList saved = readTextLines(run.userSettingsFile());
+        QCOMPARE(saved.size(), 46);
+        QCOMPARE(saved[1], QStringLiteral("2"));
+    }
+
+    void usageNoticeOnParticularRuns_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("4 -> 5") << 4 << true;
+        QTest::newRow("5 -> 6") << 5 << false;
+        QTest::newRow("99 -> 100") << 99 << true;
+        QTest::newRow("100 -> 101") << 100 << false;
+    }
+
+    void usageNoticeOnParticularRuns()
+    {
+        QFETCH(int, stored);
+        QFETCH(bool, notice);
+        QTemporaryDir disc;
+        makeDisc(disc.path());
+        StageRun run(disc.path());
+        writeUserSettings(run, {{3, QString::number(stored)}});
+        QVERIFY(run.start());
+        QCOMPARE(run.stage().form1().Memo2->text(), QString::number(stored + 1));
+        QCOMPARE(run.messageTitles().contains("Внимание! Важная информация:"), notice);
+    }
+
+    void settingValuesAreRestoredWithTheirRules()
+    {
+        QTemporaryDir disc;
+        makeDisc(disc.path(), {{7, "1"}});
+        StageRun run(disc.path());
+        writeUserSettings(run, {{5, "-3"}, {7, "9"}, {35, "2"}, {39, "-1"}, {37, "1"},
+                                {41, "7"}, {43, "3725"}, {23, "5"}, {25, "0"}});
+        QVERIFY(run.start());
+        TForm1 &f = run.stage().form1();
+        QCOMPARE(f.PageControl1->currentIndex(), 0);
+        // A theme the disc no longer has: the disc's default choice.
+        QCOMPARE(f.ComboBox1->currentIndex(), 1);
+        QCOMPARE(f.ListBox1->count(), 1);
+        QCOMPARE(f.ComboBox5->currentIndex(), 0);
+        QCOMPARE(f.ComboBox8->currentIndex(), 0);
+        QVERIFY(f.CheckBox8->isChecked());
+        QVERIFY(f.ComboBox8->isEnabled());
+        QCOMPARE(f.Memo3->text(), QStringLiteral("7"));
+        QCOMPARE(run.stage().workingSeconds, 3725);
+        QVERIFY(f.CheckBox6->isChecked());
+        QVERIFY(!f.CheckBox2->isChecked());
+    }
+
+    void shortCompatibleFileIsCompletedFromDefaults()
+    {
+        QTemporaryDir disc;
+        makeDisc(disc.path(), {{43, "100"}});
+        StageRun run(disc.path());
+        writeUserSettings(run, {{3, "7"}, {5, "1"}}, 30);
+        QVERIFY(run.start());
+        QCOMPARE(run.stage().form1().Memo2->text(), QStringLiteral("8"));
+        QCOMPARE(run.stage().form1().PageControl1->currentIndex(), 1);
+        QCOMPARE(run.stage().workingSeconds, 100);
+        run.close();
+        const QStringList saved = readTextLines(run.userSettingsFile());
+        QCOMPARE(saved.size(), 46);
+        QCOMPARE(saved[3], QStringLiteral("8"));
+    }
+
+    void firstSongChoice_data()
+    {
+        QTest::addColumn<QString>("continuous");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<bool>("alwaysFirst");
+        QTest::newRow("continuous off, random: song 0") << "0" << "0" << true;
+        QTest::newRow("continuous on, in order: song 0") << "1" << "1" << true;
+        QTest::newRow("continuous on, random: any song") << "1" << "0" << false;
+    }
+
+    void firstSongChoice()
+    {
+        QFETCH(QString, continuous);
+        QFETCH(QString, order);
+        QFETCH(bool, alwaysFirst);
+        QTemporaryDir disc;
+        makeDisc(disc.path());
+        StageRun run(disc.path());
+        writeUserSettings(run, {{33, continuous}, {35, order}});
+        QVERIFY(run.start());
+        TForm1 &f = run.stage().form1();
+        QCOMPARE(f.ComboBox6->count(), 3);
+        if (alwaysFirst)
+            QCOMPARE(f.ComboBox6->currentIndex(), 0);
+        else
+            QVERIFY(f.ComboBox6->currentIndex() >= 0 && f.ComboBox6->currentIndex() < 3);
+        QCOMPARE(f.ComboBox6->toolTip(), f.ComboBox6->currentText());
+        QCOMPARE(f.ComboBox5->isEnabled(), continuous == "1");
+    }
+
+    void withoutSongListTheGramophoneIsHidden()
+    {
+        QTemporaryDir disc;
+        makeDisc(disc.path());
+        QFile::remove(disc.filePath("MUSIC/MUSIC.INI"));
+        StageRun run(disc.path());
+        writeUserSettings(run, {{33, "1"}});
+        QVERIFY(run.start());
+        TForm1 &f = run.stage().form1();
+        QVERIFY(f.GroupBox11->isHidden());
+        QVERIFY(!f.CheckBox3->isChecked());
+        QVERIFY(!f.CheckBox3->isEnabled());
+        QVERIFY(!f.ComboBox5->isEnabled());
+    }
+
+    void failedSaveIsReportedAndTheProgramStillEnds()
+    {
+        QTemporaryDir disc;
+        makeDisc(disc.path());
+        StageRun run(disc.path());
+        writeUserSettings(run, {{3, "10"}});
+        QVERIFY(run.start());
+        // The settings file cannot be replaced: a folder now stands in its place.
+        QFile::remove(run.userSettingsFile());
+        QVERIFY(QDir().mkpath(run.userSettingsFile() + "/blocked"));
+        run.messages.clear();
+        run.stage().form1().close();
+        QVERIFY(run.finished);
+        QCOMPARE(run.messageTitles(), QStringList{"Настройки не сохранены:"});
+        QVERIFY(run.messages[0].text.contains("KRAEVED.INI"));
+    }
+
+    void missingRequiredFilesEndTheProgram_data()
+    {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("information base")
+            << "INI/KRAEVED.INF"
+            << "Отсутствует необходимый файл конфигурации \"INI\\KRAEVED.INF\"";
+        QTest::newRow("default settings")
+            << "INI/KRAEVED.INI"
+            << "Отсутствует необходимый файл\n    \nнастроек по умолчанию \"INI\\KRAEVED.INI\"";
+    }
+
+    void missingRequiredFilesEndTheProgram()
+    {
+        QFETCH(QString, missing);
+        QFETCH(QString, text);
+        QTemporaryDir disc;
+        makeDisc(disc.path());
+        QVERIFY(QFile::remove(disc.filePath(missing)));
+        StageRun run(disc.path());
+        QVERIFY(run.start());
+        QVERIFY(run.finished);
+        QVERIFY(!run.loaded);
+        QCOMPARE(run.messages.size(), 1);
+        QCOMPARE(run.messages[0].title, QStringLiteral("Работа программы невозможна:"));
+        QCOMPARE(run.messages[0].text, text);
+        QCOMPARE(run.messages[0].icon, QMessageBox::Critical);
+        if (missing.endsWith(".INF"))
+            QCOMPARE(run.stage().form1().ComboBox1->count(), 0);
+        QVERIFY(run.stage().form3().ProgressBar1->value() < 100);
+        run.close();
+        QVERIFY(!QFileInfo::exists(run.userSettingsFile()));
+    }
+
+    void aDamagedListStopsLoadingWithOneErrorBox()
+    {
+        QTemporaryDir disc;
+        makeDisc(disc.path());
+        QVERIFY(QFile::remove(disc.filePath("INI/THEME.INI")));
+        StageRun run(disc.path());
+        QVERIFY(run.start());
+        QVERIFY(!run.loaded);
+        QCOMPARE(run.messages.size(), 1);
+        QVERIFY(run.messages[0].text.contains("INI\\THEME.INI"));
+        QCOMPARE(run.stage().form3().ProgressBar1->value(), 20);
+        QVERIFY(run.stage().form3().isVisible());
+    }
+
+    void informationBaseFillsTheCatalogue()
+    {
+        QTemporaryDir disc;
+        makeDisc(disc.path());
+        StageRun run(disc.path());
+        QVERIFY(run.start());
+        TForm1 &f = run.stage().form1();
+        QCOMPARE(f.Indeks->text(), QStringLiteral("Индексировать: 192000-205100"));
+        QVERIFY(!f.Indeks->isEnabled());
+        QCOMPARE(f.Memo7->text(), QStringLiteral("12"));
+        QCOMPARE(f.Memo13->text(), QStringLiteral("11.01.2006"));
+        QCOMPARE(f.Memo10->text(), QStringLiteral("11.01.2006"));
+        QCOMPARE(f.Series1->count(), 3);
+        QCOMPARE(f.ComboBox1->count(), 2);
+        QCOMPARE(f.GroupBox5->title(), QStringLiteral(" Выберите тему (2 вариантов): "));
+        QCOMPARE(run.stage().album().rangeStart, 192000);
+        QCOMPARE(run.stage().album().rangeEnd, 205100);
+        QVERIFY(f.RichEdit4->isReadOnly());
+    }
+
+    void maintainerModeUnlocksSixControls()
+    {
+        QTemporaryDir disc;
+        makeDisc(disc.path());
+        StageRun run(disc.path());
+        QVERIFY(run.start({.maintainer = true}));
+        TForm1 &f = run.stage().form1();
+        QVERIFY(!f.RichEdit4->isReadOnly());
+        QVERIFY(!f.RichEdit6->isReadOnly());
+        QVERIFY(f.BitBtn7->isEnabled());
+        QVERIFY(f.Indeks->isEnabled());
+        QVERIFY(f.Editor->isEnabled());
+        QVERIFY(f.Attributes->isEnabled());
+    }
+
+    void sectionLoadFillsTheStatusBar()
+    {
+        QTemporaryDir disc;
+        makeDisc(disc.path());
+        StageRun run(disc.path());
+        QVERIFY(run.start());
+        TForm1 &f = run.stage().form1();
+        PanelStatusBar *bar = f.StatusBar2;
+        // Scanned: two old photographs, one new, one plan-scheme.
+        QCOMPARE(bar->panelText(1), QStringLiteral("2"));
+        QCOMPARE(bar->panelText(3), QStringLiteral("1"));
+        QCOMPARE(bar->panelText(5), QStringLiteral("1"));
+        QCOMPARE(bar->panelText(7), QStringLiteral("00\\00\\"));
+        QCOMPARE(bar->panelText(9), QStringLiteral("Нет даты"));
+        QCOMPARE(run.stage().album().photos.names(),
+                 (QStringList{"00\\00\\192005S.JPG", "00\\00\\193000S.JPG"}));
+        QCOMPARE(f.Image2->toolTip(), QStringLiteral("Нет картинки для выбранного раздела"));
+
+        // The quiet form does not show the new photographs while scanning.
+        run.stage().catalogue().LoadSection(false, false);
+        QCOMPARE(bar->panelText(3), QStringLiteral("0"));
+        QVERIFY(f.Image2->isHidden());
+
+        // With an index file only what it lists counts, and its date is shown.
+        DiscBuilder b(disc.path());
+        b.sectionIndex(0, 0, {193000});
+        const QDateTime stamp(QDate(2005, 12, 1), QTime(0, 0));
+        b.setFileTime(u"00\\00\\RAZDEL.IND", stamp);
+        run.stage().catalogue().LoadSection(true, false);
+        QCOMPARE(bar->panelText(1), QStringLiteral("1"));
+        QCOMPARE(bar->panelText(3), QStringLiteral("0"));
+        QCOMPARE(bar->panelText(5), QStringLiteral("1"));
+        QCOMPARE(bar->panelText(7), QStringLiteral("00\\00\\RAZDEL.IND"));
+        QCOMPARE(bar->panelText(9), fileDateText(stamp));
+        QVERIFY(f.Image2->isVisible());
+    }
+
+    void sectionFolderAndButtonCaptions()
+    {
+        QTemporaryDir disc;
+        makeDisc(disc.path());
+        DiscBuilder b(disc.path());
+        QStringList themes, sections;
+        for (int i = 0; i < 8; ++i)
+            themes << QStringLiteral("Тема %1").arg(i);
+        for (int i = 0; i < 14; ++i)
+            sections << QStringLiteral("Раздел %1").arg(i);
+        b.themes(themes);
+        b.sections(7, sections);
+        StageRun run(disc.path());
+        QVERIFY(run.start());
+        TForm1 &f = run.stage().form1();
+        f.ComboBox1->setCurrentIndex(7);
+        run.stage().catalogue().LoadTheme(true, false);
+        QCOMPARE(f.Button1->text(), QStringLiteral("<- Раздел 0"));
+        QVERIFY(!f.Button1->isEnabled());
+        f.ListBox1->setCurrentRow(12);
+        run.stage().catalogue().LoadSection(true, false);
+        QCOMPARE(f.StatusBar2->panelText(7), QStringLiteral("07\\12\\"));
+        QCOMPARE(f.Button1->text(), QStringLiteral("<- Раздел 12"));
+        QCOMPARE(f.Button2->text(), QStringLiteral("Раздел 14 ->"));
+        QVERIFY(f.Button1->isEnabled());
+        QVERIFY(f.Button2->isEnabled());
+        QCOMPARE(f.GroupBox2->title(), QStringLiteral(" Тема 8, раздел 13: "));
+        QCOMPARE(f.RichEdit5->toPlainText(), QStringLiteral("Раздел 12"));
+        QCOMPARE(f.PageControl1->tabText(1), QStringLiteral("Фотоальбом: Тема 7"));
+        f.ListBox1->setCurrentRow(13);
+        run.stage().catalogue().LoadSection(true, false);
+        QVERIFY(!f.Button2->isEnabled());
+    }
+
+    void mainStageArgument_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("main");
+        QTest::newRow("WIN") << QStringList{"WIN"} << true;
+        QTest::newRow("WINX") << QStringList{"WINX"} << true;
+        QTest::newRow("win") << QStringList{"win"} << false;
+        QTest::newRow("none") << QStringList{} << false;
+        QTest::newRow("option first") << QStringList{"--disc", "WIN"} << false;
+    }
+
+    void mainStageArgument()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, main);
+        QCOMPARE(isMainStageArgument(args), main);
+    }
+
+    void launcherCopy()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("kraeved");
+        // A read-only copy left from an earlier run is overwritten.
+        DiscBuilder::writeFile(target, "old");
+        QFile::setPermissions(target, QFileDevice::ReadOwner);
+        QCOMPARE(installProgramCopy(QStringLiteral("/bin/sleep"), target), CopyResult::Copied);
+        QCOMPARE(QFileInfo(target).size(), QFileInfo("/bin/sleep").size());
+        QVERIFY(QFileInfo(target).isExecutable());
+        // A copy that is running cannot be replaced: the second start gives up.
+        QProcess running;
+        running.start(target, {"30"});
+        QVERIFY(running.waitForStarted());
+        QCOMPARE(installProgramCopy(QStringLiteral("/bin/true"), target), CopyResult::Busy);
+        running.kill();
+        running.waitForFinished();
+    }
+
+    void noticeRuns()
+    {
+        QList<int> shown;
+        for (int n = 0; n <= 120; ++n)
+            if (Startup::isNoticeRun(n))
+                shown << n;
+        QCOMPARE(shown, (QList<int>{1, 5, 10, 20, 30, 40, 60, 80, 100}));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
