@@ -75,6 +75,7 @@ private Q_SLOTS:
     void wavHeader();
     void songsAndFilms();
     void missingFfmpegIsReported();
+    void minimalDiscHoldsTheRequiredFiles();
     void smallDiscIsDeterministic();
 
 private:
@@ -480,6 +481,24 @@ void TestDiscBuilder::missingFfmpegIsReported()
     qunsetenv("KRAEVED_FFMPEG");
     QVERIFY2(message.contains(QStringLiteral("ffmpeg")), qPrintable(message));
     QVERIFY(!QFileInfo::exists(b.filePath(u"MUSIC\\00.MP3")));
+}
+
+void TestDiscBuilder::minimalDiscHoldsTheRequiredFiles()
+{
+    QTemporaryDir dir;
+    DiscBuilder b(dir.path());
+    b.minimalDisc();
+    for (const char16_t *path : {u"INI\\KRAEVED.INF", u"INI\\KRAEVED.INI", u"INI\\THEME.INI",
+             u"INI\\RAZDEL.JPG", u"INI\\NONE.JPG", u"INI\\CLICK.WAV", u"INI\\LIST.WAV",
+             u"00\\RAZDEL.INI", u"00\\00\\192005S.JPG", u"00\\00\\192005S.RTF", u"TEXT\\TEXT.INI",
+             u"TEXT\\00\\TITLE.INI", u"TEXT\\00\\00.RTF", u"ABOUT\\TITLE.INI", u"ABOUT\\00.RTF"})
+        QVERIFY2(QFileInfo::exists(b.filePath(path)), qPrintable(QString::fromUtf16(path)));
+    QVERIFY(!QFileInfo::exists(b.filePath(u"MUSIC")));
+    QVERIFY(!QFileInfo::exists(b.filePath(u"VIDEO")));
+    bool ok = false;
+    const QList<QByteArray> info = crlfLines(readAll(b.filePath(u"INI\\KRAEVED.INF")), &ok);
+    QCOMPARE(info.value(11), QByteArray("1"));
+    QCOMPARE(info.value(17), QByteArray("1"));
 }
 
 void TestDiscBuilder::smallDiscIsDeterministic()

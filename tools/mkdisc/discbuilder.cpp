@@ -96,6 +96,25 @@ void DiscBuilder::writeTextFile(const QString &filePath, const QStringList &line
     writeFile(filePath, bytes);
 }
 
+void DiscBuilder::minimalDisc()
+{
+    iniPictures();
+    iniSounds();
+    defaultSettings();
+    themes({QStringLiteral("Улицы и площади")});
+    sections(0, {QStringLiteral("Соборная площадь")});
+    photo(0, 0, 192005, "S",
+        {.place = QStringLiteral("Соборная площадь"),
+            .description = QStringLiteral("<b>Соборная площадь</b>"),
+            .date = QStringLiteral("1905 год")});
+    books({QStringLiteral("История города")});
+    articles(0, {QStringLiteral("Основание города")});
+    article(0, 0, {QStringLiteral("<h>Основание города"), QStringLiteral("Текст статьи.")});
+    aboutList({QStringLiteral("О диске")});
+    about(0, {.text = {QStringLiteral("О диске")}});
+    infoBase();
+}
+
 void DiscBuilder::file(QStringView discPath, const QByteArray &bytes)
 {
     writeFile(filePath(discPath), bytes);

@@ -118,6 +118,13 @@ public:
     QString filePath(QStringView discPath) const;
     const Counts &counts() const { return m_counts; }
 
+    // The least a disc needs for the program to start and fill every tab without an error:
+    // the INI folder, one theme with one section holding photograph 192005 (S only), one book
+    // with one article, one About entry. No MUSIC and no VIDEO folder (so no ffmpeg is needed):
+    // add songs() or films() when a test wants them, and call infoBase() again at the end when
+    // its counts matter.
+    void minimalDisc();
+
     // Any file.
     void file(QStringView discPath, const QByteArray &bytes);
     void textFile(QStringView discPath, const QStringList &lines);
