@@ -1,13 +1,15 @@
 // bench-jpeg FILE... [--view WxH] [--runs N]
 //
-// For each file: header read, full and DCT-scaled decode with our decoder (buffers reused from
-// the pool, as the program runs), the same with buffer reuse off (every decode allocates anew;
-// glibc still recycles heap pages for blocks under its mmap threshold, at most 32 MiB, so
-// only larger pictures fault in fresh pages each time), the same with a copy handed out
-// instead of the pooled buffer, and a bare libjpeg
-// loop (fresh decompressor, fresh output buffer per decode). Figures are medians in
-// milliseconds, with minor page faults per decode. It also times painting the picture scaled
-// into the view from RGB32, RGB888 and (grayscale files) Grayscale8.
+// For each file: the header read; then full and DCT-scaled decodes by
+//   - our decoder as the program runs it (pixel buffers reused from the pool),
+//   - our decoder handing out a copy instead of the pooled buffer,
+//   - a bare libjpeg loop (fresh decompressor and output buffer per decode),
+//   - our decoder with buffer reuse off (every decode allocates anew; glibc still recycles
+//     heap pages for blocks under its mmap threshold, at most 32 MiB, so only larger pictures
+//     fault in fresh pages each time).
+// Figures are medians in milliseconds (the first three take turns, so load from other
+// processes falls on them alike) with minor page faults per decode. Last, painting the picture
+// scaled into the view from RGB32, RGB888 and (grayscale files) Grayscale8.
 
 #include "platform/files/error.h"
 #include "platform/jpeg/jpegdecoder.h"
@@ -47,22 +49,36 @@ struct Figure {
     double faults = 0;
 };
 
-// Median time and mean minor faults of `runs` calls, after one warm-up call.
+// Median time and mean minor faults of each call over `runs` rounds, after one warm-up call
+// each. The calls take turns within a round, so load from other processes on a shared machine
+// falls on all of them alike.
+std::vector<Figure> measure(int runs, const std::vector<std::function<void()>> &calls)
+{
+    for (const auto &call : calls)
+        call();
+    std::vector<std::vector<double>> times(calls.size());
+    std::vector<long> faults(calls.size(), 0);
+    for (int i = 0; i < runs; ++i) {
+        for (size_t c = 0; c < calls.size(); ++c) {
+            const long f0 = minorFaults();
+            QElapsedTimer t;
+            t.start();
+            calls[c]();
+            times[c].push_back(double(t.nsecsElapsed()) / 1e6);
+            faults[c] += minorFaults() - f0;
+        }
+    }
+    std::vector<Figure> figures;
+    for (size_t c = 0; c < calls.size(); ++c) {
+        std::sort(times[c].begin(), times[c].end());
+        figures.push_back({times[c][times[c].size() / 2], double(faults[c]) / runs});
+    }
+    return figures;
+}
+
 Figure measure(int runs, const std::function<void()> &call)
 {
-    call();
-    std::vector<double> times;
-    long faults = 0;
-    for (int i = 0; i < runs; ++i) {
-        const long f0 = minorFaults();
-        QElapsedTimer t;
-        t.start();
-        call();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-        faults += minorFaults() - f0;
-    }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], double(faults) / runs};
+    return measure(runs, std::vector<std::function<void()>>{call}).front();
 }
 
 // The plainest use of libjpeg: read the file, decode into a fresh buffer, free it all.
@@ -196,20 +212,19 @@ int main(int argc, char **argv)
             const QSize out = full ? natural : scaled;
             const QString label = full ? QStringLiteral("full") : QStringLiteral("%1/8").arg(m);
 
-            JpegDecoder::setBufferRetainLimit(JpegDecoder::DefaultBufferRetainLimit);
-            printRow(qPrintable("ours, pooled, " + label), out,
-                     measure(runs, [&] { DecodedPicture p = decoder.decode(file, ask); }));
-            printRow(qPrintable("ours, pooled + copy out, " + label), out, measure(runs, [&] {
-                         QImage copy = decoder.decode(file, ask).image.copy();
-                     }));
+            unsigned w = 0, h = 0;
+            const std::vector<Figure> f = measure(
+                runs, {[&] { DecodedPicture p = decoder.decode(file, ask); },
+                       [&] { QImage copy = decoder.decode(file, ask).image.copy(); },
+                       [&] { bareDecode(local.constData(), full ? 8 : m, &w, &h); }});
+            printRow(qPrintable("ours, pooled, " + label), out, f[0]);
+            printRow(qPrintable("ours, pooled + copy out, " + label), out, f[1]);
+            printRow(qPrintable("bare libjpeg loop, " + label), out, f[2]);
+            // Reuse off empties the pool, so this one runs on its own.
             JpegDecoder::setBufferRetainLimit(0);
             printRow(qPrintable("ours, fresh buffer, " + label), out,
                      measure(runs, [&] { DecodedPicture p = decoder.decode(file, ask); }));
             JpegDecoder::setBufferRetainLimit(JpegDecoder::DefaultBufferRetainLimit);
-            unsigned w = 0, h = 0;
-            printRow(qPrintable("bare libjpeg loop, " + label), out, measure(runs, [&] {
-                         bareDecode(local.constData(), full ? 8 : m, &w, &h);
-                     }));
         }
 
         // Painting the decoded picture scaled into the view, as the picture control does, from
