@@ -31,6 +31,9 @@ OptionList baseOptions()
         // Without a sound card the file plays silently instead of failing.
         {"audio-fallback-to-null", "yes"},
         {"audio-client-name", "kraeved"},
+        // Decoding is done in software; without this the render context probes the hardware
+        // decoders' OpenGL bridges at creation (and prints about a missing libcuda).
+        {"gpu-hwdec-interop", "no"},
         {"idle", "yes"},
     };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/media/mediaplayer.h"
+
 #include <QOpenGLWidget>
 #include <QPointer>
 #include <QRect>
@@ -7,9 +9,6 @@
 struct mpv_render_context;
 
 namespace kraeved {
-
-class MediaPlayer;
-enum class MediaMode;
 
 // Draws a MediaPlayer's picture through libmpv's OpenGL render API, placed at a rectangle
 // inside a panel. Mouse events pass through to the panel under it, so the panel's own click
