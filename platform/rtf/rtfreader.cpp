@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -85,6 +86,7 @@ struct State {
     bool star = false;      // \* seen as the first token of this group
     bool fresh = true;      // nothing but \* read in this group yet
     bool nestedRow = false; // inside \nesttableprops: row definitions of a nested table
+    bool listText = false;  // inside \pntext or \listtext: the number or bullet of a list item
 };
 
 struct FormatKey {
@@ -734,7 +736,10 @@ private:
             m_pict = Picture();
             m_nibble = -1;
             return;
-        case Kw::ShpPict: case Kw::Result: case Kw::TextDest: case Kw::Rtf:
+        case Kw::TextDest:
+            s.listText = true;
+            return;
+        case Kw::ShpPict: case Kw::Result: case Kw::Rtf:
             return;
         case Kw::Upr:
             s.uprDest = s.dest;
@@ -1148,7 +1153,10 @@ private:
                 px = px * scale / 100.0;
             return std::clamp(px, 1.0, 20000.0);
         };
-        const QString name = QStringLiteral("rtfpict:%1").arg(++m_pictures);
+        // Names are unique in the process, so pictures pasted from one document into another
+        // keep their own resources.
+        static std::atomic<int> counter{0};
+        const QString name = QStringLiteral("rtfpict:%1").arg(++counter);
         m_doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
         QTextImageFormat f;
         f.setName(name);
@@ -1240,8 +1248,16 @@ private:
         Para &p = m_para;
         if (p.runs.empty() || p.runs.back().format != fmt)
             p.runs.push_back({int(p.text.size()), fmt});
+        const size_t at = p.text.size();
         p.text.append(text, size_t(n));
         p.runs.back().end = int(p.text.size());
+        if (m_state.listText) {
+            // Bullets drawn from symbol fonts (Wingdings, Symbol) come as private-use
+            // characters no installed font has: show them as ordinary bullets.
+            for (size_t i = at; i < p.text.size(); ++i)
+                if (p.text[i] >= 0xF020 && p.text[i] <= 0xF0FF)
+                    p.text[i] = 0x2022;
+        }
     }
 
     void appendChar(char16_t c)
@@ -1476,7 +1492,6 @@ private:
 
     Picture m_pict;
     int m_nibble = -1;
-    int m_pictures = 0;
 
     std::vector<QTextCharFormat> m_formats;
     std::unordered_map<FormatKey, int, FormatKeyHash> m_formatIndex;

@@ -97,8 +97,6 @@ void appendFrameText(QString &out, QTextFrame *frame, bool inCell)
 QList<TextLine> documentLines(QTextDocument &doc)
 {
     QList<TextLine> lines;
-    if (doc.textWidth() < 0)
-        return lines;
     QAbstractTextDocumentLayout *layout = doc.documentLayout();
     layout->documentSize(); // completes a layout that runs in pieces
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {

@@ -18,7 +18,7 @@ struct TextLine {
 
 // Every line of the document as laid out at its current text width, in document order (the
 // blocks of table cells included). Finishes the document's layout first. A document without a
-// text width (QTextDocument::textWidth() < 0) has no layout and gives no lines.
+// text width (QTextDocument::textWidth() < 0) breaks lines only at paragraph and line breaks.
 QList<TextLine> documentLines(QTextDocument &doc);
 
 // The lines that count: documentLines without one empty line at the very end (the empty line
