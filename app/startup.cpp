@@ -116,13 +116,13 @@ void Startup::finishLoading()
 {
     TForm1 &f = m_stage.form1();
     m_stage.form3().hide();
+    Q_EMIT m_stage.loaded();
     runGuarded(&f, [this] {
         bool ok = false;
         const int runs = m_stage.form1().Memo2->text().section(u'\n', 0, 0).toInt(&ok);
         if (ok && isNoticeRun(runs))
             ShowUsageNotice(QStringLiteral("Внимание! Важная информация:"), false);
     });
-    Q_EMIT m_stage.loaded();
 }
 
 bool Startup::isNoticeRun(int runCount)

@@ -6,4 +6,6 @@ namespace kraeved {
 
 Viewer::Viewer(MainStage &stage) : m_stage(stage) {}
 
+void Viewer::open() {}
+
 } // namespace kraeved

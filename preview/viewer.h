@@ -12,6 +12,10 @@ class Viewer : public QObject {
 public:
     explicit Viewer(MainStage &stage);
 
+    // Shows TForm2 modal to the application for the photograph on display (CurrentPhotoName).
+    // Returns at once; the window blocks input to the main window until it is closed.
+    void open();
+
 private:
     MainStage &m_stage;
 };
