@@ -29,9 +29,14 @@ struct Run {
     QString output;
 };
 
-Run runGenerator(const QStringList &arguments)
+Run runGenerator(const QStringList &arguments, const QString &ffmpeg = QString())
 {
     QProcess process;
+    if (!ffmpeg.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KRAEVED_FFMPEG"), ffmpeg);
+        process.setProcessEnvironment(environment);
+    }
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(kGenerator, arguments);
     process.waitForFinished(-1);
@@ -529,6 +534,12 @@ void TestDemoDisc::badCommandLines()
     QVERIFY(QDir(dir.path()).isEmpty());
     run = runGenerator({});
     QCOMPARE(run.exitCode, 2);
+
+    // Without ffmpeg nothing is written and the message says what is missing.
+    run = runGenerator({dir.path()}, QStringLiteral("/nonexistent/ffmpeg"));
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.output.contains(QStringLiteral("ffmpeg")), qPrintable(run.output));
+    QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 void TestDemoDisc::filmsMovedToTheSecondDiscAndSameBytes()
