@@ -41,7 +41,7 @@ Run runGenerator(const QStringList &arguments, const QString &ffmpeg = QString()
     process.start(kGenerator, arguments);
     process.waitForFinished(-1);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAll())};
+            QString::fromUtf8(process.readAll())};
 }
 
 QMap<QString, QByteArray> checksums(const QString &root)
@@ -51,7 +51,7 @@ QMap<QString, QByteArray> checksums(const QString &root)
     while (it.hasNext()) {
         const QString path = it.next();
         sums.insert(QDir(root).relativeFilePath(path),
-            QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256));
+                    QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256));
     }
     return sums;
 }
@@ -175,12 +175,12 @@ void TestDemoDisc::initTestCase()
             facts.theme = t;
             facts.section = s;
             facts.title = sections[s];
-            const QString folder
-                = disc(QStringLiteral("%1\\%2").arg(tt).arg(s, 2, 10, QLatin1Char('0')));
+            const QString folder =
+                disc(QStringLiteral("%1\\%2").arg(tt).arg(s, 2, 10, QLatin1Char('0')));
             facts.index = QFileInfo::exists(folder + QStringLiteral("/RAZDEL.IND"));
             facts.picture = QFileInfo::exists(folder + QStringLiteral("/RAZDEL.JPG"));
-            const QStringList names
-                = QDir(folder).entryList({QStringLiteral("??????S.JPG")}, QDir::Files, QDir::Name);
+            const QStringList names =
+                QDir(folder).entryList({QStringLiteral("??????S.JPG")}, QDir::Files, QDir::Name);
             for (const QString &name : names) {
                 const int number = name.left(6).toInt();
                 (number >= 192000 && number <= 205100 ? facts.numbers : facts.strays)
@@ -227,8 +227,8 @@ void TestDemoDisc::iniFolder()
         if (line != 13) {
             bool number = false;
             settings[line].toInt(&number);
-            QVERIFY2(
-                number, qPrintable(QStringLiteral("line %1: %2").arg(line).arg(settings[line])));
+            QVERIFY2(number,
+                     qPrintable(QStringLiteral("line %1: %2").arg(line).arg(settings[line])));
         }
     }
     for (int line = 0; line <= 44; line += 2)
@@ -293,8 +293,8 @@ void TestDemoDisc::sectionIndexFiles()
                                    .arg(s.section, 2, 10, QLatin1Char('0'));
         if (!s.index) {
             // A scanned section: what a scan of the range finds is the list.
-            boundsScanned
-                |= s.numbers.contains(192000) && s.numbers.contains(205100) && !s.strays.isEmpty();
+            boundsScanned |=
+                s.numbers.contains(192000) && s.numbers.contains(205100) && !s.strays.isEmpty();
             continue;
         }
         const QByteArray bytes = readAll(disc(QString(folder + QStringLiteral("RAZDEL.IND"))));
@@ -365,8 +365,7 @@ void TestDemoDisc::photographs()
                 QCOMPARE(oldText, QByteArray(place.described).contains('S'));
                 if (kinds.contains('N'))
                     (QFileInfo::exists(base + QStringLiteral("N.RTF")) ? describedNew
-                                                                       : undescribedNew)
-                        = true;
+                                                                       : undescribedNew) = true;
             }
         }
     }
@@ -428,8 +427,8 @@ void TestDemoDisc::library()
     for (int b = 0; b < books.size() - 1; ++b) {
         QVERIFY(hasCyrillic(books[b]));
         const QString bb = QStringLiteral("%1").arg(b, 2, 10, QLatin1Char('0'));
-        QStringList titles = textLines(
-            disc(QString(QStringLiteral("TEXT\\") + bb + QStringLiteral("\\TITLE.INI"))));
+        QStringList titles =
+            textLines(disc(QString(QStringLiteral("TEXT\\") + bb + QStringLiteral("\\TITLE.INI"))));
         QVERIFY(!titles.isEmpty());
         if (titles.last().at(0).isDigit()) {
             ++iconLines;
@@ -437,8 +436,8 @@ void TestDemoDisc::library()
         }
         articles += titles.size();
         for (int a = 0; a < titles.size(); ++a) {
-            const QString path
-                = disc(QStringLiteral("TEXT\\%1\\%2.RTF").arg(bb).arg(a, 2, 10, QLatin1Char('0')));
+            const QString path =
+                disc(QStringLiteral("TEXT\\%1\\%2.RTF").arg(bb).arg(a, 2, 10, QLatin1Char('0')));
             if (!QFileInfo::exists(path)) {
                 ++missing;
                 continue;
@@ -483,8 +482,8 @@ void TestDemoDisc::songs()
     const QStringList titles = textLines(disc(u"MUSIC\\MUSIC.INI"));
     QVERIFY(titles.size() >= 2);
     for (int i = 0; i < titles.size(); ++i) {
-        const QByteArray mp3
-            = readAll(disc(QStringLiteral("MUSIC\\%1.MP3").arg(i, 2, 10, QLatin1Char('0'))));
+        const QByteArray mp3 =
+            readAll(disc(QStringLiteral("MUSIC\\%1.MP3").arg(i, 2, 10, QLatin1Char('0'))));
         QVERIFY(mp3.startsWith("ID3"));
         QVERIFY(mp3.size() > 10000);
     }
@@ -518,7 +517,7 @@ void TestDemoDisc::films()
 void TestDemoDisc::secondDiscHoldsOnlyVideo()
 {
     QCOMPARE(QDir(m_second.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-        QStringList{"VIDEO"});
+             QStringList{"VIDEO"});
     const QMap<QString, QByteArray> second = checksums(m_second.path());
     QVERIFY(second.size() >= 3);
     for (auto it = second.cbegin(); it != second.cend(); ++it)
@@ -546,7 +545,7 @@ void TestDemoDisc::filmsMovedToTheSecondDiscAndSameBytes()
 {
     QTemporaryDir second;
     const Run run = runGenerator({m_disc.path(), QStringLiteral("--second-disc"), second.path(),
-        QStringLiteral("--films-on-second-disc")});
+                                  QStringLiteral("--films-on-second-disc")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     QVERIFY(!QFileInfo::exists(disc(u"VIDEO")));
 

@@ -26,10 +26,10 @@ namespace {
 QImage sampleImage(QSize size = {600, 400}, int seed = 192005)
 {
     return mkdisc::drawScene({.size = size,
-        .seed = seed,
-        .kind = 'S',
-        .title = QStringLiteral("Пристань"),
-        .caption = QStringLiteral("Старое фото · 1862 год")});
+                              .seed = seed,
+                              .kind = 'S',
+                              .title = QStringLiteral("Пристань"),
+                              .caption = QStringLiteral("Старое фото · 1862 год")});
 }
 
 QSize headerSize(const QString &path)
@@ -174,15 +174,14 @@ void TestDiscBuilder::photoWritesTheRequestedVariants()
     QTemporaryDir dir;
     DiscBuilder b(dir.path());
     b.photo(7, 12, 192005, "SNI",
-        {.description = QStringLiteral("<b>Пристань</b>\nВид с реки."),
-            .date = QStringLiteral("1905 год")});
+            {.description = QStringLiteral("<b>Пристань</b>\nВид с реки."),
+             .date = QStringLiteral("1905 год")});
     b.photo(7, 12, 193000, "SP");
 
     const QDir folder(b.filePath(u"07\\12"));
     QStringList names = folder.entryList(QDir::Files, QDir::Name);
-    QCOMPARE(names,
-        QStringList({"192005I.JPG", "192005N.JPG", "192005N.RTF", "192005S.JPG", "192005S.RTF",
-            "193000P.JPG", "193000S.JPG"}));
+    QCOMPARE(names, QStringList({"192005I.JPG", "192005N.JPG", "192005N.RTF", "192005S.JPG",
+                                 "192005S.RTF", "193000P.JPG", "193000S.JPG"}));
     QCOMPARE(b.counts().oldPhotos, 2);
     QCOMPARE(b.counts().newPhotos, 1);
     QCOMPARE(b.counts().plans, 1);
@@ -249,17 +248,18 @@ void TestDiscBuilder::variantsOfOnePlaceDiffer()
 
 void TestDiscBuilder::richTextIsWrittenAsTheRichTextControlDoes()
 {
-    const QByteArray rtf = mkdisc::richEditRtf({QStringLiteral("<b>Дом</b> у реки"),
-        QStringLiteral("<i>Из музея</i>"), QStringLiteral("1905 год")});
+    const QByteArray rtf =
+        mkdisc::richEditRtf({QStringLiteral("<b>Дом</b> у реки"), QStringLiteral("<i>Из музея</i>"),
+                             QStringLiteral("1905 год")});
     QCOMPARE(rtf,
-        QByteArray(
-            "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fnil\\fcharset204 "
-            "Arial;}}\r\n"
-            "\\viewkind4\\uc1\\pard\\b\\f0\\fs20\\'c4\\'ee\\'ec\\b0  \\'f3 "
-            "\\'f0\\'e5\\'ea\\'e8\\par\r\n"
-            "\\i\\'c8\\'e7 \\'ec\\'f3\\'e7\\'e5\\'ff\\i0\\par\r\n"
-            "1905 \\'e3\\'ee\\'e4\\par\r\n"
-            "}\r\n"));
+             QByteArray(
+                 "{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fnil\\fcharset204 "
+                 "Arial;}}\r\n"
+                 "\\viewkind4\\uc1\\pard\\b\\f0\\fs20\\'c4\\'ee\\'ec\\b0  \\'f3 "
+                 "\\'f0\\'e5\\'ea\\'e8\\par\r\n"
+                 "\\i\\'c8\\'e7 \\'ec\\'f3\\'e7\\'e5\\'ff\\i0\\par\r\n"
+                 "1905 \\'e3\\'ee\\'e4\\par\r\n"
+                 "}\r\n"));
 
     // A heading, then ordinary text: the paragraph formatting is reset with \pard.
     const QByteArray article = mkdisc::richEditRtf(
@@ -316,7 +316,7 @@ void TestDiscBuilder::textFilesAreWindows1251WithCrLf()
     DiscBuilder b(dir.path());
     b.themes({QStringLiteral("Улицы"), QStringLiteral("Храмы")});
     QCOMPARE(readAll(b.filePath(u"INI\\THEME.INI")),
-        QByteArray("\xd3\xeb\xe8\xf6\xfb\r\n\xd5\xf0\xe0\xec\xfb\r\n"));
+             QByteArray("\xd3\xeb\xe8\xf6\xfb\r\n\xd5\xf0\xe0\xec\xfb\r\n"));
 
     b.books({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}, QStringLiteral("120"));
     QCOMPARE(readAll(b.filePath(u"TEXT\\TEXT.INI")), QByteArray("A\r\nB\r\nC\r\n120\r\n"));
@@ -328,10 +328,9 @@ void TestDiscBuilder::textFilesAreWindows1251WithCrLf()
     QVERIFY(readAll(b.filePath(u"TEXT\\07\\11.RTF")).startsWith("{\\rtf1\\ansi\\ansicpg1251"));
 
     b.aboutList({QStringLiteral("О диске"), QStringLiteral("Авторы")});
-    b.about(0,
-        {.text = {QStringLiteral("Главный")},
-            .side = {QStringLiteral("Боковой")},
-            .picture = true});
+    b.about(0, {.text = {QStringLiteral("Главный")},
+                .side = {QStringLiteral("Боковой")},
+                .picture = true});
     b.about(1, {.text = {QStringLiteral("Только главный")}});
     QVERIFY(QFileInfo::exists(b.filePath(u"ABOUT\\00.RTF")));
     QVERIFY(QFileInfo::exists(b.filePath(u"ABOUT\\00A.RTF")));
@@ -423,8 +422,8 @@ void TestDiscBuilder::wavHeader()
     QFETCH(int, bits);
     QFETCH(int, rate);
     QFETCH(int, ms);
-    const QByteArray wav
-        = mkdisc::wavTone({.frequency = 700, .milliseconds = ms, .sampleRate = rate, .bits = bits});
+    const QByteArray wav =
+        mkdisc::wavTone({.frequency = 700, .milliseconds = ms, .sampleRate = rate, .bits = bits});
     using discchecks::le16;
     using discchecks::le32;
     const quint32 data = quint32(rate * ms / 1000 * bits / 8);
@@ -447,7 +446,7 @@ void TestDiscBuilder::songsAndFilms()
     DiscBuilder b(dir.path());
     b.songs({{QStringLiteral("Вальс"), 1}, {QStringLiteral("Без файла"), 1, false}});
     b.films({{.title = QStringLiteral("Фильм"), .frames = 30},
-        {.title = QStringLiteral("Утрачен"), .file = false}});
+             {.title = QStringLiteral("Утрачен"), .file = false}});
 
     QCOMPARE(readAll(b.filePath(u"MUSIC\\MUSIC.INI")), encodeCp1251(u"Вальс\r\nБез файла\r\n"));
     const QByteArray mp3 = readAll(b.filePath(u"MUSIC\\00.MP3"));
@@ -488,10 +487,11 @@ void TestDiscBuilder::minimalDiscHoldsTheRequiredFiles()
     QTemporaryDir dir;
     DiscBuilder b(dir.path());
     b.minimalDisc();
-    for (const char16_t *path : {u"INI\\KRAEVED.INF", u"INI\\KRAEVED.INI", u"INI\\THEME.INI",
-             u"INI\\RAZDEL.JPG", u"INI\\NONE.JPG", u"INI\\CLICK.WAV", u"INI\\LIST.WAV",
-             u"00\\RAZDEL.INI", u"00\\00\\192005S.JPG", u"00\\00\\192005S.RTF", u"TEXT\\TEXT.INI",
-             u"TEXT\\00\\TITLE.INI", u"TEXT\\00\\00.RTF", u"ABOUT\\TITLE.INI", u"ABOUT\\00.RTF"})
+    for (const char16_t *path :
+         {u"INI\\KRAEVED.INF", u"INI\\KRAEVED.INI", u"INI\\THEME.INI", u"INI\\RAZDEL.JPG",
+          u"INI\\NONE.JPG", u"INI\\CLICK.WAV", u"INI\\LIST.WAV", u"00\\RAZDEL.INI",
+          u"00\\00\\192005S.JPG", u"00\\00\\192005S.RTF", u"TEXT\\TEXT.INI", u"TEXT\\00\\TITLE.INI",
+          u"TEXT\\00\\00.RTF", u"ABOUT\\TITLE.INI", u"ABOUT\\00.RTF"})
         QVERIFY2(QFileInfo::exists(b.filePath(path)), qPrintable(QString::fromUtf16(path)));
     QVERIFY(!QFileInfo::exists(b.filePath(u"MUSIC")));
     QVERIFY(!QFileInfo::exists(b.filePath(u"VIDEO")));
@@ -511,9 +511,9 @@ void TestDiscBuilder::smallDiscIsDeterministic()
         b.themes({QStringLiteral("Улицы")});
         b.sections(0, {QStringLiteral("Пристань")});
         b.photo(0, 0, 192005, "SNPI",
-            {.fileBytes = 300001,
-                .description = QStringLiteral("<b>Пристань</b>"),
-                .date = QStringLiteral("1905 год")});
+                {.fileBytes = 300001,
+                 .description = QStringLiteral("<b>Пристань</b>"),
+                 .date = QStringLiteral("1905 год")});
         b.photo(0, 0, 193000, "S", {.size = {400, 600}, .progressive = true, .grayscale = true});
         b.sectionIndex(0, 0, {192005, 193000});
         b.sectionPicture(0, 0);

@@ -71,12 +71,7 @@ const char *const kArticleSentences[] = {
 };
 
 const char *const kHeadings[] = {
-    "Начало",
-    "Годы роста",
-    "Люди и дома",
-    "Перемены",
-    "Память",
-    "Наши дни",
+    "Начало", "Годы роста", "Люди и дома", "Перемены", "Память", "Наши дни",
 };
 
 QString pick(const char *const *bank, int count, int index)
@@ -150,15 +145,15 @@ void writeAlbum(DiscBuilder &b)
                     photo.size = {place.width, place.height};
                     photo.place = u8(place.name);
                     photo.year = QStringLiteral("%1 год").arg(place.year);
-                    photo.fileBytes = kind == 'S' ? place.oldBytes
-                        : kind == 'N'             ? place.newBytes
-                                                  : 0;
+                    photo.fileBytes = kind == 'S'   ? place.oldBytes
+                                      : kind == 'N' ? place.newBytes
+                                                    : 0;
                     photo.progressive = (place.flags & Progressive) && (kind == 'S' || kind == 'N');
                     photo.grayscale = (place.flags & Grayscale) && kind == 'S';
                     photo.trailingNul = place.flags & TrailingNul;
                     if (kind == 'I' && (place.flags & LargeThumb))
-                        photo.thumbSize
-                            = QSize(place.width, place.height).scaled(120, 80, Qt::KeepAspectRatio);
+                        photo.thumbSize =
+                            QSize(place.width, place.height).scaled(120, 80, Qt::KeepAspectRatio);
                     if (kind != 'I' && QByteArray(place.described).contains(kind)) {
                         photo.description = demoDescription(place, kind).join(QLatin1Char('\n'));
                         photo.date = demoDate(place, kind);
@@ -170,37 +165,35 @@ void writeAlbum(DiscBuilder &b)
                     // the time is left out of the date text.
                     const QString name = DiscBuilder::photoName(t, s, place.number, kind);
                     const QDateTime photoTime = placeCounter == 0
-                        ? localTime(2005, 6, 1, 0, 0, 0)
-                        : localTime(2005, 6, 1, 10, 15, 30)
-                              .addDays(placeCounter)
-                              .addSecs(placeCounter * 37);
+                                                    ? localTime(2005, 6, 1, 0, 0, 0)
+                                                    : localTime(2005, 6, 1, 10, 15, 30)
+                                                          .addDays(placeCounter)
+                                                          .addSecs(placeCounter * 37);
                     b.setFileTime(name, photoTime);
                     if (!photo.description.isEmpty()) {
                         QString rtf = name;
                         rtf.replace(rtf.size() - 3, 3, QStringLiteral("RTF"));
-                        b.setFileTime(
-                            rtf, localTime(2005, 12, 1, 9, 0, 0).addSecs(placeCounter * 3600));
+                        b.setFileTime(rtf,
+                                      localTime(2005, 12, 1, 9, 0, 0).addSecs(placeCounter * 3600));
                     }
                 }
                 ++placeCounter;
             }
             for (int stray : section.strays) {
                 const QString name = DiscBuilder::photoName(t, s, stray, 'S');
-                b.jpeg(name,
-                    {.size = {600, 400},
-                        .title = QStringLiteral("Номер %1 вне диапазона").arg(stray),
-                        .caption = QStringLiteral("Этот файл не должен попасть в раздел"),
-                        .kind = 'S',
-                        .seed = stray});
+                b.jpeg(name, {.size = {600, 400},
+                              .title = QStringLiteral("Номер %1 вне диапазона").arg(stray),
+                              .caption = QStringLiteral("Этот файл не должен попасть в раздел"),
+                              .kind = 'S',
+                              .seed = stray});
             }
             if (section.index) {
                 b.sectionIndex(t, s, numbers);
-                const QString index
-                    = DiscBuilder::sectionFolder(t, s) + QStringLiteral("RAZDEL.IND");
+                const QString index =
+                    DiscBuilder::sectionFolder(t, s) + QStringLiteral("RAZDEL.IND");
                 // The first section's index is dated at midnight; the others in the afternoon.
-                b.setFileTime(index,
-                    t == 0 && s == 0 ? localTime(2006, 1, 11, 0, 0, 0)
-                                     : localTime(2006, 1, 10, 14, 35, 20 + s));
+                b.setFileTime(index, t == 0 && s == 0 ? localTime(2006, 1, 11, 0, 0, 0)
+                                                      : localTime(2006, 1, 10, 14, 35, 20 + s));
             }
             if (section.picture)
                 b.sectionPicture(t, s, {.title = u8(section.title), .caption = u8(theme.title)});
@@ -249,37 +242,38 @@ void writeAbout(DiscBuilder &b)
 {
     const QStringList titles = demoAboutTitles();
     b.aboutList(titles);
-    b.about(0,
+    b.about(
+        0,
         {.text = {QStringLiteral("<h>Энциклопедия Верхнелуговска"), QString(),
-             QStringLiteral(
-                 "Мультимедийный справочник о нашем городе: <b>фотоальбом</b> старых и новых "
-                 "фотографий, <b>библиотека</b> книг и статей, <b>кинозал</b> и старый граммофон."),
-             QStringLiteral(
-                 "Фотографии упорядочены по темам и разделам, внутри раздела — по годам."),
-             QStringLiteral("<i>Демонстрационный диск, созданный программой kraeved-mkdisc.</i>")},
-            .side
-            = {QStringLiteral("<b>Диск 1</b>"), QStringLiteral("Фотоальбом, библиотека, музыка"),
-                QStringLiteral("<b>Диск 2</b>"), QStringLiteral("Видеофрагменты")},
-            .picture = true});
-    b.about(1,
-        {.text = {QStringLiteral("<h>Авторы и составители"), QString(),
-             QStringLiteral("Составитель фотоальбома — <b>И. П. Лавров</b>."),
-             QStringLiteral("Тексты библиотеки — сотрудники краеведческого музея."),
-             QStringLiteral("Программа — <i>группа разработчиков диска</i>.")},
-            .side = {QStringLiteral("Все материалы публикуются с разрешения владельцев.")},
-            .picture = false});
-    b.about(2,
-        {.text = {QStringLiteral("<h>Благодарности"), QString(),
-             QStringLiteral("Мы благодарим жителей Верхнелуговска, передавших в музей свои "
-                            "семейные фотографии."),
-             QStringLiteral("Особая благодарность городской библиотеке имени Пушкина.")},
+                  QStringLiteral(
+                      "Мультимедийный справочник о нашем городе: <b>фотоальбом</b> старых и новых "
+                      "фотографий, <b>библиотека</b> книг и статей, <b>кинозал</b> и старый "
+                      "граммофон."),
+                  QStringLiteral(
+                      "Фотографии упорядочены по темам и разделам, внутри раздела — по годам."),
+                  QStringLiteral(
+                      "<i>Демонстрационный диск, созданный программой kraeved-mkdisc.</i>")},
+         .side = {QStringLiteral("<b>Диск 1</b>"), QStringLiteral("Фотоальбом, библиотека, музыка"),
+                  QStringLiteral("<b>Диск 2</b>"), QStringLiteral("Видеофрагменты")},
+         .picture = true});
+    b.about(1, {.text = {QStringLiteral("<h>Авторы и составители"), QString(),
+                         QStringLiteral("Составитель фотоальбома — <b>И. П. Лавров</b>."),
+                         QStringLiteral("Тексты библиотеки — сотрудники краеведческого музея."),
+                         QStringLiteral("Программа — <i>группа разработчиков диска</i>.")},
+                .side = {QStringLiteral("Все материалы публикуются с разрешения владельцев.")},
+                .picture = false});
+    b.about(
+        2, {.text = {QStringLiteral("<h>Благодарности"), QString(),
+                     QStringLiteral("Мы благодарим жителей Верхнелуговска, передавших в музей свои "
+                                    "семейные фотографии."),
+                     QStringLiteral("Особая благодарность городской библиотеке имени Пушкина.")},
             .side = {},
             .picture = true,
             .pictureSize = {640, 480}});
-    b.about(3,
-        {.text = {QStringLiteral("<h>Системные требования"), QString(),
-             QStringLiteral("Экран не менее 800x600 точек."),
-             QStringLiteral("Для фильмов нужен видеокодек DivX, для музыки — поддержка MP3.")}});
+    b.about(3, {.text = {QStringLiteral("<h>Системные требования"), QString(),
+                         QStringLiteral("Экран не менее 800x600 точек."),
+                         QStringLiteral(
+                             "Для фильмов нужен видеокодек DivX, для музыки — поддержка MP3.")}});
 }
 
 } // namespace
@@ -288,128 +282,143 @@ const QList<DemoTheme> &demoAlbum()
 {
     static const QList<DemoTheme> album = {
         {"Улицы и площади",
-            {
-                {"Соборная площадь", true, true,
-                    {
-                        {192005, "SNI", "SN", 600, 400, "Соборная площадь с колокольни", 1860},
-                        {193000, "SPI", "SP", 800, 600, "Гостиный двор", 1871},
-                        {193420, "SNPI", "SNP", 600, 400, "Дом купца Серебрякова", 1876},
-                        {193800, "SI", "S", 400, 600, "Городская дума", 1880},
-                        {194150, "SN", "S", 480, 640, "Пожарная каланча", 1884},
-                        {194600, "SNI", "", 1024, 683, "Присутственные места", 1889},
-                        {195010, "SNPI", "SNP", 600, 400, "Часовня Александра Невского", 1893, 0, 0,
-                            Progressive},
-                        {195400, "SNI", "SN", 1600, 1067, "Аптека Штольца", 1898, 450000, 520000},
-                        {195777, "S", "S", 1600, 1200, "Торговый дом Калашниковых", 1902, 650000},
-                        {196100, "SPI", "S", 800, 600, "Почтовая контора", 1905},
-                        {196480, "SNI", "SN", 600, 400, "Фотоателье Лаврова", 1909},
-                        {196900, "SNPI", "SNP", 800, 533, "Соборная площадь в праздник", 1912},
-                        {197300, "SNI", "SN", 2000, 1333, "Фонтан на площади", 1916, 1300000,
-                            1050000},
-                        {197650, "SI", "", 600, 400, "Трактир «Золотой якорь»", 1920},
-                        {198100, "SNI", "SN", 640, 480, "Кинотеатр «Заря»", 1925},
-                        {198500, "SNPI", "SNP", 600, 400, "Соборная площадь зимой", 1930},
-                    },
-                    {}},
-                {"Улица Дворянская", false, true,
-                    {
-                        {192100, "SNI", "SN", 600, 400, "Дом дворянского собрания", 1861},
-                        {192700, "SI", "S", 800, 600, "Усадьба Мещерских", 1867},
-                        {193250, "SNPI", "SNP", 600, 400, "Аптека на Дворянской", 1874},
-                        {193600, "SNI", "S", 400, 600, "Дом губернского секретаря", 1878},
-                        {194000, "SI", "S", 600, 400, "Казённая палата", 1882, 0, 0, LargeThumb},
-                        {194550, "SNI", "SN", 1024, 683, "Городской сад", 1889},
-                        {194950, "S", "", 600, 400, "Церковно-приходская школа", 1893},
-                        {195350, "SNI", "SN", 600, 400, "Дом врача Ордынского", 1897},
-                        {195850, "SPI", "SP", 800, 600, "Пожарное депо", 1903},
-                        {196300, "SNI", "S", 600, 400, "Клуб приказчиков", 1908, 0, 0, Progressive},
-                        {196800, "SNPI", "SNP", 600, 400, "Телеграф", 1913},
-                        {197200, "SI", "S", 480, 640, "Дом с атлантами", 1918},
-                        {198300, "SNI", "SN", 600, 400, "Кинематограф «Модерн»", 1929},
-                        {199200, "SNI", "SN", 800, 533, "Дворянская улица в сумерках", 1939},
-                    },
-                    {}},
-                {"Набережная Луговки", true, false,
-                    {
-                        {192300, "SNI", "SN", 600, 400, "Пристань", 1862},
-                        {193150, "SI", "S", 800, 600, "Лодочная станция", 1873},
-                        {194700, "SNPI", "SNP", 1200, 800, "Купальни", 1890},
-                        {196250, "SI", "S", 601, 400, "Набережная у моста", 1907},
-                        {197800, "SNI", "S", 400, 600, "Маяк на мысу", 1922},
-                    },
-                    {}},
-                {"Купеческие особняки", false, false,
-                    {
-                        {192450, "SNI", "SN", 800, 600, "Особняк Бурова", 1864, 0, 0, Grayscale},
-                        {193300, "SN", "SN", 600, 400, "Дом Шапошникова", 1874, 0, 0, Progressive},
-                        {194050, "SPI", "SP", 1024, 768, "Усадьба Ливенцовых", 1883},
-                        {195200, "SNI", "S", 600, 900, "Дом с мезонином", 1896},
-                        {196600, "SNPI", "SNP", 600, 400, "Особняк Кирсанова", 1910, 0, 0,
-                            TrailingNul},
-                        {197950, "SI", "", 800, 600, "Доходный дом Зайцева", 1924},
-                        {199000, "SNI", "S", 600, 400, "Дом учителя", 1936},
-                    },
-                    {}},
-            }},
+         {
+             {"Соборная площадь",
+              true,
+              true,
+              {
+                  {192005, "SNI", "SN", 600, 400, "Соборная площадь с колокольни", 1860},
+                  {193000, "SPI", "SP", 800, 600, "Гостиный двор", 1871},
+                  {193420, "SNPI", "SNP", 600, 400, "Дом купца Серебрякова", 1876},
+                  {193800, "SI", "S", 400, 600, "Городская дума", 1880},
+                  {194150, "SN", "S", 480, 640, "Пожарная каланча", 1884},
+                  {194600, "SNI", "", 1024, 683, "Присутственные места", 1889},
+                  {195010, "SNPI", "SNP", 600, 400, "Часовня Александра Невского", 1893, 0, 0,
+                   Progressive},
+                  {195400, "SNI", "SN", 1600, 1067, "Аптека Штольца", 1898, 450000, 520000},
+                  {195777, "S", "S", 1600, 1200, "Торговый дом Калашниковых", 1902, 650000},
+                  {196100, "SPI", "S", 800, 600, "Почтовая контора", 1905},
+                  {196480, "SNI", "SN", 600, 400, "Фотоателье Лаврова", 1909},
+                  {196900, "SNPI", "SNP", 800, 533, "Соборная площадь в праздник", 1912},
+                  {197300, "SNI", "SN", 2000, 1333, "Фонтан на площади", 1916, 1300000, 1050000},
+                  {197650, "SI", "", 600, 400, "Трактир «Золотой якорь»", 1920},
+                  {198100, "SNI", "SN", 640, 480, "Кинотеатр «Заря»", 1925},
+                  {198500, "SNPI", "SNP", 600, 400, "Соборная площадь зимой", 1930},
+              },
+              {}},
+             {"Улица Дворянская",
+              false,
+              true,
+              {
+                  {192100, "SNI", "SN", 600, 400, "Дом дворянского собрания", 1861},
+                  {192700, "SI", "S", 800, 600, "Усадьба Мещерских", 1867},
+                  {193250, "SNPI", "SNP", 600, 400, "Аптека на Дворянской", 1874},
+                  {193600, "SNI", "S", 400, 600, "Дом губернского секретаря", 1878},
+                  {194000, "SI", "S", 600, 400, "Казённая палата", 1882, 0, 0, LargeThumb},
+                  {194550, "SNI", "SN", 1024, 683, "Городской сад", 1889},
+                  {194950, "S", "", 600, 400, "Церковно-приходская школа", 1893},
+                  {195350, "SNI", "SN", 600, 400, "Дом врача Ордынского", 1897},
+                  {195850, "SPI", "SP", 800, 600, "Пожарное депо", 1903},
+                  {196300, "SNI", "S", 600, 400, "Клуб приказчиков", 1908, 0, 0, Progressive},
+                  {196800, "SNPI", "SNP", 600, 400, "Телеграф", 1913},
+                  {197200, "SI", "S", 480, 640, "Дом с атлантами", 1918},
+                  {198300, "SNI", "SN", 600, 400, "Кинематограф «Модерн»", 1929},
+                  {199200, "SNI", "SN", 800, 533, "Дворянская улица в сумерках", 1939},
+              },
+              {}},
+             {"Набережная Луговки",
+              true,
+              false,
+              {
+                  {192300, "SNI", "SN", 600, 400, "Пристань", 1862},
+                  {193150, "SI", "S", 800, 600, "Лодочная станция", 1873},
+                  {194700, "SNPI", "SNP", 1200, 800, "Купальни", 1890},
+                  {196250, "SI", "S", 601, 400, "Набережная у моста", 1907},
+                  {197800, "SNI", "S", 400, 600, "Маяк на мысу", 1922},
+              },
+              {}},
+             {"Купеческие особняки",
+              false,
+              false,
+              {
+                  {192450, "SNI", "SN", 800, 600, "Особняк Бурова", 1864, 0, 0, Grayscale},
+                  {193300, "SN", "SN", 600, 400, "Дом Шапошникова", 1874, 0, 0, Progressive},
+                  {194050, "SPI", "SP", 1024, 768, "Усадьба Ливенцовых", 1883},
+                  {195200, "SNI", "S", 600, 900, "Дом с мезонином", 1896},
+                  {196600, "SNPI", "SNP", 600, 400, "Особняк Кирсанова", 1910, 0, 0, TrailingNul},
+                  {197950, "SI", "", 800, 600, "Доходный дом Зайцева", 1924},
+                  {199000, "SNI", "S", 600, 400, "Дом учителя", 1936},
+              },
+              {}},
+         }},
         {"Храмы и монастыри",
-            {
-                {"Успенский собор", true, true,
-                    {
-                        {192200, "S", "S", 1000, 667, "Успенский собор, западный фасад", 1861,
-                            300000},
-                        {193500, "S", "S", 1000, 667, "Успенский собор, алтарная часть", 1877,
-                            300001},
-                        {194900, "SNI", "SN", 667, 1000, "Колокольня собора", 1892, 1000000,
-                            1000001},
-                        {196700, "SI", "S", 1500, 1000, "Соборная ограда", 1911, 1000001},
-                        {198800, "SNPI", "SNP", 2400, 1600, "Собор после реставрации", 1933,
-                            2500000, 1800000},
-                    },
-                    {}},
-                {"Покровский монастырь", true, false,
-                    {
-                        {195600, "SNPI", "SNP", 800, 600, "Покровский монастырь", 1900},
-                    },
-                    {}},
-                {"Сельские храмы", false, false, {}, {}},
-            }},
+         {
+             {"Успенский собор",
+              true,
+              true,
+              {
+                  {192200, "S", "S", 1000, 667, "Успенский собор, западный фасад", 1861, 300000},
+                  {193500, "S", "S", 1000, 667, "Успенский собор, алтарная часть", 1877, 300001},
+                  {194900, "SNI", "SN", 667, 1000, "Колокольня собора", 1892, 1000000, 1000001},
+                  {196700, "SI", "S", 1500, 1000, "Соборная ограда", 1911, 1000001},
+                  {198800, "SNPI", "SNP", 2400, 1600, "Собор после реставрации", 1933, 2500000,
+                   1800000},
+              },
+              {}},
+             {"Покровский монастырь",
+              true,
+              false,
+              {
+                  {195600, "SNPI", "SNP", 800, 600, "Покровский монастырь", 1900},
+              },
+              {}},
+             {"Сельские храмы", false, false, {}, {}},
+         }},
         {"Торговля и промыслы",
-            {
-                {"Торговые ряды", true, true,
-                    {
-                        {192600, "SNI", "SN", 600, 400, "Мучной ряд", 1866},
-                        {193700, "SPI", "SP", 600, 400, "Рыбный ряд", 1879},
-                        {194400, "SNI", "S", 800, 600, "Скобяная лавка", 1887},
-                        {195900, "SI", "S", 600, 400, "Чайная Бахрушина", 1903},
-                        {197100, "SNPI", "SNP", 600, 400, "Торговые ряды после пожара", 1914},
-                        {199500, "SNI", "SN", 600, 400, "Универмаг", 1942},
-                    },
-                    {}},
-                {"Ярмарка", false, false,
-                    {
-                        {192000, "SI", "S", 600, 400, "Ярмарочное поле", 1860},
-                        {194500, "SNI", "SN", 600, 400, "Карусель", 1888},
-                        {198000, "SPI", "SP", 600, 400, "Конная ярмарка", 1924},
-                        {205100, "SNI", "SN", 600, 400, "Ярмарка наших дней", 2005},
-                    },
-                    {191999, 205101}},
-            }},
+         {
+             {"Торговые ряды",
+              true,
+              true,
+              {
+                  {192600, "SNI", "SN", 600, 400, "Мучной ряд", 1866},
+                  {193700, "SPI", "SP", 600, 400, "Рыбный ряд", 1879},
+                  {194400, "SNI", "S", 800, 600, "Скобяная лавка", 1887},
+                  {195900, "SI", "S", 600, 400, "Чайная Бахрушина", 1903},
+                  {197100, "SNPI", "SNP", 600, 400, "Торговые ряды после пожара", 1914},
+                  {199500, "SNI", "SN", 600, 400, "Универмаг", 1942},
+              },
+              {}},
+             {"Ярмарка",
+              false,
+              false,
+              {
+                  {192000, "SI", "S", 600, 400, "Ярмарочное поле", 1860},
+                  {194500, "SNI", "SN", 600, 400, "Карусель", 1888},
+                  {198000, "SPI", "SP", 600, 400, "Конная ярмарка", 1924},
+                  {205100, "SNI", "SN", 600, 400, "Ярмарка наших дней", 2005},
+              },
+              {191999, 205101}},
+         }},
         {"Учебные заведения",
-            {
-                {"Гимназии и училища", true, true,
-                    {
-                        {192900, "SNPI", "SNP", 600, 400, "Мужская гимназия", 1870},
-                        {194300, "SNI", "SN", 800, 600, "Реальное училище", 1886},
-                        {196000, "SI", "S", 600, 400, "Женская гимназия", 1904},
-                    },
-                    {}},
-                {"Городская библиотека", false, true,
-                    {
-                        {195300, "SNI", "SN", 600, 400, "Библиотека имени Пушкина", 1897},
-                        {199800, "SI", "S", 400, 600, "Читальный зал", 1946},
-                    },
-                    {}},
-            }},
+         {
+             {"Гимназии и училища",
+              true,
+              true,
+              {
+                  {192900, "SNPI", "SNP", 600, 400, "Мужская гимназия", 1870},
+                  {194300, "SNI", "SN", 800, 600, "Реальное училище", 1886},
+                  {196000, "SI", "S", 600, 400, "Женская гимназия", 1904},
+              },
+              {}},
+             {"Городская библиотека",
+              false,
+              true,
+              {
+                  {195300, "SNI", "SN", 600, 400, "Библиотека имени Пушкина", 1897},
+                  {199800, "SI", "S", 400, 600, "Читальный зал", 1946},
+              },
+              {}},
+         }},
     };
     return album;
 }
@@ -417,18 +426,25 @@ const QList<DemoTheme> &demoAlbum()
 const QList<DemoBook> &demoLibrary()
 {
     static const QList<DemoBook> library = {
-        {"История города", "2223",
-            {{"Основание Верхнелуговска", 30}, {"Город в XIX веке", 36},
-                {"Революция и гражданская война", 28}, {"Город в годы войны", 24},
-                {"Послевоенное строительство", 20}}},
-        {"Знаменитые земляки", "3333",
-            {{"Купец Серебряков", 22}, {"Художник Лавров", 26},
-                {"Поэт Зайцев", 0, DemoArticleKind::Missing}, {"Учитель Ливенцов", 18}}},
-        {"Краеведческие очерки", "",
-            {{"Улицы и их названия", 40}, {"Храмы Верхнелуговска", 30},
-                {"Ярмарки и торговля", 26}}},
-        {"Справочные сведения", "45",
-            {{"Хронология событий", 34}, {"Памятка читателю", 12, DemoArticleKind::PlainText}}},
+        {"История города",
+         "2223",
+         {{"Основание Верхнелуговска", 30},
+          {"Город в XIX веке", 36},
+          {"Революция и гражданская война", 28},
+          {"Город в годы войны", 24},
+          {"Послевоенное строительство", 20}}},
+        {"Знаменитые земляки",
+         "3333",
+         {{"Купец Серебряков", 22},
+          {"Художник Лавров", 26},
+          {"Поэт Зайцев", 0, DemoArticleKind::Missing},
+          {"Учитель Ливенцов", 18}}},
+        {"Краеведческие очерки",
+         "",
+         {{"Улицы и их названия", 40}, {"Храмы Верхнелуговска", 30}, {"Ярмарки и торговля", 26}}},
+        {"Справочные сведения",
+         "45",
+         {{"Хронология событий", 34}, {"Памятка читателю", 12, DemoArticleKind::PlainText}}},
     };
     return library;
 }
@@ -441,21 +457,22 @@ QString demoBookIconLine()
 QStringList demoAboutTitles()
 {
     return {QStringLiteral("О диске"), QStringLiteral("Авторы и составители"),
-        QStringLiteral("Благодарности"), QStringLiteral("Системные требования")};
+            QStringLiteral("Благодарности"), QStringLiteral("Системные требования")};
 }
 
 QList<DiscBuilder::Song> demoSongs()
 {
-    return {{QStringLiteral("Амурские волны"), 5}, {QStringLiteral("На сопках Маньчжурии"), 4},
-        {QStringLiteral("Дунайские волны"), 3}};
+    return {{QStringLiteral("Амурские волны"), 5},
+            {QStringLiteral("На сопках Маньчжурии"), 4},
+            {QStringLiteral("Дунайские волны"), 3}};
 }
 
 QList<DiscBuilder::Film> demoFilms()
 {
     return {{.title = QStringLiteral("Верхнелуговск с высоты птичьего полёта"), .frames = 93 * 25},
-        {.title = QStringLiteral("Крестный ход на Соборной площади"), .frames = 6 * 25},
-        {.title = QStringLiteral("Открытие нового моста через Луговку"), .frames = 4 * 25},
-        {.title = QStringLiteral("Ярмарка 1912 года (плёнка утрачена)"), .file = false}};
+            {.title = QStringLiteral("Крестный ход на Соборной площади"), .frames = 6 * 25},
+            {.title = QStringLiteral("Открытие нового моста через Луговку"), .frames = 4 * 25},
+            {.title = QStringLiteral("Ярмарка 1912 года (плёнка утрачена)"), .file = false}};
 }
 
 QStringList demoDescription(const DemoPlace &place, char kind)
@@ -471,13 +488,14 @@ QStringList demoDescription(const DemoPlace &place, char kind)
         break;
     case 'P':
         out.append(QStringLiteral("<b>%1</b>: план-схема").arg(name));
-        out.append(
-            pickFrom(kPlanSentences, n) + QLatin1Char(' ') + pickFrom(kPlanSentences, n + 1));
+        out.append(pickFrom(kPlanSentences, n) + QLatin1Char(' ') +
+                   pickFrom(kPlanSentences, n + 1));
         break;
     default:
         out.append(QStringLiteral("<b>%1</b>").arg(name));
-        out.append(pickFrom(kOldSentences, n).replace(QStringLiteral("%2"), year) + QLatin1Char(' ')
-            + pickFrom(kOldSentences, n + 3).replace(QStringLiteral("%2"), year));
+        out.append(pickFrom(kOldSentences, n).replace(QStringLiteral("%2"), year) +
+                   QLatin1Char(' ') +
+                   pickFrom(kOldSentences, n + 3).replace(QStringLiteral("%2"), year));
         out.append(QStringLiteral("<i>%1</i>").arg(pickFrom(kSources, n)));
         break;
     }
@@ -516,8 +534,8 @@ void writeDemoDisc(const QString &root, const DemoOptions &options)
         // Files of an earlier run with the films on the first disc must not stay behind.
         b.remove(u"VIDEO\\FILMS.INI");
         for (int i = 0; i < films.size(); ++i)
-            b.remove(QString(
-                QStringLiteral("VIDEO\\") + DiscBuilder::twoDigits(i) + QStringLiteral(".AVI")));
+            b.remove(QString(QStringLiteral("VIDEO\\") + DiscBuilder::twoDigits(i) +
+                             QStringLiteral(".AVI")));
         QDir().rmdir(b.filePath(u"VIDEO"));
     }
     if (!options.secondDisc.isEmpty()) {
@@ -526,8 +544,8 @@ void writeDemoDisc(const QString &root, const DemoOptions &options)
         if (!options.filmsOnSecondDisc) {
             // The same films on the first disc: copy them rather than encode them again.
             for (int i = 0; i < films.size(); ++i) {
-                const QString name = QStringLiteral("VIDEO\\") + DiscBuilder::twoDigits(i)
-                    + QStringLiteral(".AVI");
+                const QString name =
+                    QStringLiteral("VIDEO\\") + DiscBuilder::twoDigits(i) + QStringLiteral(".AVI");
                 if (!films[i].file)
                     continue;
                 QFile source(second.filePath(name));

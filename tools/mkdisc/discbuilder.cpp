@@ -104,9 +104,9 @@ void DiscBuilder::minimalDisc()
     themes({QStringLiteral("Улицы и площади")});
     sections(0, {QStringLiteral("Соборная площадь")});
     photo(0, 0, 192005, "S",
-        {.place = QStringLiteral("Соборная площадь"),
-            .description = QStringLiteral("<b>Соборная площадь</b>"),
-            .date = QStringLiteral("1905 год")});
+          {.place = QStringLiteral("Соборная площадь"),
+           .description = QStringLiteral("<b>Соборная площадь</b>"),
+           .date = QStringLiteral("1905 год")});
     books({QStringLiteral("История города")});
     articles(0, {QStringLiteral("Основание города")});
     article(0, 0, {QStringLiteral("<h>Основание города"), QStringLiteral("Текст статьи.")});
@@ -125,8 +125,8 @@ void DiscBuilder::textFile(QStringView discPath, const QStringList &lines)
     writeTextFile(filePath(discPath), lines);
 }
 
-void DiscBuilder::richText(
-    QStringView discPath, const QStringList &paragraphs, const mkdisc::RtfStyle &style)
+void DiscBuilder::richText(QStringView discPath, const QStringList &paragraphs,
+                           const mkdisc::RtfStyle &style)
 {
     file(discPath, mkdisc::richEditRtf(paragraphs, style));
 }
@@ -140,9 +140,8 @@ void DiscBuilder::jpeg(QStringView discPath, const Picture &picture)
     scene.title = picture.title;
     scene.caption = picture.caption;
     try {
-        file(discPath,
-            mkdisc::jpegOfSize(
-                mkdisc::drawScene(scene), picture.fileBytes, picture.quality, picture.progressive));
+        file(discPath, mkdisc::jpegOfSize(mkdisc::drawScene(scene), picture.fileBytes,
+                                          picture.quality, picture.progressive));
     } catch (const Error &e) {
         throw Error(QStringLiteral("%1: %2").arg(filePath(discPath), e.message()));
     }
@@ -163,8 +162,8 @@ void DiscBuilder::remove(QStringView discPath)
 void DiscBuilder::setFileTime(QStringView discPath, const QDateTime &modified)
 {
     QFile file(filePath(discPath));
-    if (!file.open(QIODevice::ReadOnly)
-        || !file.setFileTime(modified, QFileDevice::FileModificationTime))
+    if (!file.open(QIODevice::ReadOnly) ||
+        !file.setFileTime(modified, QFileDevice::FileModificationTime))
         throw Error(QStringLiteral("Не удалось установить время изменения файла «%1»")
                         .arg(file.fileName()));
 }
@@ -240,16 +239,14 @@ void DiscBuilder::themes(const QStringList &titles)
 
 void DiscBuilder::iniPictures()
 {
-    jpeg(u"INI\\RAZDEL.JPG",
-        {.size = {270, 250},
-            .title = QStringLiteral("Верхнелуговск"),
-            .caption = QStringLiteral("Нет картинки для раздела"),
-            .seed = 3});
-    jpeg(u"INI\\NONE.JPG",
-        {.size = {600, 400},
-            .title = QStringLiteral("Файл слишком велик"),
-            .caption = QStringLiteral("Возможен только увеличенный просмотр"),
-            .seed = 5});
+    jpeg(u"INI\\RAZDEL.JPG", {.size = {270, 250},
+                              .title = QStringLiteral("Верхнелуговск"),
+                              .caption = QStringLiteral("Нет картинки для раздела"),
+                              .seed = 3});
+    jpeg(u"INI\\NONE.JPG", {.size = {600, 400},
+                            .title = QStringLiteral("Файл слишком велик"),
+                            .caption = QStringLiteral("Возможен только увеличенный просмотр"),
+                            .seed = 5});
 }
 
 void DiscBuilder::iniSounds()
@@ -288,14 +285,14 @@ void DiscBuilder::countPhotoFile(const QString &discPath, char kind)
     }
 }
 
-void DiscBuilder::photo(
-    int theme, int section, int number, std::string_view kinds, const Photo &photo)
+void DiscBuilder::photo(int theme, int section, int number, std::string_view kinds,
+                        const Photo &photo)
 {
-    const QString place
-        = photo.place.isEmpty() ? QStringLiteral("Место №%1").arg(number) : photo.place;
-    const QString oldYear = !photo.year.isEmpty() ? photo.year
-        : !photo.date.isEmpty()                   ? photo.date
-                                                  : yearFromNumber(number);
+    const QString place =
+        photo.place.isEmpty() ? QStringLiteral("Место №%1").arg(number) : photo.place;
+    const QString oldYear = !photo.year.isEmpty()   ? photo.year
+                            : !photo.date.isEmpty() ? photo.date
+                                                    : yearFromNumber(number);
     for (const char kind : kinds) {
         if (kind != 'S' && kind != 'N' && kind != 'P' && kind != 'I')
             throw Error(QStringLiteral("Неизвестный вид фотографии «%1» для номера %2")
@@ -312,19 +309,19 @@ void DiscBuilder::photo(
         if (kind == 'I') {
             // The thumbnail is the old photograph drawn at a modest size and reduced, so it
             // looks like the photograph it stands for.
-            const QSize thumb
-                = photo.thumbSize.isValid() ? photo.thumbSize : fitInto(photo.size, {99, 66});
+            const QSize thumb =
+                photo.thumbSize.isValid() ? photo.thumbSize : fitInto(photo.size, {99, 66});
             scene.kind = 'S';
             scene.size = fitInto(photo.size, {600, 600});
             scene.caption = mkdisc::variantLabel('S') + QStringLiteral(" · ") + oldYear;
-            image = mkdisc::drawScene(scene).scaled(
-                thumb, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            image = mkdisc::drawScene(scene).scaled(thumb, Qt::IgnoreAspectRatio,
+                                                    Qt::SmoothTransformation);
             bytes = photo.thumbBytes;
         } else {
             scene.kind = kind;
             scene.size = photo.size;
-            scene.caption = mkdisc::variantLabel(kind) + QStringLiteral(" · ")
-                + (kind == 'N' ? QStringLiteral("2005 год") : oldYear);
+            scene.caption = mkdisc::variantLabel(kind) + QStringLiteral(" · ") +
+                            (kind == 'N' ? QStringLiteral("2005 год") : oldYear);
             image = mkdisc::drawScene(scene);
         }
         try {
@@ -335,16 +332,17 @@ void DiscBuilder::photo(
         countPhotoFile(name, kind);
         if (kind != 'I' && (!photo.description.isEmpty() || !photo.date.isEmpty())) {
             const QStringList paragraphs = photo.description.isEmpty()
-                ? QStringList()
-                : photo.description.split(QLatin1Char('\n'));
+                                               ? QStringList()
+                                               : photo.description.split(QLatin1Char('\n'));
             description(theme, section, number, kind, paragraphs, photo.date,
-                {.trailingNul = photo.trailingNul});
+                        {.trailingNul = photo.trailingNul});
         }
     }
 }
 
 void DiscBuilder::description(int theme, int section, int number, char kind,
-    const QStringList &paragraphs, const QString &date, const mkdisc::RtfStyle &style)
+                              const QStringList &paragraphs, const QString &date,
+                              const mkdisc::RtfStyle &style)
 {
     QString name = photoName(theme, section, number, kind);
     name.replace(name.size() - 3, 3, QStringLiteral("RTF"));
@@ -388,20 +386,20 @@ void DiscBuilder::articles(int book, const QStringList &titles, const QString &i
     QStringList lines = titles;
     if (!iconLine.isEmpty())
         lines.append(iconLine);
-    textFile(
-        QString(QStringLiteral("TEXT\\") + twoDigits(book) + QStringLiteral("\\TITLE.INI")), lines);
+    textFile(QString(QStringLiteral("TEXT\\") + twoDigits(book) + QStringLiteral("\\TITLE.INI")),
+             lines);
     m_articleTitles[book] = int(titles.size());
     m_counts.articles = 0;
     for (int count : std::as_const(m_articleTitles))
         m_counts.articles += count;
 }
 
-void DiscBuilder::article(
-    int book, int article, const QStringList &paragraphs, const mkdisc::RtfStyle &style)
+void DiscBuilder::article(int book, int article, const QStringList &paragraphs,
+                          const mkdisc::RtfStyle &style)
 {
-    richText(QString(QStringLiteral("TEXT\\") + twoDigits(book) + QLatin1Char('\\')
-                 + twoDigits(article) + QStringLiteral(".RTF")),
-        paragraphs, style);
+    richText(QString(QStringLiteral("TEXT\\") + twoDigits(book) + QLatin1Char('\\') +
+                     twoDigits(article) + QStringLiteral(".RTF")),
+             paragraphs, style);
 }
 
 void DiscBuilder::aboutList(const QStringList &titles)
@@ -419,11 +417,11 @@ void DiscBuilder::about(int entry, const AboutEntry &content)
         richText(QString(base + QStringLiteral("A.RTF")), content.side);
     if (content.picture) {
         jpeg(QString(base + QStringLiteral(".JPG")),
-            {.size = content.pictureSize,
-                .title = entry < m_aboutTitles.size() ? m_aboutTitles[entry]
-                                                      : QStringLiteral("О программе"),
-                .caption = QStringLiteral("Энциклопедия Верхнелуговска"),
-                .seed = 500 + entry});
+             {.size = content.pictureSize,
+              .title = entry < m_aboutTitles.size() ? m_aboutTitles[entry]
+                                                    : QStringLiteral("О программе"),
+              .caption = QStringLiteral("Энциклопедия Верхнелуговска"),
+              .seed = 500 + entry});
     }
 }
 
@@ -436,8 +434,8 @@ void DiscBuilder::songs(const QList<Song> &songs)
     for (int i = 0; i < songs.size(); ++i) {
         if (!songs[i].file)
             continue;
-        const QString path
-            = filePath(QString(QStringLiteral("MUSIC\\") + twoDigits(i) + QStringLiteral(".MP3")));
+        const QString path =
+            filePath(QString(QStringLiteral("MUSIC\\") + twoDigits(i) + QStringLiteral(".MP3")));
         QDir().mkpath(QFileInfo(path).absolutePath());
         mkdisc::makeSong(path, songs[i].seconds, i + 1, songs[i].title);
     }
@@ -453,8 +451,8 @@ void DiscBuilder::films(const QList<Film> &films)
     for (int i = 0; i < films.size(); ++i) {
         if (!films[i].file)
             continue;
-        const QString path
-            = filePath(QString(QStringLiteral("VIDEO\\") + twoDigits(i) + QStringLiteral(".AVI")));
+        const QString path =
+            filePath(QString(QStringLiteral("VIDEO\\") + twoDigits(i) + QStringLiteral(".AVI")));
         QDir().mkpath(QFileInfo(path).absolutePath());
         mkdisc::makeFilm(path, films[i].frames, films[i].frameSize, i + 1, films[i].title);
     }
@@ -477,8 +475,9 @@ QString DiscBuilder::photoName(int theme, int section, int number, char kind)
     if (number < 0 || number > 999999)
         throw Error(
             QStringLiteral("Номер фотографии %1 не записывается шестью цифрами").arg(number));
-    return sectionFolder(theme, section) + QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'))
-        + QChar(kind) + QStringLiteral(".JPG");
+    return sectionFolder(theme, section) +
+           QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0')) + QChar(kind) +
+           QStringLiteral(".JPG");
 }
 
 } // namespace kraeved

@@ -128,8 +128,8 @@ public:
     // Any file.
     void file(QStringView discPath, const QByteArray &bytes);
     void textFile(QStringView discPath, const QStringList &lines);
-    void richText(
-        QStringView discPath, const QStringList &paragraphs, const mkdisc::RtfStyle &style = {});
+    void richText(QStringView discPath, const QStringList &paragraphs,
+                  const mkdisc::RtfStyle &style = {});
     void jpeg(QStringView discPath, const Picture &picture);
     void wav(QStringView discPath, const mkdisc::Tone &tone = {});
     void remove(QStringView discPath);
@@ -150,7 +150,7 @@ public:
     void photo(int theme, int section, int number, std::string_view kinds, const Photo &photo = {});
     // TT\SS\NNNNNNK.RTF: the paragraphs, then the date as the last line.
     void description(int theme, int section, int number, char kind, const QStringList &paragraphs,
-        const QString &date, const mkdisc::RtfStyle &style = {});
+                     const QString &date, const mkdisc::RtfStyle &style = {});
     // TT\SS\RAZDEL.IND: one 19-byte record per number, in the order given.
     void sectionIndex(int theme, int section, const QList<int> &numbers);
     void sectionPicture(int theme, int section, const Picture &picture = {});
@@ -158,8 +158,8 @@ public:
     // The library.
     void books(const QStringList &titles, const QString &iconLine = {});
     void articles(int book, const QStringList &titles, const QString &iconLine = {});
-    void article(
-        int book, int article, const QStringList &paragraphs, const mkdisc::RtfStyle &style = {});
+    void article(int book, int article, const QStringList &paragraphs,
+                 const mkdisc::RtfStyle &style = {});
 
     // The About tab.
     void aboutList(const QStringList &titles);
@@ -173,8 +173,8 @@ public:
     static QString twoDigits(int n);
     static QString sectionFolder(int theme, int section);                    // "TT\SS\"
     static QString photoName(int theme, int section, int number, char kind); // "TT\SS\NNNNNNK.JPG"
-    static QStringList defaultSettingsLines(
-        const QMap<int, QString> &values = {}, int lineCount = 46);
+    static QStringList defaultSettingsLines(const QMap<int, QString> &values = {},
+                                            int lineCount = 46);
     static void writeTextFile(const QString &filePath, const QStringList &lines);
     static void writeFile(const QString &filePath, const QByteArray &bytes);
 

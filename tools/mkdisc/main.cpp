@@ -15,8 +15,8 @@ int main(int argc, char **argv)
 {
     // Pictures are drawn with fonts, which need a GUI application; without a display the
     // offscreen platform serves.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("kraeved-mkdisc"));
@@ -26,10 +26,12 @@ int main(int argc, char **argv)
         "Записывает демонстрационный диск «Энциклопедии Верхнелуговска» в папку DIR."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("папка первого диска"));
-    const QCommandLineOption secondDisc(QStringLiteral("second-disc"),
+    const QCommandLineOption secondDisc(
+        QStringLiteral("second-disc"),
         QStringLiteral("записать также второй диск (только VIDEO) в папку DIR2"),
         QStringLiteral("DIR2"));
-    const QCommandLineOption filmsOnSecond(QStringLiteral("films-on-second-disc"),
+    const QCommandLineOption filmsOnSecond(
+        QStringLiteral("films-on-second-disc"),
         QStringLiteral("не записывать фильмы на первый диск (нужен --second-disc)"));
     parser.addOption(secondDisc);
     parser.addOption(filmsOnSecond);
@@ -51,8 +53,8 @@ int main(int argc, char **argv)
         kraeved::mkdisc::writeDemoDisc(root, options);
         std::printf("Демонстрационный диск записан в %s", qPrintable(root));
         if (!options.secondDisc.isEmpty())
-            std::printf(
-                ", второй диск — в %s", qPrintable(QDir(options.secondDisc).absolutePath()));
+            std::printf(", второй диск — в %s",
+                        qPrintable(QDir(options.secondDisc).absolutePath()));
         std::printf(" (%.1f с)\n", timer.elapsed() / 1000.0);
     } catch (const kraeved::Error &e) {
         std::fprintf(stderr, "kraeved-mkdisc: %s\n", qPrintable(e.message()));

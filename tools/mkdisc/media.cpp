@@ -73,8 +73,8 @@ QByteArray wavTone(const Tone &tone)
         const int fadeFrom = frames * 2 / 3;
         if (i > fadeFrom)
             envelope *= double(frames - i) / double(std::max(1, frames - fadeFrom));
-        const double value
-            = 0.6 * envelope * std::sin(2.0 * M_PI * tone.frequency * double(i) / tone.sampleRate);
+        const double value =
+            0.6 * envelope * std::sin(2.0 * M_PI * tone.frequency * double(i) / tone.sampleRate);
         for (int c = 0; c < tone.channels; ++c) {
             if (tone.bits == 8)
                 out.append(char(quint8(std::lround(128.0 + value * 127.0))));
@@ -111,8 +111,8 @@ void runFfmpeg(const QStringList &arguments)
     QProcess process;
     process.setProgram(ffmpegProgram());
     process.setArguments(QStringList{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"),
-                             QStringLiteral("-loglevel"), QStringLiteral("error")}
-        + arguments);
+                                     QStringLiteral("-loglevel"), QStringLiteral("error")} +
+                         arguments);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
@@ -141,22 +141,36 @@ void makeSong(const QString &filePath, int seconds, int seed, const QString &tit
                                    .arg(base)
                                    .arg(notes)
                                    .arg(interval);
-    runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-        QStringLiteral("aevalsrc=exprs=%1:s=22050:d=%2").arg(expression).arg(seconds),
-        QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-c:a"),
-        QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("64k"),
-        QStringLiteral("-fflags"), QStringLiteral("+bitexact"), QStringLiteral("-flags"),
-        QStringLiteral("+bitexact"), QStringLiteral("-map_metadata"), QStringLiteral("-1"),
-        QStringLiteral("-metadata"), QStringLiteral("title=") + title, QStringLiteral("-f"),
-        QStringLiteral("mp3"), QStringLiteral("-y"), filePath});
+    runFfmpeg({QStringLiteral("-f"),
+               QStringLiteral("lavfi"),
+               QStringLiteral("-i"),
+               QStringLiteral("aevalsrc=exprs=%1:s=22050:d=%2").arg(expression).arg(seconds),
+               QStringLiteral("-ac"),
+               QStringLiteral("1"),
+               QStringLiteral("-c:a"),
+               QStringLiteral("libmp3lame"),
+               QStringLiteral("-b:a"),
+               QStringLiteral("64k"),
+               QStringLiteral("-fflags"),
+               QStringLiteral("+bitexact"),
+               QStringLiteral("-flags"),
+               QStringLiteral("+bitexact"),
+               QStringLiteral("-map_metadata"),
+               QStringLiteral("-1"),
+               QStringLiteral("-metadata"),
+               QStringLiteral("title=") + title,
+               QStringLiteral("-f"),
+               QStringLiteral("mp3"),
+               QStringLiteral("-y"),
+               filePath});
 }
 
 void makeFilm(const QString &filePath, int frames, QSize frameSize, int seed, const QString &title)
 {
     if (frames <= 0)
         throw Error(QStringLiteral("Фильм «%1» должен иметь хотя бы один кадр").arg(filePath));
-    if (frameSize.width() < 16 || frameSize.height() < 16 || frameSize.width() % 2
-        || frameSize.height() % 2)
+    if (frameSize.width() < 16 || frameSize.height() < 16 || frameSize.width() % 2 ||
+        frameSize.height() % 2)
         throw Error(QStringLiteral("Неподходящий размер кадра фильма «%1»: %2x%3")
                         .arg(filePath)
                         .arg(frameSize.width())
@@ -191,33 +205,34 @@ void makeFilm(const QString &filePath, int frames, QSize frameSize, int seed, co
 
     const int hue = (seed * 67) % 360;
     const int tone = 330 + (seed % 5) * 55;
-    runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-        QStringLiteral("testsrc2=size=%1x%2:rate=25")
-            .arg(frameSize.width())
-            .arg(frameSize.height()),
-        QStringLiteral("-loop"), QStringLiteral("1"), QStringLiteral("-framerate"),
-        QStringLiteral("25"), QStringLiteral("-i"), cardPath, QStringLiteral("-f"),
-        QStringLiteral("lavfi"), QStringLiteral("-i"),
-        QStringLiteral("sine=frequency=%1:sample_rate=22050:duration=%2")
-            .arg(tone)
-            .arg(frameSeconds(frames)),
-        QStringLiteral("-filter_complex"),
-        QStringLiteral(
-            "[0:v]hue=h=%1[bg];[bg][1:v]overlay=0:main_h-overlay_h:shortest=1,format=yuv420p[v]")
-            .arg(hue),
-        QStringLiteral("-map"), QStringLiteral("[v]"), QStringLiteral("-map"),
-        QStringLiteral("2:a"), QStringLiteral("-frames:v"), QString::number(frames),
-        QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-vtag"),
-        QStringLiteral("DX50"), QStringLiteral("-b:v"), QStringLiteral("450k"),
-        QStringLiteral("-threads"), QStringLiteral("1"), QStringLiteral("-c:a"),
-        QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("48k"),
-        QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-fflags"),
-        QStringLiteral("+bitexact"), QStringLiteral("-flags"), QStringLiteral("+bitexact"),
-        // The MP3 encoder's delay would otherwise shift the video by two frames and make
-        // the header count them.
-        QStringLiteral("-avoid_negative_ts"), QStringLiteral("disabled"),
-        QStringLiteral("-map_metadata"), QStringLiteral("-1"), QStringLiteral("-f"),
-        QStringLiteral("avi"), QStringLiteral("-y"), filePath});
+    runFfmpeg(
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("testsrc2=size=%1x%2:rate=25")
+             .arg(frameSize.width())
+             .arg(frameSize.height()),
+         QStringLiteral("-loop"), QStringLiteral("1"), QStringLiteral("-framerate"),
+         QStringLiteral("25"), QStringLiteral("-i"), cardPath, QStringLiteral("-f"),
+         QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("sine=frequency=%1:sample_rate=22050:duration=%2")
+             .arg(tone)
+             .arg(frameSeconds(frames)),
+         QStringLiteral("-filter_complex"),
+         QStringLiteral(
+             "[0:v]hue=h=%1[bg];[bg][1:v]overlay=0:main_h-overlay_h:shortest=1,format=yuv420p[v]")
+             .arg(hue),
+         QStringLiteral("-map"), QStringLiteral("[v]"), QStringLiteral("-map"),
+         QStringLiteral("2:a"), QStringLiteral("-frames:v"), QString::number(frames),
+         QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-vtag"),
+         QStringLiteral("DX50"), QStringLiteral("-b:v"), QStringLiteral("450k"),
+         QStringLiteral("-threads"), QStringLiteral("1"), QStringLiteral("-c:a"),
+         QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("48k"),
+         QStringLiteral("-ac"), QStringLiteral("1"), QStringLiteral("-fflags"),
+         QStringLiteral("+bitexact"), QStringLiteral("-flags"), QStringLiteral("+bitexact"),
+         // The MP3 encoder's delay would otherwise shift the video by two frames and make
+         // the header count them.
+         QStringLiteral("-avoid_negative_ts"), QStringLiteral("disabled"),
+         QStringLiteral("-map_metadata"), QStringLiteral("-1"), QStringLiteral("-f"),
+         QStringLiteral("avi"), QStringLiteral("-y"), filePath});
 }
 
 } // namespace kraeved::mkdisc

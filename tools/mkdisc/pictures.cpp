@@ -21,7 +21,7 @@ namespace {
 // versions, and the pictures must come out byte for byte the same everywhere.
 class Rng {
 public:
-    explicit Rng(quint64 seed) : m_state(seed * 6364136223846793005ULL + 1442695040888963407ULL) { }
+    explicit Rng(quint64 seed) : m_state(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
     quint32 next()
     {
         m_state = m_state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -52,8 +52,8 @@ QFont fittedFont(const QString &text, int pixelSize, int maxWidth, bool bold)
     return font;
 }
 
-void drawCentredText(
-    QPainter &p, const QRect &box, const QString &text, int pixelSize, bool bold, QColor colour)
+void drawCentredText(QPainter &p, const QRect &box, const QString &text, int pixelSize, bool bold,
+                     QColor colour)
 {
     if (text.isEmpty())
         return;
@@ -64,7 +64,7 @@ void drawCentredText(
 
 // The palette of the buildings; the old photograph is toned afterwards, so it uses these too.
 const QColor kWalls[] = {{214, 196, 160}, {190, 120, 100}, {235, 225, 205}, {170, 180, 190},
-    {226, 200, 120}, {160, 110, 80}, {245, 240, 230}, {200, 170, 140}};
+                         {226, 200, 120}, {160, 110, 80},  {245, 240, 230}, {200, 170, 140}};
 const QColor kRoofs[] = {{120, 60, 50}, {80, 90, 100}, {60, 110, 80}, {140, 100, 60}};
 
 void drawBuilding(QPainter &p, Rng &layout, int x, int groundY, int width, int height)
@@ -92,8 +92,8 @@ void drawBuilding(QPainter &p, Rng &layout, int x, int groundY, int width, int h
         }
     }
     p.setBrush(QColor(90, 60, 40));
-    p.drawRect(
-        x + width / 2 - width / 12, groundY - height / 5, std::max(1, width / 6), height / 5);
+    p.drawRect(x + width / 2 - width / 12, groundY - height / 5, std::max(1, width / 6),
+               height / 5);
 
     p.setBrush(roof);
     p.setPen(QPen(roof.darker(130), 1));
@@ -108,13 +108,13 @@ void drawBuilding(QPainter &p, Rng &layout, int x, int groundY, int width, int h
     } else if (type == 1) {
         // A church: a drum, an onion dome and a cross.
         const int drumW = width / 3;
-        const QRect drum(
-            x + width / 2 - drumW / 2, groundY - height - height / 4, drumW, height / 4);
+        const QRect drum(x + width / 2 - drumW / 2, groundY - height - height / 4, drumW,
+                         height / 4);
         p.setBrush(wall.lighter(110));
         p.drawRect(drum);
         p.setBrush(QColor(200, 160, 60));
-        p.drawEllipse(QRect(
-            drum.left() - drumW / 6, drum.top() - drumW, drumW + drumW / 3, drumW + drumW / 6));
+        p.drawEllipse(QRect(drum.left() - drumW / 6, drum.top() - drumW, drumW + drumW / 3,
+                            drumW + drumW / 6));
         p.setPen(QPen(QColor(60, 50, 40), std::max(1, width / 50)));
         const int cx = drum.center().x();
         const int top = drum.top() - drumW - height / 8;
@@ -210,7 +210,7 @@ void drawPlan(QPainter &p, const Scene &scene)
 
     // Streets, then the blocks between them; the block of the place itself is red.
     const int cols[] = {w * layout.range(15, 25) / 100, w * layout.range(45, 55) / 100,
-        w * layout.range(75, 85) / 100};
+                        w * layout.range(75, 85) / 100};
     const int rows[] = {h * layout.range(28, 36) / 100, h * layout.range(52, 60) / 100};
     const int street = std::max(2, w / 45);
     const int target = layout.range(0, 5);
@@ -220,7 +220,7 @@ void drawPlan(QPainter &p, const Scene &scene)
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 4; ++c, ++block) {
             const QRect cell(xs[c] + street, ys[r] + street, xs[c + 1] - xs[c] - 2 * street,
-                ys[r + 1] - ys[r] - 2 * street);
+                             ys[r + 1] - ys[r] - 2 * street);
             p.setPen(QPen(QColor(120, 90, 60), 1));
             p.setBrush(block == target ? QColor(205, 70, 55) : QColor(226, 205, 170));
             p.drawRect(cell);
@@ -253,9 +253,9 @@ void drawPlan(QPainter &p, const Scene &scene)
     p.setBrush(QColor(255, 255, 255));
     p.drawRect(card);
     drawCentredText(p, card.adjusted(0, 0, 0, -card.height() * 2 / 5), scene.title,
-        card.height() * 45 / 100, true, Qt::black);
+                    card.height() * 45 / 100, true, Qt::black);
     drawCentredText(p, card.adjusted(0, card.height() * 3 / 5, 0, 0), scene.caption,
-        card.height() * 30 / 100, false, QColor(60, 60, 60));
+                    card.height() * 30 / 100, false, QColor(60, 60, 60));
 }
 
 void tonePhotograph(QImage &image, int seed)
@@ -290,9 +290,9 @@ void drawTextBand(QPainter &p, const Scene &scene)
     const QRect box(0, h - band, w, band);
     p.fillRect(box, QColor(0, 0, 0, 150));
     drawCentredText(p, box.adjusted(0, 0, 0, -band * 2 / 5), scene.title, band * 40 / 100, true,
-        QColor(255, 255, 240));
+                    QColor(255, 255, 240));
     drawCentredText(p, box.adjusted(0, band * 3 / 5, 0, 0), scene.caption, band * 27 / 100, false,
-        QColor(255, 235, 180));
+                    QColor(255, 235, 180));
 }
 
 void drawFootnote(QPainter &p, const Scene &scene)
@@ -300,8 +300,8 @@ void drawFootnote(QPainter &p, const Scene &scene)
     if (scene.footnote.isEmpty())
         return;
     const int h = scene.size.height();
-    const QFont font
-        = fittedFont(scene.footnote, std::max(6, h / 28), scene.size.width() / 2, false);
+    const QFont font =
+        fittedFont(scene.footnote, std::max(6, h / 28), scene.size.width() / 2, false);
     p.setFont(font);
     const QFontMetrics fm(font);
     const QRect box(4, 4, fm.horizontalAdvance(scene.footnote) + 8, fm.height() + 4);
@@ -354,9 +354,9 @@ QImage drawScene(const Scene &scene)
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(box);
                 drawCentredText(p, box.adjusted(0, 0, 0, -box.height() / 3), scene.title,
-                    box.height() * 40 / 100, true, QColor(120, 40, 30));
+                                box.height() * 40 / 100, true, QColor(120, 40, 30));
                 drawCentredText(p, box.adjusted(0, box.height() * 2 / 3, 0, 0), scene.caption,
-                    box.height() * 22 / 100, false, QColor(60, 40, 30));
+                                box.height() * 22 / 100, false, QColor(60, 40, 30));
             } else {
                 drawTextBand(p, scene);
             }

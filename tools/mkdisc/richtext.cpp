@@ -92,8 +92,8 @@ void setState(RtfOut &out, CharState &current, const CharState &wanted)
 QByteArray richEditRtf(const QStringList &paragraphs, const RtfStyle &style)
 {
     RtfOut out;
-    out.raw("{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fnil\\fcharset204 "
-        + encodeCp1251(style.font) + ";}}\r\n");
+    out.raw("{\\rtf1\\ansi\\ansicpg1251\\deff0\\deflang1049{\\fonttbl{\\f0\\fnil\\fcharset204 " +
+            encodeCp1251(style.font) + ";}}\r\n");
     out.control("\\viewkind4\\uc1\\pard");
 
     CharState current;
@@ -146,8 +146,9 @@ QByteArray richEditRtf(const QStringList &paragraphs, const RtfStyle &style)
                     const char16_t *tag;
                     bool CharState::*flag;
                     bool on;
-                } tags[] = {{u"<b>", &CharState::bold, true}, {u"</b>", &CharState::bold, false},
-                    {u"<i>", &CharState::italic, true}, {u"</i>", &CharState::italic, false},
+                } tags[] = {
+                    {u"<b>", &CharState::bold, true},      {u"</b>", &CharState::bold, false},
+                    {u"<i>", &CharState::italic, true},    {u"</i>", &CharState::italic, false},
                     {u"<u>", &CharState::underline, true}, {u"</u>", &CharState::underline, false}};
                 bool matched = false;
                 for (const auto &t : tags) {
