@@ -20,7 +20,8 @@ EventSound::EventSound(QObject *parent, const QString &audioOutput) : QObject(pa
     options.emplaceBack("vid", "no");
     if (!ao.isEmpty())
         options.emplaceBack("ao", ao);
-    m_mpv = std::make_unique<mpvcore::Handle>(this, [this] { drainEvents(); }, options);
+    m_mpv = std::make_unique<mpvcore::Handle>(
+        this, [this] { drainEvents(); }, options);
 }
 
 EventSound::~EventSound() = default;
@@ -56,8 +57,8 @@ void EventSound::drainEvents()
             break;
         if (event->event_id == MPV_EVENT_LOG_MESSAGE) {
             const auto *msg = static_cast<const mpv_event_log_message *>(event->data);
-            qCDebug(lcMedia).noquote() << "event sound:" << msg->prefix
-                                       << QString::fromUtf8(msg->text).trimmed();
+            qCDebug(lcMedia).noquote()
+                << "event sound:" << msg->prefix << QString::fromUtf8(msg->text).trimmed();
             continue;
         }
         if (event->event_id != MPV_EVENT_END_FILE)

@@ -45,7 +45,9 @@ QString otherReason(int mpvError)
 
 } // namespace
 
-MediaPlayer::MediaPlayer(QObject *parent) : MediaPlayer(MediaOutputs{}, parent) {}
+MediaPlayer::MediaPlayer(QObject *parent) : MediaPlayer(MediaOutputs{}, parent)
+{
+}
 
 MediaPlayer::MediaPlayer(const MediaOutputs &outputs, QObject *parent) : QObject(parent)
 {
@@ -64,7 +66,8 @@ MediaPlayer::MediaPlayer(const MediaOutputs &outputs, QObject *parent) : QObject
         options.emplaceBack("ao", ao);
     m_videoOutput = QString::fromUtf8(vo.isEmpty() ? QByteArray("null") : vo);
 
-    m_mpv = std::make_unique<mpvcore::Handle>(this, [this] { drainEvents(); }, options);
+    m_mpv = std::make_unique<mpvcore::Handle>(
+        this, [this] { drainEvents(); }, options);
     if (mpv_handle *h = m_mpv->get()) {
         mpv_observe_property(h, 0, "eof-reached", MPV_FORMAT_FLAG);
         mpv_observe_property(h, 0, "pause", MPV_FORMAT_FLAG);
@@ -161,8 +164,9 @@ void MediaPlayer::play()
         return;
     m_stopped = false;
     m_heldPosition = -1;
-    if (m_load == Load::Loaded && atEnd()) {
+    if (m_load == Load::Loaded && !m_seeking && atEnd()) {
         // mpv keeps a finished file paused at its end; start it again from the beginning.
+        // (A seek on its way leaves the end anyway and plays from its target.)
         seekToFrame(0);
     }
     m_mpv->setFlag("pause", false);
@@ -239,8 +243,8 @@ bool MediaPlayer::seekLanded() const
     if (m_seekStarted || atEnd())
         return true;
     double seconds = 0;
-    return m_mpv->getDouble("time-pos", &seconds)
-           && std::abs(seconds * FramesPerSecond - double(m_seekTarget)) < 0.5;
+    return m_mpv->getDouble("time-pos", &seconds) &&
+           std::abs(seconds * FramesPerSecond - double(m_seekTarget)) < 0.5;
 }
 
 bool MediaPlayer::atEnd() const
@@ -328,8 +332,8 @@ void MediaPlayer::handleEvent(const void *raw)
     switch (event->event_id) {
     case MPV_EVENT_LOG_MESSAGE: {
         const auto *msg = static_cast<const mpv_event_log_message *>(event->data);
-        qCDebug(lcMedia).noquote() << msg->prefix << msg->level
-                                   << QString::fromUtf8(msg->text).trimmed();
+        qCDebug(lcMedia).noquote()
+            << msg->prefix << msg->level << QString::fromUtf8(msg->text).trimmed();
         break;
     }
     case MPV_EVENT_START_FILE: {
@@ -350,8 +354,7 @@ void MediaPlayer::handleEvent(const void *raw)
             break; // a file closed earlier
         if (end->reason == MPV_END_FILE_REASON_ERROR) {
             const int code = mediaErrorFromMpv(end->error);
-            setError(code == MediaError::None ? MediaError::Other : code,
-                     otherReason(end->error));
+            setError(code == MediaError::None ? MediaError::Other : code, otherReason(end->error));
             resetFileState();
             Q_EMIT errorOccurred(m_lastError, m_lastErrorText);
         } else if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
@@ -388,9 +391,9 @@ void MediaPlayer::handleEvent(const void *raw)
         break;
     case MPV_EVENT_PROPERTY_CHANGE: {
         const auto *prop = static_cast<const mpv_event_property *>(event->data);
-        if (qstrcmp(prop->name, "eof-reached") == 0 && prop->format == MPV_FORMAT_FLAG
-            && *static_cast<const int *>(prop->data) != 0 && m_load == Load::Loaded
-            && !m_seeking && !m_endReported && atEnd()) {
+        if (qstrcmp(prop->name, "eof-reached") == 0 && prop->format == MPV_FORMAT_FLAG &&
+            *static_cast<const int *>(prop->data) != 0 && m_load == Load::Loaded && !m_seeking &&
+            !m_endReported && atEnd()) {
             m_endReported = true;
             Q_EMIT endOfFile();
         }

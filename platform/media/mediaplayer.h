@@ -20,7 +20,7 @@ enum class MediaMode {
     Stopped,  // stopped by stop(), freshly opened, or played to its end; the file stays open
     Playing,
     Paused,
-    Seeking,  // a seekToFrame() has not landed yet
+    Seeking, // a seekToFrame() has not landed yet
 };
 
 // The codes a player leaves as its last error. They are numbered like the classic media-control
@@ -135,9 +135,9 @@ private:
     QString m_videoOutput;
     QString m_path;
     Load m_load = Load::None;
-    qint64 m_entryId = -1;    // the library's playlist entry of the open file
-    bool m_started = false;   // the library has begun loading that entry
-    bool m_stopped = false;   // our own stop flag: mpv has no "stopped but open"
+    qint64 m_entryId = -1;  // the library's playlist entry of the open file
+    bool m_started = false; // the library has begun loading that entry
+    bool m_stopped = false; // our own stop flag: mpv has no "stopped but open"
     bool m_seeking = false;
     bool m_seekStarted = false; // the library has begun our seek (its SEEK event came)
     qint64 m_seekTarget = 0;

@@ -63,8 +63,8 @@ Handle::Handle(QObject *owner, std::function<void()> drain, const OptionList &op
     for (const auto &[name, value] : options) {
         const int rc = mpv_set_option_string(m_handle, name.constData(), value.constData());
         if (rc < 0)
-            qCWarning(lcMedia) << "option" << name << "=" << value << "refused:"
-                               << mpv_error_string(rc);
+            qCWarning(lcMedia) << "option" << name << "=" << value
+                               << "refused:" << mpv_error_string(rc);
     }
     const int rc = mpv_initialize(m_handle);
     if (rc < 0) {
@@ -167,8 +167,8 @@ qint64 Handle::loadFile(const QByteArray &path)
     if (result.format == MPV_FORMAT_NODE_MAP) {
         const mpv_node_list *map = result.u.list;
         for (int i = 0; i < map->num; ++i) {
-            if (qstrcmp(map->keys[i], "playlist_entry_id") == 0
-                && map->values[i].format == MPV_FORMAT_INT64)
+            if (qstrcmp(map->keys[i], "playlist_entry_id") == 0 &&
+                map->values[i].format == MPV_FORMAT_INT64)
                 id = map->values[i].u.int64;
         }
     }

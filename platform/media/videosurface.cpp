@@ -29,8 +29,8 @@ bool VideoSurface::platformSupported()
 {
     // Platforms without OpenGL windows; creating a QOpenGLWidget on "offscreen" crashes.
     const QString name = QGuiApplication::platformName();
-    return !name.isEmpty() && name != u"offscreen" && name != u"minimal" && name != u"linuxfb"
-           && name != u"vnc";
+    return !name.isEmpty() && name != u"offscreen" && name != u"minimal" && name != u"linuxfb" &&
+           name != u"vnc";
 }
 
 VideoSurface *VideoSurface::create(MediaPlayer *player, QWidget *panel)
@@ -133,7 +133,8 @@ void VideoSurface::onRenderUpdate(void *context)
 {
     // Called on a libmpv thread: only post the repaint.
     auto *self = static_cast<VideoSurface *>(context);
-    QMetaObject::invokeMethod(self, [self] { self->update(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        self, [self] { self->update(); }, Qt::QueuedConnection);
 }
 
 void VideoSurface::paintGL()
@@ -141,8 +142,8 @@ void VideoSurface::paintGL()
     if (!m_render)
         return;
     const qreal ratio = devicePixelRatioF();
-    mpv_opengl_fbo fbo{int(defaultFramebufferObject()), int(width() * ratio),
-                       int(height() * ratio), 0};
+    mpv_opengl_fbo fbo{int(defaultFramebufferObject()), int(width() * ratio), int(height() * ratio),
+                       0};
     int flipY = 1;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},

@@ -31,12 +31,12 @@ public:
         // (as on the disc, where the library's own length estimate then comes out too high),
         // a short and a longer event sound.
         return run({"-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-c:a", "libmp3lame",
-                    path("song.mp3")})
-               && run({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4", "-f",
-                       "lavfi", "-i", "sine=frequency=330:duration=4.3", "-c:v", "mpeg4", "-vtag",
-                       "DX50", "-r", "25", "-c:a", "libmp3lame", path("film.avi")})
-               && run({"-f", "lavfi", "-i", "sine=frequency=880:duration=0.3", path("click.wav")})
-               && writeGarbage() && writePatchedFilm();
+                    path("song.mp3")}) &&
+               run({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4", "-f", "lavfi",
+                    "-i", "sine=frequency=330:duration=4.3", "-c:v", "mpeg4", "-vtag", "DX50", "-r",
+                    "25", "-c:a", "libmp3lame", path("film.avi")}) &&
+               run({"-f", "lavfi", "-i", "sine=frequency=880:duration=0.3", path("click.wav")}) &&
+               writeGarbage() && writePatchedFilm();
     }
 
     QString why() const { return m_why; }
@@ -65,10 +65,10 @@ private:
         args.prepend(QStringLiteral("-nostdin"));
         QProcess ffmpeg;
         ffmpeg.start(m_ffmpeg, args);
-        if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit
-            || ffmpeg.exitCode() != 0) {
-            m_why = QStringLiteral("ffmpeg failed: ") + args.join(u' ') + u'\n'
-                    + QString::fromLocal8Bit(ffmpeg.readAllStandardError());
+        if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit ||
+            ffmpeg.exitCode() != 0) {
+            m_why = QStringLiteral("ffmpeg failed: ") + args.join(u' ') + u'\n' +
+                    QString::fromLocal8Bit(ffmpeg.readAllStandardError());
             return false;
         }
         return true;

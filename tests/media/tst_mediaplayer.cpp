@@ -184,6 +184,26 @@ private Q_SLOTS:
         QCOMPARE(player.mode(), MediaMode::Stopped);
     }
 
+    void seekBeyondTheEndStopsAtTheEnd()
+    {
+        MediaPlayer player;
+        QSignalSpy seeks(&player, &MediaPlayer::seekFinished);
+        player.open(m_files.film());
+        player.play();
+        player.seekToFrame(player.lengthFrames() + 100);
+        QVERIFY(seeks.wait(LoadWait));
+        QTRY_COMPARE_WITH_TIMEOUT(player.mode(), MediaMode::Stopped, LoadWait);
+        QCOMPARE(player.positionFrames(), player.lengthFrames());
+
+        // From the end, a seek then play goes on from the seek's target, not the start.
+        player.seekToFrame(80);
+        player.play();
+        QVERIFY(seeks.wait(LoadWait));
+        QCOMPARE(player.mode(), MediaMode::Playing);
+        QVERIFY2(player.positionFrames() >= 79,
+                 qPrintable(QString::number(player.positionFrames())));
+    }
+
     void filmLengthComesFromTheAviHeader()
     {
         MediaPlayer player;
