@@ -1,8 +1,10 @@
 #include "ui/tform1.h"
 
 #include <QGraphicsLayout>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPalette>
+#include <QScreen>
 #include <QTextOption>
 #include <QtCharts/QChart>
 #include <QtCharts/QPieSlice>
@@ -115,6 +117,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     setWindowTitle(s(uitexts::ApplicationTitle) + s(uitexts::RightsLine));
     setMinimumSize(DesignClientWidth, DesignClientHeight);
     resize(DesignClientWidth, DesignClientHeight);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     // The thumbnails, links and the seek bar show the program's hand cursor.
     registerScreenCursors();
 
