@@ -110,16 +110,12 @@ bool MediaPlayer::tryOpen(const QString &path)
     m_path = path;
 
     if (!*m_mpv) {
-        setError(MediaError::Other, m_mpv->failure());
-        resetFileState();
-        reportModeIfChanged();
+        fail(MediaError::Other, m_mpv->failure());
         return false;
     }
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile()) {
-        setError(MediaError::FileMissing);
-        resetFileState();
-        reportModeIfChanged();
+        fail(MediaError::FileMissing);
         return false;
     }
 
@@ -132,9 +128,7 @@ bool MediaPlayer::tryOpen(const QString &path)
     m_mpv->setFlag("pause", true);
     const qint64 id = m_mpv->loadFile(QFile::encodeName(absolute));
     if (id < 0) {
-        setError(mediaErrorFromMpv(int(id)), otherReason(int(id)));
-        resetFileState();
-        reportModeIfChanged();
+        fail(mediaErrorFromMpv(int(id)), otherReason(int(id)));
         return false;
     }
     m_entryId = id;
@@ -354,15 +348,11 @@ void MediaPlayer::handleEvent(const void *raw)
             break; // a file closed earlier
         if (end->reason == MPV_END_FILE_REASON_ERROR) {
             const int code = mediaErrorFromMpv(end->error);
-            setError(code == MediaError::None ? MediaError::Other : code, otherReason(end->error));
-            resetFileState();
-            Q_EMIT errorOccurred(m_lastError, m_lastErrorText);
+            fail(code == MediaError::None ? MediaError::Other : code, otherReason(end->error));
         } else if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
             // The file was a playlist: never play what it names.
             m_mpv->command({"stop"});
-            setError(MediaError::UnsupportedType);
-            resetFileState();
-            Q_EMIT errorOccurred(m_lastError, m_lastErrorText);
+            fail(MediaError::UnsupportedType);
         } else if (end->reason == MPV_END_FILE_REASON_EOF) {
             // Only when keep-open could not hold the file; it is gone now.
             resetFileState();
@@ -402,6 +392,14 @@ void MediaPlayer::handleEvent(const void *raw)
     default:
         break;
     }
+}
+
+void MediaPlayer::fail(int code, const QString &reason)
+{
+    setError(code, reason);
+    resetFileState();
+    Q_EMIT errorOccurred(m_lastError, m_lastErrorText);
+    reportModeIfChanged();
 }
 
 void MediaPlayer::setError(int code, const QString &reason)

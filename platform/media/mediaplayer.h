@@ -114,7 +114,8 @@ Q_SIGNALS:
     // The file was played to its end (it stays open, mode Stopped).
     void endOfFile();
     void seekFinished();
-    // A failure after which lastError() is `code`; for open() also emitted before it returns.
+    // A failure of open() or of playback; lastError() is `code` and the player NotOpen.
+    // A failed open() emits it before it returns (or throws).
     void errorOccurred(int code, const QString &text);
     // Emitted at the start of destruction while the handle still exists: a render context made
     // on it must be freed now.
@@ -125,6 +126,8 @@ private:
 
     void drainEvents();
     void handleEvent(const void *event);
+    // Leaves `code` as the last error, closes the file and reports both.
+    void fail(int code, const QString &reason = {});
     void setError(int code, const QString &reason = {});
     void reportModeIfChanged();
     void resetFileState();

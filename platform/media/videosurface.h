@@ -40,7 +40,7 @@ public:
     bool isRendering() const { return m_render != nullptr; }
 
 Q_SIGNALS:
-    // A video frame was drawn into the surface.
+    // The surface was repainted with the player's current picture.
     void frameDrawn();
 
 protected:

@@ -283,10 +283,9 @@ private Q_SLOTS:
         if (!file.isEmpty())
             QVERIFY2(player.lastErrorText().contains(QDir::toNativeSeparators(file)),
                      qPrintable(player.lastErrorText()));
-        if (error == MediaError::UnsupportedType) {
-            QCOMPARE(errors.size(), 1);
-            QCOMPARE(errors.at(0).at(0).toInt(), error);
-        }
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.at(0).at(0).toInt(), error);
+        QCOMPARE(errors.at(0).at(1).toString(), player.lastErrorText());
         // Commands on a player whose open failed do nothing and keep the error.
         player.play();
         player.seekToFrame(10);
