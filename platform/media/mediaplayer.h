@@ -49,7 +49,9 @@ struct MediaOutputs {
 
 // A media player over one libmpv handle: opens one file at a time, plays, pauses, stops (the
 // file stays open at its position), seeks to a frame and reports length and position in
-// frames of 25 per second. Lives on the GUI thread; libmpv's events are drained there.
+// frames of 25 per second. Lives on the GUI thread; libmpv's events are drained there. Create
+// players after the QApplication (it resets the numeric locale libmpv needs as "C"); the
+// destructor shuts the library's handle down completely.
 //
 // open() is synchronous: it returns when the file is loaded or has failed, so length, mode and
 // the last error are known at once.
