@@ -189,8 +189,7 @@ QFrame *panel(QWidget *parent, const QRect &rect, bool lowered)
     return f;
 }
 
-QPushButton *button(QWidget *parent, const QString &caption, const QRect &rect,
-                    const QString &hint)
+QPushButton *button(QWidget *parent, const QString &caption, const QRect &rect, const QString &hint)
 {
     auto *b = new QPushButton(caption, parent);
     b->setGeometry(rect);
@@ -270,8 +269,7 @@ PictureBox *picture(QWidget *parent, const QRect &rect, bool stretch)
     return p;
 }
 
-PanelStatusBar *statusBar(QWidget *parent, const QList<int> &widths,
-                          const QList<QString> &captions)
+PanelStatusBar *statusBar(QWidget *parent, const QList<int> &widths, const QList<QString> &captions)
 {
     auto *bar = new PanelStatusBar(parent);
     bar->setPanels(widths);

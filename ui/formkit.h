@@ -22,7 +22,7 @@
 
 // Names a freshly created member after itself: NAMED(Label3, new QLabel(...)) assigns the
 // member and gives it the object name "Label3", so the member and findChild always agree.
-#define NAMED(member, expr)                                                                    \
+#define NAMED(member, expr)                                                                        \
     ((member) = (expr), (member)->setObjectName(QString::fromLatin1(#member)), (member))
 
 // Small builders shared by the forms: controls at absolute places, fonts in pixels, glyphs.

@@ -10,8 +10,8 @@ namespace kraeved {
 using namespace formkit;
 
 SearchDialog::SearchDialog(const Texts &texts, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
 {
     auto u = [](const char *text) { return QString::fromUtf8(text); };
     setObjectName(QString::fromLatin1(texts.objectName));

@@ -31,18 +31,18 @@ public:
     SearchDialog(const Texts &texts, QWidget *parent);
     ~SearchDialog() override;
 
-    QLabel *Label1 = nullptr;              // "Образец:"
-    QLineEdit *Edit1 = nullptr;            // the pattern
-    QPushButton *Button1 = nullptr;        // "Найти далее"
-    QPushButton *Button2 = nullptr;        // "Отмена"
-    QGroupBox *GroupBox1 = nullptr;        // direction
-    QRadioButton *RadioButton1 = nullptr;  // up
-    QRadioButton *RadioButton2 = nullptr;  // down (checked)
-    QGroupBox *GroupBox2 = nullptr;        // " Где искать "
-    QRadioButton *RadioButton3 = nullptr;  // everywhere
-    QRadioButton *RadioButton4 = nullptr;  // this book / theme
-    QRadioButton *RadioButton5 = nullptr;  // current article / section (checked)
-    QCheckBox *CheckBox1 = nullptr;        // "С учетом регистра"
+    QLabel *Label1 = nullptr;             // "Образец:"
+    QLineEdit *Edit1 = nullptr;           // the pattern
+    QPushButton *Button1 = nullptr;       // "Найти далее"
+    QPushButton *Button2 = nullptr;       // "Отмена"
+    QGroupBox *GroupBox1 = nullptr;       // direction
+    QRadioButton *RadioButton1 = nullptr; // up
+    QRadioButton *RadioButton2 = nullptr; // down (checked)
+    QGroupBox *GroupBox2 = nullptr;       // " Где искать "
+    QRadioButton *RadioButton3 = nullptr; // everywhere
+    QRadioButton *RadioButton4 = nullptr; // this book / theme
+    QRadioButton *RadioButton5 = nullptr; // current article / section (checked)
+    QCheckBox *CheckBox1 = nullptr;       // "С учетом регистра"
 };
 
 } // namespace kraeved

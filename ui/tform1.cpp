@@ -80,8 +80,7 @@ protected:
 // show their labels, and the biggest one stands out of the pie.
 void styleSlices(QPieSeries *series)
 {
-    static const QColor colours[] = {QColor(192, 192, 192), QColor(255, 0, 0),
-                                     QColor(255, 255, 0)};
+    static const QColor colours[] = {QColor(192, 192, 192), QColor(255, 0, 0), QColor(255, 255, 0)};
     const QList<QPieSlice *> slices = series->slices();
     QPieSlice *biggest = nullptr;
     for (int i = 0; i < slices.size(); ++i) {
@@ -124,10 +123,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
 
     NAMED(PageControl1, new QTabWidget(this));
     PageControl1->setGeometry(0, 0, DesignClientWidth, DesignClientHeight);
-    const char *captions[] = {"Оглавление фотоальбома", "Фотоальбом:", "Библиотека",
-                              "Кинозал", "О программе", "Настройка и статистика"};
-    QWidget **pages[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5,
-                         &TabSheet6};
+    const char *captions[] = {
+        "Оглавление фотоальбома", "Фотоальбом:", "Библиотека", "Кинозал", "О программе",
+        "Настройка и статистика"};
+    QWidget **pages[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5, &TabSheet6};
     for (int i = 0; i < 6; ++i) {
         auto *page = new QWidget;
         page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
@@ -180,14 +179,13 @@ void TForm1::buildContentsPage()
                                 "просмотра выберите любую из них: "),
                               {0, 320, 783, 173}));
     // Design cells: 99x66, columns 104 pixels apart from 10, rows at 24 and 96.
-    PictureBox **slots[] = {&Image3,  &Image4,  &Image5,  &Image6,  &Image7,
-                            &Image8,  &Image9,  &Image10, &Image11, &Image12,
-                            &Image13, &Image14, &Image15, &Image16};
+    PictureBox **slots[] = {&Image3,  &Image4,  &Image5,  &Image6,  &Image7,  &Image8,  &Image9,
+                            &Image10, &Image11, &Image12, &Image13, &Image14, &Image15, &Image16};
     for (int i = 0; i < 14; ++i) {
         const int column = i % 7;
         const int row = i / 7;
-        PictureBox *slot = picture(GroupBox4, {10 + column * 104, row == 0 ? 24 : 96, 99, 66},
-                                   false);
+        PictureBox *slot =
+            picture(GroupBox4, {10 + column * 104, row == 0 ? 24 : 96, 99, 66}, false);
         slot->setObjectName(QStringLiteral("Image%1").arg(i + 3));
         slot->setCursor(screenCursor(ScreenCursor::Hand));
         slot->setVisible(false);
@@ -205,8 +203,7 @@ void TForm1::buildContentsPage()
     NAMED(Label1, label(GroupBox4, s("Предпросмотр выключен."), QPoint(189, 41)));
     Label1->setFont(pixelFont(QStringLiteral("Arial"), 28, true, true, true));
     Label1->adjustSize();
-    NAMED(Label2, label(GroupBox4, s("Вы можете связаться с автором по адресу:"),
-                        QPoint(89, 105)));
+    NAMED(Label2, label(GroupBox4, s("Вы можете связаться с автором по адресу:"), QPoint(89, 105)));
     Label2->setFont(pixelFont(QStringLiteral("Arial"), 16));
     Label2->adjustSize();
     NAMED(Label5, label(GroupBox4, s(uitexts::AuthorEmail), QPoint(489, 105)));
@@ -220,8 +217,15 @@ void TForm1::buildContentsPage()
     RichEdit7->setVisible(false);
 
     NAMED(StatusBar2, statusBar(page, {170, 40, 50, 40, 60, 40, 50, 140, 80, 60},
-                                {s("Фотографий в разделе, старых:"), {}, s("новых:"), {},
-                                 s("план-схем:"), {}, s("Файл:"), {}, s("Обновление:")}));
+                                {s("Фотографий в разделе, старых:"),
+                                 {},
+                                 s("новых:"),
+                                 {},
+                                 s("план-схем:"),
+                                 {},
+                                 s("Файл:"),
+                                 {},
+                                 s("Обновление:")}));
     dockBottom(StatusBar2, kStatusBarHeight);
 }
 
@@ -311,14 +315,21 @@ void TForm1::buildAlbumPage()
     RichEdit6->setAlignment(Qt::AlignHCenter);
     useButtonFace(RichEdit6);
 
-    NAMED(BitBtn12, bitBtn(page, Glyph::Search, {608, 466, 28, 28},
-                           s("Поиск - F3 / Найти далее - F4")));
+    NAMED(BitBtn12,
+          bitBtn(page, Glyph::Search, {608, 466, 28, 28}, s("Поиск - F3 / Найти далее - F4")));
     NAMED(BitBtn7, bitBtn(page, Glyph::Save, {639, 466, 143, 28}, {}, s("Сохранить описание")));
     BitBtn7->setEnabled(false);
 
     NAMED(StatusBar1, statusBar(page, {50, 50, 50, 50, 50, 60, 50, 180, 130, 60},
-                                {s("Ширина:"), {}, s("Высота:"), {}, s("Размер:"), {},
-                                 s("Файл:"), {}, s("Фото занесено в базу:")}));
+                                {s("Ширина:"),
+                                 {},
+                                 s("Высота:"),
+                                 {},
+                                 s("Размер:"),
+                                 {},
+                                 s("Файл:"),
+                                 {},
+                                 s("Фото занесено в базу:")}));
     dockBottom(StatusBar1, kStatusBarHeight);
 }
 
@@ -333,8 +344,8 @@ void TForm1::buildLibraryPage()
     ComboBoxEx1->setMaxVisibleItems(8);
     ComboBoxEx1->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    NAMED(BitBtn8, bitBtn(page, Glyph::Search, {335, 12, 36, 32},
-                          s("Поиск - F3 / Найти далее - F4")));
+    NAMED(BitBtn8,
+          bitBtn(page, Glyph::Search, {335, 12, 36, 32}, s("Поиск - F3 / Найти далее - F4")));
 
     NAMED(GroupBox7, groupBox(page, s(" Содержание данной книги: "), {376, 2, 407, 46}));
     NAMED(ComboBoxEx2, dropDownList(GroupBox7, {8, 17, 392, 22}));
@@ -360,8 +371,7 @@ void TForm1::buildCinemaPage()
         Panel5->setPalette(pal);
     }
     // The panel's own caption, seen while no picture covers it.
-    auto *caption = label(Panel5, s(uitexts::VideoCodecCaption), {2, 2, 613, 464},
-                          Qt::AlignCenter);
+    auto *caption = label(Panel5, s(uitexts::VideoCodecCaption), {2, 2, 613, 464}, Qt::AlignCenter);
     caption->setObjectName(QStringLiteral("Panel5Caption"));
     caption->setWordWrap(true);
     caption->lower();
@@ -374,12 +384,12 @@ void TForm1::buildCinemaPage()
         pal.setColor(QPalette::Window, palette().color(QPalette::Button));
         Panel6->setPalette(pal);
     }
-    NAMED(Label13, label(Panel6, s("Видеофрагменты находятся на другом диске!"),
-                         {4, 8, 412, 18}, Qt::AlignCenter));
+    NAMED(Label13, label(Panel6, s("Видеофрагменты находятся на другом диске!"), {4, 8, 412, 18},
+                         Qt::AlignCenter));
     Label13->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 13, true));
-    NAMED(Label29, label(Panel6,
-                         s("Пожалуйста, вставьте CD#2 \"Video\" и нажмите кнопку [Проверить]."),
-                         {4, 32, 412, 18}, Qt::AlignCenter));
+    NAMED(Label29,
+          label(Panel6, s("Пожалуйста, вставьте CD#2 \"Video\" и нажмите кнопку [Проверить]."),
+                {4, 32, 412, 18}, Qt::AlignCenter));
     NAMED(Button3, button(Panel6, s("Проверить"), {170, 64, 80, 25}));
     Panel6->setVisible(false);
 
@@ -451,32 +461,31 @@ void TForm1::buildSettingsPage()
     const QString optionHint = s("Выключение этой опции ускорит загрузку программы");
 
     NAMED(GroupBox9, groupBox(p, s(" Настройка параметров программы: "), {8, 6, 378, 78}));
-    NAMED(CheckBox4, checkBox(GroupBox9, s("При запуске разворачивать на полный экран"),
-                              {10, 16, 360, 17}));
-    NAMED(CheckBox2, checkBox(GroupBox9, s("Включить предпросмотр фотографий"),
-                              {10, 36, 360, 17}));
+    NAMED(CheckBox4,
+          checkBox(GroupBox9, s("При запуске разворачивать на полный экран"), {10, 16, 360, 17}));
+    NAMED(CheckBox2, checkBox(GroupBox9, s("Включить предпросмотр фотографий"), {10, 36, 360, 17}));
     CheckBox2->setToolTip(optionHint);
-    NAMED(CheckBox7, checkBox(GroupBox9, s("Всплывающие подсказки в предпросмотре"),
-                              {10, 56, 360, 17}));
+    NAMED(CheckBox7,
+          checkBox(GroupBox9, s("Всплывающие подсказки в предпросмотре"), {10, 56, 360, 17}));
     CheckBox7->setToolTip(optionHint);
 
-    NAMED(GroupBox10, groupBox(p, s(" Визуальные эффекты для привлечения внимания: "),
-                               {8, 88, 378, 82}));
+    NAMED(GroupBox10,
+          groupBox(p, s(" Визуальные эффекты для привлечения внимания: "), {8, 88, 378, 82}));
     NAMED(CheckBox1, checkBox(GroupBox10, s("Мигание кнопки   [ Новое фото этого места ]"),
                               {10, 16, 360, 17}));
-    NAMED(CheckBox5, checkBox(GroupBox10, s("Мигание кнопки   [ План - схема ]"),
-                              {10, 36, 360, 17}));
-    NAMED(CheckBox8, checkBox(GroupBox10, s("Мигание описания и даты фотографии:"),
-                              {10, 58, 222, 17}));
-    NAMED(ComboBox8, dropDownList(GroupBox10, {236, 56, 132, 21},
-                                  {s("Первые 5 раз"), s("Всегда")}));
+    NAMED(CheckBox5,
+          checkBox(GroupBox10, s("Мигание кнопки   [ План - схема ]"), {10, 36, 360, 17}));
+    NAMED(CheckBox8,
+          checkBox(GroupBox10, s("Мигание описания и даты фотографии:"), {10, 58, 222, 17}));
+    NAMED(ComboBox8,
+          dropDownList(GroupBox10, {236, 56, 132, 21}, {s("Первые 5 раз"), s("Всегда")}));
 
     NAMED(GroupBox13, groupBox(p, s(" Звук: "), {8, 174, 378, 62}));
     NAMED(CheckBox6, checkBox(GroupBox13, s("Звуковая поддержка событий"), {10, 16, 360, 17}));
-    NAMED(CheckBox3, checkBox(GroupBox13, s("Непрерывное воспроизведение музыки:"),
-                              {10, 38, 222, 17}));
-    NAMED(ComboBox5, dropDownList(GroupBox13, {236, 36, 132, 21},
-                                  {s("Случайно"), s("По порядку")}));
+    NAMED(CheckBox3,
+          checkBox(GroupBox13, s("Непрерывное воспроизведение музыки:"), {10, 38, 222, 17}));
+    NAMED(ComboBox5,
+          dropDownList(GroupBox13, {236, 36, 132, 21}, {s("Случайно"), s("По порядку")}));
 
     // Each statistics value: a bold right-aligned field and its caption to the right.
     auto row = [](QGroupBox *box, int index, QLineEdit **field, QLabel **caption,
@@ -563,9 +572,9 @@ void TForm1::buildSettingsPage()
         l->adjustSize();
     }
 
-    NAMED(StatusBar4, statusBar(p, {90, 240, 150, 50, 50, 150, 30, 50},
-                                {s("Настройки:"), {}, s("Размеры экрана:"), {}, {},
-                                 s("Разрешение, dpi:")}));
+    NAMED(StatusBar4,
+          statusBar(p, {90, 240, 150, 50, 50, 150, 30, 50},
+                    {s("Настройки:"), {}, s("Размеры экрана:"), {}, {}, s("Разрешение, dpi:")}));
     dockBottom(StatusBar4, kStatusBarHeight);
 }
 

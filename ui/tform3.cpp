@@ -88,8 +88,8 @@ TForm3::TForm3(QWidget *parent)
     Label3->adjustSize();
     Label3->raise();
 
-    NAMED(Label4, label(GroupBox1, QString::fromUtf8("Загрузка программы ..."),
-                        {88, 80, 233, 13}, Qt::AlignCenter));
+    NAMED(Label4, label(GroupBox1, QString::fromUtf8("Загрузка программы ..."), {88, 80, 233, 13},
+                        Qt::AlignCenter));
     Label4->setFixedSize(233, 13);
 
     NAMED(ProgressBar1, new QProgressBar(GroupBox1));

@@ -17,12 +17,12 @@ public:
     explicit TForm3(QWidget *parent = nullptr);
     ~TForm3() override;
 
-    QGroupBox *GroupBox1 = nullptr;   // 333x105 frame holding everything
-    PictureBox *Image1 = nullptr;     // 69x90 picture, stretched
-    QLabel *Label1 = nullptr;         // "Энциклопедия"
-    QLabel *Label2 = nullptr;         // "Верхнелуговска"
-    QLabel *Label3 = nullptr;         // maker
-    QLabel *Label4 = nullptr;         // the loading step
+    QGroupBox *GroupBox1 = nullptr; // 333x105 frame holding everything
+    PictureBox *Image1 = nullptr;   // 69x90 picture, stretched
+    QLabel *Label1 = nullptr;       // "Энциклопедия"
+    QLabel *Label2 = nullptr;       // "Верхнелуговска"
+    QLabel *Label3 = nullptr;       // maker
+    QLabel *Label4 = nullptr;       // the loading step
     QProgressBar *ProgressBar1 = nullptr;
 
     // The picture of the splash window, drawn in code.

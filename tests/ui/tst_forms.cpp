@@ -30,7 +30,11 @@ struct Entry {
     const char *className;
 };
 
-#define E(form, member, cls) Entry{#member, (form).member, cls}
+#define E(form, member, cls)                                                                       \
+    Entry                                                                                          \
+    {                                                                                              \
+#member, (form).member, cls                                                                \
+    }
 
 QList<Entry> form1Entries(const TForm1 &f)
 {
@@ -38,81 +42,193 @@ QList<Entry> form1Entries(const TForm1 &f)
     const char *pic = "kraeved::PictureBox";
     const char *bar = "kraeved::PanelStatusBar";
     return {
-        E(f, PageControl1, "QTabWidget"), E(f, TabSheet1, "QWidget"), E(f, TabSheet2, "QWidget"),
-        E(f, TabSheet3, "QWidget"), E(f, TabSheet4, "QWidget"), E(f, TabSheet5, "QWidget"),
+        E(f, PageControl1, "QTabWidget"),
+        E(f, TabSheet1, "QWidget"),
+        E(f, TabSheet2, "QWidget"),
+        E(f, TabSheet3, "QWidget"),
+        E(f, TabSheet4, "QWidget"),
+        E(f, TabSheet5, "QWidget"),
         E(f, TabSheet6, "QWidget"),
-        E(f, Memo4, "QPlainTextEdit"), E(f, Memo5, "QPlainTextEdit"), E(f, ComboBox9, "QComboBox"),
-        E(f, Timer1, "QTimer"), E(f, Timer2, "QTimer"), E(f, Timer4, "QTimer"),
-        E(f, Timer5, "QTimer"), E(f, Timer6, "QTimer"), E(f, Timer7, "QTimer"),
+        E(f, Memo4, "QPlainTextEdit"),
+        E(f, Memo5, "QPlainTextEdit"),
+        E(f, ComboBox9, "QComboBox"),
+        E(f, Timer1, "QTimer"),
+        E(f, Timer2, "QTimer"),
+        E(f, Timer4, "QTimer"),
+        E(f, Timer5, "QTimer"),
+        E(f, Timer6, "QTimer"),
+        E(f, Timer7, "QTimer"),
         // contents page
-        E(f, GroupBox5, "QGroupBox"), E(f, ComboBox1, "QComboBox"), E(f, Label12, "QLabel"),
-        E(f, Panel2, "QFrame"), E(f, Image2, pic), E(f, GroupBox3, "QGroupBox"),
-        E(f, ListBox1, "QListWidget"), E(f, GroupBox4, "QGroupBox"),
-        E(f, Image3, pic), E(f, Image4, pic), E(f, Image5, pic), E(f, Image6, pic),
-        E(f, Image7, pic), E(f, Image8, pic), E(f, Image9, pic), E(f, Image10, pic),
-        E(f, Image11, pic), E(f, Image12, pic), E(f, Image13, pic), E(f, Image14, pic),
-        E(f, Image15, pic), E(f, Image16, pic),
-        E(f, BitBtn5, "QPushButton"), E(f, SpeedButton4, "QToolButton"),
-        E(f, BitBtn6, "QPushButton"), E(f, Label1, "QLabel"), E(f, Label2, "QLabel"),
-        E(f, Label5, "QLabel"), E(f, RichEdit7, rich), E(f, StatusBar2, bar),
-        E(f, PopupMenu1, "QMenu"), E(f, StatisticTheme, "QAction"),
-        E(f, StatisticAll, "QAction"), E(f, StatisticWide, "QAction"), E(f, N1, "QAction"),
+        E(f, GroupBox5, "QGroupBox"),
+        E(f, ComboBox1, "QComboBox"),
+        E(f, Label12, "QLabel"),
+        E(f, Panel2, "QFrame"),
+        E(f, Image2, pic),
+        E(f, GroupBox3, "QGroupBox"),
+        E(f, ListBox1, "QListWidget"),
+        E(f, GroupBox4, "QGroupBox"),
+        E(f, Image3, pic),
+        E(f, Image4, pic),
+        E(f, Image5, pic),
+        E(f, Image6, pic),
+        E(f, Image7, pic),
+        E(f, Image8, pic),
+        E(f, Image9, pic),
+        E(f, Image10, pic),
+        E(f, Image11, pic),
+        E(f, Image12, pic),
+        E(f, Image13, pic),
+        E(f, Image14, pic),
+        E(f, Image15, pic),
+        E(f, Image16, pic),
+        E(f, BitBtn5, "QPushButton"),
+        E(f, SpeedButton4, "QToolButton"),
+        E(f, BitBtn6, "QPushButton"),
+        E(f, Label1, "QLabel"),
+        E(f, Label2, "QLabel"),
+        E(f, Label5, "QLabel"),
+        E(f, RichEdit7, rich),
+        E(f, StatusBar2, bar),
+        E(f, PopupMenu1, "QMenu"),
+        E(f, StatisticTheme, "QAction"),
+        E(f, StatisticAll, "QAction"),
+        E(f, StatisticWide, "QAction"),
+        E(f, N1, "QAction"),
         E(f, Indeks, "QAction"),
         // album page
-        E(f, Panel1, "QFrame"), E(f, Image1, pic), E(f, RichEdit4, rich),
-        E(f, GroupBox2, "QGroupBox"), E(f, RichEdit5, rich), E(f, Button1, "QPushButton"),
-        E(f, Button2, "QPushButton"), E(f, Panel7, "QFrame"), E(f, Label3, "QLabel"),
-        E(f, Label6, "QLabel"), E(f, Label4, "QLabel"), E(f, ProgressBar1, "QProgressBar"),
-        E(f, BitBtn3, "QPushButton"), E(f, BitBtn1, "QPushButton"), E(f, BitBtn2, "QPushButton"),
-        E(f, BitBtn4, "QPushButton"), E(f, CheckBox9, "QCheckBox"), E(f, Edit1, "QLineEdit"),
-        E(f, UpDown1, "QSpinBox"), E(f, SpeedButton1, "QToolButton"),
-        E(f, SpeedButton2, "QToolButton"), E(f, SpeedButton3, "QToolButton"),
-        E(f, VariantButtons, "QButtonGroup"), E(f, GroupBox11, "QGroupBox"),
-        E(f, ComboBox6, "QComboBox"), E(f, BitBtn9, "QPushButton"),
-        E(f, BitBtn10, "QPushButton"), E(f, BitBtn11, "QPushButton"),
-        E(f, GroupBox1, "QGroupBox"), E(f, RichEdit6, rich), E(f, BitBtn12, "QPushButton"),
-        E(f, BitBtn7, "QPushButton"), E(f, StatusBar1, bar),
-        E(f, PopupMenu2, "QMenu"), E(f, SaveTextAs, "QAction"), E(f, Copy, "QAction"),
-        E(f, CopyAll, "QAction"), E(f, N2, "QAction"), E(f, FindAt, "QAction"),
-        E(f, FindNext, "QAction"), E(f, N3, "QAction"), E(f, PrintText, "QAction"),
-        E(f, N4, "QAction"), E(f, Attributes, "QAction"), E(f, N5, "QAction"),
+        E(f, Panel1, "QFrame"),
+        E(f, Image1, pic),
+        E(f, RichEdit4, rich),
+        E(f, GroupBox2, "QGroupBox"),
+        E(f, RichEdit5, rich),
+        E(f, Button1, "QPushButton"),
+        E(f, Button2, "QPushButton"),
+        E(f, Panel7, "QFrame"),
+        E(f, Label3, "QLabel"),
+        E(f, Label6, "QLabel"),
+        E(f, Label4, "QLabel"),
+        E(f, ProgressBar1, "QProgressBar"),
+        E(f, BitBtn3, "QPushButton"),
+        E(f, BitBtn1, "QPushButton"),
+        E(f, BitBtn2, "QPushButton"),
+        E(f, BitBtn4, "QPushButton"),
+        E(f, CheckBox9, "QCheckBox"),
+        E(f, Edit1, "QLineEdit"),
+        E(f, UpDown1, "QSpinBox"),
+        E(f, SpeedButton1, "QToolButton"),
+        E(f, SpeedButton2, "QToolButton"),
+        E(f, SpeedButton3, "QToolButton"),
+        E(f, VariantButtons, "QButtonGroup"),
+        E(f, GroupBox11, "QGroupBox"),
+        E(f, ComboBox6, "QComboBox"),
+        E(f, BitBtn9, "QPushButton"),
+        E(f, BitBtn10, "QPushButton"),
+        E(f, BitBtn11, "QPushButton"),
+        E(f, GroupBox1, "QGroupBox"),
+        E(f, RichEdit6, rich),
+        E(f, BitBtn12, "QPushButton"),
+        E(f, BitBtn7, "QPushButton"),
+        E(f, StatusBar1, bar),
+        E(f, PopupMenu2, "QMenu"),
+        E(f, SaveTextAs, "QAction"),
+        E(f, Copy, "QAction"),
+        E(f, CopyAll, "QAction"),
+        E(f, N2, "QAction"),
+        E(f, FindAt, "QAction"),
+        E(f, FindNext, "QAction"),
+        E(f, N3, "QAction"),
+        E(f, PrintText, "QAction"),
+        E(f, N4, "QAction"),
+        E(f, Attributes, "QAction"),
+        E(f, N5, "QAction"),
         E(f, Editor, "QAction"),
-        E(f, PopupMenu3, "QMenu"), E(f, SaveFotoAs, "QAction"), E(f, CopyToClipboard, "QAction"),
-        E(f, EditPhotoshop, "QAction"), E(f, N6, "QAction"), E(f, PrintFoto, "QAction"),
+        E(f, PopupMenu3, "QMenu"),
+        E(f, SaveFotoAs, "QAction"),
+        E(f, CopyToClipboard, "QAction"),
+        E(f, EditPhotoshop, "QAction"),
+        E(f, N6, "QAction"),
+        E(f, PrintFoto, "QAction"),
         // library page
-        E(f, GroupBox6, "QGroupBox"), E(f, ComboBoxEx1, "QComboBox"),
-        E(f, BitBtn8, "QPushButton"), E(f, GroupBox7, "QGroupBox"),
-        E(f, ComboBoxEx2, "QComboBox"), E(f, RichEdit1, rich), E(f, PopupMenu4, "QMenu"),
-        E(f, LibStat, "QAction"), E(f, N7, "QAction"),
+        E(f, GroupBox6, "QGroupBox"),
+        E(f, ComboBoxEx1, "QComboBox"),
+        E(f, BitBtn8, "QPushButton"),
+        E(f, GroupBox7, "QGroupBox"),
+        E(f, ComboBoxEx2, "QComboBox"),
+        E(f, RichEdit1, rich),
+        E(f, PopupMenu4, "QMenu"),
+        E(f, LibStat, "QAction"),
+        E(f, N7, "QAction"),
         // cinema page
-        E(f, Panel5, "QFrame"), E(f, Panel6, "QFrame"), E(f, Label13, "QLabel"),
-        E(f, Label29, "QLabel"), E(f, Button3, "QPushButton"),
-        E(f, ProgressBar2, "QProgressBar"), E(f, Label22, "QLabel"), E(f, Label23, "QLabel"),
-        E(f, Label24, "QLabel"), E(f, Label25, "QLabel"), E(f, ComboBox7, "QComboBox"),
-        E(f, BitBtn13, "QPushButton"), E(f, BitBtn14, "QPushButton"),
-        E(f, BitBtn15, "QPushButton"), E(f, BitBtn16, "QPushButton"),
+        E(f, Panel5, "QFrame"),
+        E(f, Panel6, "QFrame"),
+        E(f, Label13, "QLabel"),
+        E(f, Label29, "QLabel"),
+        E(f, Button3, "QPushButton"),
+        E(f, ProgressBar2, "QProgressBar"),
+        E(f, Label22, "QLabel"),
+        E(f, Label23, "QLabel"),
+        E(f, Label24, "QLabel"),
+        E(f, Label25, "QLabel"),
+        E(f, ComboBox7, "QComboBox"),
+        E(f, BitBtn13, "QPushButton"),
+        E(f, BitBtn14, "QPushButton"),
+        E(f, BitBtn15, "QPushButton"),
+        E(f, BitBtn16, "QPushButton"),
         // about page
-        E(f, GroupBox8, "QGroupBox"), E(f, ComboBox4, "QComboBox"), E(f, RichEdit2, rich),
-        E(f, Panel3, "QFrame"), E(f, Image17, pic), E(f, RichEdit3, rich),
+        E(f, GroupBox8, "QGroupBox"),
+        E(f, ComboBox4, "QComboBox"),
+        E(f, RichEdit2, rich),
+        E(f, Panel3, "QFrame"),
+        E(f, Image17, pic),
+        E(f, RichEdit3, rich),
         // settings page
-        E(f, Panel8, "QFrame"), E(f, GroupBox9, "QGroupBox"), E(f, CheckBox4, "QCheckBox"),
-        E(f, CheckBox2, "QCheckBox"), E(f, CheckBox7, "QCheckBox"),
-        E(f, GroupBox10, "QGroupBox"), E(f, CheckBox1, "QCheckBox"),
-        E(f, CheckBox5, "QCheckBox"), E(f, CheckBox8, "QCheckBox"),
-        E(f, ComboBox8, "QComboBox"), E(f, GroupBox13, "QGroupBox"),
-        E(f, CheckBox6, "QCheckBox"), E(f, CheckBox3, "QCheckBox"),
-        E(f, ComboBox5, "QComboBox"), E(f, GroupBox12, "QGroupBox"),
-        E(f, Memo10, "QLineEdit"), E(f, Memo6, "QLineEdit"), E(f, Memo7, "QLineEdit"),
-        E(f, Memo8, "QLineEdit"), E(f, Memo9, "QLineEdit"), E(f, Memo12, "QLineEdit"),
-        E(f, Memo11, "QLineEdit"), E(f, Label14, "QLabel"), E(f, Label15, "QLabel"),
-        E(f, Label16, "QLabel"), E(f, Label17, "QLabel"), E(f, Label18, "QLabel"),
-        E(f, Label19, "QLabel"), E(f, Label20, "QLabel"), E(f, Chart1, "QChartView"),
-        E(f, Series1, "QPieSeries"), E(f, GroupBox14, "QGroupBox"),
-        E(f, Memo13, "QLineEdit"), E(f, Memo2, "QLineEdit"), E(f, Memo1, "QLineEdit"),
-        E(f, Memo3, "QLineEdit"), E(f, Label21, "QLabel"), E(f, Label26, "QLabel"),
-        E(f, Label27, "QLabel"), E(f, Label28, "QLabel"), E(f, Label30, "QLabel"),
-        E(f, Label10, "QLabel"), E(f, Label11, "QLabel"), E(f, Panel4, "QFrame"),
-        E(f, Label7, "QLabel"), E(f, Label8, "QLabel"), E(f, Label9, "QLabel"),
+        E(f, Panel8, "QFrame"),
+        E(f, GroupBox9, "QGroupBox"),
+        E(f, CheckBox4, "QCheckBox"),
+        E(f, CheckBox2, "QCheckBox"),
+        E(f, CheckBox7, "QCheckBox"),
+        E(f, GroupBox10, "QGroupBox"),
+        E(f, CheckBox1, "QCheckBox"),
+        E(f, CheckBox5, "QCheckBox"),
+        E(f, CheckBox8, "QCheckBox"),
+        E(f, ComboBox8, "QComboBox"),
+        E(f, GroupBox13, "QGroupBox"),
+        E(f, CheckBox6, "QCheckBox"),
+        E(f, CheckBox3, "QCheckBox"),
+        E(f, ComboBox5, "QComboBox"),
+        E(f, GroupBox12, "QGroupBox"),
+        E(f, Memo10, "QLineEdit"),
+        E(f, Memo6, "QLineEdit"),
+        E(f, Memo7, "QLineEdit"),
+        E(f, Memo8, "QLineEdit"),
+        E(f, Memo9, "QLineEdit"),
+        E(f, Memo12, "QLineEdit"),
+        E(f, Memo11, "QLineEdit"),
+        E(f, Label14, "QLabel"),
+        E(f, Label15, "QLabel"),
+        E(f, Label16, "QLabel"),
+        E(f, Label17, "QLabel"),
+        E(f, Label18, "QLabel"),
+        E(f, Label19, "QLabel"),
+        E(f, Label20, "QLabel"),
+        E(f, Chart1, "QChartView"),
+        E(f, Series1, "QPieSeries"),
+        E(f, GroupBox14, "QGroupBox"),
+        E(f, Memo13, "QLineEdit"),
+        E(f, Memo2, "QLineEdit"),
+        E(f, Memo1, "QLineEdit"),
+        E(f, Memo3, "QLineEdit"),
+        E(f, Label21, "QLabel"),
+        E(f, Label26, "QLabel"),
+        E(f, Label27, "QLabel"),
+        E(f, Label28, "QLabel"),
+        E(f, Label30, "QLabel"),
+        E(f, Label10, "QLabel"),
+        E(f, Label11, "QLabel"),
+        E(f, Panel4, "QFrame"),
+        E(f, Label7, "QLabel"),
+        E(f, Label8, "QLabel"),
+        E(f, Label9, "QLabel"),
         E(f, StatusBar4, bar),
     };
 }
@@ -125,18 +241,28 @@ QList<Entry> form2Entries(const TForm2 &f)
 
 QList<Entry> form3Entries(const TForm3 &f)
 {
-    return {E(f, GroupBox1, "QGroupBox"), E(f, Image1, "kraeved::PictureBox"),
-            E(f, Label1, "QLabel"), E(f, Label2, "QLabel"), E(f, Label3, "QLabel"),
-            E(f, Label4, "QLabel"), E(f, ProgressBar1, "QProgressBar")};
+    return {E(f, GroupBox1, "QGroupBox"),
+            E(f, Image1, "kraeved::PictureBox"),
+            E(f, Label1, "QLabel"),
+            E(f, Label2, "QLabel"),
+            E(f, Label3, "QLabel"),
+            E(f, Label4, "QLabel"),
+            E(f, ProgressBar1, "QProgressBar")};
 }
 
 QList<Entry> searchEntries(const SearchDialog &f)
 {
-    return {E(f, Label1, "QLabel"), E(f, Edit1, "QLineEdit"), E(f, Button1, "QPushButton"),
-            E(f, Button2, "QPushButton"), E(f, GroupBox1, "QGroupBox"),
-            E(f, RadioButton1, "QRadioButton"), E(f, RadioButton2, "QRadioButton"),
-            E(f, GroupBox2, "QGroupBox"), E(f, RadioButton3, "QRadioButton"),
-            E(f, RadioButton4, "QRadioButton"), E(f, RadioButton5, "QRadioButton"),
+    return {E(f, Label1, "QLabel"),
+            E(f, Edit1, "QLineEdit"),
+            E(f, Button1, "QPushButton"),
+            E(f, Button2, "QPushButton"),
+            E(f, GroupBox1, "QGroupBox"),
+            E(f, RadioButton1, "QRadioButton"),
+            E(f, RadioButton2, "QRadioButton"),
+            E(f, GroupBox2, "QGroupBox"),
+            E(f, RadioButton3, "QRadioButton"),
+            E(f, RadioButton4, "QRadioButton"),
+            E(f, RadioButton5, "QRadioButton"),
             E(f, CheckBox1, "QCheckBox")};
 }
 
@@ -421,7 +547,8 @@ private Q_SLOTS:
     void windowTitlesAndFlags()
     {
         QVERIFY(f1->windowTitle().startsWith(QString::fromUtf8("Энциклопедия Верхнелуговска.")));
-        QVERIFY(f1->windowTitle().size() > QString::fromUtf8("Энциклопедия Верхнелуговска.").size());
+        QVERIFY(f1->windowTitle().size() >
+                QString::fromUtf8("Энциклопедия Верхнелуговска.").size());
         QCOMPARE(f4->windowTitle(), QString::fromUtf8("Поиск текста в библиотеке"));
         QCOMPARE(f5->windowTitle(),
                  QString::fromUtf8("Поиск текста в описаниях к старым фотографиям"));
@@ -432,8 +559,8 @@ private Q_SLOTS:
         QCOMPARE(f3->cursor().shape(), Qt::WaitCursor);
         QCOMPARE(f3->palette().color(QPalette::Window), QColor(Qt::white));
 
-        for (QWidget *w : {static_cast<QWidget *>(f2), static_cast<QWidget *>(f4),
-                           static_cast<QWidget *>(f5)}) {
+        for (QWidget *w :
+             {static_cast<QWidget *>(f2), static_cast<QWidget *>(f4), static_cast<QWidget *>(f5)}) {
             const Qt::WindowFlags flags = w->windowFlags();
             QVERIFY(flags & Qt::WindowCloseButtonHint);
             QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
@@ -443,8 +570,9 @@ private Q_SLOTS:
 
     void tabCaptions()
     {
-        const char *captions[] = {"Оглавление фотоальбома", "Фотоальбом:", "Библиотека",
-                                  "Кинозал", "О программе", "Настройка и статистика"};
+        const char *captions[] = {
+            "Оглавление фотоальбома", "Фотоальбом:", "Библиотека", "Кинозал", "О программе",
+            "Настройка и статистика"};
         QCOMPARE(f1->PageControl1->count(), 6);
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(f1->PageControl1->widget(i)->objectName(),
@@ -463,8 +591,8 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("expected");
         auto row = [](const char *form, const char *name, const char *property, QVariant v) {
             QTest::addRow("%s/%s.%s", form, name, property)
-                << QString::fromLatin1(form) << QString::fromLatin1(name)
-                << QByteArray(property) << v;
+                << QString::fromLatin1(form) << QString::fromLatin1(name) << QByteArray(property)
+                << v;
         };
         auto u = [](const char *s) { return QVariant(QString::fromUtf8(s)); };
 
@@ -594,9 +722,11 @@ private Q_SLOTS:
         row("TForm1", "GroupBox14", "title", u(" Статистика программы-обработчика: "));
         row("TForm1", "CheckBox4", "text", u("При запуске разворачивать на полный экран"));
         row("TForm1", "CheckBox2", "text", u("Включить предпросмотр фотографий"));
-        row("TForm1", "CheckBox2", "toolTip", u("Выключение этой опции ускорит загрузку программы"));
+        row("TForm1", "CheckBox2", "toolTip",
+            u("Выключение этой опции ускорит загрузку программы"));
         row("TForm1", "CheckBox7", "text", u("Всплывающие подсказки в предпросмотре"));
-        row("TForm1", "CheckBox7", "toolTip", u("Выключение этой опции ускорит загрузку программы"));
+        row("TForm1", "CheckBox7", "toolTip",
+            u("Выключение этой опции ускорит загрузку программы"));
         row("TForm1", "CheckBox1", "text", u("Мигание кнопки   [ Новое фото этого места ]"));
         row("TForm1", "CheckBox5", "text", u("Мигание кнопки   [ План - схема ]"));
         row("TForm1", "CheckBox8", "text", u("Мигание описания и даты фотографии:"));
@@ -704,17 +834,38 @@ private Q_SLOTS:
         auto u = [](const char *s) { return QString::fromUtf8(s); };
         QTest::newRow("StatusBar1")
             << QStringLiteral("StatusBar1") << QList<int>{50, 50, 50, 50, 50, 60, 50, 180, 130, 60}
-            << QStringList{u("Ширина:"), {}, u("Высота:"), {}, u("Размер:"), {}, u("Файл:"), {},
-                           u("Фото занесено в базу:"), {}};
+            << QStringList{u("Ширина:"),
+                           {},
+                           u("Высота:"),
+                           {},
+                           u("Размер:"),
+                           {},
+                           u("Файл:"),
+                           {},
+                           u("Фото занесено в базу:"),
+                           {}};
         QTest::newRow("StatusBar2")
-            << QStringLiteral("StatusBar2")
-            << QList<int>{170, 40, 50, 40, 60, 40, 50, 140, 80, 60}
-            << QStringList{u("Фотографий в разделе, старых:"), {}, u("новых:"), {},
-                           u("план-схем:"), {}, u("Файл:"), {}, u("Обновление:"), {}};
+            << QStringLiteral("StatusBar2") << QList<int>{170, 40, 50, 40, 60, 40, 50, 140, 80, 60}
+            << QStringList{u("Фотографий в разделе, старых:"),
+                           {},
+                           u("новых:"),
+                           {},
+                           u("план-схем:"),
+                           {},
+                           u("Файл:"),
+                           {},
+                           u("Обновление:"),
+                           {}};
         QTest::newRow("StatusBar4")
             << QStringLiteral("StatusBar4") << QList<int>{90, 240, 150, 50, 50, 150, 30, 50}
-            << QStringList{u("Настройки:"), {}, u("Размеры экрана:"), {}, {},
-                           u("Разрешение, dpi:"), {}, {}};
+            << QStringList{u("Настройки:"),
+                           {},
+                           u("Размеры экрана:"),
+                           {},
+                           {},
+                           u("Разрешение, dpi:"),
+                           {},
+                           {}};
     }
 
     void statusBarPanels()
@@ -749,8 +900,7 @@ private Q_SLOTS:
                 QCOMPARE(bar->geometry().bottom(), page->height() - 1);
                 QCOMPARE(bar->width(), page->width());
             }
-            QCOMPARE(f1->StatusBar4->geometry().bottom(),
-                     f1->Panel8->contentsRect().bottom());
+            QCOMPARE(f1->StatusBar4->geometry().bottom(), f1->Panel8->contentsRect().bottom());
         }
         f1->resize(792, 545);
         f1->PageControl1->setGeometry(0, 0, 792, 545);
@@ -786,18 +936,18 @@ private Q_SLOTS:
 
     void menusInOrderAndDetached()
     {
-        const QList<QAction *> text = {f1->SaveTextAs, f1->N2, f1->Copy, f1->CopyAll,
-                                       f1->N3, f1->FindAt, f1->FindNext, f1->N4,
-                                       f1->PrintText, f1->N5, f1->Attributes, f1->Editor};
+        const QList<QAction *> text = {f1->SaveTextAs, f1->N2,     f1->Copy,       f1->CopyAll,
+                                       f1->N3,         f1->FindAt, f1->FindNext,   f1->N4,
+                                       f1->PrintText,  f1->N5,     f1->Attributes, f1->Editor};
         QCOMPARE(f1->PopupMenu2->actions(), text);
         for (QAction *sep : {f1->N1, f1->N2, f1->N3, f1->N4, f1->N5, f1->N6})
             QVERIFY(sep->isSeparator());
         QCOMPARE(f1->PopupMenu1->actions(),
-                 (QList<QAction *>{f1->StatisticTheme, f1->StatisticAll, f1->StatisticWide,
-                                   f1->N1, f1->Indeks}));
+                 (QList<QAction *>{f1->StatisticTheme, f1->StatisticAll, f1->StatisticWide, f1->N1,
+                                   f1->Indeks}));
         QCOMPARE(f1->PopupMenu3->actions(),
-                 (QList<QAction *>{f1->SaveFotoAs, f1->CopyToClipboard, f1->EditPhotoshop,
-                                   f1->N6, f1->PrintFoto}));
+                 (QList<QAction *>{f1->SaveFotoAs, f1->CopyToClipboard, f1->EditPhotoshop, f1->N6,
+                                   f1->PrintFoto}));
         QCOMPARE(f1->PopupMenu4->actions(), (QList<QAction *>{f1->LibStat, f1->N7}));
 
         QCOMPARE(f1->PopupMenu1->defaultAction(), f1->StatisticTheme);
@@ -809,9 +959,9 @@ private Q_SLOTS:
         for (QMenu *m : {f1->PopupMenu1, f1->PopupMenu2, f1->PopupMenu3, f1->PopupMenu4})
             QCOMPARE(m->parent(), f1);
         // The menus are attached by the behaviour; the form only asks for custom menus.
-        for (QWidget *w : std::initializer_list<QWidget *>{
-                 f1->ListBox1, f1->RichEdit4, f1->RichEdit1, f1->RichEdit3, f1->Image1,
-                 f1->ComboBoxEx1, f1->ComboBoxEx2})
+        for (QWidget *w : std::initializer_list<QWidget *>{f1->ListBox1, f1->RichEdit4,
+                                                           f1->RichEdit1, f1->RichEdit3, f1->Image1,
+                                                           f1->ComboBoxEx1, f1->ComboBoxEx2})
             QCOMPARE(w->contextMenuPolicy(), Qt::CustomContextMenu);
     }
 
@@ -859,8 +1009,8 @@ private Q_SLOTS:
         QCOMPARE(f1->RichEdit2->frameShape(), QFrame::NoFrame);
         // A date typed into the date pane is centred.
         f1->RichEdit6->setPlainText(QStringLiteral("1905"));
-        QCOMPARE(f1->RichEdit6->document()->firstBlock().layout()->textOption().alignment()
-                     & Qt::AlignHorizontal_Mask,
+        QCOMPARE(f1->RichEdit6->document()->firstBlock().layout()->textOption().alignment() &
+                     Qt::AlignHorizontal_Mask,
                  Qt::AlignHCenter);
         f1->RichEdit6->clear();
         // The hidden hint pane lays text out 476 pixels wide whether or not it is shown.
