@@ -30,11 +30,8 @@ struct Entry {
     const char *className;
 };
 
-#define E(form, member, cls)                                                                       \
-    Entry                                                                                          \
-    {                                                                                              \
-#member, (form).member, cls                                                                \
-    }
+// One row of the name table: the member's own name, the member, the class it must have.
+#define E(form, member, cls) (Entry{#member, (form).member, cls})
 
 QList<Entry> form1Entries(const TForm1 &f)
 {
