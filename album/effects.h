@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
+
+class QAbstractButton;
+class QWidget;
 
 namespace kraeved {
 
@@ -13,12 +17,30 @@ class Effects : public QObject {
 public:
     explicit Effects(MainStage &stage);
 
+    // One blink step of "Новое фото этого места" and "План - схема".
     void BlinkVariantButtons();
+    // Phase 1 starts a flash sequence of the description and date panes, phase 2 advances it.
     void FlashDescription(int phase);
+    // Timer4's tick: stops the timer, then advances the flash sequence.
+    void Timer4Timer();
 
+    // Flash sequences started in this run; never reset.
     int DescriptionFlashCount = 0;
 
+    // The blink colour of the variant buttons' captions.
+    static QColor blinkColour() { return QColor(255, 255, 0); }
+    // The panes' colour during a flash.
+    static QColor flashColour() { return QColor(128, 128, 128); }
+    // A button's normal caption colour (the window-text colour of its default palette).
+    static QColor normalCaptionColour(const QAbstractButton *button);
+    // The caption colour a button shows while enabled.
+    static QColor captionColour(const QAbstractButton *button);
+
 private:
+    void setCaptionColour(QAbstractButton *button, const QColor &colour);
+    void blinkAlone(QAbstractButton *button, bool option);
+    void shadePane(QWidget *pane, bool grey);
+
     MainStage &m_stage;
 };
 

@@ -2,6 +2,10 @@
 
 #include <QObject>
 
+#include <Qt>
+
+class QPoint;
+
 namespace kraeved {
 
 class MainStage;
@@ -13,7 +17,40 @@ class Navigation : public QObject {
 public:
     explicit Navigation(MainStage &stage);
 
+    // Contents page.
+    void ComboBox1Change();
+    void ListBox1Click();
+    void ListBox1DblClick();
+
+    // Stepping through the section: first, previous, next, last.
+    void BitBtn3Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BitBtn4Click();
+
+    // Variants of the photograph on display: old, new, plan-scheme.
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+
+    // Previous and next section.
+    void Button1Click();
+    void Button2Click();
+
+    // A mouse button pressed on the photograph: the left one opens the full-size viewer.
+    void Image1MouseDown(Qt::MouseButton button);
+
+    // The slide show: switched on and off, and its one-second tick.
+    void CheckBox9Click();
+    void Timer5Timer();
+
+    // Seconds left until the slide show moves on; meaningful while the show runs.
+    int SlideCountdown = 0;
+
 private:
+    void moveSection(int delta);
+    int slideInterval() const;
+
     MainStage &m_stage;
 };
 

@@ -1,23 +1,266 @@
 #include "album/photodisplay.h"
 
+#include "album/effects.h"
 #include "app/mainstage.h"
+#include "catalogue/disclayout.h"
+#include "platform/files/error.h"
+#include "platform/jpeg/jpegdecoder.h"
+#include "platform/widgets/messages.h"
+#include "ui/tform1.h"
+#include "ui/tform5.h"
+#include "ui/uitexts.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPalette>
+#include <QTextCursor>
+
+#include <algorithm>
 
 namespace kraeved {
 
-PhotoDisplay::PhotoDisplay(MainStage &stage) : m_stage(stage) {}
+namespace {
 
-int PhotoDisplay::ShowPhoto(PhotoKind)
+// The panes' normal background: the button face of their own palette.
+void setButtonFace(QWidget *pane)
 {
-    return -1;
+    QPalette pal = pane->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
+    pane->setPalette(pal);
 }
 
-void PhotoDisplay::FitPhotoInPanel(const QString &) {}
-void PhotoDisplay::ShowPhotoFileInfo(int, int, const QString &) {}
-int PhotoDisplay::LoadDescription(const QString &)
+} // namespace
+
+PhotoDisplay::PhotoDisplay(MainStage &stage) : m_stage(stage)
 {
-    return 0;
 }
-void PhotoDisplay::UpdateVariantButtons(const QString &) {}
-void PhotoDisplay::UpdatePositionIndicator() {}
+
+PhotoPlacement PhotoDisplay::fitInPanel(QSize panel, QSize picture)
+{
+    const int pw = panel.width();
+    const int ph = panel.height();
+    const int w = std::max(picture.width(), 0);
+    const int h = std::max(picture.height(), 0);
+    PhotoPlacement place;
+    if (pw < 5 || ph < 5 || w == 0 || h == 0) {
+        place.rect = QRect(QPoint(pw / 2, ph / 2), QSize(0, 0));
+        return place;
+    }
+
+    // The working size: a picture wider than the panel's inside is first taken down to that
+    // width (height in proportion, truncated).
+    int w1 = w;
+    int h1 = h;
+    if (w > pw - 2) {
+        place.scaled = true;
+        w1 = pw - 2;
+        h1 = int(qint64(h) * (pw - 2) / w);
+    }
+    if (h1 > ph - 2)
+        place.scaled = true;
+
+    int shownW = w;
+    int shownH = h;
+    if (place.scaled) {
+        // The aspect ratio in single precision, as the fitting has always been computed.
+        const float r = float(w1) / float(std::max(h1, 1));
+        if (double(pw) / double(ph) > double(r)) {
+            shownH = ph - 4;
+            shownW = int(double(ph - 4) * double(r));
+        } else {
+            shownW = pw - 4;
+            shownH = int(double(pw - 4) / double(r));
+        }
+    }
+    place.rect = QRect(QPoint((pw - shownW) / 2, (ph - shownH) / 2), QSize(shownW, shownH));
+    return place;
+}
+
+void PhotoDisplay::loadPicture(const QString &discPath)
+{
+    TForm1 &f = m_stage.form1();
+    const std::optional<QString> path = m_stage.disc().find(discPath);
+    if (!path || !m_stage.disc().isFile(discPath))
+        throw Error(
+            QStringLiteral("Не удалось открыть рисунок «%1»: файл не найден.").arg(discPath));
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Не удалось открыть рисунок «%1»: %2.")
+                        .arg(discPath, file.errorString()));
+    if (file.size() > JpegDecoder::MaxFileBytes)
+        throw Error(QStringLiteral("Рисунок «%1» не читается: файл слишком велик (%2 байт).")
+                        .arg(discPath)
+                        .arg(file.size()));
+    // One read of the file serves both the header (for the shown size) and the decode.
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("Не удалось прочитать рисунок «%1»: %2.")
+                        .arg(discPath, file.errorString()));
+    file.close();
+    const QSize natural = JpegDecoder::naturalSize(bytes, discPath);
+    const PhotoPlacement place = fitInPanel(f.Panel1->size(), natural);
+    DecodedPicture picture = JpegDecoder::forThisThread().decode(
+        bytes, discPath, place.scaled ? place.rect.size() : QSize());
+    f.Image1->setImage(picture.image, picture.naturalSize);
+}
+
+int PhotoDisplay::ShowPhoto(PhotoKind kind)
+{
+    TForm1 &f = m_stage.form1();
+    AlbumState &album = m_stage.album();
+    const DiscPaths &disc = m_stage.disc();
+    {
+        HourglassScope hourglass;
+        // Queued input and timer ticks run here; a nested ShowPhoto may move the index, which
+        // is why the slot is read only afterwards.
+        QCoreApplication::processEvents();
+
+        const QString name = photoname::withKind(album.photos.at(album.currentIndex), kind);
+        if (name.isEmpty() || !disc.isFile(name)) {
+            f.Image1->hide();
+            f.RichEdit4->clear();
+            f.RichEdit6->clear();
+            return -1;
+        }
+
+        const bool tooLarge = disc.size(name) > MaxAlbumFileBytes;
+        f.Image1->show();
+        bool pictureLoaded = true;
+        if (!m_stage.form5().isVisible()) {
+            // A damaged picture is reported, and the rest of the photograph is still shown so
+            // that the index, the buttons and the name on display agree.
+            pictureLoaded =
+                runGuarded(&f, [&] { loadPicture(tooLarge ? disc::placeholderPicture() : name); });
+            if (!pictureLoaded)
+                f.Image1->clear();
+            f.Image1->setToolTip(tooLarge ? QString::fromUtf8(uitexts::AlbumPlaceholderHint)
+                                          : QString());
+            FitPhotoInPanel(name);
+        }
+
+        runGuarded(&f, [&] { LoadDescription(name); });
+        UpdateVariantButtons(name);
+        UpdatePositionIndicator();
+
+        // The placeholder's size says nothing about the photograph.
+        if (tooLarge || !pictureLoaded) {
+            f.StatusBar1->setPanelText(1, QString());
+            f.StatusBar1->setPanelText(3, QString());
+        }
+
+        album.currentName = name;
+
+        QCoreApplication::processEvents();
+        if (f.CheckBox6->isChecked() && f.PageControl1->currentIndex() == 1)
+            Q_EMIT clickSoundRequested();
+        m_stage.playEventSound(disc::clickSound(), 1);
+    }
+    if (f.CheckBox8->isChecked())
+        m_stage.effects().FlashDescription(1);
+    return 1;
+}
+
+void PhotoDisplay::FitPhotoInPanel(const QString &name)
+{
+    TForm1 &f = m_stage.form1();
+    const QSize natural = f.Image1->hasPicture() ? f.Image1->naturalSize() : QSize(0, 0);
+    f.Image1->setStretch(false);
+    ShowPhotoFileInfo(natural.width(), natural.height(), name);
+    const PhotoPlacement place = fitInPanel(f.Panel1->size(), natural);
+    f.Image1->setStretch(place.scaled);
+    f.Image1->setGeometry(place.rect);
+}
+
+void PhotoDisplay::ShowPhotoFileInfo(int width, int height, const QString &name)
+{
+    TForm1 &f = m_stage.form1();
+    const DiscPaths &disc = m_stage.disc();
+    PanelStatusBar *bar = f.StatusBar1;
+    bar->setPanelText(1, QString::number(width));
+    bar->setPanelText(3, QString::number(height));
+    const qint64 size = disc.size(name);
+    bar->setPanelText(5, size >= 0 ? QString::number(size) : QString());
+    bar->setPanelText(7, name);
+    bar->setPanelText(9, fileDateText(disc.modified(name)));
+}
+
+int PhotoDisplay::LoadDescription(const QString &name)
+{
+    TForm1 &f = m_stage.form1();
+    const DiscPaths &disc = m_stage.disc();
+    const QString descName = photoname::descriptionFor(name);
+
+    f.RichEdit4->clear();
+    f.RichEdit6->clear();
+    // Also ends the grey phase of a flash that is under way.
+    setButtonFace(f.RichEdit4);
+    setButtonFace(f.RichEdit6);
+
+    const std::optional<QString> path =
+        descName.isEmpty() || !disc.isFile(descName) ? std::nullopt : disc.find(descName);
+    if (!path) {
+        f.RichEdit4->setPlainText(QStringLiteral("- Описание отсутствует -"));
+        f.RichEdit6->setPlainText(QStringLiteral("Неизвестно"));
+        return 0;
+    }
+
+    f.RichEdit4->loadFile(*path);
+    // The last line as the pane lays the text out is the dating line.
+    const QString date = f.RichEdit4->takeLastLine();
+    f.RichEdit6->setPlainText(date);
+    f.RichEdit4->setToolTip(QStringLiteral("Отредактировано: ") +
+                            fileDateText(disc.modified(descName)));
+
+    QTextCursor start(f.RichEdit4->document());
+    start.movePosition(QTextCursor::Start);
+    f.RichEdit4->setTextCursor(start);
+    f.RichEdit4->scrollToTop();
+    return 1;
+}
+
+void PhotoDisplay::UpdateVariantButtons(const QString &name)
+{
+    TForm1 &f = m_stage.form1();
+    const DiscPaths &disc = m_stage.disc();
+    const AlbumState &album = m_stage.album();
+
+    const QChar kind = photoname::kindOf(name);
+    if (kind == kindLetter(PhotoKind::Old))
+        f.SpeedButton1->setChecked(true);
+    else if (kind == kindLetter(PhotoKind::New))
+        f.SpeedButton2->setChecked(true);
+    else if (kind == kindLetter(PhotoKind::Plan))
+        f.SpeedButton3->setChecked(true);
+    f.SpeedButton1->setEnabled(true);
+
+    const bool hasNew = disc.isFile(photoname::withKind(name, PhotoKind::New));
+    f.SpeedButton2->setEnabled(hasNew);
+    if (hasNew)
+        m_stage.effects().BlinkVariantButtons();
+
+    const bool hasPlan = disc.isFile(photoname::withKind(name, PhotoKind::Plan));
+    f.SpeedButton3->setEnabled(hasPlan);
+    if (hasPlan)
+        m_stage.effects().BlinkVariantButtons();
+
+    const bool notFirst = album.currentIndex > 0;
+    f.BitBtn3->setEnabled(notFirst);
+    f.BitBtn1->setEnabled(notFirst);
+    const bool notLast = album.currentIndex < album.photoCount() - 1;
+    f.BitBtn4->setEnabled(notLast);
+    f.BitBtn2->setEnabled(notLast);
+}
+
+void PhotoDisplay::UpdatePositionIndicator()
+{
+    TForm1 &f = m_stage.form1();
+    const AlbumState &album = m_stage.album();
+    const int count = album.photoCount();
+    // A range of 0..0 would turn the bar into a busy indicator.
+    f.ProgressBar1->setRange(0, std::max(count, 1));
+    f.ProgressBar1->setValue(std::clamp(album.currentIndex + 1, 0, std::max(count, 1)));
+    f.Label6->setText(QString::number(album.currentIndex + 1));
+    f.Label4->setText(QString::number(count));
+}
 
 } // namespace kraeved

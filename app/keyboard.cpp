@@ -1,9 +1,179 @@
 #include "app/keyboard.h"
 
 #include "app/mainstage.h"
+#include "platform/widgets/messages.h"
+#include "ui/tform1.h"
+#include "ui/tform4.h"
+#include "ui/tform5.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWheelEvent>
 
 namespace kraeved {
 
-KeyboardDispatch::KeyboardDispatch(MainStage &stage) : m_stage(stage) {}
+namespace {
+
+// Pages of PageControl1 the keys and the wheel act on.
+constexpr int kAlbumPage = 1;
+constexpr int kLibraryPage = 2;
+constexpr int kAboutPage = 4;
+
+// One notch of a mouse wheel in angleDelta units.
+constexpr int kWheelNotch = 120;
+
+bool isInside(const QWidget *pane, const QWidget *w)
+{
+    return w && (w == pane || pane->isAncestorOf(w));
+}
+
+void clickIfEnabled(QAbstractButton *button)
+{
+    if (button->isEnabled())
+        button->click();
+}
+
+} // namespace
+
+KeyboardDispatch::KeyboardDispatch(MainStage &stage) : m_stage(stage)
+{
+    qApp->installEventFilter(this);
+}
+
+KeyboardDispatch::~KeyboardDispatch()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool KeyboardDispatch::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    // Any other event ends the delivery of the event acted on last.
+    if (event != m_lastEvent || type != m_lastType)
+        m_lastEvent = nullptr;
+    if (type != QEvent::KeyPress && type != QEvent::Wheel)
+        return false;
+    if (!watched->isWidgetType())
+        return false;
+    auto *receiver = static_cast<QWidget *>(watched);
+    TForm1 &f = m_stage.form1();
+    if (receiver->window() != &f)
+        return false;
+    // An event a child ignored goes on to its parents: it was acted on already.
+    if (event == m_lastEvent && m_lastReceiver && receiver != m_lastReceiver &&
+        receiver->isAncestorOf(m_lastReceiver))
+        return false;
+
+    bool consumed = false;
+    if (type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        QWidget *focus = receiver == &f && f.focusWidget() ? f.focusWidget() : receiver;
+        runGuarded(&f, [&] { FormKeyDown(key, focus); });
+    } else {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        runGuarded(&f, [&] { consumed = handleWheel(receiver, wheel->angleDelta().y()); });
+    }
+    // Marked only now: the action itself may have run other events through this filter.
+    m_lastEvent = event;
+    m_lastType = type;
+    m_lastReceiver = receiver;
+    return consumed;
+}
+
+void KeyboardDispatch::FormKeyDown(int key, QWidget *focus)
+{
+    TForm1 &f = m_stage.form1();
+    switch (f.PageControl1->currentIndex()) {
+    case kAlbumPage: {
+        // The text panes keep the navigation keys for their caret.
+        const bool inPane = isInside(f.RichEdit4, focus) || isInside(f.RichEdit6, focus);
+        if (!inPane) {
+            switch (key) {
+            case Qt::Key_Home:
+                clickIfEnabled(f.BitBtn3);
+                return;
+            case Qt::Key_PageUp:
+                clickIfEnabled(f.BitBtn1);
+                return;
+            case Qt::Key_PageDown:
+                clickIfEnabled(f.BitBtn2);
+                return;
+            case Qt::Key_End:
+                clickIfEnabled(f.BitBtn4);
+                return;
+            default:
+                break;
+            }
+        }
+        if (key == Qt::Key_F3) {
+            f.BitBtn12->click();
+        } else if (key == Qt::Key_F4) {
+            // Continuing the search from where it stands belongs to the search dialog.
+            m_stage.form5().show();
+        }
+        return;
+    }
+    case kLibraryPage:
+        if (key == Qt::Key_F3) {
+            f.BitBtn8->click();
+        } else if (key == Qt::Key_F4) {
+            m_stage.form4().show();
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+RichPane *KeyboardDispatch::wheelPane() const
+{
+    TForm1 &f = m_stage.form1();
+    switch (f.PageControl1->currentIndex()) {
+    case kAlbumPage:
+        // A focused description pane scrolls by its own wheel handling.
+        return isInside(f.RichEdit4, f.focusWidget()) ? nullptr : f.RichEdit4;
+    case kLibraryPage:
+        return f.RichEdit1;
+    case kAboutPage:
+        return f.RichEdit3;
+    default:
+        return nullptr;
+    }
+}
+
+void KeyboardDispatch::scrollByWheel(int lines)
+{
+    if (RichPane *pane = wheelPane())
+        pane->scrollLines(lines);
+}
+
+void KeyboardDispatch::FormMouseWheelDown()
+{
+    scrollByWheel(1);
+}
+
+void KeyboardDispatch::FormMouseWheelUp()
+{
+    scrollByWheel(-1);
+}
+
+bool KeyboardDispatch::handleWheel(QWidget *receiver, int angleDelta)
+{
+    // Notches are counted from the accumulated turn, so fine-grained wheels and touchpads
+    // scroll one line per full notch as well.
+    m_wheelRemainder += angleDelta;
+    while (m_wheelRemainder >= kWheelNotch) {
+        m_wheelRemainder -= kWheelNotch;
+        FormMouseWheelUp();
+    }
+    while (m_wheelRemainder <= -kWheelNotch) {
+        m_wheelRemainder += kWheelNotch;
+        FormMouseWheelDown();
+    }
+    // The wheel belongs to the control with the focus: a main text pane that merely lies under
+    // the mouse moves by the handler's line alone, not by its own wheel handling as well.
+    RichPane *pane = wheelPane();
+    return pane && isInside(pane, receiver) && !isInside(pane, m_stage.form1().focusWidget());
+}
 
 } // namespace kraeved

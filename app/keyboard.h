@@ -1,20 +1,50 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
+#include <QPointer>
+
+class QWidget;
 
 namespace kraeved {
 
 class MainStage;
+class RichPane;
 
 // The main window's key preview and wheel: navigation keys and F3/F4 act by clicking the
 // buttons of the pages; the wheel scrolls the main text pane of a page by one line.
+//
+// An application-wide event filter sees every key press aimed at a widget of the main window
+// before that widget does, and lets it through; the wheel likewise.
 class KeyboardDispatch : public QObject {
     Q_OBJECT
 public:
     explicit KeyboardDispatch(MainStage &stage);
+    ~KeyboardDispatch() override;
+
+    // The key table of the main window. `focus` is the control the key press is aimed at (the
+    // one with the keyboard focus). The key is never consumed here.
+    void FormKeyDown(int key, QWidget *focus);
+    // One wheel notch towards the end of the text, and towards its beginning.
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool handleWheel(QWidget *receiver, int angleDelta);
+    // The main text pane of the active page, or nothing.
+    RichPane *wheelPane() const;
+    void scrollByWheel(int lines);
+
     MainStage &m_stage;
+    int m_wheelRemainder = 0;
+    // The key press or wheel event acted on last, so that its propagation from a child that
+    // ignored it to the child's parents is not taken for a new press.
+    const QEvent *m_lastEvent = nullptr;
+    QEvent::Type m_lastType = QEvent::None;
+    QPointer<QWidget> m_lastReceiver;
 };
 
 } // namespace kraeved
