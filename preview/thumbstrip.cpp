@@ -1,17 +1,337 @@
 #include "preview/thumbstrip.h"
 
+#include "album/photodisplay.h"
 #include "app/mainstage.h"
+#include "catalogue/disclayout.h"
+#include "catalogue/photoname.h"
+#include "platform/files/error.h"
+#include "platform/jpeg/jpegdecoder.h"
+#include "platform/rtf/richpane.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/picturebox.h"
+#include "preview/fitsize.h"
+#include "ui/tform1.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace kraeved {
 
-ThumbStrip::ThumbStrip(MainStage &stage) : m_stage(stage) {}
+namespace {
 
-void ThumbStrip::PreviewFill() {}
-void ThumbStrip::PreviewReset() {}
-void ThumbStrip::PreviewHide() {}
-void ThumbStrip::PreviewPageDown() {}
-void ThumbStrip::PreviewPageUp() {}
-void ThumbStrip::PreviewApplySetting() {}
-void ThumbStrip::PlaceThumbCells() {}
+const char *const HintOn = "Выкл. предпросмотр";
+const char *const HintOff = "Вкл. предпросмотр";
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Lets pending paint and timer events run. Input that arrives meanwhile waits until the
+// current routine has finished, so a click cannot start a second fill inside a fill.
+void letPendingMessagesRun()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool isExistingFile(const DiscPaths &disc, const QString &discPath)
+{
+    return !discPath.isEmpty() && disc.isFile(discPath);
+}
+
+// The whole file in memory: the header and the picture are both read from these bytes.
+QByteArray readPictureFile(QFile &file, const QString &discPath)
+{
+    if (file.size() > JpegDecoder::MaxFileBytes)
+        throw Error(QStringLiteral("Файл %1 слишком велик для картинки (%2 байт)")
+                        .arg(discPath)
+                        .arg(file.size()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("Не удалось прочитать файл %1: %2")
+                        .arg(discPath, file.errorString()));
+    return bytes;
+}
+
+void openForReading(QFile &file, const QString &discPath)
+{
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Не удалось открыть файл %1: %2")
+                        .arg(discPath, file.errorString()));
+}
+
+} // namespace
+
+ThumbStrip::ThumbStrip(MainStage &stage) : m_stage(stage)
+{
+    beep = [] { QApplication::beep(); };
+
+    TForm1 &f = m_stage.form1();
+    connect(f.SpeedButton4, &QToolButton::clicked, this,
+            guard(&f, [this] { SpeedButton4Click(); }));
+    connect(f.BitBtn5, &QPushButton::clicked, this, guard(&f, [this] { BitBtn5Click(); }));
+    connect(f.BitBtn6, &QPushButton::clicked, this, guard(&f, [this] { BitBtn6Click(); }));
+    const QList<PictureBox *> slots = f.thumbnailSlots();
+    for (int s = 0; s < slots.size(); ++s) {
+        // Any mouse button opens the photograph.
+        connect(slots[s], &PictureBox::mousePressed, this,
+                guard(&f, [this, s] { ImageMouseDown(s); }));
+    }
+}
+
+ThumbStrip::~ThumbStrip() = default;
+
+PictureBox *ThumbStrip::slotPicture(int slot) const
+{
+    return m_stage.form1().thumbnailSlots().at(slot);
+}
+
+void ThumbStrip::PreviewFill()
+{
+    TForm1 &f = m_stage.form1();
+    {
+        HourglassScope hourglass;
+        f.BitBtn5->setEnabled(false);
+        f.BitBtn6->setEnabled(false);
+        PreviewHide();
+        letPendingMessagesRun();
+
+        m_fillErrors.clear();
+        for (int s = 0; s < SlotCount; ++s) {
+            PreviewFillSlot(s, PreviewCursor);
+            ++PreviewCursor;
+        }
+        letPendingMessagesRun();
+    }
+    if (!m_fillErrors.isEmpty()) {
+        const QString message = m_fillErrors.join(u'\n');
+        m_fillErrors.clear();
+        showErrorBox(&f, message);
+    }
+}
+
+int ThumbStrip::PreviewFillSlot(int slot, int index)
+{
+    TForm1 &f = m_stage.form1();
+    const DiscPaths &disc = m_stage.disc();
+    const SectionPhotoList &photos = m_stage.album().photos;
+    // Entries at 500 and beyond do not exist; at() gives an empty name for them.
+    const QString name = index < SectionPhotoList::Capacity ? photos.at(index) : QString();
+
+    if (slot == SlotCount - 1) {
+        const QString next =
+            index + 1 < SectionPhotoList::Capacity ? photos.at(index + 1) : QString();
+        f.BitBtn6->setEnabled(isExistingFile(disc, next));
+    }
+
+    const std::optional<QString> photoPath = name.isEmpty() ? std::nullopt : disc.find(name);
+    if (!photoPath || !QFileInfo(*photoPath).isFile())
+        return -1;
+
+    PictureBox *box = slotPicture(slot);
+    box->setVisible(true);
+    try {
+        box->setToolTip(PreviewHint(name));
+    } catch (const Error &e) {
+        box->setToolTip(QString());
+        m_fillErrors.append(e.message());
+    }
+
+    // The grid may have changed since the last fill (the window was rearranged).
+    const ThumbGrid grid = m_stage.album().grid;
+    const QString thumbName = photoname::withKind(name, PhotoKind::Thumb);
+    try {
+        if (const auto thumbPath = disc.find(thumbName); thumbPath && QFileInfo(*thumbPath).isFile()) {
+            QFile file(*thumbPath);
+            openForReading(file, thumbName);
+            const QByteArray bytes = readPictureFile(file, thumbName);
+            file.close();
+            showPicture(slot, bytes, thumbName, grid);
+        } else {
+            QFile file(*photoPath);
+            openForReading(file, name);
+            if (file.size() > PreviewSizeLimit) {
+                file.close();
+                box->setToolTip(u("Размер файла превышает допустимый для предпросмотра предел"));
+                showPlaceholder(slot, grid);
+            } else {
+                const QByteArray bytes = readPictureFile(file, name);
+                file.close();
+                showPicture(slot, bytes, name, grid);
+            }
+            beep();
+        }
+    } catch (const Error &e) {
+        // The slot keeps its place, so the photograph can still be opened from it.
+        showImage(slot, QImage(), {grid.cellWidth, grid.cellHeight}, grid);
+        m_fillErrors.append(e.message());
+    }
+    return 1;
+}
+
+void ThumbStrip::showPicture(int slot, const QByteArray &bytes, const QString &discPath,
+                             const ThumbGrid &grid)
+{
+    // The header gives the natural size, so the picture is decoded with DCT scaling straight
+    // to the size it is shown at.
+    const QSize natural = JpegDecoder::naturalSize(bytes, discPath);
+    const DecodedPicture pic = JpegDecoder::forThisThread().decode(
+        bytes, discPath, fitInside(natural, {grid.cellWidth, grid.cellHeight}));
+    showImage(slot, pic.image, pic.naturalSize, grid);
+}
+
+void ThumbStrip::showPlaceholder(int slot, const ThumbGrid &grid)
+{
+    const QString discPath = disc::placeholderPicture();
+    const std::optional<QString> path = m_stage.disc().find(discPath);
+    if (!path)
+        throw Error(QStringLiteral("Не найден файл %1").arg(discPath));
+    const QFileInfo info(*path);
+    const QSize cell(grid.cellWidth, grid.cellHeight);
+    Placeholder &p = m_placeholder;
+    if (p.image.isNull() || p.path != *path || p.bytes != info.size()
+        || p.modified != info.lastModified().toMSecsSinceEpoch() || p.cell != cell) {
+        QFile file(*path);
+        openForReading(file, discPath);
+        const QByteArray bytes = readPictureFile(file, discPath);
+        const QSize natural = JpegDecoder::naturalSize(bytes, discPath);
+        DecodedPicture pic =
+            JpegDecoder::forThisThread().decode(bytes, discPath, fitInside(natural, cell));
+        p = {*path, info.size(), info.lastModified().toMSecsSinceEpoch(), cell, pic.image,
+             pic.naturalSize};
+    }
+    showImage(slot, p.image, p.natural, grid);
+}
+
+void ThumbStrip::showImage(int slot, const QImage &image, QSize natural, const ThumbGrid &grid)
+{
+    PictureBox *box = slotPicture(slot);
+    const QSize shown = fitInside(natural, {grid.cellWidth, grid.cellHeight});
+    box->setAutoSize(false);
+    // A picture that fits keeps its own size; a reduced one is stretched to its fitted size.
+    box->setStretch(shown != natural);
+    box->setImage(image, natural);
+    const int row = slot / SlotsPerRow;
+    const int column = slot % SlotsPerRow;
+    box->setGeometry(grid.columnLeft[column] + (grid.cellWidth - shown.width()) / 2,
+                     grid.rowTop[row] + (grid.cellHeight - shown.height()) / 2, shown.width(),
+                     shown.height());
+}
+
+QString ThumbStrip::PreviewHint(const QString &name)
+{
+    TForm1 &f = m_stage.form1();
+    if (!f.CheckBox7->isChecked())
+        return QString();
+    const QString description = name.left(12) + QStringLiteral("S.RTF");
+    const std::optional<QString> path = m_stage.disc().find(description);
+    if (!path || !QFileInfo(*path).isFile())
+        return u("Неизвестно");
+    // The hidden pane lays the description out at its width, as the album's pane would.
+    f.RichEdit7->loadFile(*path);
+    const QList<TextLine> lines = f.RichEdit7->lines();
+    if (lines.isEmpty())
+        return QStringLiteral(" - ");
+    const QTextDocument &doc = *f.RichEdit7->document();
+    return lineText(doc, lines.last()) + QStringLiteral(" - ") + lineText(doc, lines.first());
+}
+
+void ThumbStrip::PreviewReset()
+{
+    PreviewCursor = 0;
+    PreviewFill();
+    m_stage.form1().BitBtn5->setEnabled(false);
+}
+
+void ThumbStrip::PreviewHide()
+{
+    for (PictureBox *box : m_stage.form1().thumbnailSlots())
+        box->setVisible(false);
+}
+
+void ThumbStrip::PreviewPageDown()
+{
+    // The cursor already stands at the next page.
+    PreviewFill();
+    m_stage.form1().BitBtn5->setEnabled(true);
+}
+
+void ThumbStrip::PreviewPageUp()
+{
+    PreviewCursor = std::max(0, PreviewCursor - 2 * SlotCount);
+    PreviewFill();
+    // Pages start at multiples of 14, so this holds exactly while the first page is shown.
+    m_stage.form1().BitBtn5->setEnabled(PreviewCursor >= 16);
+}
+
+void ThumbStrip::setPreviewLabelsVisible(bool visible)
+{
+    TForm1 &f = m_stage.form1();
+    f.Label1->setVisible(visible);
+    f.Label2->setVisible(visible);
+    f.Label5->setVisible(visible);
+}
+
+void ThumbStrip::PreviewApplySetting()
+{
+    TForm1 &f = m_stage.form1();
+    if (!f.CheckBox2->isChecked()) {
+        setPreviewLabelsVisible(true);
+        f.BitBtn5->setEnabled(false);
+        f.BitBtn6->setEnabled(false);
+        f.SpeedButton4->setToolTip(u(HintOff));
+        PreviewHide();
+        f.SpeedButton4->setChecked(false);
+    } else {
+        setPreviewLabelsVisible(false);
+        f.BitBtn5->setEnabled(true);
+        f.BitBtn6->setEnabled(true);
+        f.SpeedButton4->setToolTip(u(HintOn));
+        PreviewReset();
+        f.SpeedButton4->setChecked(true);
+    }
+}
+
+void ThumbStrip::SpeedButton4Click()
+{
+    TForm1 &f = m_stage.form1();
+    // The click has already flipped the button's pressed state.
+    const bool on = f.SpeedButton4->isChecked();
+    if (!f.Label1->isHidden()) {
+        setPreviewLabelsVisible(false);
+        f.SpeedButton4->setToolTip(u(HintOn));
+        // Checking CheckBox2 below fills the first page through PreviewApplySetting; fill
+        // here only when the box already shows the state and so runs nothing.
+        if (f.CheckBox2->isChecked() == on)
+            PreviewReset();
+    } else {
+        setPreviewLabelsVisible(true);
+        f.BitBtn5->setEnabled(false);
+        f.BitBtn6->setEnabled(false);
+        f.SpeedButton4->setToolTip(u(HintOff));
+        PreviewHide();
+    }
+    f.CheckBox2->setChecked(on);
+}
+
+void ThumbStrip::ImageMouseDown(int slot)
+{
+    TForm1 &f = m_stage.form1();
+    m_stage.album().currentIndex = PreviewCursor - SlotCount + slot;
+    m_stage.photo().ShowPhoto(PhotoKind::Old);
+    f.PageControl1->setCurrentWidget(f.TabSheet2);
+}
+
+void ThumbStrip::PlaceThumbCells()
+{
+    const ThumbGrid &grid = m_stage.album().grid;
+    const QList<PictureBox *> slots = m_stage.form1().thumbnailSlots();
+    for (int s = 0; s < slots.size(); ++s)
+        slots[s]->move(grid.columnLeft[s % SlotsPerRow], grid.rowTop[s / SlotsPerRow]);
+}
 
 } // namespace kraeved

@@ -1,31 +1,94 @@
 #pragma once
 
+#include <QByteArray>
+#include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace kraeved {
 
 class MainStage;
+class PictureBox;
+struct ThumbGrid;
 
-// The thumbnail strip of the contents page: 14 slots per page of the current section.
+// The thumbnail strip of the contents page: 14 slots (Image3 … Image16, two rows of seven)
+// preview the current section 14 photographs at a time. Each slot shows the photograph's
+// thumbnail file (kind I) when there is one, else the photograph itself when its file is small
+// enough, else the placeholder picture; a click on a slot opens that photograph on the album
+// page. The preview is switched on and off by SpeedButton4 and by CheckBox2 of the settings
+// page; Label1's visibility records the state (visible: preview off).
 class ThumbStrip : public QObject {
     Q_OBJECT
 public:
-    explicit ThumbStrip(MainStage &stage);
+    static constexpr int SlotCount = 14;
+    static constexpr int SlotsPerRow = 7;
+    // A photograph without a thumbnail is previewed only up to this file length.
+    static constexpr qint64 PreviewSizeLimit = 300000;
 
+    explicit ThumbStrip(MainStage &stage);
+    ~ThumbStrip() override;
+
+    // Fills the 14 slots from PreviewCursor on and advances PreviewCursor by 14.
     void PreviewFill();
+    // Fills slot `slot` (0 … 13) with list entry `index`: -1 when the entry names no existing
+    // photograph (the slot stays hidden), else 1.
+    int PreviewFillSlot(int slot, int index);
+    // The hint of a slot: the last laid-out line of the photograph's description, " - ", its
+    // first line; "Неизвестно" without a description file; empty while hints are off.
+    QString PreviewHint(const QString &name);
+
     void PreviewReset();
     void PreviewHide();
     void PreviewPageDown();
     void PreviewPageUp();
     void PreviewApplySetting();
-    // Moves the slots to the cell origins of the current grid.
+
+    // Handlers of the strip's buttons (connected to the real buttons).
+    void SpeedButton4Click();
+    void BitBtn5Click() { PreviewPageUp(); }
+    void BitBtn6Click() { PreviewPageDown(); }
+    // Image3MouseDown … Image16MouseDown: a mouse button pressed on slot `slot` (0 … 13).
+    void ImageMouseDown(int slot);
+
+    // Moves the slots to the cell origins of the current grid (after the window was
+    // rearranged); the next fill centres the pictures in the new cells again.
     void PlaceThumbCells();
 
+    // The list index the next fill places in slot 0; pages start at 0, 14, 28, …
     int PreviewCursor = 0;
 
+    // The system's default beep, sounded for every slot filled without a thumbnail. Tests
+    // replace it to count the beeps.
+    std::function<void()> beep;
+
 private:
+    PictureBox *slotPicture(int slot) const;
+    // Shows a picture file's bytes in a slot, decoded with DCT scaling straight to its fitted
+    // size in the cell, and centres the slot in its cell.
+    void showPicture(int slot, const QByteArray &bytes, const QString &discPath,
+                     const ThumbGrid &grid);
+    void showImage(int slot, const QImage &image, QSize natural, const ThumbGrid &grid);
+    void showPlaceholder(int slot, const ThumbGrid &grid);
+    void setPreviewLabelsVisible(bool visible);
+
     MainStage &m_stage;
+    // Errors of the slots of one fill, reported in one box at its end.
+    QStringList m_fillErrors;
+
+    // The placeholder decoded for the cell size it was decoded for, reused while its file
+    // and the cell stay the same.
+    struct Placeholder {
+        QString path;
+        qint64 bytes = -1;
+        qint64 modified = 0;
+        QSize cell;
+        QImage image;
+        QSize natural;
+    } m_placeholder;
 };
 
 } // namespace kraeved

@@ -1,11 +1,442 @@
 #include "preview/viewer.h"
 
 #include "app/mainstage.h"
+#include "catalogue/disclayout.h"
+#include "platform/files/error.h"
+#include "platform/jpeg/jpegdecoder.h"
+#include "platform/widgets/cursors.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/picturebox.h"
+#include "preview/fitsize.h"
+#include "ui/tform1.h"
+#include "ui/tform2.h"
+#include "ui/uitexts.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace kraeved {
 
-Viewer::Viewer(MainStage &stage) : m_stage(stage) {}
+namespace {
 
-void Viewer::open() {}
+const char *const TitlePiece = "Энциклопедия Верхнелуговска. Фотография - ";
+const char *const MiddlePiece = ". Правая кнопка мыши - ";
+
+// One notch of a mouse wheel.
+constexpr int WheelNotch = 120;
+
+void letPendingMessagesRun()
+{
+    // Input waits until the current step is done, so a key cannot start a second load inside
+    // a load.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+Viewer::Viewer(MainStage &stage) : m_stage(stage)
+{
+    TForm2 &f = form();
+    // Errors are reported over the viewer, which is in front while these events come.
+    QWidget *parent = &f;
+    connect(f.Image1, &PictureBox::clicked, this, guard(parent, [this] { Image1Click(); }));
+    connect(f.Image1, &PictureBox::mousePressed, this,
+            guard(parent, [this](Qt::MouseButton b, QPoint p) { Image1MouseDown(b, p); }));
+    connect(f.Image1, &PictureBox::mouseMoved, this,
+            guard(parent, [this](Qt::MouseButtons b, QPoint p) { Image1MouseMove(b, p); }));
+    connect(f.Image1, &PictureBox::mouseReleased, this,
+            guard(parent, [this](Qt::MouseButton b, QPoint p) { Image1MouseUp(b, p); }));
+
+    // The window previews every key before its controls; the scroll area must not take the
+    // arrows, the page keys or the wheel for its own scrolling.
+    f.setFocusPolicy(Qt::StrongFocus);
+    f.ScrollBox->setFocusPolicy(Qt::NoFocus);
+    f.ScrollBox->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    f.ScrollBox->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    for (QObject *o : {static_cast<QObject *>(&f), static_cast<QObject *>(f.ScrollBox),
+                       static_cast<QObject *>(f.ScrollBox->viewport()),
+                       static_cast<QObject *>(f.ScrollContents), static_cast<QObject *>(f.Image1),
+                       static_cast<QObject *>(f.ScrollBox->horizontalScrollBar()),
+                       static_cast<QObject *>(f.ScrollBox->verticalScrollBar())})
+        o->installEventFilter(this);
+}
+
+Viewer::~Viewer() = default;
+
+TForm2 &Viewer::form() const
+{
+    return m_stage.form2();
+}
+
+QString Viewer::captionFor(ViewerMode mode)
+{
+    QString words;
+    QString action = QStringLiteral("возврат.");
+    switch (mode) {
+    case ViewerMode::ScreenSize:
+        words = QStringLiteral("на размер экрана");
+        break;
+    case ViewerMode::FitsAsIs:
+        words = QStringLiteral("фактический размер");
+        break;
+    case ViewerMode::ActualSize:
+        words = QStringLiteral("фактический размер");
+        action = QStringLiteral("показать на размер экрана.");
+        break;
+    }
+    return QString::fromUtf8(TitlePiece) + words + QString::fromUtf8(MiddlePiece) + action;
+}
+
+void Viewer::setMode(ViewerMode mode)
+{
+    TForm2 &f = form();
+    switch (mode) {
+    case ViewerMode::ScreenSize:
+        f.Image1->setCursor(screenCursor(ScreenCursor::MagnifierHollow));
+        break;
+    case ViewerMode::FitsAsIs:
+        f.Image1->setCursor(Qt::ArrowCursor);
+        break;
+    case ViewerMode::ActualSize:
+        f.Image1->setCursor(Qt::PointingHandCursor);
+        break;
+    }
+    f.setWindowTitle(captionFor(mode));
+}
+
+ViewerMode Viewer::mode() const
+{
+    const QCursor cursor = form().Image1->cursor();
+    if (screenCursorId(cursor) == int(ScreenCursor::MagnifierHollow))
+        return ViewerMode::ScreenSize;
+    if (cursor.shape() == Qt::PointingHandCursor)
+        return ViewerMode::ActualSize;
+    return ViewerMode::FitsAsIs;
+}
+
+bool Viewer::PlaceholderShown() const
+{
+    return !form().Image1->toolTip().isEmpty();
+}
+
+void Viewer::setPlaceholderShown(bool on)
+{
+    form().Image1->setToolTip(on ? QString::fromUtf8(uitexts::ViewerPlaceholderHint) : QString());
+}
+
+QString Viewer::photoPath() const
+{
+    const QString &name = m_stage.album().currentName;
+    if (name.isEmpty())
+        throw Error(QStringLiteral("Нет фотографии для просмотра"));
+    const std::optional<QString> path = m_stage.disc().find(name);
+    if (!path || !QFileInfo(*path).isFile())
+        throw Error(QStringLiteral("Не найден файл фотографии %1").arg(name));
+    return *path;
+}
+
+void Viewer::loadPicture(const QString &fsPath, const QString &discPath, QSize box)
+{
+    QFile file(fsPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Не удалось открыть файл %1: %2")
+                        .arg(discPath, file.errorString()));
+    if (file.size() > JpegDecoder::MaxFileBytes)
+        throw Error(QStringLiteral("Файл %1 слишком велик для картинки (%2 байт)")
+                        .arg(discPath)
+                        .arg(file.size()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw Error(QStringLiteral("Не удалось прочитать файл %1: %2")
+                        .arg(discPath, file.errorString()));
+    file.close();
+    // Reduced: decoded with DCT scaling to no less than the size it is shown at.
+    QSize minSize;
+    if (box.isValid())
+        minSize = fitInside(JpegDecoder::naturalSize(bytes, discPath), box);
+    const DecodedPicture pic = JpegDecoder::forThisThread().decode(bytes, discPath, minSize);
+    form().Image1->setImage(pic.image, pic.naturalSize);
+    m_loadedName = discPath;
+    m_loadedFull = pic.scaleEighths == 8;
+}
+
+void Viewer::scrollToOrigin()
+{
+    TForm2 &f = form();
+    f.ScrollBox->horizontalScrollBar()->setValue(0);
+    f.ScrollBox->verticalScrollBar()->setValue(0);
+}
+
+void Viewer::open()
+{
+    TForm2 &f = form();
+    if (m_stage.album().currentName.isEmpty())
+        return;
+    if (!runGuarded(&m_stage.form1(), [this] { FormShow(); }))
+        return;
+    if (!f.isVisible()) {
+        f.setWindowModality(Qt::ApplicationModal);
+        f.show();
+    }
+    f.raise();
+    f.activateWindow();
+    f.setFocus();
+}
+
+void Viewer::FormShow()
+{
+    TForm2 &f = form();
+    const QScreen *screen = m_stage.form1().screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 800, 600);
+    // The window covers the screen less 30 pixels of height, frame included.
+    m_windowSize = QSize(area.width(), area.height() - 30);
+    const QRect frame = f.frameGeometry();
+    const QRect client = f.geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    f.setGeometry(area.left() + margins.left(), area.top() + margins.top(),
+                  m_windowSize.width() - margins.left() - margins.right(),
+                  m_windowSize.height() - margins.top() - margins.bottom());
+    f.Image1->move(0, 0);
+    // A new showing decodes the photograph afresh for this window size.
+    m_loadedName.clear();
+    m_loadedFull = false;
+    m_wheelDelta = 0;
+    ViewerFitToScreen();
+    DragAnchor = QPoint(-1, -1);
+}
+
+void Viewer::ViewerFitToScreen()
+{
+    TForm2 &f = form();
+    setMode(ViewerMode::ScreenSize);
+    HourglassScope hourglass;
+
+    const QString &name = m_stage.album().currentName;
+    const QString path = photoPath();
+    const bool tooLong = QFileInfo(path).size() > ReducedViewSizeLimit;
+    const int W = m_windowSize.width() - 10;
+    const int H = m_windowSize.height() - 30;
+
+    if (!tooLong) {
+        // The photograph already held (reduced, or at full size after the actual-size view)
+        // serves again.
+        if (m_loadedName != name || PlaceholderShown())
+            loadPicture(path, name, QSize(W, H));
+        setPlaceholderShown(false);
+    } else {
+        const QString placeholder = disc::placeholderPicture();
+        const std::optional<QString> placeholderPath = m_stage.disc().find(placeholder);
+        if (!placeholderPath)
+            throw Error(QStringLiteral("Не найден файл %1").arg(placeholder));
+        if (m_loadedName != placeholder)
+            loadPicture(*placeholderPath, placeholder, QSize(W, H));
+        setPlaceholderShown(true);
+    }
+
+    const QSize natural = f.Image1->naturalSize();
+    const QSize shown = fitInside(natural, QSize(W, H));
+    f.Image1->setAutoSize(false);
+    f.Image1->setStretch(shown != natural);
+    if (W >= natural.width() && H >= natural.height() && !tooLong)
+        setMode(ViewerMode::FitsAsIs);
+    f.Image1->setGeometry((W - shown.width()) / 2, (H - shown.height()) / 2, shown.width(),
+                          shown.height());
+    scrollToOrigin();
+    letPendingMessagesRun();
+}
+
+void Viewer::ViewerShowActualSize()
+{
+    TForm2 &f = form();
+    setMode(ViewerMode::ActualSize);
+    HourglassScope hourglass;
+
+    f.Image1->setStretch(false);
+    const QString &name = m_stage.album().currentName;
+    // The real photograph at full size, whatever its length.
+    if (PlaceholderShown() || m_loadedName != name || !m_loadedFull) {
+        loadPicture(photoPath(), name, QSize());
+        setPlaceholderShown(false);
+    }
+    f.Image1->setAutoSize(true);
+
+    const QSize natural = f.Image1->naturalSize();
+    const int roomW = m_windowSize.width() - 10;
+    const int roomH = m_windowSize.height() - 10;
+    const int top = natural.height() < roomH ? (roomH - natural.height()) / 2 : 0;
+    const int left = natural.width() < roomW ? (roomW - natural.width()) / 2 : 0;
+    f.Image1->setGeometry(left, top, natural.width(), natural.height());
+    // A picture larger than the window starts at its top-left corner.
+    scrollToOrigin();
+    letPendingMessagesRun();
+}
+
+void Viewer::ViewerReload()
+{
+    m_loadedName.clear();
+    m_loadedFull = false;
+    if (mode() == ViewerMode::ActualSize)
+        ViewerShowActualSize();
+    else
+        ViewerFitToScreen();
+}
+
+void Viewer::Image1Click()
+{
+    if (mode() == ViewerMode::ScreenSize)
+        ViewerShowActualSize();
+}
+
+void Viewer::Image1MouseDown(Qt::MouseButton button, QPoint)
+{
+    if (button == Qt::LeftButton)
+        DragAnchor = QPoint(-1, -1);
+}
+
+void Viewer::Image1MouseMove(Qt::MouseButtons buttons, QPoint pos)
+{
+    if (!(buttons & Qt::LeftButton) || mode() != ViewerMode::ActualSize)
+        return;
+    if (DragAnchor == QPoint(-1, -1))
+        DragAnchor = pos;
+    // The picture moves with the scroll position, so the point grabbed stays under the mouse.
+    QScrollBar *h = form().ScrollBox->horizontalScrollBar();
+    QScrollBar *v = form().ScrollBox->verticalScrollBar();
+    h->setValue(h->value() + DragAnchor.x() - pos.x());
+    v->setValue(v->value() + DragAnchor.y() - pos.y());
+}
+
+void Viewer::Image1MouseUp(Qt::MouseButton button, QPoint)
+{
+    FormMouseUp(button);
+}
+
+void Viewer::FormMouseUp(Qt::MouseButton button)
+{
+    if (button != Qt::RightButton)
+        return;
+    if (mode() == ViewerMode::ActualSize)
+        ViewerFitToScreen();
+    else
+        closeViewer();
+}
+
+void Viewer::closeViewer()
+{
+    form().close();
+}
+
+void Viewer::navigate(QPushButton *button)
+{
+    if (!button->isEnabled())
+        return;
+    button->click();
+    ViewerReload();
+}
+
+bool Viewer::FormKeyDown(int key)
+{
+    TForm1 &main = m_stage.form1();
+    QScrollBar *h = form().ScrollBox->horizontalScrollBar();
+    QScrollBar *v = form().ScrollBox->verticalScrollBar();
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Space:
+        closeViewer();
+        return true;
+    case Qt::Key_Home:
+        navigate(main.BitBtn3);
+        return true;
+    case Qt::Key_PageUp:
+        navigate(main.BitBtn1);
+        return true;
+    case Qt::Key_PageDown:
+        navigate(main.BitBtn2);
+        return true;
+    case Qt::Key_End:
+        navigate(main.BitBtn4);
+        return true;
+    case Qt::Key_Right:
+        h->setValue(h->value() + ArrowStep);
+        return true;
+    case Qt::Key_Left:
+        h->setValue(h->value() - ArrowStep);
+        return true;
+    case Qt::Key_Down:
+        v->setValue(v->value() + ArrowStep);
+        return true;
+    case Qt::Key_Up:
+        v->setValue(v->value() - ArrowStep);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Viewer::FormMouseWheelDown()
+{
+    navigate(m_stage.form1().BitBtn2);
+}
+
+void Viewer::FormMouseWheelUp()
+{
+    navigate(m_stage.form1().BitBtn1);
+}
+
+bool Viewer::eventFilter(QObject *watched, QEvent *event)
+{
+    TForm2 &f = form();
+    QWidget *parent = &f;
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        bool handled = false;
+        runGuarded(parent, [&] { handled = FormKeyDown(key); });
+        return handled;
+    }
+    case QEvent::Wheel: {
+        // The wheel pages through the section instead of scrolling; a touchpad's small steps
+        // add up to whole notches.
+        const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+        if ((delta > 0 && m_wheelDelta < 0) || (delta < 0 && m_wheelDelta > 0))
+            m_wheelDelta = 0;
+        m_wheelDelta += delta;
+        runGuarded(parent, [this] {
+            while (m_wheelDelta <= -WheelNotch) {
+                m_wheelDelta += WheelNotch;
+                FormMouseWheelDown();
+            }
+            while (m_wheelDelta >= WheelNotch) {
+                m_wheelDelta -= WheelNotch;
+                FormMouseWheelUp();
+            }
+        });
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        // Releases on the picture come through Image1's own signal; those around it reach
+        // the window.
+        if (watched == &f) {
+            const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
+            runGuarded(parent, [&] { FormMouseUp(button); });
+        }
+        return false;
+    default:
+        return false;
+    }
+}
 
 } // namespace kraeved

@@ -1,23 +1,113 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+class QEvent;
+class QPushButton;
 
 namespace kraeved {
 
 class MainStage;
+class TForm2;
 
-// The full-size viewer window.
+// The viewer's three states. The cursor of TForm2's Image1 shows the state, and the viewer
+// reads it back from there: LUPA2 (screen cursor 4) for ScreenSize, the arrow for FitsAsIs,
+// the pointing hand for ActualSize.
+enum class ViewerMode {
+    ScreenSize, // the photograph reduced to the window, or the placeholder
+    FitsAsIs,   // the photograph fits the window at its own size
+    ActualSize, // the photograph at its own size, scrollable and draggable
+};
+
+// The full-size viewer window TForm2: shows the album's photograph on display
+// (CurrentPhotoName) reduced to the screen or at its own size, pages through the section with
+// the keys and the wheel through the main window's navigation buttons, and steps back with the
+// right mouse button. The caption always says what the right button will do.
+//
+// A photograph shown reduced is decoded with DCT scaling to about its reduced size; it is
+// decoded at full size only for the actual-size view. A file longer than 1,000,000 bytes is
+// not decoded for the reduced view at all: the placeholder INI\NONE.JPG stands in for it.
 class Viewer : public QObject {
     Q_OBJECT
 public:
+    // Files longer than this are shown reduced only as the placeholder.
+    static constexpr qint64 ReducedViewSizeLimit = 1000000;
+    // Arrow keys scroll by this many pixels.
+    static constexpr int ArrowStep = 20;
+
     explicit Viewer(MainStage &stage);
+    ~Viewer() override;
 
     // Shows TForm2 modal to the application for the photograph on display (CurrentPhotoName).
-    // Returns at once; the window blocks input to the main window until it is closed.
+    // Returns at once; the window blocks input to the main window until it is closed. Nothing
+    // happens without a photograph on display; a photograph that cannot be read is reported in
+    // an error box and the window stays closed.
     void open();
 
+    // Places the window over the screen (less 30 pixels of height), loads the photograph and
+    // fits it (ViewerFitToScreen). Runs on every showing.
+    void FormShow();
+    // Enters ScreenSize or FitsAsIs for the photograph on display.
+    void ViewerFitToScreen();
+    // Enters ActualSize: the photograph at its own size, its top-left corner first.
+    void ViewerShowActualSize();
+    // Shows CurrentPhotoName again after the main window moved to another photograph, in the
+    // same state (ScreenSize and FitsAsIs are decided afresh).
+    void ViewerReload();
+
+    // Handlers.
+    void Image1Click();
+    void Image1MouseDown(Qt::MouseButton button, QPoint pos);
+    void Image1MouseMove(Qt::MouseButtons buttons, QPoint pos);
+    void Image1MouseUp(Qt::MouseButton button, QPoint pos);
+    void FormMouseUp(Qt::MouseButton button);
+    // Returns true when the key was the viewer's.
+    bool FormKeyDown(int key);
+    void FormMouseWheelDown();
+    void FormMouseWheelUp();
+
+    // The state, read back from Image1's cursor.
+    ViewerMode mode() const;
+    // True while Image1 holds the placeholder instead of a photograph too long to be shown
+    // reduced; kept as Image1's hint, which is on exactly then.
+    bool PlaceholderShown() const;
+    // The point grabbed for dragging, in Image1's coordinates; (-1, -1) when unset.
+    QPoint DragAnchor{-1, -1};
+
+    // The window's outer size the fitting rules read (set by FormShow).
+    QSize windowSize() const { return m_windowSize; }
+
+    // Caption texts.
+    static QString captionFor(ViewerMode mode);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    TForm2 &form() const;
+    void setMode(ViewerMode mode);
+    void setPlaceholderShown(bool on);
+    // The file of CurrentPhotoName; throws when there is none.
+    QString photoPath() const;
+    // Loads a picture into Image1: reduced (DCT scaling to its fitted size in `box`) when box
+    // is valid, at full size otherwise.
+    void loadPicture(const QString &fsPath, const QString &discPath, QSize box);
+    // Scrolls so that the top-left corner of the contents is in view.
+    void scrollToOrigin();
+    // Clicks a navigation button of the main window when it is enabled and shows the
+    // photograph it moved to.
+    void navigate(QPushButton *button);
+    void closeViewer();
+
     MainStage &m_stage;
+    QSize m_windowSize;
+    // What Image1 holds: the disc path and whether it is the full-size decode.
+    QString m_loadedName;
+    bool m_loadedFull = false;
+    int m_wheelDelta = 0;
 };
 
 } // namespace kraeved

@@ -1,0 +1,488 @@
+// The full-size viewer TForm2, opened over the real main window: its three states, the
+// placeholder limit, dragging and scrolling, the right button, the keys and the wheel.
+
+#include "album/photodisplay.h"
+#include "app/mainstage.h"
+#include "catalogue/catalogueview.h"
+#include "platform/widgets/cursors.h"
+#include "preview/viewer.h"
+#include "tests/support/stagerun.h"
+#include "tools/mkdisc/discbuilder.h"
+#include "ui/tform1.h"
+#include "ui/tform2.h"
+
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kraeved;
+using kraeved::test::StageRun;
+
+namespace {
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The section's photographs, in list order.
+enum Photo {
+    Small,        // 600x400: fits the window as it is
+    Large,        // 1200x900: reduced to the window
+    MillionBytes, // 640x480 in exactly 1,000,000 bytes
+    TooLong,      // 640x480 in 1,000,001 bytes: the placeholder (600x400) stands in
+    LastLarge,    // 1200x900
+};
+
+void makeDisc(const QString &root)
+{
+    DiscBuilder b(root);
+    b.defaultSettings();
+    b.themes({u("Улицы")});
+    b.sections(0, {u("Просмотр")});
+    b.iniPictures();
+    b.photo(0, 0, 192001, "S", {.size = {600, 400}});
+    b.photo(0, 0, 192002, "S", {.size = {1200, 900}});
+    b.photo(0, 0, 192003, "S", {.size = {640, 480}, .fileBytes = 1000000});
+    b.photo(0, 0, 192004, "S", {.size = {640, 480}, .fileBytes = 1000001});
+    b.photo(0, 0, 192005, "S", {.size = {1200, 900}});
+    b.infoBase();
+}
+
+const QString ScreenSizeCaption =
+    u("Энциклопедия Верхнелуговска. Фотография - на размер экрана. Правая кнопка мыши - возврат.");
+const QString FitsAsIsCaption = u("Энциклопедия Верхнелуговска. Фотография - фактический размер. "
+                                  "Правая кнопка мыши - возврат.");
+const QString ActualSizeCaption =
+    u("Энциклопедия Верхнелуговска. Фотография - фактический размер. Правая кнопка мыши - "
+      "показать на размер экрана.");
+
+} // namespace
+
+class TestViewer : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir m_disc;
+    QTemporaryDir m_system;
+    std::unique_ptr<StageRun> m_run;
+    int m_indexBeforeClick = -1;
+
+    TForm1 &main() const { return m_run->stage().form1(); }
+    TForm2 &form() const { return m_run->stage().form2(); }
+    Viewer &viewer() const { return m_run->stage().viewer(); }
+    AlbumState &album() const { return m_run->stage().album(); }
+    QScrollBar *hbar() const { return form().ScrollBox->horizontalScrollBar(); }
+    QScrollBar *vbar() const { return form().ScrollBox->verticalScrollBar(); }
+
+    // Puts a photograph on the album page as the album's own display does, so the viewer has
+    // CurrentPhotoName and the navigation buttons to work with.
+    void showInAlbum(int index)
+    {
+        album().currentIndex = index;
+        m_run->stage().photo().ShowPhoto(PhotoKind::Old);
+        const QString name = album().photos.at(index);
+        if (album().currentName != name) {
+            // Stands in for the display while it shows nothing yet.
+            album().currentName = name;
+            const int last = album().photoCount() - 1;
+            main().BitBtn3->setEnabled(index > 0);
+            main().BitBtn1->setEnabled(index > 0);
+            main().BitBtn2->setEnabled(index < last);
+            main().BitBtn4->setEnabled(index < last);
+        }
+    }
+
+    // The navigation buttons move the album's photograph. Where the album's own handlers do
+    // not move it yet, the same moves are made here.
+    void standInForNavigation(QPushButton *button, std::function<int(int)> target)
+    {
+        connect(button, &QPushButton::pressed, this,
+                [this] { m_indexBeforeClick = album().currentIndex; });
+        connect(button, &QPushButton::clicked, this, [this, target] {
+            if (album().currentIndex == m_indexBeforeClick)
+                showInAlbum(target(album().currentIndex));
+        });
+    }
+
+    void openAt(int index)
+    {
+        showInAlbum(index);
+        viewer().open();
+        QVERIFY(form().isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    }
+
+    void releaseRightButtonOnPicture()
+    {
+        QTest::mouseClick(form().Image1, Qt::RightButton, {}, QPoint(5, 5));
+    }
+
+    void sendMove(QPoint pos)
+    {
+        QMouseEvent move(QEvent::MouseMove, pos, form().Image1->mapToGlobal(pos), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form().Image1, &move);
+    }
+
+    void wheel(int delta)
+    {
+        QWidget *target = form().ScrollBox->viewport();
+        const QPoint pos(10, 10);
+        QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    }
+
+    void enterState(const QString &state)
+    {
+        if (state == u"FitsAsIs") {
+            openAt(Small);
+        } else if (state == u"ScreenSize") {
+            openAt(Large);
+        } else if (state == u"ActualSize") {
+            openAt(Large);
+            viewer().Image1Click();
+        } else {
+            openAt(TooLong);
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("KRAEVED_WINDIR", m_system.path().toLocal8Bit());
+        makeDisc(m_disc.path());
+        m_run = std::make_unique<StageRun>(m_disc.path(), m_system.path());
+        QVERIFY(m_run->start());
+        QVERIFY(m_run->loaded);
+        QCOMPARE(album().photoCount(), 5);
+        standInForNavigation(main().BitBtn3, [](int) { return 0; });
+        standInForNavigation(main().BitBtn1, [](int i) { return i - 1; });
+        standInForNavigation(main().BitBtn2, [](int i) { return i + 1; });
+        standInForNavigation(main().BitBtn4, [this](int) { return album().photoCount() - 1; });
+    }
+
+    void init() { m_run->messages.clear(); }
+
+    void cleanup()
+    {
+        form().hide();
+        QVERIFY(m_run->messages.isEmpty());
+    }
+
+    void cleanupTestCase() { m_run.reset(); }
+
+    void windowCoversTheScreenModally()
+    {
+        openAt(Small);
+        QCOMPARE(form().geometry(), QRect(0, 0, 800, 770));
+        QCOMPARE(form().windowModality(), Qt::ApplicationModal);
+        QCOMPARE(viewer().DragAnchor, QPoint(-1, -1));
+    }
+
+    void nothingOpensWithoutAPhotoOnDisplay()
+    {
+        album().currentName.clear();
+        viewer().open();
+        QVERIFY(!form().isVisible());
+    }
+
+    void smallPhotoFitsAsIs_data()
+    {
+        QTest::addColumn<bool>("onPicture");
+        QTest::newRow("right button released on the picture") << true;
+        QTest::newRow("right button released around it") << false;
+    }
+
+    void smallPhotoFitsAsIs()
+    {
+        QFETCH(bool, onPicture);
+        openAt(Small);
+        QCOMPARE(viewer().mode(), ViewerMode::FitsAsIs);
+        QCOMPARE(form().windowTitle(), FitsAsIsCaption);
+        QCOMPARE(form().Image1->cursor().shape(), Qt::ArrowCursor);
+        // Centred in 790x740.
+        QCOMPARE(form().Image1->geometry(), QRect(95, 170, 600, 400));
+        QVERIFY(!form().Image1->stretch());
+        QVERIFY(!viewer().PlaceholderShown());
+
+        QTest::mouseClick(form().Image1, Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(viewer().mode(), ViewerMode::FitsAsIs);
+        QCOMPARE(form().Image1->geometry(), QRect(95, 170, 600, 400));
+
+        if (onPicture)
+            releaseRightButtonOnPicture();
+        else
+            QTest::mouseClick(form().ScrollBox->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+        QVERIFY(!form().isVisible());
+    }
+
+    void largePhotoReducedActualSizeAndBack()
+    {
+        openAt(Large);
+        QCOMPARE(viewer().mode(), ViewerMode::ScreenSize);
+        QCOMPARE(form().windowTitle(), ScreenSizeCaption);
+        QCOMPARE(screenCursorId(form().Image1->cursor()), int(ScreenCursor::MagnifierHollow));
+        // 1200x900 into 790x740: 790x592, centred vertically.
+        QCOMPARE(form().Image1->geometry(), QRect(0, 74, 790, 592));
+        QVERIFY(form().Image1->stretch());
+        QCOMPARE(form().Image1->naturalSize(), QSize(1200, 900));
+        // Decoded at the reduced size, not in full.
+        QVERIFY2(form().Image1->image().width() < 1200,
+                 qPrintable(QString::number(form().Image1->image().width())));
+        QCOMPARE(hbar()->maximum(), 0);
+
+        QTest::mouseClick(form().Image1, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
+        QCOMPARE(form().windowTitle(), ActualSizeCaption);
+        QCOMPARE(form().Image1->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(form().Image1->geometry(), QRect(0, 0, 1200, 900));
+        QVERIFY(!form().Image1->stretch());
+        QCOMPARE(form().Image1->image().size(), QSize(1200, 900));
+        QVERIFY(hbar()->maximum() > 300);
+        QVERIFY(vbar()->maximum() > 100);
+        QCOMPARE(hbar()->value(), 0);
+        QCOMPARE(vbar()->value(), 0);
+
+        // A left click at actual size does nothing.
+        QTest::mouseClick(form().Image1, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
+
+        releaseRightButtonOnPicture();
+        QVERIFY(form().isVisible());
+        QCOMPARE(viewer().mode(), ViewerMode::ScreenSize);
+        QCOMPARE(form().windowTitle(), ScreenSizeCaption);
+        QCOMPARE(form().Image1->geometry(), QRect(0, 74, 790, 592));
+        QCOMPARE(hbar()->value(), 0);
+
+        releaseRightButtonOnPicture();
+        QVERIFY(!form().isVisible());
+    }
+
+    void draggingAtActualSize()
+    {
+        openAt(Large);
+        // Dragging does nothing while the photograph is reduced.
+        QTest::mousePress(form().Image1, Qt::LeftButton, {}, QPoint(300, 300));
+        sendMove(QPoint(300, 300));
+        sendMove(QPoint(250, 280));
+        QCOMPARE(hbar()->value(), 0);
+        QCOMPARE(vbar()->value(), 0);
+        QTest::mouseRelease(form().Image1, Qt::LeftButton, {}, QPoint(250, 280));
+        QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
+
+        QTest::mousePress(form().Image1, Qt::LeftButton, {}, QPoint(300, 300));
+        QCOMPARE(viewer().DragAnchor, QPoint(-1, -1));
+        sendMove(QPoint(300, 300));
+        QCOMPARE(viewer().DragAnchor, QPoint(300, 300));
+        sendMove(QPoint(250, 280));
+        QCOMPARE(hbar()->value(), 50);
+        QCOMPARE(vbar()->value(), 20);
+        // The picture moved with the scroll position: the grabbed point is under the mouse
+        // again, at the same picture position.
+        QCOMPARE(form().Image1->mapTo(form().ScrollBox->viewport(), QPoint(300, 300)),
+                 QPoint(250, 280));
+        sendMove(QPoint(300, 300));
+        QCOMPARE(hbar()->value(), 50);
+        // Scroll positions stay within their ranges.
+        sendMove(QPoint(-5000, -5000));
+        QCOMPARE(hbar()->value(), hbar()->maximum());
+        QCOMPARE(vbar()->value(), vbar()->maximum());
+        QTest::mouseRelease(form().Image1, Qt::LeftButton, {}, QPoint(300, 300));
+        QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
+    }
+
+    void arrowKeysScrollBy20_data()
+    {
+        QTest::addColumn<QString>("receiver");
+        QTest::newRow("keys to the window") << u("TForm2");
+        QTest::newRow("keys to the scroll area") << u("ScrollBox");
+    }
+
+    void arrowKeysScrollBy20()
+    {
+        QFETCH(QString, receiver);
+        openAt(Large);
+        viewer().Image1Click();
+        QWidget *target =
+            receiver == u"TForm2" ? static_cast<QWidget *>(&form()) : form().ScrollBox;
+        QTest::keyClick(target, Qt::Key_Right);
+        QTest::keyClick(target, Qt::Key_Right);
+        QTest::keyClick(target, Qt::Key_Down);
+        QCOMPARE(hbar()->value(), 40);
+        QCOMPARE(vbar()->value(), 20);
+        QTest::keyClick(target, Qt::Key_Left);
+        QTest::keyClick(target, Qt::Key_Up);
+        QTest::keyClick(target, Qt::Key_Up);
+        QCOMPARE(hbar()->value(), 20);
+        QCOMPARE(vbar()->value(), 0);
+        QVERIFY(form().isVisible());
+    }
+
+    void placeholderAboveAMillionBytes_data()
+    {
+        QTest::addColumn<int>("photo");
+        QTest::addColumn<bool>("placeholder");
+        QTest::newRow("1,000,000 bytes: the photo fits as it is") << int(MillionBytes) << false;
+        QTest::newRow("1,000,001 bytes: the placeholder") << int(TooLong) << true;
+    }
+
+    void placeholderAboveAMillionBytes()
+    {
+        QFETCH(int, photo);
+        QFETCH(bool, placeholder);
+        openAt(photo);
+        QCOMPARE(viewer().PlaceholderShown(), placeholder);
+        if (!placeholder) {
+            QCOMPARE(viewer().mode(), ViewerMode::FitsAsIs);
+            QCOMPARE(form().Image1->naturalSize(), QSize(640, 480));
+            QVERIFY(form().Image1->toolTip().isEmpty());
+            viewer().Image1Click();
+            QCOMPARE(viewer().mode(), ViewerMode::FitsAsIs);
+            return;
+        }
+        // The placeholder fits, yet the state is ScreenSize: only the actual size shows the
+        // photograph.
+        QCOMPARE(viewer().mode(), ViewerMode::ScreenSize);
+        QCOMPARE(form().windowTitle(), ScreenSizeCaption);
+        QCOMPARE(form().Image1->naturalSize(), QSize(600, 400));
+        QCOMPARE(form().Image1->toolTip(), u("Возможен просмотр только в реальном масштабе"));
+        QCOMPARE(form().Image1->geometry(), QRect(95, 170, 600, 400));
+
+        QTest::mouseClick(form().Image1, Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
+        QVERIFY(!viewer().PlaceholderShown());
+        QVERIFY(form().Image1->toolTip().isEmpty());
+        QCOMPARE(form().Image1->naturalSize(), QSize(640, 480));
+        // Centred in 790x760.
+        QCOMPARE(form().Image1->geometry(), QRect(75, 140, 640, 480));
+
+        releaseRightButtonOnPicture();
+        QCOMPARE(viewer().mode(), ViewerMode::ScreenSize);
+        QVERIFY(viewer().PlaceholderShown());
+        QCOMPARE(form().Image1->naturalSize(), QSize(600, 400));
+    }
+
+    void navigationKeys_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("Page Down at the section's end does nothing")
+            << int(LastLarge) << int(Qt::Key_PageDown) << int(LastLarge);
+        QTest::newRow("Page Down") << int(Small) << int(Qt::Key_PageDown) << int(Large);
+        QTest::newRow("Page Up") << int(Large) << int(Qt::Key_PageUp) << int(Small);
+        QTest::newRow("Page Up on the first does nothing")
+            << int(Small) << int(Qt::Key_PageUp) << int(Small);
+        QTest::newRow("Home") << int(TooLong) << int(Qt::Key_Home) << int(Small);
+        QTest::newRow("End") << int(Small) << int(Qt::Key_End) << int(LastLarge);
+    }
+
+    void navigationKeys()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        openAt(from);
+        QTest::keyClick(&form(), Qt::Key(key));
+        QVERIFY(form().isVisible());
+        QCOMPARE(album().currentIndex, to);
+        QCOMPARE(album().currentName, album().photos.at(to));
+        // The placeholder (600x400) stands in for the photograph of 1,000,001 bytes.
+        const QSize natural = to == Large || to == LastLarge ? QSize(1200, 900)
+                              : to == MillionBytes           ? QSize(640, 480)
+                                                             : QSize(600, 400);
+        QCOMPARE(form().Image1->naturalSize(), natural);
+        QCOMPARE(viewer().mode(), to == Small || to == MillionBytes ? ViewerMode::FitsAsIs
+                                                                    : ViewerMode::ScreenSize);
+    }
+
+    void navigationKeepsTheActualSizeState()
+    {
+        openAt(Large);
+        viewer().Image1Click();
+        QTest::keyClick(&form(), Qt::Key_Right);
+        QTest::keyClick(&form(), Qt::Key_PageDown);
+        QCOMPARE(album().currentIndex, int(MillionBytes));
+        QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
+        QCOMPARE(form().windowTitle(), ActualSizeCaption);
+        QCOMPARE(form().Image1->geometry(), QRect(75, 140, 640, 480));
+        // The placeholder never stands in at actual size.
+        QTest::keyClick(&form(), Qt::Key_PageDown);
+        QCOMPARE(album().currentIndex, int(TooLong));
+        QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
+        QVERIFY(!viewer().PlaceholderShown());
+        QCOMPARE(form().Image1->naturalSize(), QSize(640, 480));
+        // Back to the reduced view: ScreenSize and FitsAsIs are decided afresh.
+        QTest::keyClick(&form(), Qt::Key_Home);
+        QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
+        releaseRightButtonOnPicture();
+        QCOMPARE(viewer().mode(), ViewerMode::FitsAsIs);
+        QCOMPARE(form().windowTitle(), FitsAsIsCaption);
+    }
+
+    void wheelPagesThroughTheSection()
+    {
+        openAt(Small);
+        wheel(-120);
+        QCOMPARE(album().currentIndex, int(Large));
+        QCOMPARE(viewer().mode(), ViewerMode::ScreenSize);
+        // Small steps add up to a notch.
+        wheel(-60);
+        QCOMPARE(album().currentIndex, int(Large));
+        wheel(-60);
+        QCOMPARE(album().currentIndex, int(MillionBytes));
+        wheel(120);
+        QCOMPARE(album().currentIndex, int(Large));
+        wheel(120);
+        wheel(120);
+        QCOMPARE(album().currentIndex, int(Small));
+        // The wheel never scrolls the picture.
+        viewer().ViewerShowActualSize();
+        wheel(-120);
+        QCOMPARE(album().currentIndex, int(Large));
+        QCOMPARE(vbar()->value(), 0);
+        QVERIFY(form().isVisible());
+    }
+
+    void keysCloseInEveryState_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("key");
+        for (const char *state : {"FitsAsIs", "ScreenSize", "ActualSize", "placeholder"}) {
+            for (const auto &[name, key] :
+                 {std::pair{"Enter", Qt::Key_Return}, std::pair{"keypad Enter", Qt::Key_Enter},
+                  std::pair{"Esc", Qt::Key_Escape}, std::pair{"Space", Qt::Key_Space}})
+                QTest::addRow("%s, %s", state, name) << u(state) << int(key);
+        }
+    }
+
+    void keysCloseInEveryState()
+    {
+        QFETCH(QString, state);
+        QFETCH(int, key);
+        enterState(state);
+        QVERIFY(form().isVisible());
+        QTest::keyClick(&form(), Qt::Key(key));
+        QVERIFY(!form().isVisible());
+        // Shown again, it starts afresh.
+        openAt(Large);
+        QCOMPARE(viewer().mode(), ViewerMode::ScreenSize);
+    }
+
+    void missingPhotoIsReportedAndTheViewerStaysClosed()
+    {
+        showInAlbum(Small);
+        album().currentName = u("00\\00\\199999S.JPG");
+        viewer().open();
+        QVERIFY(!form().isVisible());
+        QCOMPARE(m_run->messages.size(), 1);
+        QVERIFY(m_run->messages[0].text.contains(u"199999S.JPG"));
+        m_run->messages.clear();
+    }
+};
+
+QTEST_MAIN(TestViewer)
+#include "tst_viewer.moc"
