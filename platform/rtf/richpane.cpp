@@ -75,12 +75,19 @@ void RichPane::saveRtf(const QString &path) const
 
 void RichPane::ensureLaidOut() const
 {
-    // A hidden pane gets its resize event only when shown; until then the document would keep
-    // the width of an earlier size. Deliver it now, so the lines are those of the pane's width.
+    // A hidden pane gets its resize events only when shown; until then the document keeps the
+    // width of an earlier size (or none). Deliver them now: the pane's own places the viewport,
+    // the viewport's makes QTextEdit lay the text out at the viewport's width.
+    auto *self = const_cast<RichPane *>(this);
     if (testAttribute(Qt::WA_PendingResizeEvent)) {
-        auto *self = const_cast<RichPane *>(this);
-        QResizeEvent event(size(), size());
+        QResizeEvent event(size(), QSize());
         QCoreApplication::sendEvent(self, &event);
+    }
+    if (viewport()->testAttribute(Qt::WA_PendingResizeEvent)
+        || (lineWrapMode() == WidgetWidth
+            && int(document()->pageSize().width()) != viewport()->width())) {
+        QResizeEvent event(viewport()->size(), QSize());
+        QCoreApplication::sendEvent(viewport(), &event);
     }
     document()->documentLayout()->documentSize();
 }

@@ -514,7 +514,9 @@ private:
             return;
         }
         if (m_state.dest == Dest::FontTable) {
-            if (c == ';')
+            if (m_ucSkip > 0)
+                --m_ucSkip;
+            else if (c == ';')
                 finishFontEntry();
             else if (m_fontOpen && m_fontName.size() < 256)
                 m_fontName.append(char(c));
@@ -611,7 +613,9 @@ private:
             }
             return;
         case Dest::FontTable:
-            if (m_fontOpen && m_fontName.size() < 256)
+            if (m_ucSkip > 0)
+                --m_ucSkip;
+            else if (m_fontOpen && m_fontName.size() < 256)
                 m_fontName.append(char(b));
             return;
         case Dest::FieldInst:
@@ -903,6 +907,7 @@ private:
             m_font = Font();
             m_font.number = param;
             m_fontName.clear();
+            m_fontNameText.clear();
             return;
         case Kw::FCharset:
             if (m_fontOpen && hasParam)
@@ -912,6 +917,17 @@ private:
             if (m_fontOpen && hasParam)
                 m_font.codePage = param;
             return;
+        case Kw::U:
+            if (m_fontOpen && m_fontNameText.size() < 256) {
+                m_fontNameText += fontCodePage()->decode(m_fontName);
+                m_fontName.clear();
+                m_fontNameText += QChar(char16_t(param < 0 ? param + 65536 : param));
+            }
+            m_ucSkip = m_state.uc;
+            return;
+        case Kw::Uc:
+            m_state.uc = std::clamp(param, 0, 10);
+            return;
         case Kw::SkipDest:
             m_state.dest = Dest::Skip;
             return;
@@ -920,13 +936,23 @@ private:
         }
     }
 
+    // The code page of the font table entry being read (for its name).
+    const CodePage *fontCodePage() const
+    {
+        int cp = m_font.codePage;
+        if (cp <= 0 && m_font.charset >= 0)
+            cp = rtf::codePageForCharset(m_font.charset);
+        return CodePage::get(cp > 0 ? cp : m_docCodePage);
+    }
+
     void finishFontEntry()
     {
         if (!m_fontOpen)
             return;
         m_fontOpen = false;
-        QByteArray name = m_fontName.trimmed();
+        const QString family = (m_fontNameText + fontCodePage()->decode(m_fontName)).trimmed();
         m_fontName.clear();
+        m_fontNameText.clear();
         if (m_fonts.size() >= 4096)
             return;
         int cp = m_font.codePage;
@@ -934,7 +960,6 @@ private:
             cp = rtf::codePageForCharset(m_font.charset);
         m_font.symbol = cp == -1;
         m_font.codePage = cp;
-        const QString family = rtf::CodePage::get(cp > 0 ? cp : m_docCodePage)->decode(name);
         if (!family.isEmpty()) {
             auto fit = m_familyIndex.constFind(family);
             if (fit == m_familyIndex.constEnd()) {
@@ -1479,7 +1504,8 @@ private:
     std::vector<QString> m_families;
     QHash<QString, int> m_familyIndex;
     Font m_font;
-    QByteArray m_fontName;
+    QByteArray m_fontName;    // bytes of the name not yet decoded
+    QString m_fontNameText;   // the name decoded so far (\uN characters come in here)
     bool m_fontOpen = false;
 
     std::vector<quint32> m_colors;

@@ -107,7 +107,8 @@ QList<TextLine> documentLines(QTextDocument &doc)
         const qreal origin = rect.top();
         const int n = tl->lineCount();
         if (n == 0) {
-            lines.append({block.position(), 0, rect.top(), rect.height()});
+            // Not laid out (a document without a page size): the block is one line.
+            lines.append({block.position(), block.length() - 1, rect.top(), rect.height()});
             continue;
         }
         for (int i = 0; i < n; ++i) {
@@ -170,7 +171,9 @@ QString takeLastLine(QTextDocument &doc)
     const QTextBlock block = doc.findBlock(last.position);
     int from = last.position;
     const int to = last.position + last.length;
-    if (from == block.position()) {
+    if (from > block.position() && doc.characterAt(from - 1) == QChar(0x2028)) {
+        from -= 1; // the line break that ended the line before goes with it
+    } else if (from == block.position()) {
         const QTextBlock prev = block.previous();
         // Join with the previous paragraph only inside the same frame: the break in front of
         // a paragraph that follows a table is the table's end, which stays.

@@ -1,0 +1,58 @@
+// The reader over every shared sample written by other programs (word processors, rich-text
+// controls, converters, damaged and hostile files): no crash, and the round trip through our
+// writer gives back the same text and formats.
+
+#include "platform/rtf/rtfreader.h"
+#include "platform/rtf/rtfwriter.h"
+#include "platform/rtf/textlines.h"
+#include "tests/rtf/signature.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTextDocument>
+
+using namespace kraeved;
+
+class TestRtfSamples : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void samples_data();
+    void samples();
+};
+
+void TestRtfSamples::samples_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir dir(QStringLiteral(KRAEVED_SHARED_DIR "/rtf-samples"));
+    const QStringList files = dir.entryList({QStringLiteral("*.rtf"), QStringLiteral("*.RTF")},
+                                            QDir::Files, QDir::Name);
+    if (files.isEmpty())
+        QSKIP("no RTF samples in " KRAEVED_SHARED_DIR "/rtf-samples");
+    for (const QString &name : files)
+        QTest::newRow(qPrintable(name)) << dir.filePath(name);
+}
+
+void TestRtfSamples::samples()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+
+    QTextDocument doc;
+    readRichOrPlain(data, doc);
+    const QString text = documentPlainText(doc);
+    // Whatever the file, the text never carries the document model's own marks.
+    QVERIFY(!text.contains(QChar(0xFDD0)) && !text.contains(QChar(0xFDD1)));
+
+    const QByteArray rtf = writeRtf(doc);
+    QVERIFY(isRtf(rtf));
+    QTextDocument back;
+    readRtf(rtf, back);
+    QCOMPARE(documentPlainText(back), text);
+    QCOMPARE(test::signature(back), test::signature(doc));
+}
+
+QTEST_MAIN(TestRtfSamples)
+#include "test_rtfsamples.moc"
