@@ -1,28 +1,94 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
+#include <QString>
+
+class QEvent;
 
 namespace kraeved {
 
 class MainStage;
+class MediaPlayer;
+class VideoSurface;
 
 // The cinema page: the film list, the film player in the window and the second disc.
+//
+// The films VIDEO\NN.AVI are listed in VIDEO\FILMS.INI and play inside Panel5. CinemaTick
+// (every tick of Timer1) brings the buttons, the seek bar and the time labels up to date with
+// the player. When the list is not on the disc the page asks for the second disc; once that was
+// accepted, every tab change the user asks for first asks for the first disc back.
 class Cinema : public QObject {
     Q_OBJECT
 public:
-    explicit Cinema(MainStage &stage);
+    // The page of PageControl1 that holds the cinema.
+    static constexpr int Page = 3;
 
+    explicit Cinema(MainStage &stage);
+    ~Cinema() override;
+
+    // Reads the film list into ComboBox7 (only checks for it when `checkOnly`): 1. Without the
+    // list: the empty-list text, Panel6 and the second-disc mode; −1.
     int LoadFilmList(bool checkOnly);
+    // The film selected in ComboBox7 becomes the one to play; a missing file disables Play and
+    // Win.
     void SelectFilm();
+    // Plays the selected film from its beginning in Panel5; −1 when the film list is gone.
+    // Throws Error when the film cannot be opened.
+    int PlayFilm();
     void CinemaTick();
+    void ShowFilmTimes();
+    // Seeks to the frame under `x` on the seek bar and plays from there.
+    void SeekFilm(int x);
+
+    void BitBtn13Click(); // play
+    void BitBtn14Click(); // pause / resume
+    void BitBtn15Click(); // stop
+    void BitBtn16Click(); // the desktop's own video player
+    void Panel5Click();
+    void Button3Click(); // "Проверить": is the second disc in?
+    // Asked before every tab change the user makes; false keeps the current tab.
+    bool PageControl1Changing();
+
     bool isPlaying() const;
+    // Stops the film (the file stays open); used by the shutdown.
     void stop();
+
+    // The film file for a position of the film list ("VIDEO\07.AVI").
+    static QString filmPath(int index);
+    // A frame count at 25 frames per second as minutes and seconds: "2м.5сек.".
+    static QString timeText(qint64 frames);
+    // The frame under `x` on a bar `width` pixels wide whose maximum is `maximum`, computed in
+    // single precision and truncated toward zero.
+    static qint64 seekTarget(int x, int width, int maximum);
+
+    // Where the picture goes inside Panel5: one pixel inside its border on every side.
+    QRect pictureRect() const;
+    // Null on platforms that cannot show the picture (the film then plays unseen).
+    VideoSurface *surface() const { return m_surface; }
+
+    MediaPlayer *MediaPlayer2 = nullptr;
 
     bool VideoDiscMode = false;
     bool FilmUnavailable = false;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The tab a user's event on the tab bar or the page control would make current, or −1
+    // when it changes nothing.
+    int requestedTab(QObject *watched, QEvent *event) const;
+    int nextEnabledTab(int from, int step, bool wrap) const;
+    bool panelClickTarget(const QPoint &pos) const;
+    QString filmFile(const QString &discPath) const;
+    void placePicture();
+
     MainStage &m_stage;
+    VideoSurface *m_surface = nullptr;
+    bool m_opening = false;
+    bool m_inPlayFilm = false;
+    bool m_panelPressed = false;
 };
 
 } // namespace kraeved

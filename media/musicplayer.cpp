@@ -1,18 +1,224 @@
 #include "media/musicplayer.h"
 
 #include "app/mainstage.h"
+#include "catalogue/disclayout.h"
+#include "platform/files/error.h"
+#include "platform/media/eventsound.h"
+#include "platform/media/mediaplayer.h"
+#include "platform/widgets/messages.h"
+#include "ui/tform1.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace kraeved {
 
-MusicPlayer::MusicPlayer(MainStage &stage) : m_stage(stage) {}
+namespace {
 
-void MusicPlayer::PlaySong() {}
-void MusicPlayer::MusicTick() {}
+constexpr int CinemaPage = 3;
+
+} // namespace
+
+MusicPlayer::MusicPlayer(MainStage &stage) : m_stage(stage)
+{
+    TForm1 &f = m_stage.form1();
+    // Owned by the main window like its controls, so that it is found there by its name.
+    MediaPlayer1 = new MediaPlayer(&f);
+    MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
+    m_eventSound = new EventSound(this);
+
+    connect(f.BitBtn9, &QPushButton::clicked, this, guard(&f, [this] { BitBtn9Click(); }));
+    connect(f.BitBtn10, &QPushButton::clicked, this, guard(&f, [this] { BitBtn10Click(); }));
+    connect(f.BitBtn11, &QPushButton::clicked, this, guard(&f, [this] { BitBtn11Click(); }));
+    // Only the user's choice counts: the program's own selections start nothing.
+    connect(f.ComboBox6, &QComboBox::activated, this, guard(&f, [this] { ComboBox6Change(); }));
+    // A song that fails while it plays (its open reports by itself). Shown after the event
+    // that noticed it, never from inside the media library's event handling.
+    connect(MediaPlayer1, &MediaPlayer::errorOccurred, this, [this](int, const QString &text) {
+        if (m_opening)
+            return;
+        QTimer::singleShot(0, this,
+                           guard(&m_stage.form1(), [this, text] { reportPlaybackError(text); }));
+    });
+}
+
+MusicPlayer::~MusicPlayer()
+{
+    delete MediaPlayer1;
+}
+
+QString MusicPlayer::songPath(int index)
+{
+    return QStringLiteral("MUSIC\\") + disc::twoDigits(index) + QStringLiteral(".MP3");
+}
+
+int MusicPlayer::randomSong(int count, int current, qint64 seconds)
+{
+    if (count <= 0)
+        return 0;
+    QRandomGenerator random{static_cast<quint32>(seconds)};
+    int r = int(random.generate() % quint32(count));
+    // One more draw when the same song came up; whatever it gives is taken.
+    if (r == current)
+        r = int(random.generate() % quint32(count));
+    return r;
+}
+
+QString MusicPlayer::songFile(const QString &discPath) const
+{
+    if (const auto path = m_stage.disc().find(discPath))
+        return *path;
+    // Nothing there: the player reports the missing file under the name it would have.
+    return QDir(m_stage.disc().root()).filePath(QString(discPath).replace(u'\\', u'/'));
+}
+
+void MusicPlayer::PlaySong()
+{
+    startSong(false);
+}
+
+void MusicPlayer::startSong(bool byTick)
+{
+    TForm1 &f = m_stage.form1();
+    f.BitBtn9->setEnabled(false);
+    f.BitBtn10->setEnabled(true);
+    f.BitBtn11->setEnabled(true);
+    f.ComboBox6->setToolTip(f.ComboBox6->currentText());
+    MusicStoppedByUser = false;
+
+    const QString discPath = songPath(f.ComboBox6->currentIndex());
+    m_currentSong = discPath;
+    m_opening = true;
+    const bool opened = MediaPlayer1->tryOpen(songFile(discPath));
+    m_opening = false;
+    if (opened) {
+        MediaPlayer1->play();
+        return;
+    }
+    // The buttons stay as set above until the next tick shows the stopped player.
+    const QString text = MediaPlayer1->lastErrorText();
+    const bool reportedBefore = m_reportedSongs.contains(discPath);
+    m_reportedSongs.insert(discPath);
+    if (!byTick)
+        throw Error(text);
+    if (reportedBefore && MediaPlayer1->lastError() != MediaError::UnsupportedType)
+        return;
+    showErrorBox(&f, text);
+}
+
+void MusicPlayer::reportPlaybackError(const QString &text)
+{
+    if (m_reportedSongs.contains(m_currentSong))
+        return;
+    m_reportedSongs.insert(m_currentSong);
+    showErrorBox(&m_stage.form1(), text);
+}
+
+void MusicPlayer::ComboBox6Change()
+{
+    TForm1 &f = m_stage.form1();
+    f.ComboBox6->setToolTip(f.ComboBox6->currentText());
+    const MediaMode mode = MediaPlayer1->mode();
+    if (mode == MediaMode::Playing || mode == MediaMode::Paused)
+        MediaPlayer1->stop();
+    PlaySong();
+}
+
+void MusicPlayer::BitBtn9Click()
+{
+    PlaySong();
+}
+
+void MusicPlayer::BitBtn10Click()
+{
+    const MediaMode mode = MediaPlayer1->mode();
+    if (mode == MediaMode::Playing)
+        MediaPlayer1->pause();
+    else if (mode == MediaMode::Paused)
+        MediaPlayer1->resume();
+}
+
+void MusicPlayer::BitBtn11Click()
+{
+    TForm1 &f = m_stage.form1();
+    f.BitBtn9->setEnabled(true);
+    f.BitBtn10->setEnabled(false);
+    f.BitBtn11->setEnabled(false);
+    MediaPlayer1->stop();
+    MusicStoppedByUser = true;
+}
+
+void MusicPlayer::MusicTick()
+{
+    // An error box shown by a tick lets the timer run under it; those ticks wait.
+    if (m_ticking)
+        return;
+    m_ticking = true;
+    const auto done = qScopeGuard([this] { m_ticking = false; });
+
+    TForm1 &f = m_stage.form1();
+    if (!f.ComboBox6->isEnabled()) {
+        f.BitBtn9->setEnabled(false);
+        f.BitBtn10->setEnabled(false);
+        f.BitBtn11->setEnabled(false);
+        return;
+    }
+    if (MediaPlayer1->lastError() == MediaError::UnsupportedType) {
+        // The failed open's own error box comes first; this message follows it.
+        if (QApplication::activeModalWidget())
+            return;
+        // Switched off before the message, so that no later tick shows it again.
+        f.ComboBox6->setEnabled(false);
+        showMessage(&f, QMessageBox::Critical, QStringLiteral("Воспроизведение музыки невозможно:"),
+                    QStringLiteral("Ваша система не поддерживает воспроизведение музыки в "
+                                   "формате MP3!\n  \nУстановите драйвер \"Mplayer.exe\", "
+                                   "который находится\nна данном компакт-диске в папке "
+                                   "\"_setup\"."));
+        return;
+    }
+    if (f.PageControl1->currentIndex() == CinemaPage &&
+        MediaPlayer1->mode() == MediaMode::Playing)
+        BitBtn11Click();
+    const MediaMode mode = MediaPlayer1->mode();
+    if (mode == MediaMode::Playing || mode == MediaMode::Paused)
+        return;
+    f.BitBtn9->setEnabled(true);
+    f.BitBtn10->setEnabled(false);
+    f.BitBtn11->setEnabled(false);
+    if (MusicStoppedByUser || !f.CheckBox3->isChecked())
+        return;
+    const int count = f.ComboBox6->count();
+    if (f.ComboBox5->currentIndex() == 0) {
+        f.ComboBox6->setCurrentIndex(randomSong(count, f.ComboBox6->currentIndex(),
+                                                QDateTime::currentSecsSinceEpoch()));
+    }
+    if (f.ComboBox5->currentIndex() == 1) {
+        const int next = f.ComboBox6->currentIndex() + 1;
+        f.ComboBox6->setCurrentIndex(next < count ? next : 0);
+    }
+    startSong(true);
+}
+
 bool MusicPlayer::isPlaying() const
 {
-    return false;
+    return MediaPlayer1->mode() == MediaMode::Playing;
 }
-void MusicPlayer::stop() {}
-void MusicPlayer::playEventSound(const QString &) {}
+
+void MusicPlayer::stop()
+{
+    MediaPlayer1->stop();
+}
+
+bool MusicPlayer::playEventSound(const QString &discPath)
+{
+    const auto path = m_stage.disc().find(discPath);
+    if (!path)
+        return false;
+    return m_eventSound->play(*path);
+}
 
 } // namespace kraeved

@@ -1,29 +1,70 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 namespace kraeved {
 
 class MainStage;
+class MediaPlayer;
+class EventSound;
 
 // The old gramophone of the album page and the program's event sounds.
+//
+// The song player plays MUSIC\NN.MP3 for the song chosen in ComboBox6; MusicTick (every tick of
+// Timer1) brings the buttons up to date with the player and, with continuous playback on,
+// starts the next song when one has ended. A system that cannot play MP3 files gets a message
+// once and the player is switched off for the rest of the run.
 class MusicPlayer : public QObject {
     Q_OBJECT
 public:
     explicit MusicPlayer(MainStage &stage);
+    ~MusicPlayer() override;
 
+    // Plays the song selected in ComboBox6 from its beginning. Throws Error when the song's
+    // file cannot be opened.
     void PlaySong();
     void MusicTick();
+    // The user chose a song: it starts at once.
+    void ComboBox6Change();
+    // Play, pause/resume, stop.
+    void BitBtn9Click();
+    void BitBtn10Click();
+    void BitBtn11Click();
+
     bool isPlaying() const;
+    // Stops the song (the file stays open); used by the shutdown.
     void stop();
-    // Plays a short sound asynchronously; skipped while another event sound plays.
-    void playEventSound(const QString &discPath);
+    // Plays a short sound asynchronously; skipped while another event sound plays and silent
+    // when the file is missing. True when the sound was started.
+    bool playEventSound(const QString &discPath);
+
+    // The song file for a position of the song list ("MUSIC\07.MP3").
+    static QString songPath(int index);
+    // The song chosen at random for continuous playback: a draw seeded with `seconds`, drawn
+    // once more when it hits `current`. 0 for an empty list.
+    static int randomSong(int count, int current, qint64 seconds);
+
+    MediaPlayer *MediaPlayer1 = nullptr;
+    EventSound *eventSound() const { return m_eventSound; }
 
     bool MusicStoppedByUser = true;
 
 private:
+    // Opens and plays the selected song. A failure is thrown when the user started the song;
+    // when continuous playback did, it is shown here, once per song file (the MP3 failure is
+    // always shown), so that a missing song does not bring an error box at every tick.
+    void startSong(bool byTick);
+    QString songFile(const QString &discPath) const;
+    void reportPlaybackError(const QString &text);
+
     MainStage &m_stage;
+    EventSound *m_eventSound = nullptr;
+    bool m_ticking = false;
+    bool m_opening = false;
+    QString m_currentSong;          // the disc path of the song last started
+    QSet<QString> m_reportedSongs; // songs whose failure was shown
 };
 
 } // namespace kraeved

@@ -1,0 +1,146 @@
+// The cinema on a real X server (run under xvfb-run, see CMakeLists.txt): a screenshot of the
+// main window shows a film frame inside Panel5, one pixel inside its border, also after the
+// window was resized. The film's picture is drawn by libmpv through Mesa's software OpenGL.
+
+#include "mediadisc.h"
+
+#include "media/cinema.h"
+#include "platform/media/mediaplayer.h"
+#include "platform/media/videosurface.h"
+#include "tests/support/stagerun.h"
+#include "ui/tform1.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kraeved;
+
+namespace {
+
+constexpr int Wait = 30000;
+constexpr int CinemaPage = 3;
+
+// Distinct colours in a coarse grid: the test film's picture gives many, the grey panel with
+// its caption two or three.
+int colourCount(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += qMax(1, image.height() / 16))
+        for (int x = 0; x < image.width(); x += qMax(1, image.width() / 16))
+            colours.insert(image.pixel(x, y) & 0xf0f0f0);
+    return int(colours.size());
+}
+
+// What the screen shows of Panel5.
+QImage panelOnScreen(const TForm1 &f)
+{
+    const QPoint at = f.Panel5->mapTo(&f, QPoint(0, 0));
+    return f.screen()
+        ->grabWindow(f.winId(), at.x(), at.y(), f.Panel5->width(), f.Panel5->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The panel's one-pixel border ring.
+QList<QRgb> borderRing(const QImage &panel)
+{
+    QList<QRgb> ring;
+    for (int x = 0; x < panel.width(); ++x)
+        ring << panel.pixel(x, 0) << panel.pixel(x, panel.height() - 1);
+    for (int y = 0; y < panel.height(); ++y)
+        ring << panel.pixel(0, y) << panel.pixel(panel.width() - 1, y);
+    return ring;
+}
+
+} // namespace
+
+class TestCinemaScreen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_windir.isValid());
+        qputenv("KRAEVED_WINDIR", QFile::encodeName(m_windir.path()));
+        if (!VideoSurface::platformSupported())
+            QSKIP("no OpenGL windows on this platform: run under xvfb-run");
+        if (!test::haveFfmpeg())
+            QSKIP("ffmpeg is not installed: no film for the fixture disc");
+        m_disc.build({320, 240});
+    }
+
+    void filmFrameInsidePanel5()
+    {
+        test::StageRun run(m_disc.path());
+        // The picture needs the player's real video output; sound stays silent.
+        qunsetenv("KRAEVED_MPV_VO");
+        QVERIFY(run.start());
+        QVERIFY(run.loaded);
+        TForm1 &f = run.stage().form1();
+        f.Timer1->stop();
+        Cinema &cinema = run.stage().cinema();
+        VideoSurface *surface = cinema.surface();
+        QVERIFY(surface);
+
+        f.PageControl1->setCurrentIndex(CinemaPage);
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        cinema.CinemaTick();
+        QTest::qWait(200);
+        const QImage idle = panelOnScreen(f);
+        QVERIFY2(colourCount(idle.copy(cinema.pictureRect())) <= 4,
+                 qPrintable(QString::number(colourCount(idle))));
+
+        QSignalSpy frames(surface, &VideoSurface::frameDrawn);
+        f.BitBtn13->click();
+        QCOMPARE(cinema.MediaPlayer2->mode(), MediaMode::Playing);
+        QCOMPARE(surface->parentWidget(), f.Panel5);
+        QCOMPARE(surface->geometry(),
+                 QRect(1, 1, f.Panel5->width() - 2, f.Panel5->height() - 2));
+        QVERIFY(surface->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(surface->isRendering(), Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.size() > 5, Wait);
+
+        QImage shot;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (shot = panelOnScreen(f), colourCount(shot.copy(cinema.pictureRect())) >= 8), Wait);
+        shot.save(QDir(QStringLiteral(KRAEVED_BINARY_DIR)).filePath("cinema_screen.png"));
+        // The border stays the panel's own: the picture begins one pixel inside it.
+        const QList<QRgb> ringIdle = borderRing(idle);
+        QCOMPARE(borderRing(shot), ringIdle);
+
+        // The window is made smaller: the panel follows the arrangement and the picture the
+        // panel.
+        const QRect before = cinema.pictureRect();
+        f.resize(f.width() - 120, f.height() - 80);
+        QTRY_VERIFY_WITH_TIMEOUT(cinema.pictureRect() != before, Wait);
+        QCOMPARE(surface->geometry(), cinema.pictureRect());
+        const int drawn = int(frames.size());
+        QTRY_VERIFY_WITH_TIMEOUT(frames.size() > drawn + 3, Wait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (shot = panelOnScreen(f), colourCount(shot.copy(cinema.pictureRect())) >= 8), Wait);
+
+        // A click on the picture pauses the film; the picture stays.
+        QTest::mouseClick(f.Panel5, Qt::LeftButton, {}, f.Panel5->rect().center());
+        QCOMPARE(cinema.MediaPlayer2->mode(), MediaMode::Paused);
+        QVERIFY(surface->isVisible());
+
+        // Stopped, the panel shows its own face again.
+        f.BitBtn15->click();
+        QVERIFY(surface->isHidden());
+        run.close();
+    }
+
+private:
+    QTemporaryDir m_windir;
+    test::MediaDisc m_disc;
+};
+
+QTEST_MAIN(TestCinemaScreen)
+#include "tst_cinema_screen.moc"

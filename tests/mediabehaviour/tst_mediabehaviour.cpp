@@ -1,0 +1,889 @@
+// The gramophone, the event sounds and the cinema driven through the real main window on
+// fixture discs with songs and films made by ffmpeg (null video and audio outputs). Timer1 is
+// stopped in every test; its tick handlers are called directly.
+
+#include "mediadisc.h"
+
+#include "app/mainstage.h"
+#include "catalogue/disclayout.h"
+#include "media/cinema.h"
+#include "media/musicplayer.h"
+#include "platform/media/eventsound.h"
+#include "platform/media/mediaplayer.h"
+#include "tests/support/stagerun.h"
+#include "ui/tform1.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+using namespace kraeved;
+using kraeved::test::StageRun;
+
+namespace {
+
+constexpr int Wait = 20000;
+constexpr int AlbumPage = 1;
+constexpr int LibraryPage = 2;
+constexpr int CinemaPage = 3;
+
+const QString Mp3Title = QStringLiteral("Воспроизведение музыки невозможно:");
+const QString SecondDiscTitle = QStringLiteral("Внимание!");
+const QString EmptyList = QStringLiteral("Список доступных фильмов пуст...");
+
+// Starts the program on `disc`, stops Timer1 and forgets the messages of the start.
+std::unique_ptr<StageRun> startOn(const QString &disc)
+{
+    auto run = std::make_unique<StageRun>(disc);
+    if (!run->start() || !run->loaded)
+        return nullptr;
+    run->stage().form1().Timer1->stop();
+    run->messages.clear();
+    return run;
+}
+
+int countTitled(const StageRun &run, const QString &title)
+{
+    return int(run.messageTitles().count(title));
+}
+
+QList<bool> buttons(QPushButton *a, QPushButton *b, QPushButton *c)
+{
+    return {a->isEnabled(), b->isEnabled(), c->isEnabled()};
+}
+
+// Receives the URLs the program hands to the desktop.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+} // namespace
+
+class TestMediaBehaviour : public QObject {
+    Q_OBJECT
+
+    TForm1 &form() const { return m_run->stage().form1(); }
+    MusicPlayer &music() const { return m_run->stage().music(); }
+    Cinema &cinema() const { return m_run->stage().cinema(); }
+    MediaPlayer &songPlayer() const { return *music().MediaPlayer1; }
+    MediaPlayer &filmPlayer() const { return *cinema().MediaPlayer2; }
+
+    // Runs a fresh program on a copy of the master disc changed by `edit`.
+    bool startCopy(const std::function<void(DiscBuilder &)> &edit = {})
+    {
+        m_run.reset();
+        m_disc = m_master.copy(edit);
+        if (!m_disc)
+            return false;
+        m_run = startOn(m_disc->path());
+        return m_run != nullptr;
+    }
+
+    QString discFile(const QString &discPath) const
+    {
+        return DiscBuilder(m_disc->path()).filePath(discPath);
+    }
+
+    void clickTab(int index)
+    {
+        QTabBar *bar = form().PageControl1->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    }
+
+    // Continuous playback on in the given order ("Случайно" 0, "По порядку" 1).
+    void continuous(bool on, int order = 0)
+    {
+        form().CheckBox3->setChecked(on);
+        form().ComboBox5->setCurrentIndex(order);
+    }
+
+    // Plays the selected song by the play button and waits until it has played to its end.
+    bool playSongToItsEnd()
+    {
+        QSignalSpy ended(&songPlayer(), &MediaPlayer::endOfFile);
+        form().BitBtn9->click();
+        if (songPlayer().mode() != MediaMode::Playing)
+            return false;
+        return ended.wait(Wait) && songPlayer().mode() == MediaMode::Stopped;
+    }
+
+    // A disc whose films are on the second disc: no VIDEO folder.
+    static void withoutFilms(DiscBuilder &b)
+    {
+        b.remove(u"VIDEO\\FILMS.INI");
+        b.remove(u"VIDEO\\00.AVI");
+        b.remove(u"VIDEO\\01.AVI");
+    }
+
+    // The second disc goes in: the films appear, the first disc's INI folder goes.
+    void insertSecondDisc()
+    {
+        QVERIFY(test::copyTree(m_master.path() + QStringLiteral("/VIDEO"),
+                               m_disc->path() + QStringLiteral("/VIDEO")));
+        QVERIFY(QFile::rename(discFile(disc::defaultSettingsFile()),
+                              discFile(disc::defaultSettingsFile()) + QStringLiteral(".away")));
+    }
+
+    // Starts without the films, accepts the second disc and plays film 0.
+    void reachSecondDiscPlaying()
+    {
+        QVERIFY(startCopy(withoutFilms));
+        TForm1 &f = form();
+        f.PageControl1->setCurrentIndex(CinemaPage);
+        insertSecondDisc();
+        if (QTest::currentTestFailed())
+            return;
+        f.Button3->click();
+        cinema().CinemaTick();
+        QVERIFY(f.Panel6->isHidden());
+        QVERIFY(f.BitBtn13->isEnabled());
+        f.BitBtn13->click();
+        QCOMPARE(filmPlayer().mode(), MediaMode::Playing);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_windir.isValid());
+        qputenv("KRAEVED_WINDIR", QFile::encodeName(m_windir.path()));
+        if (!test::haveFfmpeg())
+            QSKIP("ffmpeg is not installed: no songs and films for the fixture discs");
+        m_master.build();
+    }
+
+    void cleanup()
+    {
+        m_run.reset();
+        m_disc.reset();
+    }
+
+    // ---- the old gramophone ----
+
+    void inOrderAfterTheLastSongComesTheFirst()
+    {
+        QVERIFY(startCopy());
+        TForm1 &f = form();
+        continuous(true, 1);
+        f.ComboBox6->setCurrentIndex(2);
+        QVERIFY(playSongToItsEnd());
+        QCOMPARE(f.ComboBox6->toolTip(), QStringLiteral("Полька"));
+        music().MusicTick();
+        QCOMPARE(f.ComboBox6->currentIndex(), 0);
+        QCOMPARE(songPlayer().mode(), MediaMode::Playing);
+        QVERIFY(songPlayer().fileName().endsWith(QStringLiteral("00.MP3")));
+        QCOMPARE(f.ComboBox6->toolTip(), QStringLiteral("Вальс"));
+        QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{false, true, true}));
+    }
+
+    void randomWithOneSongPlaysItAgain()
+    {
+        QVERIFY(startCopy([](DiscBuilder &b) {
+            b.textFile(u"MUSIC\\MUSIC.INI", {QStringLiteral("Вальс")});
+        }));
+        TForm1 &f = form();
+        QCOMPARE(f.ComboBox6->count(), 1);
+        continuous(true, 0);
+        QVERIFY(playSongToItsEnd());
+        for (int round = 0; round < 2; ++round) {
+            QSignalSpy ended(&songPlayer(), &MediaPlayer::endOfFile);
+            music().MusicTick();
+            QCOMPARE(f.ComboBox6->currentIndex(), 0);
+            QCOMPARE(songPlayer().mode(), MediaMode::Playing);
+            QVERIFY(ended.wait(Wait));
+        }
+    }
+
+    void randomChoiceStaysInTheList_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("current");
+        QTest::newRow("no songs") << 0 << -1;
+        QTest::newRow("one song, selected") << 1 << 0;
+        QTest::newRow("one song, none selected") << 1 << -1;
+        QTest::newRow("three songs") << 3 << 2;
+        QTest::newRow("a hundred songs") << 100 << 57;
+    }
+
+    void randomChoiceStaysInTheList()
+    {
+        QFETCH(int, count);
+        QFETCH(int, current);
+        for (qint64 seconds = 1'136'000'000; seconds < 1'136'000'400; ++seconds) {
+            const int r = MusicPlayer::randomSong(count, current, seconds);
+            QVERIFY(r >= 0 && r < qMax(count, 1));
+            if (count == 1)
+                QCOMPARE(r, 0);
+        }
+    }
+
+    void stopThenWaitingStartsNothing()
+    {
+        QVERIFY(startCopy());
+        TForm1 &f = form();
+        continuous(true, 1);
+        f.BitBtn9->click();
+        QCOMPARE(songPlayer().mode(), MediaMode::Playing);
+        QVERIFY(!music().MusicStoppedByUser);
+        f.BitBtn11->click();
+        QVERIFY(music().MusicStoppedByUser);
+        QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{true, false, false}));
+        // Longer than the one-second song: nothing starts, whatever continuous playback says.
+        for (int tick = 0; tick < 4; ++tick) {
+            QTest::qWait(400);
+            music().MusicTick();
+            QCOMPARE(songPlayer().mode(), MediaMode::Stopped);
+            QCOMPARE(f.ComboBox6->currentIndex(), 0);
+        }
+        QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{true, false, false}));
+
+        // Play starts the selected song again and continuous playback goes on after it.
+        QSignalSpy ended(&songPlayer(), &MediaPlayer::endOfFile);
+        f.BitBtn9->click();
+        QVERIFY(!music().MusicStoppedByUser);
+        QCOMPARE(songPlayer().mode(), MediaMode::Playing);
+        QVERIFY(ended.wait(Wait));
+        music().MusicTick();
+        QCOMPARE(f.ComboBox6->currentIndex(), 1);
+        QCOMPARE(songPlayer().mode(), MediaMode::Playing);
+    }
+
+    void pauseHoldsAcrossTicks()
+    {
+        QVERIFY(startCopy());
+        TForm1 &f = form();
+        continuous(true, 1);
+        f.BitBtn9->click();
+        f.BitBtn10->click();
+        QCOMPARE(songPlayer().mode(), MediaMode::Paused);
+        for (int tick = 0; tick < 4; ++tick) {
+            QTest::qWait(400);
+            music().MusicTick();
+            QCOMPARE(songPlayer().mode(), MediaMode::Paused);
+            QCOMPARE(f.ComboBox6->currentIndex(), 0);
+            QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11),
+                     (QList<bool>{false, true, true}));
+        }
+        f.BitBtn10->click();
+        QCOMPARE(songPlayer().mode(), MediaMode::Playing);
+    }
+
+    void choosingASongStartsIt()
+    {
+        QVERIFY(startCopy());
+        TForm1 &f = form();
+        f.BitBtn9->click();
+        f.BitBtn10->click();
+        f.ComboBox6->setCurrentIndex(1);
+        Q_EMIT f.ComboBox6->activated(1);
+        QCOMPARE(songPlayer().mode(), MediaMode::Playing);
+        QVERIFY(songPlayer().fileName().endsWith(QStringLiteral("01.MP3")));
+        QCOMPARE(f.ComboBox6->toolTip(), QStringLiteral("Марш"));
+    }
+
+    void enteringTheCinemaStopsASong_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("playing: stopped") << false;
+        QTest::newRow("paused: stays paused") << true;
+    }
+
+    void enteringTheCinemaStopsASong()
+    {
+        QFETCH(bool, paused);
+        QVERIFY(startCopy());
+        TForm1 &f = form();
+        continuous(true, 1);
+        f.PageControl1->setCurrentIndex(AlbumPage);
+        f.BitBtn9->click();
+        if (paused)
+            f.BitBtn10->click();
+        f.PageControl1->setCurrentIndex(CinemaPage);
+        music().MusicTick();
+        if (paused) {
+            QCOMPARE(songPlayer().mode(), MediaMode::Paused);
+            QVERIFY(!music().MusicStoppedByUser);
+            return;
+        }
+        QCOMPARE(songPlayer().mode(), MediaMode::Stopped);
+        QVERIFY(music().MusicStoppedByUser);
+        QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{true, false, false}));
+        // Back on the album page nothing starts again.
+        f.PageControl1->setCurrentIndex(AlbumPage);
+        for (int tick = 0; tick < 3; ++tick) {
+            QTest::qWait(500);
+            music().MusicTick();
+            QCOMPARE(songPlayer().mode(), MediaMode::Stopped);
+        }
+    }
+
+    void withoutContinuousPlaybackASongPlaysOnce()
+    {
+        QVERIFY(startCopy());
+        TForm1 &f = form();
+        continuous(false);
+        f.ComboBox6->setCurrentIndex(1);
+        QVERIFY(playSongToItsEnd());
+        for (int tick = 0; tick < 3; ++tick) {
+            music().MusicTick();
+            QCOMPARE(songPlayer().mode(), MediaMode::Stopped);
+            QCOMPARE(f.ComboBox6->currentIndex(), 1);
+            QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11),
+                     (QList<bool>{true, false, false}));
+        }
+        QVERIFY(!music().MusicStoppedByUser);
+    }
+
+    void unplayableMp3GivesTheMessageOnce_data()
+    {
+        QTest::addColumn<bool>("byTick");
+        QTest::newRow("started by the play button") << false;
+        QTest::newRow("started by continuous playback") << true;
+    }
+
+    void unplayableMp3GivesTheMessageOnce()
+    {
+        QFETCH(bool, byTick);
+        QVERIFY(startCopy([](DiscBuilder &b) {
+            QByteArray noise(20000, '\0');
+            for (int i = 0; i < noise.size(); ++i)
+                noise[i] = char((i * 7919 + 13) % 251);
+            b.file(u"MUSIC\\00.MP3", noise);
+            b.file(u"MUSIC\\01.MP3", noise);
+        }));
+        TForm1 &f = form();
+        if (byTick) {
+            continuous(true, 1);
+            music().MusicStoppedByUser = false;
+            music().MusicTick(); // song 01 is tried
+        } else {
+            f.BitBtn9->click();
+        }
+        QCOMPARE(songPlayer().lastError(), MediaError::UnsupportedType);
+        // The failed open is reported at once, as an error.
+        QCOMPARE(run().messages.size(), 1);
+        QCOMPARE(run().messages[0].icon, QMessageBox::Critical);
+        QVERIFY(run().messages[0].text.contains(QStringLiteral(".MP3")));
+
+        for (int tick = 0; tick < 4; ++tick)
+            music().MusicTick();
+        QCOMPARE(run().messages.size(), 2);
+        const MessageRequest &m = run().messages[1];
+        QCOMPARE(m.title, Mp3Title);
+        QCOMPARE(m.icon, QMessageBox::Critical);
+        QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(m.text, QStringLiteral("Ваша система не поддерживает воспроизведение музыки в "
+                                        "формате MP3!\n  \nУстановите драйвер \"Mplayer.exe\", "
+                                        "который находится\nна данном компакт-диске в папке "
+                                        "\"_setup\"."));
+        QVERIFY(!f.ComboBox6->isEnabled());
+        QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{false, false, false}));
+    }
+
+    void missingSongFilesAreReportedOnceEach()
+    {
+        QVERIFY(startCopy([](DiscBuilder &b) {
+            b.remove(u"MUSIC\\00.MP3");
+            b.remove(u"MUSIC\\01.MP3");
+            b.remove(u"MUSIC\\02.MP3");
+        }));
+        TForm1 &f = form();
+        continuous(false);
+        f.BitBtn9->click();
+        QCOMPARE(run().messages.size(), 1);
+        QVERIFY(run().messages[0].text.contains(QStringLiteral("00.MP3")));
+        // The buttons stay as Play left them until the next tick shows the stopped player.
+        QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{false, true, true}));
+        music().MusicTick();
+        QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{true, false, false}));
+
+        // Continuous playback goes on from song to song; each missing file is reported once.
+        continuous(true, 1);
+        f.BitBtn9->click();
+        QCOMPARE(run().messages.size(), 2);
+        for (int tick = 0; tick < 9; ++tick)
+            music().MusicTick();
+        QCOMPARE(run().messages.size(), 4);
+        QVERIFY(run().messages[2].text.contains(QStringLiteral("01.MP3")));
+        QVERIFY(run().messages[3].text.contains(QStringLiteral("02.MP3")));
+        QCOMPARE(songPlayer().lastError(), MediaError::FileMissing);
+        QVERIFY(f.ComboBox6->isEnabled());
+    }
+
+    void eventSoundPlaysOnItsOwnPageOnly()
+    {
+        QVERIFY(startCopy());
+        TForm1 &f = form();
+        EventSound &sound = *music().eventSound();
+        QTRY_VERIFY_WITH_TIMEOUT(!sound.isBusy(), Wait);
+        f.CheckBox6->setChecked(true);
+
+        f.PageControl1->setCurrentIndex(LibraryPage);
+        m_run->stage().playEventSound(disc::clickSound(), AlbumPage);
+        QVERIFY(!sound.isBusy());
+
+        f.PageControl1->setCurrentIndex(AlbumPage);
+        QSignalSpy finished(&sound, &EventSound::finished);
+        m_run->stage().playEventSound(disc::clickSound(), AlbumPage);
+        QVERIFY(sound.isBusy());
+        // A sound asked for while one plays is skipped; the song player is not disturbed.
+        QVERIFY(!music().playEventSound(disc::listSound()));
+        QVERIFY(finished.wait(Wait));
+
+        f.CheckBox6->setChecked(false);
+        m_run->stage().playEventSound(disc::clickSound(), AlbumPage);
+        QVERIFY(!sound.isBusy());
+        QVERIFY(!music().playEventSound(QStringLiteral("INI\\NOSUCH.WAV")));
+        QVERIFY(run().messages.isEmpty());
+    }
+
+    // ---- the cinema ----
+
+    void timeText_data()
+    {
+        QTest::addColumn<qint64>("frames");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << qint64(0) << QStringLiteral("0м.0сек.");
+        QTest::newRow("24: under a second") << qint64(24) << QStringLiteral("0м.0сек.");
+        QTest::newRow("125") << qint64(125) << QStringLiteral("0м.5сек.");
+        QTest::newRow("1500: a whole minute") << qint64(1500) << QStringLiteral("1м.0сек.");
+        QTest::newRow("2325: 93 seconds") << qint64(2325) << QStringLiteral("1м.33сек.");
+        QTest::newRow("3125") << qint64(3125) << QStringLiteral("2м.5сек.");
+        QTest::newRow("90000: an hour") << qint64(90000) << QStringLiteral("60м.0сек.");
+    }
+
+    void timeText()
+    {
+        QFETCH(qint64, frames);
+        QFETCH(QString, text);
+        QCOMPARE(Cinema::timeText(frames), text);
+    }
+
+    void seekTarget_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<qint64>("target");
+        QTest::newRow("middle of 642 px, 2325 frames") << 321 << 642 << 2325 << qint64(1162);
+        QTest::newRow("left end") << 0 << 642 << 2325 << qint64(0);
+        QTest::newRow("right end") << 642 << 642 << 2325 << qint64(2325);
+        QTest::newRow("one pixel short of the end") << 641 << 642 << 2325 << qint64(2321);
+        QTest::newRow("design bar of 617 px") << 100 << 617 << 2325 << qint64(376);
+        QTest::newRow("bar of no width") << 5 << 0 << 2325 << qint64(0);
+    }
+
+    void seekTarget()
+    {
+        QFETCH(int, x);
+        QFETCH(int, width);
+        QFETCH(int, maximum);
+        QFETCH(qint64, target);
+        QCOMPARE(Cinema::seekTarget(x, width, maximum), target);
+    }
+
+    void filmPlaysShowsItsTimesAndSeeks()
+    {
+        QVERIFY(startCopy());
+        TForm1 &f = form();
+        f.PageControl1->setCurrentIndex(CinemaPage);
+        cinema().CinemaTick();
+        QCOMPARE(f.ComboBox7->count(), 3);
+        QCOMPARE(f.ComboBox7->toolTip(), QStringLiteral("VIDEO\\00.AVI"));
+        QVERIFY(f.BitBtn13->isEnabled());
+        QVERIFY(f.BitBtn16->isEnabled());
+        QVERIFY(f.Panel6->isHidden());
+
+        f.BitBtn13->click();
+        QCOMPARE(filmPlayer().mode(), MediaMode::Playing);
+        cinema().CinemaTick();
+        QCOMPARE(f.Label23->text(), QStringLiteral("1м.33сек."));
+        QVERIFY(f.Label22->isEnabled());
+        QVERIFY(f.Label23->isEnabled());
+        QCOMPARE(f.ProgressBar2->maximum(), 2325);
+        QVERIFY(f.ProgressBar2->isEnabled());
+        QCOMPARE(buttons(f.BitBtn13, f.BitBtn14, f.BitBtn15), (QList<bool>{false, true, true}));
+        QVERIFY(!f.BitBtn16->isEnabled());
+        QVERIFY(!f.ComboBox7->isEnabled());
+
+        // A press of any button in the middle of a 642-pixel bar goes to frame 1162.
+        f.ProgressBar2->resize(642, f.ProgressBar2->height());
+        QSignalSpy seeks(&filmPlayer(), &MediaPlayer::seekFinished);
+        qint64 landed = -1;
+        connect(&filmPlayer(), &MediaPlayer::seekFinished, this,
+                [&] { landed = filmPlayer().positionFrames(); });
+        QTest::mousePress(f.ProgressBar2, Qt::RightButton, {}, QPoint(321, 4));
+        QCOMPARE(f.Label23->text(), QStringLiteral("1162"));
+        QCOMPARE(f.ProgressBar2->value(), 1162);
+        QVERIFY(seeks.size() == 1 || seeks.wait(Wait));
+        QVERIFY2(landed >= 1161 && landed <= 1162 + 25, qPrintable(QString::number(landed)));
+        QCOMPARE(filmPlayer().mode(), MediaMode::Playing);
+        QTest::mouseRelease(f.ProgressBar2, Qt::RightButton, {}, QPoint(321, 4));
+        cinema().CinemaTick();
+        QCOMPARE(f.Label23->text(), QStringLiteral("1м.33сек."));
+        QVERIFY(f.ProgressBar2->value() >= 1161);
+
+        // A minute and a few frames in, the left label reads one minute. (A paused seek may
+        // land a frame short of its target, so the target is not the minute's first frame.)
+        f.BitBtn14->click();
+        QCOMPARE(filmPlayer().mode(), MediaMode::Paused);
+        filmPlayer().seekToFrame(1510);
+        QVERIFY(seeks.wait(Wait));
+        cinema().ShowFilmTimes();
+        QCOMPARE(f.Label22->text(), QStringLiteral("1м.0сек."));
+        QCOMPARE(f.ProgressBar2->value(), int(filmPlayer().positionFrames()));
+        QVERIFY(qAbs(f.ProgressBar2->value() - 1510) <= 1);
+
+        // Paused, the ticks change nothing; a seek resumes playing.
+        cinema().CinemaTick();
+        QCOMPARE(f.Label22->text(), QStringLiteral("1м.0сек."));
+        QCOMPARE(buttons(f.BitBtn13, f.BitBtn14, f.BitBtn15), (QList<bool>{false, true, true}));
+        QTest::mouseClick(f.ProgressBar2, Qt::LeftButton, {}, QPoint(64, 4));
+        QCOMPARE(f.Label23->text(), QString::number(Cinema::seekTarget(64, 642, 2325)));
+        QTRY_COMPARE_WITH_TIMEOUT(filmPlayer().mode(), MediaMode::Playing, Wait);
+    }
+
+    void clickOnThePicturePausesAndResumes()
+    {
+        QVERIFY(startCopy());
+        TForm1 &f = form();
+        f.PageControl1->setCurrentIndex(CinemaPage);
+        cinema().CinemaTick();
+        // Nothing plays: the pause button is off and a click does nothing.
+        QTest::mouseClick(f.Panel5, Qt::LeftButton, {}, f.Panel5->rect().center());
+        QCOMPARE(filmPlayer().mode(), MediaMode::NotOpen);
+
+        f.BitBtn13->click();
+        QTest::mouseClick(f.Panel5, Qt::LeftButton, {}, f.Panel5->rect().center());
+        QCOMPARE(filmPlayer().mode(), MediaMode::Paused);
+        // The right button is no click.
+        QTest::mouseClick(f.Panel5, Qt::RightButton, {}, f.Panel5->rect().center());
+        QCOMPARE(filmPlayer().mode(), MediaMode::Paused);
+        QTest::mouseClick(f.Panel5, Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(filmPlayer().mode(), MediaMode::Playing);
+    }
+
+    void stopResetsTheBarAndTheNextTickTheLabels()
+    {
+        QVERIFY(startCopy());
+        TForm1 &f = form();
+        f.PageControl1->setCurrentIndex(CinemaPage);
+        f.BitBtn13->click();
+        QTRY_VERIFY_WITH_TIMEOUT(filmPlayer().positionFrames() > 10, Wait);
+        cinema().CinemaTick();
+        QVERIFY(f.ProgressBar2->value() > 0);
+
+        f.BitBtn15->click();
+        QCOMPARE(filmPlayer().mode(), MediaMode::Stopped);
+        QCOMPARE(f.ProgressBar2->value(), 0);
+        QCOMPARE(buttons(f.BitBtn13, f.BitBtn14, f.BitBtn15), (QList<bool>{true, false, false}));
+        QVERIFY(f.BitBtn16->isEnabled());
+        cinema().CinemaTick();
+        QCOMPARE(f.Label22->text(), QStringLiteral("Начало"));
+        QCOMPARE(f.Label23->text(), QStringLiteral("Конец"));
+        QVERIFY(!f.Label22->isEnabled());
+        QVERIFY(!f.Label23->isEnabled());
+        QVERIFY(!f.ProgressBar2->isEnabled());
+        QVERIFY(f.ComboBox7->isEnabled());
+
+        // The disabled bar does not seek.
+        QTest::mouseClick(f.ProgressBar2, Qt::LeftButton, {}, QPoint(100, 4));
+        QCOMPARE(f.Label23->text(), QStringLiteral("Конец"));
+        QCOMPARE(filmPlayer().mode(), MediaMode::Stopped);
+
+        // Play opens the film anew: it starts from its beginning.
+        f.BitBtn13->click();
+        QCOMPARE(filmPlayer().mode(), MediaMode::Playing);
+        QVERIFY(filmPlayer().positionFrames() < 25);
+    }
+
+    void missingFilmDisablesPlayAndWin()
+    {
+        QVERIFY(startCopy());
+        TForm1 &f = form();
+        f.PageControl1->setCurrentIndex(CinemaPage);
+        cinema().CinemaTick();
+        QVERIFY(f.BitBtn13->isEnabled());
+
+        f.ComboBox7->setCurrentIndex(2);
+        Q_EMIT f.ComboBox7->activated(2);
+        QCOMPARE(f.ComboBox7->toolTip(), QStringLiteral("VIDEO\\02.AVI"));
+        QVERIFY(cinema().FilmUnavailable);
+        QVERIFY(!f.BitBtn13->isEnabled());
+        QVERIFY(!f.BitBtn16->isEnabled());
+        cinema().CinemaTick();
+        QVERIFY(!f.BitBtn13->isEnabled());
+        QVERIFY(!f.BitBtn16->isEnabled());
+        QVERIFY(f.ComboBox7->isEnabled());
+
+        f.ComboBox7->setCurrentIndex(1);
+        Q_EMIT f.ComboBox7->activated(1);
+        QVERIFY(!cinema().FilmUnavailable);
+        cinema().CinemaTick();
+        QVERIFY(f.BitBtn13->isEnabled());
+        QVERIFY(f.BitBtn16->isEnabled());
+        QVERIFY(run().messages.isEmpty());
+    }
+
+    void noSelectedFilmNamesNoFile()
+    {
+        QVERIFY(startCopy());
+        TForm1 &f = form();
+        f.PageControl1->setCurrentIndex(CinemaPage);
+        cinema().CinemaTick();
+        QVERIFY(f.BitBtn13->isEnabled());
+        f.ComboBox7->setCurrentIndex(-1);
+        cinema().SelectFilm();
+        QVERIFY(cinema().FilmUnavailable);
+        QVERIFY(!f.BitBtn13->isEnabled());
+        QVERIFY(!f.BitBtn16->isEnabled());
+        QVERIFY(!m_run->stage().disc().exists(f.ComboBox7->toolTip()));
+    }
+
+    void winHandsTheFilmToTheDesktop()
+    {
+        QVERIFY(startCopy());
+        TForm1 &f = form();
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("file"); });
+        f.PageControl1->setCurrentIndex(CinemaPage);
+        f.ComboBox7->setCurrentIndex(1);
+        Q_EMIT f.ComboBox7->activated(1);
+        cinema().CinemaTick();
+        f.BitBtn16->click();
+        QCOMPARE(catcher.urls.size(), 1);
+        QCOMPARE(catcher.urls[0], QUrl::fromLocalFile(discFile(QStringLiteral("VIDEO\\01.AVI"))));
+        QVERIFY(QFileInfo(catcher.urls[0].toLocalFile()).isFile());
+    }
+
+    void withoutTheFilmListTheSecondDiscIsAskedFor()
+    {
+        QVERIFY(startCopy(withoutFilms));
+        TForm1 &f = form();
+        QVERIFY(cinema().VideoDiscMode);
+        QVERIFY(cinema().FilmUnavailable);
+        f.PageControl1->setCurrentIndex(CinemaPage);
+        for (int tick = 0; tick < 3; ++tick) {
+            cinema().CinemaTick();
+            QCOMPARE(f.ComboBox7->count(), 1);
+            QCOMPARE(f.ComboBox7->currentText(), EmptyList);
+            QVERIFY(!f.ComboBox7->isEnabled());
+            QVERIFY(!f.Panel6->isHidden());
+            QCOMPARE(buttons(f.BitBtn13, f.BitBtn14, f.BitBtn15),
+                     (QList<bool>{false, false, false}));
+            QVERIFY(!f.BitBtn16->isEnabled());
+        }
+
+        // "Проверить" without the second disc: still asked for, no message.
+        f.Button3->click();
+        QVERIFY(!f.Panel6->isHidden());
+        QCOMPARE(f.ComboBox7->currentText(), EmptyList);
+        QVERIFY(run().messages.isEmpty());
+
+        // With it: the list, film 0, and within one tick Play and Win.
+        insertSecondDisc();
+        if (QTest::currentTestFailed())
+            return;
+        f.Button3->click();
+        QVERIFY(f.Panel6->isHidden());
+        QCOMPARE(f.ComboBox7->count(), 3);
+        QCOMPARE(f.ComboBox7->currentIndex(), 0);
+        QCOMPARE(f.ComboBox7->currentText(), QStringLiteral("Полёт"));
+        QVERIFY(f.ComboBox7->isEnabled());
+        QVERIFY(!cinema().FilmUnavailable);
+        cinema().CinemaTick();
+        QVERIFY(f.BitBtn13->isEnabled());
+        QVERIFY(f.BitBtn16->isEnabled());
+        QVERIFY(run().messages.isEmpty());
+    }
+
+    void leavingAfterTheSecondDiscAsksForTheFirst()
+    {
+        reachSecondDiscPlaying();
+        if (QTest::currentTestFailed())
+            return;
+        TForm1 &f = form();
+
+        // Cancel: the film is stopped and closed, the user stays.
+        run().answer = [](const MessageRequest &) { return QMessageBox::Cancel; };
+        clickTab(AlbumPage);
+        QCOMPARE(f.PageControl1->currentIndex(), CinemaPage);
+        QCOMPARE(countTitled(run(), SecondDiscTitle), 1);
+        const MessageRequest m = run().messages.last();
+        QCOMPARE(m.icon, QMessageBox::Critical);
+        QCOMPARE(m.buttons, QMessageBox::Retry | QMessageBox::Cancel);
+        QCOMPARE(m.text, QStringLiteral("Для возврата к просмотру других вкладок\nвставьте CD#1 "
+                                        "\"Энциклопедия Верхнелуговска\"."));
+        QCOMPARE(filmPlayer().mode(), MediaMode::NotOpen);
+        QVERIFY(f.Panel6->isHidden());
+
+        // Retry without the first disc asks again; with it the change goes through.
+        int asked = 0;
+        run().answer = [&](const MessageRequest &) {
+            if (++asked == 2)
+                QFile::rename(discFile(disc::defaultSettingsFile()) + QStringLiteral(".away"),
+                              discFile(disc::defaultSettingsFile()));
+            return QMessageBox::Retry;
+        };
+        clickTab(AlbumPage);
+        QCOMPARE(asked, 2);
+        QCOMPARE(f.PageControl1->currentIndex(), AlbumPage);
+        QVERIFY(!f.Panel6->isHidden());
+        QCOMPARE(countTitled(run(), SecondDiscTitle), 3);
+
+        // With Panel6 back, changes go through without a prompt.
+        clickTab(CinemaPage);
+        QCOMPARE(f.PageControl1->currentIndex(), CinemaPage);
+        clickTab(LibraryPage);
+        QCOMPARE(f.PageControl1->currentIndex(), LibraryPage);
+        QCOMPARE(countTitled(run(), SecondDiscTitle), 3);
+
+        // First disc back: the ticks run as idle; Play without the second disc asks for it.
+        f.PageControl1->setCurrentIndex(CinemaPage);
+        cinema().CinemaTick();
+        QVERIFY(f.BitBtn13->isEnabled());
+        QCOMPARE(f.ComboBox7->currentText(), QStringLiteral("Полёт"));
+        QFile::remove(discFile(disc::filmListFile()));
+        f.BitBtn13->click();
+        QCOMPARE(filmPlayer().mode(), MediaMode::NotOpen);
+        QCOMPARE(f.ComboBox7->currentText(), EmptyList);
+        QVERIFY(!f.ComboBox7->isEnabled());
+        QVERIFY(cinema().FilmUnavailable);
+    }
+
+    void noWayAroundTheFirstDiscPrompt()
+    {
+        reachSecondDiscPlaying();
+        if (QTest::currentTestFailed())
+            return;
+        TForm1 &f = form();
+        run().answer = [](const MessageRequest &) { return QMessageBox::Cancel; };
+        QTabBar *bar = f.PageControl1->tabBar();
+        // Each way of changing the tab asks first and, cancelled, changes nothing.
+        const auto refused = [&](const char *what, const std::function<void()> &attempt) {
+            const qsizetype before = run().messages.size();
+            attempt();
+            const bool asked = run().messages.size() > before &&
+                               run().messages.last().title == SecondDiscTitle;
+            const bool stayed = f.PageControl1->currentIndex() == CinemaPage;
+            if (!asked || !stayed)
+                qWarning("%s: asked %d, stayed %d", what, int(asked), int(stayed));
+            return asked && stayed;
+        };
+
+        for (int tab = 0; tab < bar->count(); ++tab) {
+            if (tab == CinemaPage)
+                continue;
+            const QPoint at = bar->tabRect(tab).center();
+            QVERIFY(refused("click", [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, at); }));
+            QVERIFY(refused("double click",
+                            [&] { QTest::mouseDClick(bar, Qt::LeftButton, {}, at); }));
+        }
+        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right}) {
+            for (Qt::KeyboardModifiers mods :
+                 {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier),
+                  Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+                QVERIFY(refused("arrow on the tab bar",
+                                [&] { QTest::keyClick(bar, key, mods); }));
+            }
+        }
+        // Ctrl+Tab and its reverse from a widget of the page reach the tab widget.
+        const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> switches = {
+            {Qt::Key_Tab, Qt::ControlModifier},
+            {Qt::Key_Backtab, Qt::ControlModifier},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+            {Qt::Key_Tab, Qt::ControlModifier | Qt::AltModifier}};
+        for (const auto &[key, mods] : switches) {
+            QVERIFY(refused("Ctrl+Tab", [&] {
+                QKeyEvent press(QEvent::KeyPress, key, mods);
+                QApplication::sendEvent(f.Panel5, &press);
+            }));
+        }
+
+        // The wheel over the tab bar changes nothing and asks nothing.
+        const qsizetype asked = run().messages.size();
+        for (int delta : {120, -120}) {
+            QWheelEvent wheel(QPointF(bar->tabRect(1).center()), bar->mapToGlobal(QPointF(5, 5)),
+                              QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &wheel);
+        }
+        QCOMPARE(f.PageControl1->currentIndex(), CinemaPage);
+        QCOMPARE(run().messages.size(), asked);
+        // Keys that change no tab ask nothing.
+        QTest::keyClick(bar, Qt::Key_Up);
+        QTest::keyClick(bar, Qt::Key_Space);
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(f.Panel5, &tab);
+        QCOMPARE(run().messages.size(), asked);
+        QCOMPARE(countTitled(run(), SecondDiscTitle), int(asked));
+
+        // The program's own change of the page asks nothing.
+        f.PageControl1->setCurrentIndex(AlbumPage);
+        QCOMPARE(f.PageControl1->currentIndex(), AlbumPage);
+        QCOMPARE(run().messages.size(), asked);
+    }
+
+    void withTheFilmsOnThisDiscTabChangesNeverAsk()
+    {
+        QVERIFY(startCopy());
+        TForm1 &f = form();
+        f.PageControl1->setCurrentIndex(CinemaPage);
+        f.BitBtn13->click();
+        clickTab(AlbumPage);
+        QCOMPARE(f.PageControl1->currentIndex(), AlbumPage);
+        QTest::keyClick(f.PageControl1->tabBar(), Qt::Key_Right);
+        QCOMPARE(f.PageControl1->currentIndex(), LibraryPage);
+        clickTab(CinemaPage);
+        QCOMPARE(f.PageControl1->currentIndex(), CinemaPage);
+        QVERIFY(run().messages.isEmpty());
+        QVERIFY(!cinema().VideoDiscMode);
+        // The film was left alone by the change of tabs.
+        QCOMPARE(filmPlayer().mode(), MediaMode::Playing);
+    }
+
+    void closingStopsTheSongAndTheFilm()
+    {
+        QVERIFY(startCopy());
+        TForm1 &f = form();
+        continuous(true, 1);
+        f.PageControl1->setCurrentIndex(AlbumPage);
+        f.BitBtn9->click();
+        f.PageControl1->setCurrentIndex(CinemaPage);
+        f.BitBtn13->click();
+        QCOMPARE(songPlayer().mode(), MediaMode::Playing);
+        QCOMPARE(filmPlayer().mode(), MediaMode::Playing);
+        QVERIFY(music().isPlaying());
+        QVERIFY(cinema().isPlaying());
+        f.close();
+        QCOMPARE(songPlayer().mode(), MediaMode::Stopped);
+        QCOMPARE(filmPlayer().mode(), MediaMode::Stopped);
+        QVERIFY(QFileInfo::exists(run().userSettingsFile()));
+    }
+
+private:
+    StageRun &run() const { return *m_run; }
+
+    QTemporaryDir m_windir;
+    test::MediaDisc m_master;
+    std::unique_ptr<QTemporaryDir> m_disc;
+    std::unique_ptr<StageRun> m_run;
+};
+
+QTEST_MAIN(TestMediaBehaviour)
+#include "tst_mediabehaviour.moc"
