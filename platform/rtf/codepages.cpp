@@ -89,6 +89,23 @@ QByteArray converterName(int cp)
     return "windows-" + QByteArray::number(cp);
 }
 
+// Code pages RTF files name in practice. Any other number decodes as Windows-1252: an
+// arbitrary \ansicpg or \cpg value must not open a converter of its own (a damaged file could
+// name thousands).
+bool isKnownPage(int cp)
+{
+    switch (cp) {
+    case 437: case 708: case 720: case 737: case 775: case 850: case 852: case 855: case 857:
+    case 860: case 861: case 862: case 863: case 864: case 865: case 866: case 869: case 874:
+    case 932: case 936: case 949: case 950: case 1361: case 10000: case 10001: case 10002:
+    case 10003: case 10006: case 10007: case 10008: case 10029: case 10081: case 20866:
+    case 20932: case 21866: case 54936: case 65001:
+        return true;
+    default:
+        return (cp >= 1250 && cp <= 1258) || (cp >= 28591 && cp <= 28606);
+    }
+}
+
 } // namespace
 
 int codePageForCharset(int charset)
@@ -164,7 +181,7 @@ const CodePage *CodePage::get(int codePage)
     static std::mutex mutex;
     static std::map<int, std::unique_ptr<CodePage>> pages;
     std::lock_guard<std::mutex> lock(mutex);
-    if (codePage <= 0)
+    if (!isKnownPage(codePage))
         codePage = 1252;
     auto &slot = pages[codePage];
     if (!slot)

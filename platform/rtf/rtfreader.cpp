@@ -33,6 +33,10 @@ constexpr int kMaxParam = 100000000;
 constexpr int kMaxWord = 32;
 // Cells of one table row beyond this are joined into the last cell.
 constexpr int kMaxColumns = 64;
+// Distinct character formats of one document; beyond, text keeps the format before.
+constexpr size_t kMaxFormats = 100000;
+// Decoded pictures of one document, in bytes; beyond, pictures are left out.
+constexpr qsizetype kMaxPictureBytes = qsizetype(512) * 1024 * 1024;
 // At most this many digits of a \bin count or a parameter are read.
 constexpr int kMaxDigits = 10;
 
@@ -524,7 +528,7 @@ private:
         }
         if (m_state.dest == Dest::FieldInst && m_state.field >= 0) {
             QByteArray &inst = m_fields[m_state.field];
-            if (inst.size() < 4096)
+            if (inst.size() < 2048)
                 inst.append(char(c));
         }
     }
@@ -619,7 +623,7 @@ private:
                 m_fontName.append(char(b));
             return;
         case Dest::FieldInst:
-            if (m_state.field >= 0 && m_fields[m_state.field].size() < 4096)
+            if (m_state.field >= 0 && m_fields[m_state.field].size() < 2048)
                 m_fields[m_state.field].append(char(b));
             return;
         default:
@@ -1169,9 +1173,12 @@ private:
             return;
         if (pict.data.isEmpty() || (m_state.flags & Hidden) || m_state.dest != Dest::Text)
             return;
+        if (m_pictureBytes >= kMaxPictureBytes)
+            return;
         const QImage image = QImage::fromData(pict.data, pict.blip == Blip::Png ? "PNG" : "JPEG");
         if (image.isNull())
             return;
+        m_pictureBytes += image.sizeInBytes();
         auto scaled = [](int goalTwips, int pixels, int scale, int natural) {
             double px = goalTwips > 0 ? goalTwips / 15.0 : (pixels > 0 ? pixels : natural);
             if (scale > 0 && scale != 100)
@@ -1255,6 +1262,8 @@ private:
             m_curFormat = it->second;
             return m_curFormat;
         }
+        if (m_formatIndex.size() >= kMaxFormats && m_curFormat >= 0)
+            return m_curFormat; // a hostile number of formats: the text keeps the last one
         m_formats.push_back(rtf::charFormatFor(
             key.family >= 0 ? m_families[size_t(key.family)] : QString(), key.fs, key.flags & Bold,
             key.flags & Italic, key.flags & Underline, key.flags & Strike, key.fg, key.bg,
@@ -1518,6 +1527,7 @@ private:
 
     Picture m_pict;
     int m_nibble = -1;
+    qsizetype m_pictureBytes = 0;
 
     std::vector<QTextCharFormat> m_formats;
     std::unordered_map<FormatKey, int, FormatKeyHash> m_formatIndex;
