@@ -75,6 +75,7 @@ struct ParaState {
 
 struct State {
     const CodePage *cp = nullptr; // null: symbol font
+    bool symbolPua = false;       // symbol font other than Symbol: bytes to U+F0xx
     int font = -1;                // index into the reader's fonts
     int fs = 24;                  // half-points
     quint32 fg = 0, bg = 0;       // 0: none, else 0xFFRRGGBB
@@ -132,8 +133,9 @@ struct Font {
     int charset = -2; // -2: not given
     int codePage = 0; // \cpg, 0: not given
     QByteArray nameBytes;
-    int family = -1; // index into families
-    bool symbol = false;
+    int family = -1;          // index into families
+    bool symbol = false;      // draws its own encoding (\fcharset2)
+    bool adobeSymbol = false; // ... and it is the Symbol font, whose encoding is known
 };
 
 struct Run {
@@ -583,10 +585,7 @@ private:
             qsizetype k = 0;
             for (qsizetype i = 0; i < n; ++i) {
                 const unsigned char b = start[i];
-                char16_t ch = b < 0x80 ? char16_t(b)
-                                       : (cp ? cp->table()[b] : rtf::symbolFontChar(b));
-                if (!cp && b >= 0x20)
-                    ch = rtf::symbolFontChar(b);
+                char16_t ch = cp ? (b < 0x80 ? char16_t(b) : cp->table()[b]) : symbolChar(b);
                 if (ch < 0x20 && ch != '\t')
                     continue;
                 buf[k++] = ch;
@@ -594,6 +593,14 @@ private:
             appendText(buf, k);
             start += n;
         }
+    }
+
+    // A byte of text in a symbol font.
+    char16_t symbolChar(unsigned char b) const
+    {
+        if (b < 0x20)
+            return b;
+        return m_state.symbolPua ? char16_t(0xF000 + b) : rtf::symbolFontChar(b);
     }
 
     // A byte given as \'xx.
@@ -608,7 +615,7 @@ private:
             if (m_state.flags & Hidden)
                 return;
             if (!m_state.cp) {
-                appendChar(rtf::symbolFontChar(b));
+                appendChar(symbolChar(b));
             } else if (m_state.cp->isDoubleByte()) {
                 const char ch = char(b);
                 queueBytes(QByteArrayView(&ch, 1), m_state.cp);
@@ -964,7 +971,13 @@ private:
             cp = rtf::codePageForCharset(m_font.charset);
         m_font.symbol = cp == -1;
         m_font.codePage = cp;
-        if (!family.isEmpty()) {
+        // The Symbol font draws symbols even without \fcharset2.
+        m_font.adobeSymbol = family.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
+        if (cp == 0 && m_font.adobeSymbol)
+            m_font.symbol = true;
+        // Symbol fonts draw their own encoding; the reader turns it into Unicode characters,
+        // which the document's ordinary fonts show. So such text keeps no font of its own.
+        if (!family.isEmpty() && !m_font.symbol) {
             auto fit = m_familyIndex.constFind(family);
             if (fit == m_familyIndex.constEnd()) {
                 fit = m_familyIndex.insert(family, int(m_families.size()));
@@ -972,9 +985,6 @@ private:
             }
             m_font.family = fit.value();
         }
-        // A symbol font by name but without \fcharset2 still draws symbols.
-        if (cp == 0 && (family.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0))
-            m_font.symbol = true;
         const auto existing = m_fontIndex.constFind(m_font.number);
         if (existing != m_fontIndex.constEnd()) {
             m_fonts[existing.value()] = m_font;
@@ -1041,12 +1051,14 @@ private:
             const Font &f = m_fonts[size_t(fontIndex)];
             if (f.symbol) {
                 m_state.cp = nullptr;
+                m_state.symbolPua = !f.adobeSymbol;
                 return;
             }
             if (f.codePage > 0)
                 cp = f.codePage;
         }
         m_state.cp = CodePage::get(cp);
+        m_state.symbolPua = false;
     }
 
     void resetCharState()

@@ -175,6 +175,9 @@ void TestRtfReader::text_data()
     QTest::newRow("mac roman") << QByteArray("{\\rtf1\\mac \\'8a}") << QString::fromUtf8("ä\n");
     QTest::newRow("symbol font") << QByteArray("{\\rtf1{\\fonttbl{\\f2\\fcharset2 Symbol;}}\\f2 a\\'b7}")
                                  << QString::fromUtf8("α•\n");
+    QTest::newRow("other symbol fonts to private use")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f3\\fcharset2 Wingdings;}}\\f3 \\'a7l}")
+        << QString(QChar(0xF0A7)) + QChar(0xF06C) + "\n";
     QTest::newRow("undefined 0x98 of Windows-1251 survives")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'98}") << QString(QChar(0x98)) + "\n";
 
