@@ -324,8 +324,11 @@ public:
 
     void run()
     {
+        // One edit block: the document's layout and its listeners hear of the change once.
+        m_cursor.beginEditBlock();
         parse();
         finish();
+        m_cursor.endEditBlock();
     }
 
 private:
@@ -1423,8 +1426,9 @@ private:
         int start = 0;
         for (const Run &r : p.runs) {
             if (r.end > start)
-                cursor.insertText(QString(reinterpret_cast<const QChar *>(p.text.data()) + start,
-                                          r.end - start),
+                cursor.insertText(QString::fromRawData(
+                                      reinterpret_cast<const QChar *>(p.text.data()) + start,
+                                      r.end - start),
                                   m_formats[size_t(r.format)]);
             start = r.end;
         }
@@ -1582,11 +1586,8 @@ void readRtf(QByteArrayView data, QTextDocument &doc)
 {
     UndoOff undo(doc);
     doc.clear();
-    QTextCursor edit(&doc);
-    edit.beginEditBlock();
     Reader reader(data, doc);
     reader.run();
-    edit.endEditBlock();
 }
 
 void readPlainCp1251(QByteArrayView data, QTextDocument &doc)

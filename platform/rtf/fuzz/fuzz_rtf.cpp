@@ -12,8 +12,22 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// Damaged pictures make the image plugins complain on every input; only fatal messages matter.
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        std::abort();
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
+    qInstallMessageHandler(quietMessages);
     // Image plugins (JPEG pictures) are found through the application's library paths.
     static QCoreApplication app(*argc, *argv);
     return 0;
