@@ -360,11 +360,10 @@ int Cinema::requestedTab(QObject *watched, QEvent *event) const
             const auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() != Qt::LeftButton)
                 return -1;
-            const int selectOn = bar->style()->styleHint(QStyle::SH_TabBar_SelectMouseType,
-                                                         nullptr, bar);
-            const bool selects =
-                type == selectOn ||
-                (type == QEvent::MouseButtonDblClick && selectOn == QEvent::MouseButtonPress);
+            const int selectOn =
+                bar->style()->styleHint(QStyle::SH_TabBar_SelectMouseType, nullptr, bar);
+            const bool selects = type == selectOn || (type == QEvent::MouseButtonDblClick &&
+                                                      selectOn == QEvent::MouseButtonPress);
             if (!selects)
                 return -1;
             const int index = bar->tabAt(mouse->position().toPoint());
@@ -411,8 +410,8 @@ bool Cinema::eventFilter(QObject *watched, QEvent *event)
             placePicture();
         } else if (type == QEvent::MouseButtonPress) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
-            m_panelPressed = mouse->button() == Qt::LeftButton &&
-                             panelClickTarget(mouse->position().toPoint());
+            m_panelPressed =
+                mouse->button() == Qt::LeftButton && panelClickTarget(mouse->position().toPoint());
         } else if (type == QEvent::MouseButtonRelease) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             const bool click = m_panelPressed && mouse->button() == Qt::LeftButton &&

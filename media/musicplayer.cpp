@@ -180,8 +180,7 @@ void MusicPlayer::MusicTick()
                                    "\"_setup\"."));
         return;
     }
-    if (f.PageControl1->currentIndex() == CinemaPage &&
-        MediaPlayer1->mode() == MediaMode::Playing)
+    if (f.PageControl1->currentIndex() == CinemaPage && MediaPlayer1->mode() == MediaMode::Playing)
         BitBtn11Click();
     const MediaMode mode = MediaPlayer1->mode();
     if (mode == MediaMode::Playing || mode == MediaMode::Paused)
@@ -193,8 +192,8 @@ void MusicPlayer::MusicTick()
         return;
     const int count = f.ComboBox6->count();
     if (f.ComboBox5->currentIndex() == 0) {
-        f.ComboBox6->setCurrentIndex(randomSong(count, f.ComboBox6->currentIndex(),
-                                                QDateTime::currentSecsSinceEpoch()));
+        f.ComboBox6->setCurrentIndex(
+            randomSong(count, f.ComboBox6->currentIndex(), QDateTime::currentSecsSinceEpoch()));
     }
     if (f.ComboBox5->currentIndex() == 1) {
         const int next = f.ComboBox6->currentIndex() + 1;

@@ -63,7 +63,7 @@ private:
     EventSound *m_eventSound = nullptr;
     bool m_ticking = false;
     bool m_opening = false;
-    QString m_currentSong;          // the disc path of the song last started
+    QString m_currentSong;         // the disc path of the song last started
     QSet<QString> m_reportedSongs; // songs whose failure was shown
 };
 

@@ -192,9 +192,8 @@ private Q_SLOTS:
 
     void randomWithOneSongPlaysItAgain()
     {
-        QVERIFY(startCopy([](DiscBuilder &b) {
-            b.textFile(u"MUSIC\\MUSIC.INI", {QStringLiteral("Вальс")});
-        }));
+        QVERIFY(startCopy(
+            [](DiscBuilder &b) { b.textFile(u"MUSIC\\MUSIC.INI", {QStringLiteral("Вальс")}); }));
         TForm1 &f = form();
         QCOMPARE(f.ComboBox6->count(), 1);
         continuous(true, 0);
@@ -275,8 +274,7 @@ private Q_SLOTS:
             music().MusicTick();
             QCOMPARE(songPlayer().mode(), MediaMode::Paused);
             QCOMPARE(f.ComboBox6->currentIndex(), 0);
-            QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11),
-                     (QList<bool>{false, true, true}));
+            QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{false, true, true}));
         }
         f.BitBtn10->click();
         QCOMPARE(songPlayer().mode(), MediaMode::Playing);
@@ -342,8 +340,7 @@ private Q_SLOTS:
             music().MusicTick();
             QCOMPARE(songPlayer().mode(), MediaMode::Stopped);
             QCOMPARE(f.ComboBox6->currentIndex(), 1);
-            QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11),
-                     (QList<bool>{true, false, false}));
+            QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{true, false, false}));
         }
         QVERIFY(!music().MusicStoppedByUser);
     }
@@ -778,8 +775,8 @@ private Q_SLOTS:
         const auto refused = [&](const char *what, const std::function<void()> &attempt) {
             const qsizetype before = run().messages.size();
             attempt();
-            const bool asked = run().messages.size() > before &&
-                               run().messages.last().title == SecondDiscTitle;
+            const bool asked =
+                run().messages.size() > before && run().messages.last().title == SecondDiscTitle;
             const bool stayed = f.PageControl1->currentIndex() == CinemaPage;
             if (!asked || !stayed)
                 qWarning("%s: asked %d, stayed %d", what, int(asked), int(stayed));
@@ -791,15 +788,14 @@ private Q_SLOTS:
                 continue;
             const QPoint at = bar->tabRect(tab).center();
             QVERIFY(refused("click", [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, at); }));
-            QVERIFY(refused("double click",
-                            [&] { QTest::mouseDClick(bar, Qt::LeftButton, {}, at); }));
+            QVERIFY(
+                refused("double click", [&] { QTest::mouseDClick(bar, Qt::LeftButton, {}, at); }));
         }
         for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right}) {
             for (Qt::KeyboardModifiers mods :
                  {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier),
                   Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
-                QVERIFY(refused("arrow on the tab bar",
-                                [&] { QTest::keyClick(bar, key, mods); }));
+                QVERIFY(refused("arrow on the tab bar", [&] { QTest::keyClick(bar, key, mods); }));
             }
         }
         // Ctrl+Tab and its reverse from a widget of the page reach the tab widget.
