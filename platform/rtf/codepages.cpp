@@ -12,6 +12,7 @@ namespace kraeved::rtf {
 namespace {
 
 // Adobe Symbol encoding, 0x20..0xFF; 0 marks bytes the font leaves undefined.
+// clang-format off
 constexpr char16_t kSymbol[224] = {
     0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220B, // 20
     0x0028, 0x0029, 0x2217, 0x002B, 0x002C, 0x2212, 0x002E, 0x002F, // 28
@@ -42,7 +43,9 @@ constexpr char16_t kSymbol[224] = {
     0,      0x232A, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F, // F0
     0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD, 0,      // F8
 };
+// clang-format on
 
+// clang-format off
 bool isDoubleBytePage(int cp)
 {
     switch (cp) {
@@ -53,30 +56,51 @@ bool isDoubleBytePage(int cp)
         return false;
     }
 }
+// clang-format on
 
 QByteArray converterName(int cp)
 {
     switch (cp) {
-    case 932: return "Shift_JIS";
-    case 936: return "GBK";
-    case 949: return "windows-949";
-    case 950: return "Big5";
-    case 1361: return "windows-949"; // Johab is rare; Korean at least keeps its Hangul block
-    case 10000: return "macintosh";
-    case 10001: return "Shift_JIS";
-    case 10002: return "Big5";
-    case 10003: return "EUC-KR";
-    case 10006: return "x-mac-greek";
-    case 10007: return "x-mac-cyrillic";
-    case 10008: return "GB2312";
-    case 10029: return "x-mac-ce";
-    case 10081: return "x-mac-turkish";
-    case 20866: return "KOI8-R";
-    case 20932: return "EUC-JP";
-    case 21866: return "KOI8-U";
-    case 54936: return "GB18030";
-    case 65001: return "UTF-8";
-    default: break;
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GBK";
+    case 949:
+        return "windows-949";
+    case 950:
+        return "Big5";
+    case 1361:
+        return "windows-949"; // Johab is rare; Korean at least keeps its Hangul block
+    case 10000:
+        return "macintosh";
+    case 10001:
+        return "Shift_JIS";
+    case 10002:
+        return "Big5";
+    case 10003:
+        return "EUC-KR";
+    case 10006:
+        return "x-mac-greek";
+    case 10007:
+        return "x-mac-cyrillic";
+    case 10008:
+        return "GB2312";
+    case 10029:
+        return "x-mac-ce";
+    case 10081:
+        return "x-mac-turkish";
+    case 20866:
+        return "KOI8-R";
+    case 20932:
+        return "EUC-JP";
+    case 21866:
+        return "KOI8-U";
+    case 54936:
+        return "GB18030";
+    case 65001:
+        return "UTF-8";
+    default:
+        break;
     }
     if (cp >= 1250 && cp <= 1258)
         return "windows-" + QByteArray::number(cp);
@@ -92,6 +116,7 @@ QByteArray converterName(int cp)
 // Code pages RTF files name in practice. Any other number decodes as Windows-1252: an
 // arbitrary \ansicpg or \cpg value must not open a converter of its own (a damaged file could
 // name thousands).
+// clang-format off
 bool isKnownPage(int cp)
 {
     switch (cp) {
@@ -105,47 +130,83 @@ bool isKnownPage(int cp)
         return (cp >= 1250 && cp <= 1258) || (cp >= 28591 && cp <= 28606);
     }
 }
+// clang-format on
 
 } // namespace
 
 int codePageForCharset(int charset)
 {
     switch (charset) {
-    case 0: return 1252;   // ANSI
-    case 1: return 0;      // default: the document's code page
-    case 2: return -1;     // symbol
-    case 77: return 10000; // Mac Roman
-    case 78: return 10001; // Mac Japanese
-    case 79: return 10003; // Mac Korean
-    case 80: return 10008; // Mac Simplified Chinese
-    case 81: return 10002; // Mac Traditional Chinese
-    case 83: return 10005; // Mac Hebrew
-    case 84: return 10004; // Mac Arabic
-    case 85: return 10006; // Mac Greek
-    case 86: return 10081; // Mac Turkish
-    case 87: return 10021; // Mac Thai
-    case 88: return 10029; // Mac Eastern Europe
-    case 89: return 10007; // Mac Cyrillic
-    case 128: return 932;  // Shift-JIS
-    case 129: return 949;  // Hangul
-    case 130: return 1361; // Johab
-    case 134: return 936;  // GB2312
-    case 136: return 950;  // Big5
-    case 161: return 1253; // Greek
-    case 162: return 1254; // Turkish
-    case 163: return 1258; // Vietnamese
-    case 177: return 1255; // Hebrew
-    case 178: return 1256; // Arabic
-    case 179: return 1256; // Arabic traditional
-    case 180: return 1256; // Arabic user
-    case 181: return 1255; // Hebrew user
-    case 186: return 1257; // Baltic
-    case 204: return 1251; // Cyrillic
-    case 222: return 874;  // Thai
-    case 238: return 1250; // Eastern European
-    case 254: return 437;  // PC 437
-    case 255: return 850;  // OEM
-    default: return 0;
+    case 0:
+        return 1252; // ANSI
+    case 1:
+        return 0; // default: the document's code page
+    case 2:
+        return -1; // symbol
+    case 77:
+        return 10000; // Mac Roman
+    case 78:
+        return 10001; // Mac Japanese
+    case 79:
+        return 10003; // Mac Korean
+    case 80:
+        return 10008; // Mac Simplified Chinese
+    case 81:
+        return 10002; // Mac Traditional Chinese
+    case 83:
+        return 10005; // Mac Hebrew
+    case 84:
+        return 10004; // Mac Arabic
+    case 85:
+        return 10006; // Mac Greek
+    case 86:
+        return 10081; // Mac Turkish
+    case 87:
+        return 10021; // Mac Thai
+    case 88:
+        return 10029; // Mac Eastern Europe
+    case 89:
+        return 10007; // Mac Cyrillic
+    case 128:
+        return 932; // Shift-JIS
+    case 129:
+        return 949; // Hangul
+    case 130:
+        return 1361; // Johab
+    case 134:
+        return 936; // GB2312
+    case 136:
+        return 950; // Big5
+    case 161:
+        return 1253; // Greek
+    case 162:
+        return 1254; // Turkish
+    case 163:
+        return 1258; // Vietnamese
+    case 177:
+        return 1255; // Hebrew
+    case 178:
+        return 1256; // Arabic
+    case 179:
+        return 1256; // Arabic traditional
+    case 180:
+        return 1256; // Arabic user
+    case 181:
+        return 1255; // Hebrew user
+    case 186:
+        return 1257; // Baltic
+    case 204:
+        return 1251; // Cyrillic
+    case 222:
+        return 874; // Thai
+    case 238:
+        return 1250; // Eastern European
+    case 254:
+        return 437; // PC 437
+    case 255:
+        return 850; // OEM
+    default:
+        return 0;
     }
 }
 
@@ -171,8 +232,8 @@ CodePage::CodePage(int number) : m_number(number)
         }
         const char byte = char(b);
         const QString s = decoder.decode(QByteArrayView(&byte, 1));
-        m_table[b] = s.size() == 1 && s[0] != QChar::ReplacementCharacter ? s[0].unicode()
-                                                                         : char16_t(b);
+        m_table[b] =
+            s.size() == 1 && s[0] != QChar::ReplacementCharacter ? s[0].unicode() : char16_t(b);
     }
 }
 

@@ -83,9 +83,9 @@ void RichPane::ensureLaidOut() const
         QResizeEvent event(size(), QSize());
         QCoreApplication::sendEvent(self, &event);
     }
-    if (viewport()->testAttribute(Qt::WA_PendingResizeEvent)
-        || (lineWrapMode() == WidgetWidth
-            && int(document()->pageSize().width()) != viewport()->width())) {
+    if (viewport()->testAttribute(Qt::WA_PendingResizeEvent) ||
+        (lineWrapMode() == WidgetWidth &&
+         int(document()->pageSize().width()) != viewport()->width())) {
         QResizeEvent event(viewport()->size(), QSize());
         QCoreApplication::sendEvent(viewport(), &event);
     }
@@ -144,8 +144,8 @@ void RichPane::removeLastParagraph()
     c.movePosition(QTextCursor::End);
     const QTextBlock last = c.block();
     const QTextBlock prev = last.previous();
-    if (prev.isValid() && QTextCursor(prev).currentFrame() == c.currentFrame()
-        && prev.position() + prev.length() == last.position())
+    if (prev.isValid() && QTextCursor(prev).currentFrame() == c.currentFrame() &&
+        prev.position() + prev.length() == last.position())
         c.setPosition(last.position() - 1, QTextCursor::KeepAnchor);
     else
         c.setPosition(last.position(), QTextCursor::KeepAnchor);
@@ -247,8 +247,7 @@ void RichPane::scrollToTop()
 
 // ---- clipboard and printing ------------------------------------------------------------------
 
-QMimeData *RichPane::mimeDataFor(const QTextDocumentFragment &fragment,
-                                 const QTextDocument *source)
+QMimeData *RichPane::mimeDataFor(const QTextDocumentFragment &fragment, const QTextDocument *source)
 {
     auto *data = new QMimeData;
     const QByteArray rtf = writeRtf(fragment, source);
@@ -266,8 +265,8 @@ QMimeData *RichPane::createMimeDataFromSelection() const
 
 bool RichPane::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlt)
-           || QTextEdit::canInsertFromMimeData(source);
+    return source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlt) ||
+           QTextEdit::canInsertFromMimeData(source);
 }
 
 void RichPane::insertFromMimeData(const QMimeData *source)

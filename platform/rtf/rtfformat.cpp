@@ -7,8 +7,8 @@
 namespace kraeved::rtf {
 
 QTextCharFormat charFormatFor(const QString &family, int fontHalfPoints, bool bold, bool italic,
-                              bool underline, bool strike, quint32 foreground,
-                              quint32 background, int vertical, const QString &href)
+                              bool underline, bool strike, quint32 foreground, quint32 background,
+                              int vertical, const QString &href)
 {
     QTextCharFormat f;
     if (!family.isEmpty())

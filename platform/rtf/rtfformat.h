@@ -17,7 +17,7 @@ inline constexpr int PictureTypeProperty = QTextFormat::UserProperty + 0x53; // 
 // "automatic" or 0xFFRRGGBB; vertical is 1 for superscript, -1 for subscript; href is empty
 // for text that is no hyperlink.
 QTextCharFormat charFormatFor(const QString &family, int fontHalfPoints, bool bold, bool italic,
-                              bool underline, bool strike, quint32 foreground,
-                              quint32 background, int vertical, const QString &href);
+                              bool underline, bool strike, quint32 foreground, quint32 background,
+                              int vertical, const QString &href);
 
 } // namespace kraeved::rtf

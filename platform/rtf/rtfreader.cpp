@@ -63,13 +63,13 @@ enum class Vert : quint8 { Normal, Super, Sub };
 
 struct ParaState {
     int li = 0, ri = 0, fi = 0, sb = 0, sa = 0; // twips
-    int itap = 0; // table nesting level
+    int itap = 0;                               // table nesting level
     Align align = Align::Left;
     bool intbl = false;
     bool operator==(const ParaState &o) const
     {
-        return li == o.li && ri == o.ri && fi == o.fi && sb == o.sb && sa == o.sa
-               && align == o.align;
+        return li == o.li && ri == o.ri && fi == o.fi && sb == o.sb && sa == o.sa &&
+               align == o.align;
     }
 };
 
@@ -103,8 +103,8 @@ struct FormatKey {
     Vert vert = Vert::Normal;
     bool operator==(const FormatKey &o) const
     {
-        return family == o.family && fs == o.fs && fg == o.fg && bg == o.bg && link == o.link
-               && flags == o.flags && vert == o.vert;
+        return family == o.family && fs == o.fs && fg == o.fg && bg == o.bg && link == o.link &&
+               flags == o.flags && vert == o.vert;
     }
     bool operator!=(const FormatKey &o) const { return !(*this == o); }
 };
@@ -123,8 +123,8 @@ struct FormatKeyHash {
 struct ParaStateHash {
     size_t operator()(const ParaState &p) const noexcept
     {
-        return size_t(p.li) * 31 + size_t(p.ri) * 1009 + size_t(p.fi) * 9176
-               + size_t(p.sb) * 65537 + size_t(p.sa) * 7 + size_t(p.align);
+        return size_t(p.li) * 31 + size_t(p.ri) * 1009 + size_t(p.fi) * 9176 +
+               size_t(p.sb) * 65537 + size_t(p.sa) * 7 + size_t(p.align);
     }
 };
 
@@ -160,6 +160,7 @@ struct Row {
     int left = 0;
 };
 
+// clang-format off
 enum class Kw : quint8 {
     Unknown,
     // destinations
@@ -180,71 +181,262 @@ enum class Kw : quint8 {
     // pictures
     PngBlip, JpegBlip, OtherBlip, PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY,
 };
+// clang-format on
 
 const std::unordered_map<std::string_view, Kw> &keywords()
 {
     static const std::unordered_map<std::string_view, Kw> table = [] {
         std::unordered_map<std::string_view, Kw> t;
         const std::pair<const char *, Kw> entries[] = {
-            {"fonttbl", Kw::FontTbl}, {"colortbl", Kw::ColorTbl}, {"field", Kw::Field},
-            {"fldinst", Kw::FldInst}, {"fldrslt", Kw::FldRslt}, {"pict", Kw::Pict},
-            {"shppict", Kw::ShpPict}, {"result", Kw::Result}, {"upr", Kw::Upr}, {"ud", Kw::Ud},
-            {"pntext", Kw::TextDest}, {"listtext", Kw::TextDest}, {"footnote", Kw::Footnote},
-            {"nesttableprops", Kw::NestTableProps}, {"itap", Kw::Itap},
-            {"ansi", Kw::Ansi}, {"mac", Kw::Mac}, {"pc", Kw::Pc}, {"pca", Kw::Pca},
-            {"ansicpg", Kw::AnsiCpg}, {"deff", Kw::Deff}, {"uc", Kw::Uc}, {"u", Kw::U},
-            {"bin", Kw::Bin}, {"rtf", Kw::Rtf}, {"f", Kw::F}, {"fcharset", Kw::FCharset},
-            {"cpg", Kw::Cpg}, {"red", Kw::Red}, {"green", Kw::Green}, {"blue", Kw::Blue},
-            {"plain", Kw::Plain}, {"fs", Kw::Fs}, {"b", Kw::B}, {"i", Kw::I}, {"ul", Kw::Ul},
-            {"uld", Kw::Ul}, {"uldash", Kw::Ul}, {"uldashd", Kw::Ul}, {"uldashdd", Kw::Ul},
-            {"uldb", Kw::Ul}, {"ulth", Kw::Ul}, {"ulw", Kw::Ul}, {"ulwave", Kw::Ul},
-            {"ulhwave", Kw::Ul}, {"ululdbwave", Kw::Ul}, {"ulthd", Kw::Ul},
-            {"ulthdash", Kw::Ul}, {"ulldash", Kw::Ul}, {"ulnone", Kw::UlNone},
-            {"strike", Kw::Strike}, {"striked", Kw::Strike}, {"cf", Kw::Cf}, {"cb", Kw::Cb},
-            {"chcbpat", Kw::Cb}, {"highlight", Kw::Highlight}, {"super", Kw::Super},
-            {"sub", Kw::Sub}, {"nosupersub", Kw::NoSuperSub}, {"up", Kw::Up}, {"dn", Kw::Dn},
-            {"v", Kw::V}, {"pard", Kw::Pard}, {"ql", Kw::Ql}, {"qc", Kw::Qc}, {"qr", Kw::Qr},
-            {"qj", Kw::Qj}, {"qd", Kw::Qj}, {"li", Kw::Li}, {"lin", Kw::Li}, {"ri", Kw::Ri},
-            {"rin", Kw::Ri}, {"fi", Kw::Fi}, {"sb", Kw::Sb}, {"sa", Kw::Sa},
-            {"intbl", Kw::Intbl}, {"par", Kw::Par}, {"line", Kw::Line}, {"lbr", Kw::Line},
-            {"tab", Kw::Tab}, {"page", Kw::Page}, {"sect", Kw::Sect}, {"cell", Kw::Cell},
-            {"row", Kw::Row}, {"nestcell", Kw::NestCell}, {"nestrow", Kw::NestRow},
-            {"trowd", Kw::Trowd}, {"cellx", Kw::Cellx}, {"trleft", Kw::Trleft},
-            {"emdash", Kw::Emdash}, {"endash", Kw::Endash}, {"emspace", Kw::Emspace},
-            {"enspace", Kw::Enspace}, {"qmspace", Kw::Qmspace}, {"bullet", Kw::Bullet},
-            {"lquote", Kw::Lquote}, {"rquote", Kw::Rquote}, {"ldblquote", Kw::Ldblquote},
-            {"rdblquote", Kw::Rdblquote}, {"zwj", Kw::Zwj}, {"zwnj", Kw::Zwnj},
-            {"chftn", Kw::Chftn}, {"pngblip", Kw::PngBlip}, {"jpegblip", Kw::JpegBlip},
-            {"emfblip", Kw::OtherBlip}, {"wmetafile", Kw::OtherBlip},
-            {"macpict", Kw::OtherBlip}, {"dibitmap", Kw::OtherBlip},
-            {"wbitmap", Kw::OtherBlip}, {"pmmetafile", Kw::OtherBlip},
-            {"picw", Kw::PicW}, {"pich", Kw::PicH}, {"picwgoal", Kw::PicWGoal},
-            {"pichgoal", Kw::PicHGoal}, {"picscalex", Kw::PicScaleX},
+            {"fonttbl", Kw::FontTbl},
+            {"colortbl", Kw::ColorTbl},
+            {"field", Kw::Field},
+            {"fldinst", Kw::FldInst},
+            {"fldrslt", Kw::FldRslt},
+            {"pict", Kw::Pict},
+            {"shppict", Kw::ShpPict},
+            {"result", Kw::Result},
+            {"upr", Kw::Upr},
+            {"ud", Kw::Ud},
+            {"pntext", Kw::TextDest},
+            {"listtext", Kw::TextDest},
+            {"footnote", Kw::Footnote},
+            {"nesttableprops", Kw::NestTableProps},
+            {"itap", Kw::Itap},
+            {"ansi", Kw::Ansi},
+            {"mac", Kw::Mac},
+            {"pc", Kw::Pc},
+            {"pca", Kw::Pca},
+            {"ansicpg", Kw::AnsiCpg},
+            {"deff", Kw::Deff},
+            {"uc", Kw::Uc},
+            {"u", Kw::U},
+            {"bin", Kw::Bin},
+            {"rtf", Kw::Rtf},
+            {"f", Kw::F},
+            {"fcharset", Kw::FCharset},
+            {"cpg", Kw::Cpg},
+            {"red", Kw::Red},
+            {"green", Kw::Green},
+            {"blue", Kw::Blue},
+            {"plain", Kw::Plain},
+            {"fs", Kw::Fs},
+            {"b", Kw::B},
+            {"i", Kw::I},
+            {"ul", Kw::Ul},
+            {"uld", Kw::Ul},
+            {"uldash", Kw::Ul},
+            {"uldashd", Kw::Ul},
+            {"uldashdd", Kw::Ul},
+            {"uldb", Kw::Ul},
+            {"ulth", Kw::Ul},
+            {"ulw", Kw::Ul},
+            {"ulwave", Kw::Ul},
+            {"ulhwave", Kw::Ul},
+            {"ululdbwave", Kw::Ul},
+            {"ulthd", Kw::Ul},
+            {"ulthdash", Kw::Ul},
+            {"ulldash", Kw::Ul},
+            {"ulnone", Kw::UlNone},
+            {"strike", Kw::Strike},
+            {"striked", Kw::Strike},
+            {"cf", Kw::Cf},
+            {"cb", Kw::Cb},
+            {"chcbpat", Kw::Cb},
+            {"highlight", Kw::Highlight},
+            {"super", Kw::Super},
+            {"sub", Kw::Sub},
+            {"nosupersub", Kw::NoSuperSub},
+            {"up", Kw::Up},
+            {"dn", Kw::Dn},
+            {"v", Kw::V},
+            {"pard", Kw::Pard},
+            {"ql", Kw::Ql},
+            {"qc", Kw::Qc},
+            {"qr", Kw::Qr},
+            {"qj", Kw::Qj},
+            {"qd", Kw::Qj},
+            {"li", Kw::Li},
+            {"lin", Kw::Li},
+            {"ri", Kw::Ri},
+            {"rin", Kw::Ri},
+            {"fi", Kw::Fi},
+            {"sb", Kw::Sb},
+            {"sa", Kw::Sa},
+            {"intbl", Kw::Intbl},
+            {"par", Kw::Par},
+            {"line", Kw::Line},
+            {"lbr", Kw::Line},
+            {"tab", Kw::Tab},
+            {"page", Kw::Page},
+            {"sect", Kw::Sect},
+            {"cell", Kw::Cell},
+            {"row", Kw::Row},
+            {"nestcell", Kw::NestCell},
+            {"nestrow", Kw::NestRow},
+            {"trowd", Kw::Trowd},
+            {"cellx", Kw::Cellx},
+            {"trleft", Kw::Trleft},
+            {"emdash", Kw::Emdash},
+            {"endash", Kw::Endash},
+            {"emspace", Kw::Emspace},
+            {"enspace", Kw::Enspace},
+            {"qmspace", Kw::Qmspace},
+            {"bullet", Kw::Bullet},
+            {"lquote", Kw::Lquote},
+            {"rquote", Kw::Rquote},
+            {"ldblquote", Kw::Ldblquote},
+            {"rdblquote", Kw::Rdblquote},
+            {"zwj", Kw::Zwj},
+            {"zwnj", Kw::Zwnj},
+            {"chftn", Kw::Chftn},
+            {"pngblip", Kw::PngBlip},
+            {"jpegblip", Kw::JpegBlip},
+            {"emfblip", Kw::OtherBlip},
+            {"wmetafile", Kw::OtherBlip},
+            {"macpict", Kw::OtherBlip},
+            {"dibitmap", Kw::OtherBlip},
+            {"wbitmap", Kw::OtherBlip},
+            {"pmmetafile", Kw::OtherBlip},
+            {"picw", Kw::PicW},
+            {"pich", Kw::PicH},
+            {"picwgoal", Kw::PicWGoal},
+            {"pichgoal", Kw::PicHGoal},
+            {"picscalex", Kw::PicScaleX},
             {"picscaley", Kw::PicScaleY},
         };
         for (const auto &e : entries)
             t.emplace(e.first, e.second);
         // Destinations whose content is never document text.
         const char *skipped[] = {
-            "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer",
-            "footerl", "footerr", "footerf", "annotation", "atnid", "atnauthor", "atnref",
-            "atrfstart", "atrfend", "atndate", "atnicn", "atnparent", "comment", "pn", "pntxta",
-            "pntxtb", "listtable", "listoverridetable", "revtbl", "rsidtbl", "xe", "tc", "tcn",
-            "txe", "bkmkstart", "bkmkend", "nonshppict", "shpinst", "shprslt", "objdata",
-            "objclass", "objname", "objalias", "objsect", "objtime", "fldtype", "formfield",
-            "datafield", "generator", "template", "themedata", "colorschememapping",
-            "datastore", "latentstyles", "xmlnstbl", "docvar", "pgdsctbl",
-            "nonesttables", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc", "ftncn", "aftncn",
-            "private", "blipuid", "picprop", "sp", "sn", "sv", "do", "listpicture", "mmathPr",
-            "fchars", "lchars", "userprops", "protusertbl", "passwordhash", "wgrffmtfilter",
-            "falt", "panose", "fname", "title", "subject", "author", "operator", "keywords",
-            "doccomm", "company", "category", "manager", "hlinkbase", "creatim", "revtim",
-            "printim", "buptim", "bookmark", "file", "filetbl", "listname", "leveltext",
-            "levelnumbers", "list", "listlevel", "listoverride", "pgptbl", "oldcprops",
-            "oldpprops", "oldsprops", "oldtprops", "mhtmltag", "htmltag", "factoidname",
-            "ebcstart", "ebcend", "xform", "svb", "tcelld", "background", "gridtbl",
-            "rsid", "mmath", "moMath", "moMathPara", "expandedcolortbl", "fontemb",
-            "fontfile", "dptxbxtext", "keycode", "ftnalt", "shptxt",
+            "stylesheet",
+            "info",
+            "header",
+            "headerl",
+            "headerr",
+            "headerf",
+            "footer",
+            "footerl",
+            "footerr",
+            "footerf",
+            "annotation",
+            "atnid",
+            "atnauthor",
+            "atnref",
+            "atrfstart",
+            "atrfend",
+            "atndate",
+            "atnicn",
+            "atnparent",
+            "comment",
+            "pn",
+            "pntxta",
+            "pntxtb",
+            "listtable",
+            "listoverridetable",
+            "revtbl",
+            "rsidtbl",
+            "xe",
+            "tc",
+            "tcn",
+            "txe",
+            "bkmkstart",
+            "bkmkend",
+            "nonshppict",
+            "shpinst",
+            "shprslt",
+            "objdata",
+            "objclass",
+            "objname",
+            "objalias",
+            "objsect",
+            "objtime",
+            "fldtype",
+            "formfield",
+            "datafield",
+            "generator",
+            "template",
+            "themedata",
+            "colorschememapping",
+            "datastore",
+            "latentstyles",
+            "xmlnstbl",
+            "docvar",
+            "pgdsctbl",
+            "nonesttables",
+            "ftnsep",
+            "ftnsepc",
+            "aftnsep",
+            "aftnsepc",
+            "ftncn",
+            "aftncn",
+            "private",
+            "blipuid",
+            "picprop",
+            "sp",
+            "sn",
+            "sv",
+            "do",
+            "listpicture",
+            "mmathPr",
+            "fchars",
+            "lchars",
+            "userprops",
+            "protusertbl",
+            "passwordhash",
+            "wgrffmtfilter",
+            "falt",
+            "panose",
+            "fname",
+            "title",
+            "subject",
+            "author",
+            "operator",
+            "keywords",
+            "doccomm",
+            "company",
+            "category",
+            "manager",
+            "hlinkbase",
+            "creatim",
+            "revtim",
+            "printim",
+            "buptim",
+            "bookmark",
+            "file",
+            "filetbl",
+            "listname",
+            "leveltext",
+            "levelnumbers",
+            "list",
+            "listlevel",
+            "listoverride",
+            "pgptbl",
+            "oldcprops",
+            "oldpprops",
+            "oldsprops",
+            "oldtprops",
+            "mhtmltag",
+            "htmltag",
+            "factoidname",
+            "ebcstart",
+            "ebcend",
+            "xform",
+            "svb",
+            "tcelld",
+            "background",
+            "gridtbl",
+            "rsid",
+            "mmath",
+            "moMath",
+            "moMathPara",
+            "expandedcolortbl",
+            "fontemb",
+            "fontfile",
+            "dptxbxtext",
+            "keycode",
+            "ftnalt",
+            "shptxt",
         };
         for (const char *s : skipped)
             t.emplace(s, Kw::SkipDest);
@@ -257,8 +449,15 @@ const std::unordered_map<std::string_view, Kw> &keywords()
 bool isKnownStarDestination(Kw kw)
 {
     switch (kw) {
-    case Kw::FldInst: case Kw::ShpPict: case Kw::Ud: case Kw::Upr: case Kw::SkipDest:
-    case Kw::TextDest: case Kw::Pict: case Kw::FldRslt: case Kw::Result:
+    case Kw::FldInst:
+    case Kw::ShpPict:
+    case Kw::Ud:
+    case Kw::Upr:
+    case Kw::SkipDest:
+    case Kw::TextDest:
+    case Kw::Pict:
+    case Kw::FldRslt:
+    case Kw::Result:
     case Kw::NestTableProps:
         return true;
     default:
@@ -304,17 +503,23 @@ char16_t sanitize(char16_t c)
     if (c < 0x20)
         return c == '\t' ? c : 0;
     switch (c) {
-    case 0x2029: return 0x2028;
-    case 0xFDD0: case 0xFDD1: case 0xFFFC: case 0xFEFF: return 0;
-    default: return c;
+    case 0x2029:
+        return 0x2028;
+    case 0xFDD0:
+    case 0xFDD1:
+    case 0xFFFC:
+    case 0xFEFF:
+        return 0;
+    default:
+        return c;
     }
 }
 
 class Reader {
 public:
     Reader(QByteArrayView data, QTextDocument &doc)
-        : m_p(reinterpret_cast<const unsigned char *>(data.data())),
-          m_end(m_p + data.size()), m_doc(doc), m_cursor(&doc)
+        : m_p(reinterpret_cast<const unsigned char *>(data.data())), m_end(m_p + data.size()),
+          m_doc(doc), m_cursor(&doc)
     {
         m_stack.reserve(64);
         m_state.cp = CodePage::get(1252);
@@ -444,8 +649,8 @@ private:
     bool escapeRun()
     {
         const CodePage *cp = m_state.cp;
-        if (m_state.dest != Dest::Text || !cp || cp->isDoubleByte() || m_ucSkip > 0
-            || (m_state.flags & Hidden) || m_end - m_p < 3)
+        if (m_state.dest != Dest::Text || !cp || cp->isDoubleByte() || m_ucSkip > 0 ||
+            (m_state.flags & Hidden) || m_end - m_p < 3)
             return false;
         const char16_t *table = cp->table();
         const unsigned char *p = m_p; // at the quote
@@ -461,8 +666,8 @@ private:
             // plain characters up to the next escape
             while (p < m_end && n < 500 && kPlainAscii[*p])
                 buf[n++] = *p++;
-            if (n >= 500 || m_end - p < 4 || p[0] != '\\' || p[1] != '\''
-                || (hexValue(p[2]) | hexValue(p[3])) < 0)
+            if (n >= 500 || m_end - p < 4 || p[0] != '\\' || p[1] != '\'' ||
+                (hexValue(p[2]) | hexValue(p[3])) < 0)
                 break;
             ++p; // at the next quote
         }
@@ -489,19 +694,33 @@ private:
                 --m_ucSkip;
             return;
         }
-        case '\\': case '{': case '}':
+        case '\\':
+        case '{':
+        case '}':
             literalByte(c);
             return;
-        case '~': specialChar(0x00A0); return;
-        case '-': specialChar(0x00AD); return;
-        case '_': specialChar(0x2011); return;
+        case '~':
+            specialChar(0x00A0);
+            return;
+        case '-':
+            specialChar(0x00AD);
+            return;
+        case '_':
+            specialChar(0x2011);
+            return;
         case '*':
             // Only a \* that opens its group marks a destination; elsewhere it means nothing.
             m_state.star = m_state.fresh;
             return;
-        case '\r': case '\n': endParagraph(Break::Par); return;
-        case '\t': specialChar('\t'); return;
-        default: return; // \: \| and unknown symbols
+        case '\r':
+        case '\n':
+            endParagraph(Break::Par);
+            return;
+        case '\t':
+            specialChar('\t');
+            return;
+        default:
+            return; // \: \| and unknown symbols
         }
     }
 
@@ -510,10 +729,17 @@ private:
     {
         m_state.fresh = false;
         switch (m_state.dest) {
-        case Dest::Text: textBytes(); return;
-        case Dest::Pict: hexBytes(); return;
-        case Dest::Skip: skipBytes(); return;
-        default: break;
+        case Dest::Text:
+            textBytes();
+            return;
+        case Dest::Pict:
+            hexBytes();
+            return;
+        case Dest::Skip:
+            skipBytes();
+            return;
+        default:
+            break;
         }
         // font table, colour table, field instruction: one byte at a time
         const unsigned char c = *m_p++;
@@ -757,17 +983,27 @@ private:
         case Kw::TextDest:
             s.listText = true;
             return;
-        case Kw::ShpPict: case Kw::Result: case Kw::Rtf:
+        case Kw::ShpPict:
+        case Kw::Result:
+        case Kw::Rtf:
             return;
         case Kw::Upr:
             s.uprDest = s.dest;
             s.inUpr = true;
             s.dest = Dest::Skip;
             return;
-        case Kw::Ansi: setDocCodePage(1252); return;
-        case Kw::Mac: setDocCodePage(10000); return;
-        case Kw::Pc: setDocCodePage(437); return;
-        case Kw::Pca: setDocCodePage(850); return;
+        case Kw::Ansi:
+            setDocCodePage(1252);
+            return;
+        case Kw::Mac:
+            setDocCodePage(10000);
+            return;
+        case Kw::Pc:
+            setDocCodePage(437);
+            return;
+        case Kw::Pca:
+            setDocCodePage(850);
+            return;
         case Kw::AnsiCpg:
             if (hasParam && param > 0)
                 setDocCodePage(param);
@@ -800,23 +1036,45 @@ private:
             s.fs = hasParam ? std::clamp(param, 2, 3276) : 24;
             m_formatDirty = true;
             return;
-        case Kw::B: setFlag(Bold, on != 0); return;
-        case Kw::I: setFlag(Italic, on != 0); return;
-        case Kw::Ul: setFlag(Underline, on != 0); return;
-        case Kw::UlNone: setFlag(Underline, false); return;
-        case Kw::Strike: setFlag(Strike, on != 0); return;
-        case Kw::V: setFlag(Hidden, on != 0); return;
+        case Kw::B:
+            setFlag(Bold, on != 0);
+            return;
+        case Kw::I:
+            setFlag(Italic, on != 0);
+            return;
+        case Kw::Ul:
+            setFlag(Underline, on != 0);
+            return;
+        case Kw::UlNone:
+            setFlag(Underline, false);
+            return;
+        case Kw::Strike:
+            setFlag(Strike, on != 0);
+            return;
+        case Kw::V:
+            setFlag(Hidden, on != 0);
+            return;
         case Kw::Cf:
             s.fg = colorAt(param);
             m_formatDirty = true;
             return;
-        case Kw::Cb: case Kw::Highlight:
+        case Kw::Cb:
+        case Kw::Highlight:
             s.bg = colorAt(param);
             m_formatDirty = true;
             return;
-        case Kw::Super: s.vert = Vert::Super; m_formatDirty = true; return;
-        case Kw::Sub: s.vert = Vert::Sub; m_formatDirty = true; return;
-        case Kw::NoSuperSub: s.vert = Vert::Normal; m_formatDirty = true; return;
+        case Kw::Super:
+            s.vert = Vert::Super;
+            m_formatDirty = true;
+            return;
+        case Kw::Sub:
+            s.vert = Vert::Sub;
+            m_formatDirty = true;
+            return;
+        case Kw::NoSuperSub:
+            s.vert = Vert::Normal;
+            m_formatDirty = true;
+            return;
         case Kw::Up:
             s.vert = on > 0 ? Vert::Super : Vert::Normal;
             m_formatDirty = true;
@@ -828,21 +1086,44 @@ private:
         case Kw::Pard:
             s.para = ParaState();
             return;
-        case Kw::Ql: s.para.align = Align::Left; return;
-        case Kw::Qc: s.para.align = Align::Center; return;
-        case Kw::Qr: s.para.align = Align::Right; return;
-        case Kw::Qj: s.para.align = Align::Justify; return;
-        case Kw::Li: s.para.li = std::clamp(param, -31680, 31680); return;
-        case Kw::Ri: s.para.ri = std::clamp(param, -31680, 31680); return;
-        case Kw::Fi: s.para.fi = std::clamp(param, -31680, 31680); return;
-        case Kw::Sb: s.para.sb = std::clamp(param, 0, 31680); return;
-        case Kw::Sa: s.para.sa = std::clamp(param, 0, 31680); return;
-        case Kw::Intbl: s.para.intbl = on != 0; return;
+        case Kw::Ql:
+            s.para.align = Align::Left;
+            return;
+        case Kw::Qc:
+            s.para.align = Align::Center;
+            return;
+        case Kw::Qr:
+            s.para.align = Align::Right;
+            return;
+        case Kw::Qj:
+            s.para.align = Align::Justify;
+            return;
+        case Kw::Li:
+            s.para.li = std::clamp(param, -31680, 31680);
+            return;
+        case Kw::Ri:
+            s.para.ri = std::clamp(param, -31680, 31680);
+            return;
+        case Kw::Fi:
+            s.para.fi = std::clamp(param, -31680, 31680);
+            return;
+        case Kw::Sb:
+            s.para.sb = std::clamp(param, 0, 31680);
+            return;
+        case Kw::Sa:
+            s.para.sa = std::clamp(param, 0, 31680);
+            return;
+        case Kw::Intbl:
+            s.para.intbl = on != 0;
+            return;
         case Kw::Par:
             if (s.dest == Dest::Text)
                 endParagraph(Break::Par);
             return;
-        case Kw::Page: case Kw::Sect: case Kw::NestCell: case Kw::NestRow:
+        case Kw::Page:
+        case Kw::Sect:
+        case Kw::NestCell:
+        case Kw::NestRow:
             if (s.dest == Dest::Text)
                 endParagraph(Break::Par);
             return;
@@ -875,20 +1156,48 @@ private:
             if (!s.nestedRow && s.para.itap <= 1)
                 m_rowLeft = param;
             return;
-        case Kw::Line: specialChar(0x2028); return;
-        case Kw::Tab: specialChar('\t'); return;
-        case Kw::Emdash: specialChar(0x2014); return;
-        case Kw::Endash: specialChar(0x2013); return;
-        case Kw::Emspace: specialChar(0x2003); return;
-        case Kw::Enspace: specialChar(0x2002); return;
-        case Kw::Qmspace: specialChar(0x2005); return;
-        case Kw::Bullet: specialChar(0x2022); return;
-        case Kw::Lquote: specialChar(0x2018); return;
-        case Kw::Rquote: specialChar(0x2019); return;
-        case Kw::Ldblquote: specialChar(0x201C); return;
-        case Kw::Rdblquote: specialChar(0x201D); return;
-        case Kw::Zwj: specialChar(0x200D); return;
-        case Kw::Zwnj: specialChar(0x200C); return;
+        case Kw::Line:
+            specialChar(0x2028);
+            return;
+        case Kw::Tab:
+            specialChar('\t');
+            return;
+        case Kw::Emdash:
+            specialChar(0x2014);
+            return;
+        case Kw::Endash:
+            specialChar(0x2013);
+            return;
+        case Kw::Emspace:
+            specialChar(0x2003);
+            return;
+        case Kw::Enspace:
+            specialChar(0x2002);
+            return;
+        case Kw::Qmspace:
+            specialChar(0x2005);
+            return;
+        case Kw::Bullet:
+            specialChar(0x2022);
+            return;
+        case Kw::Lquote:
+            specialChar(0x2018);
+            return;
+        case Kw::Rquote:
+            specialChar(0x2019);
+            return;
+        case Kw::Ldblquote:
+            specialChar(0x201C);
+            return;
+        case Kw::Rdblquote:
+            specialChar(0x201D);
+            return;
+        case Kw::Zwj:
+            specialChar(0x200D);
+            return;
+        case Kw::Zwnj:
+            specialChar(0x200C);
+            return;
         case Kw::Chftn:
             if (s.dest == Dest::Text && !(s.flags & Hidden)) {
                 const QString n = QString::number(++m_footnotes);
@@ -1003,18 +1312,28 @@ private:
     {
         const int v = std::clamp(param, 0, 255);
         switch (kw) {
-        case Kw::Red: m_red = v; m_colorSet = true; return;
-        case Kw::Green: m_green = v; m_colorSet = true; return;
-        case Kw::Blue: m_blue = v; m_colorSet = true; return;
-        default: return;
+        case Kw::Red:
+            m_red = v;
+            m_colorSet = true;
+            return;
+        case Kw::Green:
+            m_green = v;
+            m_colorSet = true;
+            return;
+        case Kw::Blue:
+            m_blue = v;
+            m_colorSet = true;
+            return;
+        default:
+            return;
         }
     }
 
     void finishColor()
     {
         if (m_colors.size() < 4096)
-            m_colors.push_back(m_colorSet ? 0xFF000000u | quint32(m_red << 16 | m_green << 8 | m_blue)
-                                          : 0u);
+            m_colors.push_back(
+                m_colorSet ? 0xFF000000u | quint32(m_red << 16 | m_green << 8 | m_blue) : 0u);
         m_colorSet = false;
         m_red = m_green = m_blue = 0;
     }
@@ -1107,8 +1426,8 @@ private:
     // The target of a HYPERLINK field instruction, or a null string for other fields.
     QString hyperlinkTarget(const QByteArray &instruction) const
     {
-        const QString inst = m_state.cp ? m_state.cp->decode(instruction)
-                                        : QString::fromLatin1(instruction);
+        const QString inst =
+            m_state.cp ? m_state.cp->decode(instruction) : QString::fromLatin1(instruction);
         const QString trimmed = inst.trimmed();
         if (!trimmed.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
             return QString();
@@ -1166,17 +1485,38 @@ private:
     void pictWord(Kw kw, int param)
     {
         switch (kw) {
-        case Kw::PngBlip: m_pict.blip = Blip::Png; return;
-        case Kw::JpegBlip: m_pict.blip = Blip::Jpeg; return;
-        case Kw::OtherBlip: m_pict.blip = Blip::Other; return;
-        case Kw::PicW: m_pict.picw = param; return;
-        case Kw::PicH: m_pict.pich = param; return;
-        case Kw::PicWGoal: m_pict.goalw = param; return;
-        case Kw::PicHGoal: m_pict.goalh = param; return;
-        case Kw::PicScaleX: m_pict.scalex = param; return;
-        case Kw::PicScaleY: m_pict.scaley = param; return;
-        case Kw::SkipDest: m_state.dest = Dest::Skip; return;
-        default: return;
+        case Kw::PngBlip:
+            m_pict.blip = Blip::Png;
+            return;
+        case Kw::JpegBlip:
+            m_pict.blip = Blip::Jpeg;
+            return;
+        case Kw::OtherBlip:
+            m_pict.blip = Blip::Other;
+            return;
+        case Kw::PicW:
+            m_pict.picw = param;
+            return;
+        case Kw::PicH:
+            m_pict.pich = param;
+            return;
+        case Kw::PicWGoal:
+            m_pict.goalw = param;
+            return;
+        case Kw::PicHGoal:
+            m_pict.goalh = param;
+            return;
+        case Kw::PicScaleX:
+            m_pict.scalex = param;
+            return;
+        case Kw::PicScaleY:
+            m_pict.scaley = param;
+            return;
+        case Kw::SkipDest:
+            m_state.dest = Dest::Skip;
+            return;
+        default:
+            return;
         }
     }
 
@@ -1282,7 +1622,9 @@ private:
         m_formats.push_back(rtf::charFormatFor(
             key.family >= 0 ? m_families[size_t(key.family)] : QString(), key.fs, key.flags & Bold,
             key.flags & Italic, key.flags & Underline, key.flags & Strike, key.fg, key.bg,
-            key.vert == Vert::Super ? 1 : key.vert == Vert::Sub ? -1 : 0,
+            key.vert == Vert::Super ? 1
+            : key.vert == Vert::Sub ? -1
+                                    : 0,
             key.link > 0 ? m_links[size_t(key.link - 1)] : QString()));
         m_curFormat = int(m_formats.size()) - 1;
         m_formatIndex.emplace(key, m_curFormat);
@@ -1328,10 +1670,17 @@ private:
             return it->second;
         QTextBlockFormat f;
         switch (key.align) {
-        case Align::Left: break;
-        case Align::Center: f.setAlignment(Qt::AlignHCenter); break;
-        case Align::Right: f.setAlignment(Qt::AlignRight); break;
-        case Align::Justify: f.setAlignment(Qt::AlignJustify); break;
+        case Align::Left:
+            break;
+        case Align::Center:
+            f.setAlignment(Qt::AlignHCenter);
+            break;
+        case Align::Right:
+            f.setAlignment(Qt::AlignRight);
+            break;
+        case Align::Justify:
+            f.setAlignment(Qt::AlignJustify);
+            break;
         }
         if (key.li)
             f.setLeftMargin(key.li / rtf::TwipsPerPixel);
@@ -1426,10 +1775,10 @@ private:
         int start = 0;
         for (const Run &r : p.runs) {
             if (r.end > start)
-                cursor.insertText(QString::fromRawData(
-                                      reinterpret_cast<const QChar *>(p.text.data()) + start,
-                                      r.end - start),
-                                  m_formats[size_t(r.format)]);
+                cursor.insertText(
+                    QString::fromRawData(reinterpret_cast<const QChar *>(p.text.data()) + start,
+                                         r.end - start),
+                    m_formats[size_t(r.format)]);
             start = r.end;
         }
     }
@@ -1529,8 +1878,8 @@ private:
     std::vector<QString> m_families;
     QHash<QString, int> m_familyIndex;
     Font m_font;
-    QByteArray m_fontName;    // bytes of the name not yet decoded
-    QString m_fontNameText;   // the name decoded so far (\uN characters come in here)
+    QByteArray m_fontName;  // bytes of the name not yet decoded
+    QString m_fontNameText; // the name decoded so far (\uN characters come in here)
     bool m_fontOpen = false;
 
     std::vector<quint32> m_colors;
@@ -1636,8 +1985,8 @@ void loadRichTextFile(const QString &path, QTextDocument &doc)
         throw Error(QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString()));
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Не удалось прочитать файл %1: %2")
-                        .arg(path, file.errorString()));
+        throw Error(
+            QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString()));
     readRichOrPlain(data, doc);
 }
 

@@ -45,8 +45,8 @@ struct ParaProps {
     bool intbl = false;
     bool operator==(const ParaProps &o) const
     {
-        return align == o.align && li == o.li && ri == o.ri && fi == o.fi && sb == o.sb
-               && sa == o.sa && intbl == o.intbl;
+        return align == o.align && li == o.li && ri == o.ri && fi == o.fi && sb == o.sb &&
+               sa == o.sa && intbl == o.intbl;
     }
 };
 
@@ -82,9 +82,9 @@ public:
         if (!m_colors.empty()) {
             out += "{\\colortbl ;";
             for (const QRgb c : m_colors)
-                out += "\\red" + QByteArray::number(qRed(c)) + "\\green"
-                       + QByteArray::number(qGreen(c)) + "\\blue" + QByteArray::number(qBlue(c))
-                       + ';';
+                out += "\\red" + QByteArray::number(qRed(c)) + "\\green" +
+                       QByteArray::number(qGreen(c)) + "\\blue" + QByteArray::number(qBlue(c)) +
+                       ';';
             out += "}\r\n";
         }
         out += "{\\*\\generator Kraeved RTF 1.0;}\\viewkind4\\uc1 \r\n";
@@ -158,12 +158,12 @@ private:
         p.bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= QFont::DemiBold
                                                         : m_default.weight() >= QFont::DemiBold;
         p.italic = f.hasProperty(QTextFormat::FontItalic) ? f.fontItalic() : m_default.italic();
-        p.underline = f.hasProperty(QTextFormat::FontUnderline)
-                              || f.hasProperty(QTextFormat::TextUnderlineStyle)
+        p.underline = f.hasProperty(QTextFormat::FontUnderline) ||
+                              f.hasProperty(QTextFormat::TextUnderlineStyle)
                           ? f.fontUnderline()
                           : m_default.underline();
-        p.strike = f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut()
-                                                             : m_default.strikeOut();
+        p.strike =
+            f.hasProperty(QTextFormat::FontStrikeOut) ? f.fontStrikeOut() : m_default.strikeOut();
         p.fg = f.hasProperty(QTextFormat::ForegroundBrush) ? colorIndex(f.foreground()) : 0;
         p.bg = f.hasProperty(QTextFormat::BackgroundBrush) ? colorIndex(f.background()) : 0;
         const auto va = f.verticalAlignment();
@@ -223,8 +223,8 @@ private:
             ++next;
             // A document that starts with a table has an empty paragraph in front of it that
             // only the document model needs: RTF starts with the table.
-            if (!inCell && block.position() == 0 && block.length() == 1 && !next.atEnd()
-                && qobject_cast<QTextTable *>(next.currentFrame()))
+            if (!inCell && block.position() == 0 && block.length() == 1 && !next.atEnd() &&
+                qobject_cast<QTextTable *>(next.currentFrame()))
                 continue;
             writeBlock(block, inCell);
             if (!next.atEnd()) {
@@ -244,8 +244,8 @@ private:
         int x = 0;
         for (int c = 0; c < cols; ++c) {
             int w = 1440 * 6 / std::max(cols, 1);
-            if (c < widths.size() && widths[c].type() == QTextLength::FixedLength
-                && widths[c].rawValue() > 0)
+            if (c < widths.size() && widths[c].type() == QTextLength::FixedLength &&
+                widths[c].rawValue() > 0)
                 w = twips(widths[c].rawValue());
             x += std::max(w, 15);
             right[size_t(c)] = x;
@@ -444,14 +444,34 @@ private:
                 continue;
             }
             switch (c) {
-            case '\t': word("\\tab"); continue;
-            case 0x2028: word("\\line"); continue;
-            case 0x2029: word("\\par"); continue;
-            case 0x00A0: m_body += "\\~"; m_needSpace = false; continue;
-            case 0x00AD: m_body += "\\-"; m_needSpace = false; continue;
-            case 0x2011: m_body += "\\_"; m_needSpace = false; continue;
-            case 0xFFFC: case 0xFDD0: case 0xFDD1: case 0xFEFF: continue;
-            default: break;
+            case '\t':
+                word("\\tab");
+                continue;
+            case 0x2028:
+                word("\\line");
+                continue;
+            case 0x2029:
+                word("\\par");
+                continue;
+            case 0x00A0:
+                m_body += "\\~";
+                m_needSpace = false;
+                continue;
+            case 0x00AD:
+                m_body += "\\-";
+                m_needSpace = false;
+                continue;
+            case 0x2011:
+                m_body += "\\_";
+                m_needSpace = false;
+                continue;
+            case 0xFFFC:
+            case 0xFDD0:
+            case 0xFDD1:
+            case 0xFEFF:
+                continue;
+            default:
+                break;
             }
             if (c < 0x20)
                 continue;
@@ -525,8 +545,8 @@ private:
             m_body += "{\\pict";
             m_body += type == "png" ? "\\pngblip" : "\\jpegblip";
             m_body += "\\picw" + std::to_string(pw) + "\\pich" + std::to_string(ph);
-            m_body += "\\picwgoal" + std::to_string(twips(w)) + "\\pichgoal"
-                      + std::to_string(twips(h));
+            m_body +=
+                "\\picwgoal" + std::to_string(twips(w)) + "\\pichgoal" + std::to_string(twips(h));
             m_body += "\r\n";
             for (qsizetype i = 0; i < data.size(); ++i) {
                 const unsigned char b = static_cast<unsigned char>(data[i]);
@@ -578,8 +598,8 @@ void saveRtfFile(const QTextDocument &doc, const QString &path)
     if (!file.open(QIODevice::WriteOnly))
         throw Error(QStringLiteral("Не удалось создать файл %1: %2").arg(path, file.errorString()));
     if (file.write(rtf) != rtf.size() || !file.commit())
-        throw Error(QStringLiteral("Не удалось записать файл %1: %2")
-                        .arg(path, file.errorString()));
+        throw Error(
+            QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()));
 }
 
 } // namespace kraeved

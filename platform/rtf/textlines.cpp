@@ -85,8 +85,8 @@ void appendFrameText(QString &out, QTextFrame *frame, bool inCell)
         if (inCell && !first)
             out.append(QLatin1Char(' '));
         first = false;
-        appendBlockText(out, it.currentBlock(), inCell ? QChar(QLatin1Char(' '))
-                                                       : QChar(QLatin1Char('\n')));
+        appendBlockText(out, it.currentBlock(),
+                        inCell ? QChar(QLatin1Char(' ')) : QChar(QLatin1Char('\n')));
         if (!inCell)
             out.append(QLatin1Char('\n'));
     }
@@ -113,8 +113,8 @@ QList<TextLine> documentLines(QTextDocument &doc)
         }
         for (int i = 0; i < n; ++i) {
             const QTextLine line = tl->lineAt(i);
-            lines.append({block.position() + line.textStart(), line.textLength(),
-                          origin + line.y(), line.height()});
+            lines.append({block.position() + line.textStart(), line.textLength(), origin + line.y(),
+                          line.height()});
         }
     }
     return lines;
@@ -177,8 +177,9 @@ QString takeLastLine(QTextDocument &doc)
         const QTextBlock prev = block.previous();
         // Join with the previous paragraph only inside the same frame: the break in front of
         // a paragraph that follows a table is the table's end, which stays.
-        if (prev.isValid() && QTextCursor(prev).currentFrame() == QTextCursor(block).currentFrame()
-            && prev.position() + prev.length() == block.position())
+        if (prev.isValid() &&
+            QTextCursor(prev).currentFrame() == QTextCursor(block).currentFrame() &&
+            prev.position() + prev.length() == block.position())
             from = block.position() - 1;
     }
     QTextCursor cursor(&doc);

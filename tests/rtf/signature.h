@@ -37,8 +37,8 @@ inline QStringList signature(const QTextDocument &doc)
             const QTextCharFormat f = frag.charFormat();
             if (f.isImageFormat()) {
                 const QTextImageFormat img = f.toImageFormat();
-                const QImage image = doc.resource(QTextDocument::ImageResource, QUrl(img.name()))
-                                         .value<QImage>();
+                const QImage image =
+                    doc.resource(QTextDocument::ImageResource, QUrl(img.name())).value<QImage>();
                 out << QStringLiteral("  image %1x%2 of %3x%4")
                            .arg(qRound(img.width()))
                            .arg(qRound(img.height()))
@@ -52,8 +52,8 @@ inline QStringList signature(const QTextDocument &doc)
                                   ? f.intProperty(QTextFormat::FontPixelSize) * 0.75
                               : def.pointSizeF() > 0 ? def.pointSizeF()
                                                      : def.pixelSize() * 0.75;
-            const bool bold = f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= 600
-                                                                     : def.bold();
+            const bool bold =
+                f.hasProperty(QTextFormat::FontWeight) ? f.fontWeight() >= 600 : def.bold();
             out << QStringLiteral("  '%1' %2 %3pt%4%5%6%7 fg%8 bg%9 v%10 %11")
                        .arg(frag.text(), families.isEmpty() ? def.family() : families.first())
                        .arg(qRound(pt * 2) / 2.0)

@@ -24,8 +24,9 @@ namespace {
 
 QByteArray cp1251Rtf(const QByteArray &body)
 {
-    return "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}\\f0\\fs20 "
-           + body + "}";
+    return "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fnil\\fcharset204 "
+           "Arial;}}\\f0\\fs20 " +
+           body + "}";
 }
 
 // \'xx escapes of a text in Windows-1251.
@@ -108,8 +109,8 @@ void TestRichPane::loadRtfAndPlainText()
     QCOMPARE(pane.textCursor().position(), 0);
 
     // A file that does not start as RTF is Windows-1251 text.
-    const QString txt = writeFile(m_dir, QStringLiteral("b.rtf"),
-                                  QByteArray("\xcf\xeb\xe0\xed\r\n{\\rtf1 no}"));
+    const QString txt =
+        writeFile(m_dir, QStringLiteral("b.rtf"), QByteArray("\xcf\xeb\xe0\xed\r\n{\\rtf1 no}"));
     pane.loadFile(txt);
     QCOMPARE(pane.toPlainText(), QStringLiteral("План\n{\\rtf1 no}"));
 }

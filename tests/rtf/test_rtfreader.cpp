@@ -62,9 +62,8 @@ bool check(const QTextDocument &doc, const QString &spec, QString *why)
     if (prop == QLatin1String("s"))
         return f.fontStrikeOut();
     if (prop == QLatin1String("plain"))
-        return f.fontWeight() != QFont::Bold && !f.fontItalic() && !f.fontUnderline()
-               && !f.fontStrikeOut()
-               && f.verticalAlignment() == QTextCharFormat::AlignNormal;
+        return f.fontWeight() != QFont::Bold && !f.fontItalic() && !f.fontUnderline() &&
+               !f.fontStrikeOut() && f.verticalAlignment() == QTextCharFormat::AlignNormal;
     if (prop == QLatin1String("sup"))
         return f.verticalAlignment() == QTextCharFormat::AlignSuperScript;
     if (prop == QLatin1String("sub"))
@@ -72,13 +71,13 @@ bool check(const QTextDocument &doc, const QString &spec, QString *why)
     if (prop.startsWith(QLatin1String("pt")))
         return qFuzzyCompare(f.fontPointSize(), prop.mid(2).toDouble());
     if (prop.startsWith(QLatin1String("fg")))
-        return f.foreground().style() != Qt::NoBrush
-               && f.foreground().color() == QColor(prop.mid(2));
+        return f.foreground().style() != Qt::NoBrush &&
+               f.foreground().color() == QColor(prop.mid(2));
     if (prop == QLatin1String("nofg"))
         return f.foreground().style() == Qt::NoBrush;
     if (prop.startsWith(QLatin1String("bg")))
-        return f.background().style() != Qt::NoBrush
-               && f.background().color() == QColor(prop.mid(2));
+        return f.background().style() != Qt::NoBrush &&
+               f.background().color() == QColor(prop.mid(2));
     if (prop.startsWith(QLatin1String("family:")))
         return f.fontFamilies().toStringList().value(0) == prop.mid(7);
     if (prop.startsWith(QLatin1String("href:")))
@@ -153,10 +152,11 @@ void TestRtfReader::text_data()
     QTest::newRow("digits end a control word") << QByteArray("{\\rtf1foobar}") << "foobar\n";
 
     // code pages
-    QTest::newRow("ansicpg1251") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}")
-                                 << QString::fromUtf8("Привет\n");
-    QTest::newRow("upper-case hex") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'C7\\'C4}")
-                                    << QString::fromUtf8("ЗД\n");
+    QTest::newRow("ansicpg1251")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}")
+        << QString::fromUtf8("Привет\n");
+    QTest::newRow("upper-case hex")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'C7\\'C4}") << QString::fromUtf8("ЗД\n");
     QTest::newRow("fcharset204 wins over ansicpg1252")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 Arial;}"
                       "{\\f1\\fcharset204 Arial;}}\\f1 \\'e4\\'e0 \\f0 \\'e4}")
@@ -167,13 +167,15 @@ void TestRtfReader::text_data()
     QTest::newRow("central european 238")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset238 Arial;}}\\f0 \\'9a\\'e8}")
         << QString::fromUtf8("šč\n");
-    QTest::newRow("greek 161") << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset161 Arial;}}\\f0 \\'e1\\'e2}")
-                               << QString::fromUtf8("αβ\n");
+    QTest::newRow("greek 161")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset161 Arial;}}\\f0 \\'e1\\'e2}")
+        << QString::fromUtf8("αβ\n");
     QTest::newRow("shift-jis 128 pairs")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0 \\'82\\'a0\\'93\\'fa}")
         << QString::fromUtf8("あ日\n");
     QTest::newRow("mac roman") << QByteArray("{\\rtf1\\mac \\'8a}") << QString::fromUtf8("ä\n");
-    QTest::newRow("symbol font") << QByteArray("{\\rtf1{\\fonttbl{\\f2\\fcharset2 Symbol;}}\\f2 a\\'b7}")
+    QTest::newRow("symbol font") << QByteArray(
+                                        "{\\rtf1{\\fonttbl{\\f2\\fcharset2 Symbol;}}\\f2 a\\'b7}")
                                  << QString::fromUtf8("α•\n");
     QTest::newRow("other symbol fonts to private use")
         << QByteArray("{\\rtf1{\\fonttbl{\\f3\\fcharset2 Wingdings;}}\\f3 \\'a7l}")
@@ -185,15 +187,16 @@ void TestRtfReader::text_data()
     QTest::newRow("u with one fallback byte")
         << QByteArray("{\\rtf1\\uc1 \\u1055\\'cf\\u1088?}") << QString::fromUtf8("Пр\n");
     QTest::newRow("uc0") << QByteArray("{\\rtf1\\uc0\\u1055 x}") << QString::fromUtf8("Пx\n");
-    QTest::newRow("uc2 skips two") << QByteArray("{\\rtf1{\\uc2\\u228\\'e8a}b}")
-                                   << QString::fromUtf8("äb\n");
+    QTest::newRow("uc2 skips two")
+        << QByteArray("{\\rtf1{\\uc2\\u228\\'e8a}b}") << QString::fromUtf8("äb\n");
     QTest::newRow("skip ends with the group")
         << QByteArray("{\\rtf1\\uc3{\\u228}xyz}") << QString::fromUtf8("äxyz\n");
     QTest::newRow("negative u") << QByteArray("{\\rtf1\\u-3913?}") << QString(QChar(0xF0B7)) + "\n";
     QTest::newRow("surrogate pair")
         << QByteArray("{\\rtf1\\uc1\\u-10179?\\u-8694?}") << QString::fromUtf8("😊\n");
     QTest::newRow("upr takes the unicode alternative")
-        << QByteArray("{\\rtf1{\\upr{ansi \\'e4}{\\*\\ud{\\u1076?a}}}}") << QString::fromUtf8("дa\n");
+        << QByteArray("{\\rtf1{\\upr{ansi \\'e4}{\\*\\ud{\\u1076?a}}}}")
+        << QString::fromUtf8("дa\n");
 
     // destinations
     QTest::newRow("font, colour tables, stylesheet, info")
@@ -207,8 +210,8 @@ void TestRtfReader::text_data()
     QTest::newRow("headers, footers and footnotes left out")
         << QByteArray("{\\rtf1{\\header head}{\\footer foot}a\\chftn{\\footnote note}b}")
         << "a1b\n";
-    QTest::newRow("hidden text left out") << QByteArray("{\\rtf1 a{\\v hidden}b\\v c\\v0 d}")
-                                          << "abd\n";
+    QTest::newRow("hidden text left out")
+        << QByteArray("{\\rtf1 a{\\v hidden}b\\v c\\v0 d}") << "abd\n";
     QTest::newRow("hyperlink field shows its result")
         << QByteArray("{\\rtf1{\\field{\\*\\fldinst{HYPERLINK \"http://example.org\"}}"
                       "{\\fldrslt{link}}} after}")
@@ -219,7 +222,8 @@ void TestRtfReader::text_data()
         << QByteArray("{\\rtf1{\\pntext\\f2 \\'b7\\tab}item\\par{\\listtext 2.\\tab}next}")
         << "\u00b7\titem\n2.\tnext\n";
     QTest::newRow("symbol bullet of a list item")
-        << QByteArray("{\\rtf1{\\listtext\\u-3929\\'a7\\tab}item}") << QString::fromUtf8("•\titem\n");
+        << QByteArray("{\\rtf1{\\listtext\\u-3929\\'a7\\tab}item}")
+        << QString::fromUtf8("•\titem\n");
     QTest::newRow("bin data with braces is skipped")
         << QByteArray("{\\rtf1 a{\\*\\objdata\\bin4 {}\\{}b}") << "ab\n";
     QTest::newRow("picture data is not text")
@@ -250,17 +254,17 @@ void TestRtfReader::formats_data()
     QTest::addColumn<QStringList>("checks");
 
     QTest::newRow("toggles")
-        << QByteArray("{\\rtf1 \\b Bold\\b0 \\i Ital\\i0 \\ul Under\\ulnone \\strike Strk\\strike0 Pl}")
+        << QByteArray(
+               "{\\rtf1 \\b Bold\\b0 \\i Ital\\i0 \\ul Under\\ulnone \\strike Strk\\strike0 Pl}")
         << QStringList{"Bold=b", "Ital=i", "Under=u", "Strk=s", "Pl=plain"};
-    QTest::newRow("groups restore")
-        << QByteArray("{\\rtf1 {\\b {\\i Both} Bold} Plain}")
-        << QStringList{"Both=b", "Both=i", "Bold=b", "Plain=plain"};
-    QTest::newRow("plain resets")
-        << QByteArray("{\\rtf1 \\b\\i\\fs40 Big\\plain Small}")
-        << QStringList{"Big=pt20", "Big=b", "Small=pt12", "Small=plain"};
+    QTest::newRow("groups restore") << QByteArray("{\\rtf1 {\\b {\\i Both} Bold} Plain}")
+                                    << QStringList{"Both=b", "Both=i", "Bold=b", "Plain=plain"};
+    QTest::newRow("plain resets") << QByteArray("{\\rtf1 \\b\\i\\fs40 Big\\plain Small}")
+                                  << QStringList{"Big=pt20", "Big=b", "Small=pt12", "Small=plain"};
     QTest::newRow("fonts and sizes")
-        << QByteArray("{\\rtf1\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
-                      "Def \\f1\\fs18 Rom}")
+        << QByteArray(
+               "{\\rtf1\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+               "Def \\f1\\fs18 Rom}")
         << QStringList{"Def=family:Arial", "Def=pt12", "Rom=family:Times New Roman", "Rom=pt9"};
     QTest::newRow("colours")
         << QByteArray("{\\rtf1{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
@@ -275,10 +279,11 @@ void TestRtfReader::formats_data()
                       "{\\fldrslt Local}}}")
         << QStringList{"Link=href:http://example.org/a", "Local=href:#mark"};
     QTest::newRow("paragraphs")
-        << QByteArray("{\\rtf1\\pard\\qc Mid\\par\\pard\\qr Rt\\par\\pard\\qj\\li300\\fi-150\\sa150 "
-                      "Just\\par\\pard Left}")
-        << QStringList{"Mid=center", "Rt=right", "Just=justify", "Just=li20", "Just=fi-10",
-                       "Just=sa10"};
+        << QByteArray(
+               "{\\rtf1\\pard\\qc Mid\\par\\pard\\qr Rt\\par\\pard\\qj\\li300\\fi-150\\sa150 "
+               "Just\\par\\pard Left}")
+        << QStringList{"Mid=center", "Rt=right",   "Just=justify",
+                       "Just=li20",  "Just=fi-10", "Just=sa10"};
     QTest::newRow("paragraph properties stay with their group")
         << QByteArray("{\\rtf1{\\qc Mid\\par}Left}") << QStringList{"Mid=center"};
 }
@@ -355,8 +360,8 @@ void TestRtfReader::damaged_data()
     QTest::newRow("text after the document group") << QByteArray("{\\rtf1 abc}-") << "abc\n";
     QTest::newRow("truncated escape") << QByteArray("{\\rtf1 ab\\'e") << "ab\n";
     QTest::newRow("truncated after backslash") << QByteArray("{\\rtf1 ab\\") << "ab\n";
-    QTest::newRow("bad hex digits") << QByteArray("{\\rtf1 x\\u345\\'3?x}")
-                                    << QString::fromUtf8("xřx\n");
+    QTest::newRow("bad hex digits")
+        << QByteArray("{\\rtf1 x\\u345\\'3?x}") << QString::fromUtf8("xřx\n");
     QTest::newRow("huge numbers")
         << QByteArray("{\\rtf1\\fs99999999999999999999{\\uc99999999999 \\u99999999999 0123456789}"
                       "a\\li-9999999999\\cellx99999999999 b\\f-99999999999 c}")
@@ -366,13 +371,14 @@ void TestRtfReader::damaged_data()
     QTest::newRow("very long control word")
         << QByteArray("{\\rtf1 \\") + QByteArray(10000, 'x') + QByteArray(" a}") << "a\n";
     QTest::newRow("nul bytes") << QByteArray("{\\rtf1 a\0b}", 11) << "ab\n";
-    QTest::newRow("lone surrogates") << QByteArray("{\\rtf1\\uc0\\u-10240 x}")
-                                     << QString(QChar(0xD800)) + "x\n";
+    QTest::newRow("lone surrogates")
+        << QByteArray("{\\rtf1\\uc0\\u-10240 x}") << QString(QChar(0xD800)) + "x\n";
     QTest::newRow("frame and paragraph marks from unicode")
         << QByteArray("{\\rtf1\\uc0 a\\u8233 b\\u-560 c\\u65532 d}") << "a\nbcd\n";
     QTest::newRow("row end without cells makes a one-cell row")
         << QByteArray("{\\rtf1 a\\row b}") << "\na\nb\n";
-    QTest::newRow("field result without instruction") << QByteArray("{\\rtf1{\\fldrslt x}}") << "x\n";
+    QTest::newRow("field result without instruction")
+        << QByteArray("{\\rtf1{\\fldrslt x}}") << "x\n";
     QTest::newRow("font table left open")
         << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}\\f0 text") << "\n";
 }

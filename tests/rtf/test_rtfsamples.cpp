@@ -25,8 +25,8 @@ void TestRtfSamples::samples_data()
 {
     QTest::addColumn<QString>("path");
     const QDir dir(QStringLiteral(KRAEVED_SHARED_DIR "/rtf-samples"));
-    const QStringList files = dir.entryList({QStringLiteral("*.rtf"), QStringLiteral("*.RTF")},
-                                            QDir::Files, QDir::Name);
+    const QStringList files =
+        dir.entryList({QStringLiteral("*.rtf"), QStringLiteral("*.RTF")}, QDir::Files, QDir::Name);
     if (files.isEmpty())
         QSKIP("no RTF samples in " KRAEVED_SHARED_DIR "/rtf-samples");
     for (const QString &name : files)

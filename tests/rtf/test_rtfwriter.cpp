@@ -96,8 +96,8 @@ void buildRichDocument(QTextDocument &doc)
     c.insertBlock(QTextBlockFormat(), plain);
     c.insertText(QStringLiteral("перед таблицей"), plain);
     QTextTableFormat tf;
-    tf.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 100),
-                                  QTextLength(QTextLength::FixedLength, 150)});
+    tf.setColumnWidthConstraints(
+        {QTextLength(QTextLength::FixedLength, 100), QTextLength(QTextLength::FixedLength, 150)});
     QTextTable *table = c.insertTable(2, 2, tf);
     const char *cells[] = {"один", "два", "три", "четыре"};
     for (int i = 0; i < 4; ++i) {
@@ -148,12 +148,15 @@ void TestRtfWriter::characters_data()
     QTest::newRow("cyrillic as hex escapes")
         << QStringLiteral("Привет") << QByteArray("\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2");
     QTest::newRow("yo and ukrainian letters")
-        << QStringLiteral("Ёё Її Єє Ґґ") << QByteArray("\\'a8\\'b8 \\'af\\'bf \\'aa\\'ba \\'a5\\'b4");
-    QTest::newRow("outside windows-1251") << QStringLiteral("ä日") << QByteArray("\\u228?\\u26085?");
+        << QStringLiteral("Ёё Її Єє Ґґ")
+        << QByteArray("\\'a8\\'b8 \\'af\\'bf \\'aa\\'ba \\'a5\\'b4");
+    QTest::newRow("outside windows-1251")
+        << QStringLiteral("ä日") << QByteArray("\\u228?\\u26085?");
     QTest::newRow("surrogates as negative values")
         << QString::fromUtf8("😊") << QByteArray("\\u-10179?\\u-8694?");
     QTest::newRow("rtf specials") << QStringLiteral("{a}\\") << QByteArray("\\{a\\}\\\\");
-    QTest::newRow("tab and line") << QString::fromUtf8("a\tb\u2028c") << QByteArray("a\\tab b\\line c");
+    QTest::newRow("tab and line") << QString::fromUtf8("a\tb\u2028c")
+                                  << QByteArray("a\\tab b\\line c");
     QTest::newRow("typographic characters in the code page")
         << QString::fromUtf8("«—№»") << QByteArray("\\'ab\\'97\\'b9\\'bb");
 }
@@ -186,12 +189,12 @@ void TestRtfWriter::roundTripBuiltDocument()
 void TestRtfWriter::roundTripSnippets_data()
 {
     QTest::addColumn<QByteArray>("rtf");
-    QTest::newRow("wordpad russian")
-        << QByteArray("{\\rtf1\\ansi\\ansicpg1251\\deff0\\nouicompat\\deflang1049{\\fonttbl{\\f0\\fnil"
-                      "\\fcharset204 Calibri;}{\\f1\\fnil\\fcharset0 Calibri;}}\r\n{\\colortbl ;\\red0"
-                      "\\green0\\blue255;}\r\n\\viewkind4\\uc1\\pard\\sa200\\sl276\\slmult1\\qc\\b\\f0"
-                      "\\fs22\\lang9 \\'c7\\'e0\\'e3\\'ee\\'eb\\'ee\\'e2\\'ee\\'ea\\b0\\par\r\n\\pard\\cf1"
-                      "\\i \\'f2\\'e5\\'ea\\'f1\\'f2\\cf0\\i0  \\f1 text\\f0\\par\r\n1998\\par\r\n}");
+    QTest::newRow("wordpad russian") << QByteArray(
+        "{\\rtf1\\ansi\\ansicpg1251\\deff0\\nouicompat\\deflang1049{\\fonttbl{\\f0\\fnil"
+        "\\fcharset204 Calibri;}{\\f1\\fnil\\fcharset0 Calibri;}}\r\n{\\colortbl ;\\red0"
+        "\\green0\\blue255;}\r\n\\viewkind4\\uc1\\pard\\sa200\\sl276\\slmult1\\qc\\b\\f0"
+        "\\fs22\\lang9 \\'c7\\'e0\\'e3\\'ee\\'eb\\'ee\\'e2\\'ee\\'ea\\b0\\par\r\n\\pard\\cf1"
+        "\\i \\'f2\\'e5\\'ea\\'f1\\'f2\\cf0\\i0  \\f1 text\\f0\\par\r\n1998\\par\r\n}");
     QTest::newRow("table at the start")
         << QByteArray("{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\pard z}");
     QTest::newRow("empty paragraphs at the end") << QByteArray("{\\rtf1 a\\par\\par\\par}");
@@ -241,7 +244,8 @@ void TestRtfWriter::originalPictureBytesKept()
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     QVERIFY(image.save(&buffer, "JPEG"));
-    const QByteArray rtf = "{\\rtf1{\\pict\\jpegblip\\picwgoal120\\pichgoal120 " + jpeg.toHex() + "}}";
+    const QByteArray rtf =
+        "{\\rtf1{\\pict\\jpegblip\\picwgoal120\\pichgoal120 " + jpeg.toHex() + "}}";
     QTextDocument doc;
     readRtf(rtf, doc);
     const QByteArray out = writeRtf(doc);

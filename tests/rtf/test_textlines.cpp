@@ -60,7 +60,8 @@ void TestTextLines::counting_data()
     QTest::newRow("line breaks make lines")
         << QStringLiteral("a\\line b\\line ") << QStringList{"a", "b"};
     QTest::newRow("table cells are lines")
-        << QStringLiteral("x\\par\\trowd\\cellx2000\\cellx4000\\intbl c1\\cell c2\\cell\\row\\pard y")
+        << QStringLiteral(
+               "x\\par\\trowd\\cellx2000\\cellx4000\\intbl c1\\cell c2\\cell\\row\\pard y")
         << QStringList{"x", "c1", "c2", "y"};
 }
 
@@ -112,17 +113,21 @@ void TestTextLines::takeLast_data()
     QTest::addColumn<QString>("taken");
     QTest::addColumn<QString>("left");
     QTest::newRow("description and date")
-        << QStringLiteral("first\\par second\\par 1905\\par ") << "1905" << "first\nsecond\n\n";
-    QTest::newRow("no final break") << QStringLiteral("desc\\par 1905") << "1905" << "desc\n";
-    QTest::newRow("only line") << QStringLiteral("1905") << "1905" << "\n";
-    QTest::newRow("last line after a line break")
-        << QStringLiteral("desc\\line 1905") << "1905" << "desc\n";
-    QTest::newRow("empty document") << QString() << "" << "\n";
-    QTest::newRow("two empty paragraphs at the end")
-        << QStringLiteral("desc\\par\\par ") << "" << "desc\n\n";
+        << QStringLiteral("first\\par second\\par 1905\\par ") << "1905"
+        << "first\nsecond\n\n";
+    QTest::newRow("no final break") << QStringLiteral("desc\\par 1905") << "1905"
+                                    << "desc\n";
+    QTest::newRow("only line") << QStringLiteral("1905") << "1905"
+                               << "\n";
+    QTest::newRow("last line after a line break") << QStringLiteral("desc\\line 1905") << "1905"
+                                                  << "desc\n";
+    QTest::newRow("empty document") << QString() << ""
+                                    << "\n";
+    QTest::newRow("two empty paragraphs at the end") << QStringLiteral("desc\\par\\par ") << ""
+                                                     << "desc\n\n";
     QTest::newRow("after a table the table stays")
-        << QStringLiteral("\\trowd\\cellx2000\\intbl c\\cell\\row\\pard 1905")
-        << "1905" << "\nc\n\n";
+        << QStringLiteral("\\trowd\\cellx2000\\intbl c\\cell\\row\\pard 1905") << "1905"
+        << "\nc\n\n";
 }
 
 void TestTextLines::takeLast()

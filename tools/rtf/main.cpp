@@ -28,8 +28,8 @@ int usage()
 
 bool writeAll(std::FILE *out, const QByteArray &bytes)
 {
-    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out) == size_t(bytes.size())
-           && std::fflush(out) == 0;
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out) == size_t(bytes.size()) &&
+           std::fflush(out) == 0;
 }
 
 } // namespace

@@ -124,8 +124,8 @@ qint64 childrenCpuNs()
 {
     rusage u{};
     getrusage(RUSAGE_CHILDREN, &u);
-    return (qint64(u.ru_utime.tv_sec) + qint64(u.ru_stime.tv_sec)) * 1000000000
-           + (qint64(u.ru_utime.tv_usec) + qint64(u.ru_stime.tv_usec)) * 1000;
+    return (qint64(u.ru_utime.tv_sec) + qint64(u.ru_stime.tv_sec)) * 1000000000 +
+           (qint64(u.ru_utime.tv_usec) + qint64(u.ru_stime.tv_usec)) * 1000;
 }
 
 double mbps(qsizetype bytes, qint64 ns)
@@ -213,8 +213,8 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             p.start(tool, {QStringLiteral("--text"), file});
-            if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit
-                || p.exitCode() != 0) {
+            if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit ||
+                p.exitCode() != 0) {
                 std::fprintf(stderr, "bench-rtf: %s failed\n", qPrintable(tool));
                 return 1;
             }
@@ -225,8 +225,7 @@ int main(int argc, char **argv)
         }
         std::printf("whole process kraeved-rtf --text: %6.1f ms wall %7.1f MB/s;"
                     "  %6.1f ms CPU %7.1f MB/s\n",
-                    best / 1e6, mbps(rtf.size(), best), bestCpu / 1e6,
-                    mbps(rtf.size(), bestCpu));
+                    best / 1e6, mbps(rtf.size(), best), bestCpu / 1e6, mbps(rtf.size(), bestCpu));
     }
     return 0;
 }
