@@ -1,0 +1,470 @@
+// Navigation on the album pages: the handlers of the buttons and lists, the slide show, the
+// main window's keys and the wheel.
+
+#include "tests/album/albumfixture.h"
+
+#include "app/keyboard.h"
+#include "ui/tform2.h"
+#include "ui/tform4.h"
+#include "ui/tform5.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSpontaneKeyEvent>
+#include <QTabBar>
+#include <QWheelEvent>
+
+using namespace kraeved;
+using kraeved::test::AlbumRun;
+
+namespace {
+
+// Counts the key presses a widget itself receives (after the application's filters).
+class KeyCounter : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++presses;
+        return false;
+    }
+};
+
+void showAndFocus(TForm1 &f, QWidget *focus)
+{
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    focus->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+}
+
+// One wheel notch (or part of one) over a widget, delivered as the window system does: to the
+// widget under the mouse first, then to its parents while they ignore it.
+void turnWheel(QWidget *over, int angle)
+{
+    const QPointF local(over->width() / 2.0, over->height() / 2.0);
+    QWheelEvent event(local, over->mapToGlobal(local), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(over, &event);
+}
+
+QString longText(int paragraphs)
+{
+    QStringList lines;
+    for (int i = 1; i <= paragraphs; ++i)
+        lines.append(QStringLiteral("Строка %1").arg(i));
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+class TestNavigation : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void steppingShowsOldPhotographs()
+    {
+        AlbumRun r;
+        TForm1 &f = r.form();
+        r.openSection(0, 0);
+        QCOMPARE(r.album().currentName, QStringLiteral("00\\00\\192005S.JPG"));
+        f.SpeedButton2->click();
+        QCOMPARE(r.album().currentName, QStringLiteral("00\\00\\192005N.JPG"));
+        QCOMPARE(r.album().currentIndex, 0);
+        f.BitBtn2->click();
+        QCOMPARE(r.album().currentName, QStringLiteral("00\\00\\193000S.JPG"));
+        QVERIFY(f.SpeedButton1->isChecked());
+        f.BitBtn4->click();
+        QCOMPARE(r.album().currentIndex, 4);
+        QCOMPARE(r.album().currentName, QStringLiteral("00\\00\\196000S.JPG"));
+        f.BitBtn1->click();
+        QCOMPARE(r.album().currentIndex, 3);
+        f.BitBtn3->click();
+        QCOMPARE(r.album().currentIndex, 0);
+        f.SpeedButton3->click();
+        QCOMPARE(r.album().currentName, QStringLiteral("00\\00\\192005P.JPG"));
+        f.SpeedButton1->click();
+        QCOMPARE(r.album().currentName, QStringLiteral("00\\00\\192005S.JPG"));
+    }
+
+    void themesAndSections()
+    {
+        AlbumRun r;
+        TForm1 &f = r.form();
+        f.PageControl1->setCurrentIndex(0);
+        // Choosing a section of the list loads it and shows its first photograph.
+        f.ListBox1->setCurrentRow(1);
+        QCOMPARE(r.album().photoCount(), 6);
+        QCOMPARE(r.album().currentName, QStringLiteral("00\\01\\192000S.JPG"));
+        QCOMPARE(f.PageControl1->currentIndex(), 0);
+        f.Button2->click();
+        QCOMPARE(f.ListBox1->currentRow(), 2);
+        QCOMPARE(r.album().currentName, QStringLiteral("00\\02\\197000S.JPG"));
+        QVERIFY(!f.Button2->isEnabled());
+        f.Button1->click();
+        f.Button1->click();
+        QCOMPARE(f.ListBox1->currentRow(), 0);
+        QVERIFY(!f.Button1->isEnabled());
+        QCOMPARE(f.Button1->text(), QStringLiteral("<- Раздел 0"));
+        QCOMPARE(r.album().currentName, QStringLiteral("00\\00\\192005S.JPG"));
+
+        // Another theme: its first section, no neighbours.
+        f.ComboBox1->setCurrentIndex(1);
+        QCOMPARE(f.ListBox1->count(), 1);
+        QCOMPARE(r.album().currentName, QStringLiteral("01\\00\\192200S.JPG"));
+        QVERIFY(!f.Button1->isEnabled());
+        QVERIFY(!f.Button2->isEnabled());
+
+        r.navigation().ListBox1DblClick();
+        QCOMPARE(f.PageControl1->currentIndex(), 1);
+    }
+
+    void clickOnSelectedSectionShowsItsFirstPhotograph()
+    {
+        AlbumRun r;
+        TForm1 &f = r.form();
+        r.openSection(0, 1);
+        f.BitBtn4->click();
+        QCOMPARE(r.album().currentIndex, 5);
+        f.PageControl1->setCurrentIndex(0);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QRect item = f.ListBox1->visualItemRect(f.ListBox1->item(1));
+        QTest::mouseClick(f.ListBox1->viewport(), Qt::LeftButton, {}, item.center());
+        QCOMPARE(f.ListBox1->currentRow(), 1);
+        QCOMPARE(r.album().currentIndex, 0);
+        QCOMPARE(r.album().currentName, QStringLiteral("00\\01\\192000S.JPG"));
+        // A click on another section loads that one.
+        const QRect other = f.ListBox1->visualItemRect(f.ListBox1->item(2));
+        QTest::mouseClick(f.ListBox1->viewport(), Qt::LeftButton, {}, other.center());
+        QCOMPARE(r.album().currentName, QStringLiteral("00\\02\\197000S.JPG"));
+    }
+
+    void rightButtonDoesNotOpenViewer()
+    {
+        AlbumRun r;
+        r.openSection(0, 0);
+        r.navigation().Image1MouseDown(Qt::RightButton);
+        QVERIFY(!r.stage().form2().isVisible());
+        r.stage().form1().PopupMenu3->hide();
+        r.navigation().Image1MouseDown(Qt::MiddleButton);
+        QVERIFY(!r.stage().form2().isVisible());
+    }
+
+    // ---- slide show ----
+
+    void slideShowCountsDownAndAdvances()
+    {
+        AlbumRun r;
+        TForm1 &f = r.form();
+        Navigation &n = r.navigation();
+        r.openSection(0, 0);
+        f.BitBtn12->setFocus();
+        f.Timer5->setInterval(3'600'000); // ticks are driven here
+        QCOMPARE(f.Edit1->text(), QStringLiteral("10"));
+        f.CheckBox9->setChecked(true);
+        QVERIFY(f.Timer5->isActive());
+        QCOMPARE(f.BitBtn2->text(), QStringLiteral("10"));
+        for (int tick = 1; tick <= 9; ++tick) {
+            n.Timer5Timer();
+            QCOMPARE(f.BitBtn2->text(), QString::number(10 - tick));
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(r.album().currentIndex, 0);
+        }
+        n.Timer5Timer();
+        // 0 is replaced within the tick; the photograph changes after it.
+        QCOMPARE(f.BitBtn2->text(), QStringLiteral("10"));
+        QCOMPARE(r.album().currentIndex, 0);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(r.album().currentIndex, 1);
+        QCOMPARE(r.album().currentName, QStringLiteral("00\\00\\193000S.JPG"));
+
+        // A new interval counts from the next reload on.
+        f.UpDown1->setValue(3);
+        for (int tick = 1; tick <= 10; ++tick)
+            n.Timer5Timer();
+        QCOMPARE(f.BitBtn2->text(), QStringLiteral("3"));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(r.album().currentIndex, 2);
+
+        f.CheckBox9->setChecked(false);
+        QVERIFY(!f.Timer5->isActive());
+        QCOMPARE(f.BitBtn2->text(), QString());
+    }
+
+    void slideShowPausesOnOtherPages()
+    {
+        AlbumRun r;
+        TForm1 &f = r.form();
+        Navigation &n = r.navigation();
+        r.openSection(0, 0);
+        f.Timer5->setInterval(3'600'000);
+        f.CheckBox9->setChecked(true);
+        for (int i = 0; i < 3; ++i)
+            n.Timer5Timer();
+        QCOMPARE(f.BitBtn2->text(), QStringLiteral("7"));
+        f.PageControl1->setCurrentIndex(0);
+        for (int i = 0; i < 20; ++i)
+            n.Timer5Timer();
+        QCOMPARE(f.BitBtn2->text(), QStringLiteral("7"));
+        QCOMPARE(n.SlideCountdown, 7);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(r.album().currentIndex, 0);
+        f.PageControl1->setCurrentIndex(1);
+        n.Timer5Timer();
+        QCOMPARE(f.BitBtn2->text(), QStringLiteral("6"));
+    }
+
+    void slideShowEndsOneTickAfterLastPhotograph()
+    {
+        AlbumRun r;
+        TForm1 &f = r.form();
+        Navigation &n = r.navigation();
+        r.openSection(0, 0);
+        QCOMPARE(r.show(3), 1);
+        f.BitBtn12->setFocus();
+        f.Timer5->setInterval(3'600'000);
+        f.UpDown1->setValue(2);
+        f.CheckBox9->setChecked(true);
+        QCOMPARE(f.BitBtn2->text(), QStringLiteral("2"));
+        n.Timer5Timer();
+        n.Timer5Timer();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(r.album().currentIndex, 4);
+        QVERIFY(!f.BitBtn2->isEnabled());
+        QVERIFY(f.CheckBox9->isChecked());
+        n.Timer5Timer();
+        QCOMPARE(f.BitBtn2->text(), QString());
+        QVERIFY(!f.CheckBox9->isChecked());
+        QVERIFY(!f.Timer5->isActive());
+        QCOMPARE(r.album().currentIndex, 4);
+    }
+
+    void slideShowOnLastPhotographStopsAtFirstTick()
+    {
+        AlbumRun r;
+        TForm1 &f = r.form();
+        r.openSection(1, 0); // one photograph
+        f.Timer5->setInterval(3'600'000);
+        f.CheckBox9->setChecked(true);
+        r.navigation().Timer5Timer();
+        QVERIFY(!f.CheckBox9->isChecked());
+        QVERIFY(!f.Timer5->isActive());
+        QCOMPARE(f.BitBtn2->text(), QString());
+    }
+
+    void slideShowKeyGoesToFocusedPane()
+    {
+        AlbumRun r;
+        TForm1 &f = r.form();
+        Navigation &n = r.navigation();
+        r.openSection(0, 0);
+        f.RichEdit4->setFocus();
+        QCOMPARE(f.focusWidget(), f.RichEdit4);
+        f.Timer5->setInterval(3'600'000);
+        f.UpDown1->setValue(2);
+        f.CheckBox9->setChecked(true);
+        n.Timer5Timer();
+        n.Timer5Timer();
+        QCOMPARE(f.BitBtn2->text(), QStringLiteral("2"));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(r.album().currentIndex, 0);
+        QVERIFY(f.CheckBox9->isChecked());
+    }
+
+    // ---- keys ----
+
+    void navigationKeys_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("End on a button: last photograph")
+            << "BitBtn3" << int(Qt::Key_End) << 1 << 4;
+        QTest::newRow("Home on a button") << "BitBtn4" << int(Qt::Key_Home) << 3 << 0;
+        QTest::newRow("Page Down on a button: one step")
+            << "BitBtn3" << int(Qt::Key_PageDown) << 1 << 2;
+        QTest::newRow("Page Up on the slide-show box")
+            << "CheckBox9" << int(Qt::Key_PageUp) << 2 << 1;
+        QTest::newRow("Page Down on the last photograph does nothing")
+            << "BitBtn3" << int(Qt::Key_PageDown) << 4 << 4;
+        QTest::newRow("End in the description pane stays with the pane")
+            << "RichEdit4" << int(Qt::Key_End) << 1 << 1;
+        QTest::newRow("Page Down in the date pane")
+            << "RichEdit6" << int(Qt::Key_PageDown) << 1 << 1;
+    }
+
+    void navigationKeys()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, start);
+        QFETCH(int, expected);
+        AlbumRun r;
+        TForm1 &f = r.form();
+        r.openSection(0, 0);
+        QCOMPARE(r.show(start), 1);
+        auto *target = f.findChild<QWidget *>(focus);
+        QVERIFY(target);
+        showAndFocus(f, target);
+        KeyCounter counter;
+        target->installEventFilter(&counter);
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(r.album().currentIndex, expected);
+        QCOMPARE(r.album().currentName, r.album().photos.at(expected));
+        // The key still reaches the control with the focus.
+        QCOMPARE(counter.presses, 1);
+    }
+
+    void searchKeys_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("albumSearch");   // BitBtn12 clicks
+        QTest::addColumn<int>("librarySearch"); // BitBtn8 clicks
+        QTest::addColumn<QString>("shown");     // dialog shown without a click
+        QTest::newRow("F3 on the album") << 1 << int(Qt::Key_F3) << 1 << 0 << "";
+        QTest::newRow("F4 on the album") << 1 << int(Qt::Key_F4) << 0 << 0 << "TForm5";
+        QTest::newRow("F3 in the library") << 2 << int(Qt::Key_F3) << 0 << 1 << "";
+        QTest::newRow("F4 in the library") << 2 << int(Qt::Key_F4) << 0 << 0 << "TForm4";
+        QTest::newRow("F3 on the contents") << 0 << int(Qt::Key_F3) << 0 << 0 << "";
+        QTest::newRow("F3 in the cinema") << 3 << int(Qt::Key_F3) << 0 << 0 << "";
+        QTest::newRow("F3 on About") << 4 << int(Qt::Key_F3) << 0 << 0 << "";
+        QTest::newRow("F4 on the settings") << 5 << int(Qt::Key_F4) << 0 << 0 << "";
+    }
+
+    void searchKeys()
+    {
+        QFETCH(int, page);
+        QFETCH(int, key);
+        QFETCH(int, albumSearch);
+        QFETCH(int, librarySearch);
+        QFETCH(QString, shown);
+        AlbumRun r;
+        TForm1 &f = r.form();
+        r.openSection(0, 0, false);
+        // Only the dispatch is looked at here, not the dialogs the buttons open.
+        disconnect(f.BitBtn12, &QPushButton::clicked, nullptr, nullptr);
+        disconnect(f.BitBtn8, &QPushButton::clicked, nullptr, nullptr);
+        QSignalSpy album(f.BitBtn12, &QPushButton::clicked);
+        QSignalSpy library(f.BitBtn8, &QPushButton::clicked);
+        f.PageControl1->setCurrentIndex(page);
+        showAndFocus(f, f.PageControl1->tabBar());
+        QTest::keyClick(f.PageControl1->tabBar(), Qt::Key(key));
+        QCOMPARE(album.count(), albumSearch);
+        QCOMPARE(library.count(), librarySearch);
+        QCOMPARE(r.stage().form5().isVisible(), shown == u"TForm5");
+        QCOMPARE(r.stage().form4().isVisible(), shown == u"TForm4");
+        r.stage().form5().hide();
+        r.stage().form4().hide();
+    }
+
+    void slideShowKeyIsOneStepThroughKeyPreview()
+    {
+        // The generated key reaches a button that ignores it and passes it to its parents: the
+        // show still moves by exactly one photograph.
+        AlbumRun r;
+        TForm1 &f = r.form();
+        r.openSection(0, 0);
+        showAndFocus(f, f.BitBtn12);
+        f.Timer5->setInterval(3'600'000);
+        f.UpDown1->setValue(2);
+        f.CheckBox9->setChecked(true);
+        f.BitBtn12->setFocus();
+        r.navigation().Timer5Timer();
+        r.navigation().Timer5Timer();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(r.album().currentIndex, 1);
+    }
+
+    // ---- wheel ----
+
+    void wheelScrollsMainPaneByOneLine_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("over");
+        QTest::addColumn<int>("lines"); // after one notch down
+        QTest::newRow("library, pane without focus, mouse over it") << 2 << "RichEdit1"
+                                                                    << "ComboBoxEx1"
+                                                                    << "RichEdit1" << 1;
+        QTest::newRow("album, description without focus, mouse over the photograph")
+            << 1 << "RichEdit4"
+            << "BitBtn12"
+            << "Image1" << 1;
+        QTest::newRow("album, description without focus, mouse over it") << 1 << "RichEdit4"
+                                                                         << "BitBtn12"
+                                                                         << "RichEdit4" << 1;
+        QTest::newRow("album, focused description: the handler leaves it") << 1 << "RichEdit4"
+                                                                           << "RichEdit4"
+                                                                           << "Image1" << 0;
+        QTest::newRow("About, pane without focus") << 4 << "RichEdit3"
+                                                   << "ComboBox4"
+                                                   << "RichEdit3" << 1;
+        QTest::newRow("contents page: nothing") << 0 << "RichEdit4"
+                                                << "ListBox1"
+                                                << "ListBox1" << -1;
+    }
+
+    void wheelScrollsMainPaneByOneLine()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, pane);
+        QFETCH(QString, focus);
+        QFETCH(QString, over);
+        QFETCH(int, lines);
+        AlbumRun r;
+        TForm1 &f = r.form();
+        r.openSection(0, 0, false);
+        f.PageControl1->setCurrentIndex(page);
+        auto *text = f.findChild<RichPane *>(pane);
+        auto *focusWidget = f.findChild<QWidget *>(focus);
+        auto *target = f.findChild<QWidget *>(over);
+        QVERIFY(text && focusWidget && target);
+        showAndFocus(f, focusWidget);
+        text->setPlainText(longText(80));
+        text->scrollToTop();
+        QWidget *receiver = target;
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(target))
+            receiver = area->viewport();
+        if (lines < 0) {
+            // The pane of another page is hidden: its view must simply not move.
+            const int before = text->verticalScrollBar()->value();
+            turnWheel(receiver, -120);
+            QCOMPARE(text->verticalScrollBar()->value(), before);
+            return;
+        }
+        turnWheel(receiver, -120);
+        QCOMPARE(text->firstVisibleLine(), lines);
+        turnWheel(receiver, 120);
+        QCOMPARE(text->firstVisibleLine(), 0);
+    }
+
+    void wheelCountsWholeNotches()
+    {
+        AlbumRun r;
+        TForm1 &f = r.form();
+        f.PageControl1->setCurrentIndex(2);
+        showAndFocus(f, f.ComboBoxEx1);
+        f.RichEdit1->setPlainText(longText(80));
+        f.RichEdit1->scrollToTop();
+        turnWheel(f.RichEdit1->viewport(), -60);
+        QCOMPARE(f.RichEdit1->firstVisibleLine(), 0);
+        turnWheel(f.RichEdit1->viewport(), -60);
+        QCOMPARE(f.RichEdit1->firstVisibleLine(), 1);
+        turnWheel(f.RichEdit1->viewport(), -360);
+        QCOMPARE(f.RichEdit1->firstVisibleLine(), 4);
+    }
+};
+
+QTEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"

@@ -1,0 +1,305 @@
+// bench-display [DISC] [--rounds N]
+//
+// Starts the program's main stage on a disc folder (by default the demo disc, written into a
+// temporary folder first), opens the section with the most photographs on the album page and
+// shows every photograph of it the way the user does: End, then Home, then Page Down up to the
+// last one, each key sent to the main window and the window's pending work (painting included)
+// done before the clock stops. The limit is libjpeg-turbo alone: read the same file (the
+// placeholder where the album shows one) and decode it at the DCT scale the shown size needs.
+// Both are measured over several rounds, taking turns; the figures are medians per photograph.
+// The last line reads "ratio to limit: X.XX" (the sum of the display times over the sum of the
+// limits).
+
+#include "album/photodisplay.h"
+#include "app/mainstage.h"
+#include "catalogue/disclayout.h"
+#include "catalogue/photoname.h"
+#include "catalogue/sectionlist.h"
+#include "platform/files/discpaths.h"
+#include "platform/files/error.h"
+#include "platform/files/textfile.h"
+#include "platform/jpeg/jpegdecoder.h"
+#include "platform/widgets/messages.h"
+#include "tools/mkdisc/demodisc.h"
+#include "ui/tform1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+using namespace kraeved;
+
+namespace {
+
+struct BareError {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+void bareErrorExit(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<BareError *>(cinfo->err)->jump, 1);
+}
+
+// The plainest use of libjpeg: read the file, decode at eighths/8 into a fresh 32-bit buffer.
+bool bareDecode(const QByteArray &path, int eighths)
+{
+    FILE *f = std::fopen(path.constData(), "rb");
+    if (!f)
+        return false;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    auto *data = static_cast<unsigned char *>(std::malloc(size_t(size)));
+    const bool read = std::fread(data, 1, size_t(size), f) == size_t(size);
+    std::fclose(f);
+    unsigned char *pixels = nullptr;
+    jpeg_decompress_struct cinfo;
+    BareError err;
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = bareErrorExit;
+    bool ok = false;
+    if (read && !setjmp(err.jump)) {
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.scale_num = unsigned(eighths);
+        cinfo.scale_denom = 8;
+        cinfo.out_color_space = JCS_EXT_BGRX;
+        jpeg_start_decompress(&cinfo);
+        const size_t stride = size_t(cinfo.output_width) * 4;
+        pixels = static_cast<unsigned char *>(std::malloc(stride * cinfo.output_height));
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = pixels + stride * cinfo.output_scanline;
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+        ok = true;
+    }
+    jpeg_destroy_decompress(&cinfo);
+    std::free(pixels);
+    std::free(data);
+    return ok;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct Photo {
+    QString name;       // disc path of the photograph
+    QByteArray decoded; // file the album decodes for it (the placeholder for large files)
+    QSize natural;
+    PhotoPlacement place;
+    int eighths = 8;
+    std::vector<double> display;
+    std::vector<double> limit;
+};
+
+void sendKey(TForm1 &f, Qt::Key key)
+{
+    QWidget *target = f.focusWidget() ? f.focusWidget() : &f;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+int run(const QStringList &args)
+{
+    int rounds = 7;
+    QString discArg;
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--rounds" && i + 1 < args.size())
+            rounds = std::max(1, args[++i].toInt());
+        else
+            discArg = args[i];
+    }
+
+    QTemporaryDir work;
+    if (!work.isValid())
+        throw Error(QStringLiteral("Не удалось создать временную папку."));
+    QString discDir;
+    if (discArg.isEmpty()) {
+        discDir = QDir(work.path()).filePath(QStringLiteral("disc"));
+        std::printf("writing the demo disc into %s ...\n", qPrintable(discDir));
+        std::fflush(stdout);
+        mkdisc::writeDemoDisc(discDir);
+    } else {
+        discDir = QDir(discArg).absolutePath();
+    }
+    // The user's own settings and counters stay untouched.
+    const QString systemDir = QDir(work.path()).filePath(QStringLiteral("windir"));
+    qputenv("KRAEVED_WINDIR", systemDir.toLocal8Bit());
+    setMessageResponder([](const MessageRequest &r) {
+        std::printf("message: %s\n", qPrintable(r.text.left(120)));
+        return QMessageBox::Ok;
+    });
+
+    std::unique_ptr<MainStage> stage = startMainStage(discDir, systemDir);
+    {
+        QEventLoop loop;
+        bool done = false;
+        QObject::connect(stage.get(), &MainStage::loaded, &loop, [&] {
+            done = true;
+            loop.quit();
+        });
+        QObject::connect(stage.get(), &MainStage::finished, &loop, [&] { loop.quit(); });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (!done)
+            throw Error(QStringLiteral("Программа не загрузилась на диске %1.").arg(discDir));
+    }
+    TForm1 &f = stage->form1();
+    AlbumState &album = stage->album();
+    const DiscPaths &disc = stage->disc();
+
+    // The section with the most photographs.
+    int bestTheme = -1;
+    int bestSection = -1;
+    int bestCount = 0;
+    for (int theme = 0; theme < f.ComboBox1->count(); ++theme) {
+        const QString list = disc::twoDigits(theme) + QStringLiteral("\\RAZDEL.INI");
+        const int sections = int(readDiscTextLines(disc, list).size());
+        for (int section = 0; section < sections; ++section) {
+            const SectionLoadResult r = loadSectionPhotos(
+                disc, photoname::sectionFolder(theme, section), album.rangeStart, album.rangeEnd);
+            if (r.photos.count() > bestCount) {
+                bestCount = r.photos.count();
+                bestTheme = theme;
+                bestSection = section;
+            }
+        }
+    }
+    if (bestCount < 2)
+        throw Error(
+            QStringLiteral("На диске %1 нет раздела из двух фотографий и более.").arg(discDir));
+
+    // Chosen as the user chooses: the theme, the section, then the album page.
+    f.ComboBox1->setCurrentIndex(bestTheme);
+    f.ListBox1->setCurrentRow(bestSection);
+    f.PageControl1->setCurrentIndex(1);
+    f.BitBtn12->setFocus();
+    QCoreApplication::processEvents();
+    if (album.photoCount() != bestCount)
+        throw Error(QStringLiteral("Раздел не загрузился."));
+
+    std::vector<Photo> photos;
+    for (int i = 0; i < bestCount; ++i) {
+        Photo p;
+        p.name = album.photos.at(i);
+        const bool tooLarge = disc.size(p.name) > PhotoDisplay::MaxAlbumFileBytes;
+        const std::optional<QString> file =
+            disc.find(tooLarge ? disc::placeholderPicture() : p.name);
+        if (!file)
+            throw Error(QStringLiteral("Файл %1 не найден.").arg(p.name));
+        p.decoded = QFile::encodeName(*file);
+        p.natural = JpegDecoder::naturalSize(*file);
+        p.place = PhotoDisplay::fitInPanel(f.Panel1->size(), p.natural);
+        p.eighths =
+            p.place.scaled ? JpegDecoder::scaleEighthsFor(p.natural, p.place.rect.size()) : 8;
+        photos.push_back(p);
+    }
+
+    // One warm-up pass of each, then the rounds; the two take turns within a round.
+    const auto displayPass = [&](bool record) {
+        sendKey(f, Qt::Key_End);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < bestCount; ++i) {
+            QElapsedTimer t;
+            t.start();
+            sendKey(f, i == 0 ? Qt::Key_Home : Qt::Key_PageDown);
+            QCoreApplication::processEvents();
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            if (album.currentIndex != i)
+                throw Error(QStringLiteral("Фотография %1 не показана.").arg(i + 1));
+            if (record)
+                photos[size_t(i)].display.push_back(ms);
+        }
+    };
+    const auto limitPass = [&](bool record) {
+        for (Photo &p : photos) {
+            QElapsedTimer t;
+            t.start();
+            if (!bareDecode(p.decoded, p.eighths))
+                throw Error(QStringLiteral("libjpeg не прочитал %1.")
+                                .arg(QString::fromLocal8Bit(p.decoded)));
+            if (record)
+                p.limit.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    };
+    displayPass(false);
+    limitPass(false);
+    for (int round = 0; round < rounds; ++round) {
+        displayPass(true);
+        limitPass(true);
+    }
+
+    std::printf("bench-display: %s, section %s \"%s\", %d photographs, panel %dx%d, %d rounds "
+                "(medians, ms)\n",
+                qPrintable(QDir::toNativeSeparators(discDir)),
+                qPrintable(photoname::sectionFolder(bestTheme, bestSection)),
+                qPrintable(f.ListBox1->item(bestSection)->text()), bestCount, f.Panel1->width(),
+                f.Panel1->height(), rounds);
+    std::printf("%-20s %-10s %-10s %-6s %9s %9s %7s\n", "photograph", "natural", "shown", "scale",
+                "display", "libjpeg", "ratio");
+    double totalDisplay = 0;
+    double totalLimit = 0;
+    for (const Photo &p : photos) {
+        const double d = median(p.display);
+        const double l = median(p.limit);
+        totalDisplay += d;
+        totalLimit += l;
+        const QString natural =
+            QStringLiteral("%1x%2").arg(p.natural.width()).arg(p.natural.height());
+        const QString shown =
+            QStringLiteral("%1x%2").arg(p.place.rect.width()).arg(p.place.rect.height());
+        const QString scale = QStringLiteral("%1/8").arg(p.eighths);
+        std::printf("%-20s %-10s %-10s %-6s %9.2f %9.2f %7.2f%s\n", qPrintable(p.name),
+                    qPrintable(natural), qPrintable(shown), qPrintable(scale), d, l,
+                    l > 0 ? d / l : 0.0, p.decoded.endsWith("NONE.JPG") ? "  (placeholder)" : "");
+    }
+    std::printf("total: display %.2f ms, libjpeg %.2f ms\n", totalDisplay, totalLimit);
+    std::printf("ratio to limit: %.2f\n", totalLimit > 0 ? totalDisplay / totalLimit : 0.0);
+    std::fflush(stdout);
+
+    stage->form1().close();
+    stage.reset();
+    setMessageResponder({});
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("KRAEVED_MPV_VO"))
+        qputenv("KRAEVED_MPV_VO", "null");
+    if (qEnvironmentVariableIsEmpty("KRAEVED_MPV_AO"))
+        qputenv("KRAEVED_MPV_AO", "null");
+    QApplication app(argc, argv);
+    try {
+        return run(QCoreApplication::arguments());
+    } catch (const Error &e) {
+        std::fprintf(stderr, "bench-display: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+}
