@@ -7,6 +7,8 @@
 #include "platform/files/error.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/rtf/richpane.h"
+#include "platform/rtf/rtfreader.h"
+#include "platform/rtf/textlines.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/picturebox.h"
 #include "preview/fitsize.h"
@@ -16,8 +18,10 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextDocument>
 
 #include <algorithm>
+#include <array>
 
 namespace kraeved {
 
@@ -101,10 +105,21 @@ void ThumbStrip::PreviewFill()
         letPendingMessagesRun();
 
         m_fillErrors.clear();
+        // Each slot as PreviewFillSlot fills it, in two passes: the slots with their hints,
+        // then the pictures. Nothing is painted in between, so the page looks the same; the
+        // text layout and the decoder each run 14 times in a row, which keeps their code and
+        // tables in the processor's caches.
+        std::array<std::optional<QString>, SlotCount> photoPaths;
+        std::array<QString, SlotCount> names;
         for (int s = 0; s < SlotCount; ++s) {
-            PreviewFillSlot(s, PreviewCursor);
+            photoPaths[s] = startSlot(s, PreviewCursor);
+            if (photoPaths[s])
+                names[s] = m_stage.album().photos.at(PreviewCursor);
             ++PreviewCursor;
         }
+        for (int s = 0; s < SlotCount; ++s)
+            if (photoPaths[s])
+                fillSlotPicture(s, names[s], *photoPaths[s]);
         letPendingMessagesRun();
     }
     if (!m_fillErrors.isEmpty()) {
@@ -115,6 +130,15 @@ void ThumbStrip::PreviewFill()
 }
 
 int ThumbStrip::PreviewFillSlot(int slot, int index)
+{
+    const std::optional<QString> photoPath = startSlot(slot, index);
+    if (!photoPath)
+        return -1;
+    fillSlotPicture(slot, m_stage.album().photos.at(index), *photoPath);
+    return 1;
+}
+
+std::optional<QString> ThumbStrip::startSlot(int slot, int index)
 {
     TForm1 &f = m_stage.form1();
     const DiscPaths &disc = m_stage.disc();
@@ -130,7 +154,7 @@ int ThumbStrip::PreviewFillSlot(int slot, int index)
 
     const std::optional<QString> photoPath = name.isEmpty() ? std::nullopt : disc.find(name);
     if (!photoPath || !QFileInfo(*photoPath).isFile())
-        return -1;
+        return std::nullopt;
 
     PictureBox *box = slotPicture(slot);
     box->setVisible(true);
@@ -140,37 +164,39 @@ int ThumbStrip::PreviewFillSlot(int slot, int index)
         box->setToolTip(QString());
         m_fillErrors.append(e.message());
     }
+    return photoPath;
+}
 
+void ThumbStrip::fillSlotPicture(int slot, const QString &name, const QString &photoPath)
+{
+    const DiscPaths &disc = m_stage.disc();
+    PictureBox *box = slotPicture(slot);
     // The grid may have changed since the last fill (the window was rearranged).
     const ThumbGrid grid = m_stage.album().grid;
     const QString thumbName = photoname::withKind(name, PhotoKind::Thumb);
     try {
-        if (const auto thumbPath = disc.find(thumbName); thumbPath && QFileInfo(*thumbPath).isFile()) {
+        const std::optional<QString> thumbPath = disc.find(thumbName);
+        if (thumbPath && QFileInfo(*thumbPath).isFile()) {
             QFile file(*thumbPath);
             openForReading(file, thumbName);
-            const QByteArray bytes = readPictureFile(file, thumbName);
-            file.close();
-            showPicture(slot, bytes, thumbName, grid);
-        } else {
-            QFile file(*photoPath);
-            openForReading(file, name);
-            if (file.size() > PreviewSizeLimit) {
-                file.close();
-                box->setToolTip(u("Размер файла превышает допустимый для предпросмотра предел"));
-                showPlaceholder(slot, grid);
-            } else {
-                const QByteArray bytes = readPictureFile(file, name);
-                file.close();
-                showPicture(slot, bytes, name, grid);
-            }
-            beep();
+            showPicture(slot, readPictureFile(file, thumbName), thumbName, grid);
+            return;
         }
+        QFile file(photoPath);
+        openForReading(file, name);
+        if (file.size() > PreviewSizeLimit) {
+            file.close();
+            box->setToolTip(u("Размер файла превышает допустимый для предпросмотра предел"));
+            showPlaceholder(slot, grid);
+        } else {
+            showPicture(slot, readPictureFile(file, name), name, grid);
+        }
+        beep();
     } catch (const Error &e) {
         // The slot keeps its place, so the photograph can still be opened from it.
         showImage(slot, QImage(), {grid.cellWidth, grid.cellHeight}, grid);
         m_fillErrors.append(e.message());
     }
-    return 1;
 }
 
 void ThumbStrip::showPicture(int slot, const QByteArray &bytes, const QString &discPath,
@@ -231,13 +257,27 @@ QString ThumbStrip::PreviewHint(const QString &name)
     const std::optional<QString> path = m_stage.disc().find(description);
     if (!path || !QFileInfo(*path).isFile())
         return u("Неизвестно");
-    // The hidden pane lays the description out at its width, as the album's pane would.
-    f.RichEdit7->loadFile(*path);
-    const QList<TextLine> lines = f.RichEdit7->lines();
+    // The lines as the hidden layout box RichEdit7 lays the description out: its width, font
+    // and margin, in a document of its own (the box's editing machinery would only cost time
+    // on every slot).
+    const QTextDocument &box = *f.RichEdit7->document();
+    QTextDocument doc;
+    doc.setDefaultFont(box.defaultFont());
+    doc.setDocumentMargin(box.documentMargin());
+    doc.setDefaultTextOption(box.defaultTextOption());
+    loadRichTextFile(*path, doc);
+    const QStringList lines = layoutLines(doc, hintLayoutWidth());
     if (lines.isEmpty())
         return QStringLiteral(" - ");
-    const QTextDocument &doc = *f.RichEdit7->document();
-    return lineText(doc, lines.last()) + QStringLiteral(" - ") + lineText(doc, lines.first());
+    return lines.last() + QStringLiteral(" - ") + lines.first();
+}
+
+int ThumbStrip::hintLayoutWidth() const
+{
+    // The box wraps at a fixed pixel width: its 476 pixels less its frame.
+    const RichPane *box = m_stage.form1().RichEdit7;
+    return box->lineWrapMode() == QTextEdit::FixedPixelWidth ? box->lineWrapColumnOrWidth()
+                                                             : box->viewport()->width();
 }
 
 void ThumbStrip::PreviewReset()

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace kraeved {
 
@@ -67,6 +68,12 @@ public:
 
 private:
     PictureBox *slotPicture(int slot) const;
+    // The first part of a slot's fill: the "Вниз" rule for the last slot, then, for an entry
+    // that names an existing photograph, the slot made visible with its hint. Returns the
+    // photograph's file, or nothing when the slot stays hidden.
+    std::optional<QString> startSlot(int slot, int index);
+    // The rest: the thumbnail, the photograph or the placeholder, fitted into the cell.
+    void fillSlotPicture(int slot, const QString &name, const QString &photoPath);
     // Shows a picture file's bytes in a slot, decoded with DCT scaling straight to its fitted
     // size in the cell, and centres the slot in its cell.
     void showPicture(int slot, const QByteArray &bytes, const QString &discPath,
@@ -74,6 +81,8 @@ private:
     void showImage(int slot, const QImage &image, QSize natural, const ThumbGrid &grid);
     void showPlaceholder(int slot, const ThumbGrid &grid);
     void setPreviewLabelsVisible(bool visible);
+    // The width the hint's description is laid out at: that of the hidden box RichEdit7.
+    int hintLayoutWidth() const;
 
     MainStage &m_stage;
     // Errors of the slots of one fill, reported in one box at its end.

@@ -185,10 +185,29 @@ void Viewer::open()
     if (!f.isVisible()) {
         f.setWindowModality(Qt::ApplicationModal);
         f.show();
+        // The frame's size is known once the window is shown: the outer size is what the
+        // window is to cover.
+        placeWindow();
     }
-    f.raise();
+    if (QGuiApplication::platformName() != u"offscreen")
+        f.raise();
     f.activateWindow();
     f.setFocus();
+}
+
+void Viewer::placeWindow()
+{
+    TForm2 &f = form();
+    const QRect frame = f.frameGeometry();
+    const QRect client = f.geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    const QRect wanted(m_screenOrigin, m_windowSize);
+    if (frame == wanted)
+        return;
+    f.setGeometry(wanted.left() + margins.left(), wanted.top() + margins.top(),
+                  wanted.width() - margins.left() - margins.right(),
+                  wanted.height() - margins.top() - margins.bottom());
 }
 
 void Viewer::FormShow()
@@ -199,14 +218,9 @@ void Viewer::FormShow()
         screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 800, 600);
     // The window covers the screen less 30 pixels of height, frame included.
+    m_screenOrigin = area.topLeft();
     m_windowSize = QSize(area.width(), area.height() - 30);
-    const QRect frame = f.frameGeometry();
-    const QRect client = f.geometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                           frame.right() - client.right(), frame.bottom() - client.bottom());
-    f.setGeometry(area.left() + margins.left(), area.top() + margins.top(),
-                  m_windowSize.width() - margins.left() - margins.right(),
-                  m_windowSize.height() - margins.top() - margins.bottom());
+    placeWindow();
     f.Image1->move(0, 0);
     // A new showing decodes the photograph afresh for this window size.
     m_loadedName.clear();

@@ -88,6 +88,9 @@ protected:
 
 private:
     TForm2 &form() const;
+    // Puts the window's frame at the screen's top-left corner with the outer size
+    // windowSize().
+    void placeWindow();
     void setMode(ViewerMode mode);
     void setPlaceholderShown(bool on);
     // The file of CurrentPhotoName; throws when there is none.
@@ -103,6 +106,7 @@ private:
     void closeViewer();
 
     MainStage &m_stage;
+    QPoint m_screenOrigin;
     QSize m_windowSize;
     // What Image1 holds: the disc path and whether it is the full-size decode.
     QString m_loadedName;

@@ -3,7 +3,7 @@
 
 #include "app/mainstage.h"
 #include "catalogue/catalogueview.h"
-#include "platform/jpeg/jpegdecoder.h"
+#include "platform/rtf/richpane.h"
 #include "preview/thumbstrip.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
@@ -336,6 +336,14 @@ private Q_SLOTS:
         QVERIFY2(LongParagraph.startsWith(firstLine.trimmed()), qPrintable(firstLine));
         QVERIFY2(firstLine.trimmed().size() < LongParagraph.size(), qPrintable(firstLine));
         QVERIFY2(firstLine.size() > 40, qPrintable(firstLine));
+
+        // The same lines as the hidden box RichEdit7 lays out.
+        const QString path = m_disc.filePath(QStringLiteral("00/05/192504S.RTF"));
+        form().RichEdit7->loadFile(path);
+        const QList<TextLine> lines = form().RichEdit7->lines();
+        QVERIFY(lines.size() >= 3);
+        QCOMPARE(hint, form().RichEdit7->lineText(int(lines.size()) - 1) + u(" - ") +
+                           form().RichEdit7->lineText(0));
     }
 
     void picturesAreFittedAndCentredInTheirCells_data()

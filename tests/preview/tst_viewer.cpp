@@ -177,7 +177,9 @@ private Q_SLOTS:
     void windowCoversTheScreenModally()
     {
         openAt(Small);
-        QCOMPARE(form().geometry(), QRect(0, 0, 800, 770));
+        // The frame included.
+        QCOMPARE(form().frameGeometry(), QRect(0, 0, 800, 770));
+        QCOMPARE(viewer().windowSize(), QSize(800, 770));
         QCOMPARE(form().windowModality(), Qt::ApplicationModal);
         QCOMPARE(viewer().DragAnchor, QPoint(-1, -1));
     }

@@ -1,0 +1,294 @@
+// bench-strip [--photos DIR] [--rounds N]
+//
+// One page of the thumbnail strip: 14 photographs of about 1200x800 without thumbnail files,
+// each with a description (the hints are on, as the disc's settings have it). Made here with
+// DiscBuilder, or the first 14 JPEG files of DIR copied onto the disc. The main stage runs
+// in-process on the offscreen platform, and its real PreviewFill is timed against
+//   - the limit: a bare libjpeg-turbo loop decoding the same 14 files with the DCT scaling the
+//     strip asks for (read the file, decode, nothing else), and
+//   - the naive way: a full decode of each file, then QImage's smooth scaling to the cell.
+// The calls take turns within each round, so load from other processes falls on all alike;
+// figures are medians in milliseconds. The last line is the fill's ratio to the limit.
+
+#include "app/mainstage.h"
+#include "catalogue/photoname.h"
+#include "platform/files/error.h"
+#include "platform/jpeg/jpegdecoder.h"
+#include "preview/fitsize.h"
+#include "preview/thumbstrip.h"
+#include "tests/support/stagerun.h"
+#include "tools/mkdisc/discbuilder.h"
+#include "ui/tform1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include <jpeglib.h>
+
+using namespace kraeved;
+
+namespace {
+
+constexpr int PagePhotos = 14;
+
+struct BareError {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+void bareErrorExit(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<BareError *>(cinfo->err)->jump, 1);
+}
+
+// The plainest DCT-scaled decode: read the file, decode into a fresh 32-bit buffer, free all.
+bool bareDecode(const char *path, int eighths)
+{
+    FILE *f = std::fopen(path, "rb");
+    if (!f)
+        return false;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    auto *data = static_cast<unsigned char *>(std::malloc(size_t(size)));
+    const bool read = std::fread(data, 1, size_t(size), f) == size_t(size);
+    std::fclose(f);
+    unsigned char *pixels = nullptr;
+    jpeg_decompress_struct cinfo;
+    BareError err;
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = bareErrorExit;
+    bool ok = false;
+    if (read && !setjmp(err.jump)) {
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.scale_num = unsigned(eighths);
+        cinfo.scale_denom = 8;
+        cinfo.out_color_space = JCS_EXT_BGRA;
+        jpeg_start_decompress(&cinfo);
+        const size_t stride = size_t(cinfo.output_width) * 4;
+        pixels = static_cast<unsigned char *>(std::malloc(stride * cinfo.output_height));
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = pixels + cinfo.output_scanline * stride;
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+        ok = true;
+    }
+    jpeg_destroy_decompress(&cinfo);
+    std::free(pixels);
+    std::free(data);
+    return ok;
+}
+
+// Median milliseconds of each call over `rounds` rounds, after one warm-up call each.
+std::vector<double> measure(int rounds, const std::vector<std::function<void()>> &calls)
+{
+    for (const auto &call : calls)
+        call();
+    std::vector<std::vector<double>> times(calls.size());
+    for (int r = 0; r < rounds; ++r) {
+        for (size_t c = 0; c < calls.size(); ++c) {
+            QElapsedTimer t;
+            t.start();
+            calls[c]();
+            times[c].push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    }
+    std::vector<double> medians;
+    for (auto &t : times) {
+        std::sort(t.begin(), t.end());
+        medians.push_back(t[t.size() / 2]);
+    }
+    return medians;
+}
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The disc: one theme, one section of 14 photographs with descriptions, no thumbnails.
+void makeDisc(const QString &root, const QString &photoDir)
+{
+    DiscBuilder b(root);
+    b.defaultSettings();
+    b.themes({u("Улицы")});
+    b.sections(0, {u("Соборная площадь")});
+    b.iniPictures();
+    QStringList taken;
+    if (!photoDir.isEmpty()) {
+        const QDir dir(photoDir);
+        taken = dir.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.JPG"),
+                               QStringLiteral("*.jpeg")},
+                              QDir::Files, QDir::Name);
+        if (taken.size() < PagePhotos)
+            throw Error(QStringLiteral("В папке %1 меньше %2 файлов JPEG")
+                            .arg(photoDir)
+                            .arg(PagePhotos));
+        taken = taken.mid(0, PagePhotos);
+    }
+    for (int i = 0; i < PagePhotos; ++i) {
+        const int number = 192001 + i * 7;
+        const QString description =
+            u("<b>Место №%1</b>\nВид с колокольни собора на торговые ряды и гостиный двор; на "
+              "переднем плане извозчики у коновязи.\nСнимок из собрания городского музея.")
+                .arg(number);
+        const QString date = QStringLiteral("%1 год").arg(1890 + i);
+        if (taken.isEmpty()) {
+            b.photo(0, 0, number, "S",
+                    {.size = {1200, 800}, .description = description, .date = date});
+        } else {
+            QFile f(QDir(photoDir).filePath(taken[i]));
+            if (!f.open(QIODevice::ReadOnly))
+                throw Error(QStringLiteral("Не удалось открыть %1").arg(f.fileName()));
+            b.file(DiscBuilder::photoName(0, 0, number, 'S'), f.readAll());
+            b.description(0, 0, number, 'S', description.split(u'\n'), date);
+        }
+    }
+    b.infoBase();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QString photoDir;
+    int rounds = 21;
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == u"--photos" && i + 1 < args.size()) {
+            photoDir = args[++i];
+        } else if (args[i] == u"--rounds" && i + 1 < args.size()) {
+            rounds = std::max(1, args[++i].toInt());
+        } else {
+            std::fprintf(stderr, "usage: bench-strip [--photos DIR] [--rounds N]\n");
+            return 2;
+        }
+    }
+
+    try {
+        QTemporaryDir disc;
+        QTemporaryDir system;
+        makeDisc(disc.path(), photoDir);
+        test::StageRun run(disc.path(), system.path());
+        if (!run.start() || !run.loaded) {
+            std::fprintf(stderr, "bench-strip: the main stage did not start\n");
+            return 1;
+        }
+        MainStage &stage = run.stage();
+        TForm1 &f = stage.form1();
+        ThumbStrip &strip = stage.strip();
+        const AlbumState &album = stage.album();
+        const QSize cell(album.grid.cellWidth, album.grid.cellHeight);
+
+        struct File {
+            QByteArray path;
+            QString fsPath;
+            QSize natural;
+            QSize fitted;
+            int eighths = 8;
+            qint64 bytes = 0;
+        };
+        std::vector<File> files;
+        for (int i = 0; i < album.photoCount(); ++i) {
+            File file;
+            file.fsPath = *stage.disc().find(album.photos.at(i));
+            file.path = QFile::encodeName(file.fsPath);
+            file.natural = JpegDecoder::naturalSize(file.fsPath);
+            file.fitted = fitInside(file.natural, cell);
+            file.eighths = JpegDecoder::scaleEighthsFor(file.natural, file.fitted);
+            file.bytes = QFileInfo(file.fsPath).size();
+            files.push_back(file);
+        }
+        if (int(files.size()) != PagePhotos) {
+            std::fprintf(stderr, "bench-strip: the section holds %d photographs, not %d\n",
+                         int(files.size()), PagePhotos);
+            return 1;
+        }
+
+        const auto fill = [&] {
+            strip.PreviewCursor = 0;
+            strip.PreviewFill();
+        };
+        const auto limit = [&] {
+            for (const File &file : files)
+                if (!bareDecode(file.path.constData(), file.eighths))
+                    throw Error(QStringLiteral("libjpeg: %1").arg(file.fsPath));
+        };
+        JpegDecoder decoder;
+        const auto naive = [&] {
+            for (const File &file : files) {
+                const DecodedPicture pic = decoder.decode(file.fsPath);
+                const QImage scaled = pic.image.scaled(file.fitted, Qt::IgnoreAspectRatio,
+                                                       Qt::SmoothTransformation);
+                if (scaled.isNull())
+                    throw Error(QStringLiteral("scaling: %1").arg(file.fsPath));
+            }
+        };
+
+        fill();
+        // What the fill showed: every slot, each decoded no larger than its scale allows.
+        int shown = 0;
+        int placeholders = 0;
+        const QList<PictureBox *> slots = f.thumbnailSlots();
+        for (int s = 0; s < PagePhotos; ++s) {
+            if (slots[s]->isHidden())
+                continue;
+            ++shown;
+            if (files[size_t(s)].bytes > ThumbStrip::PreviewSizeLimit)
+                ++placeholders;
+        }
+
+        f.CheckBox7->setChecked(true);
+        const std::vector<double> on = measure(rounds, {fill, limit, naive});
+        f.CheckBox7->setChecked(false);
+        const std::vector<double> off = measure(rounds, {fill, limit});
+        f.CheckBox7->setChecked(true);
+
+        qint64 minBytes = files.front().bytes;
+        qint64 maxBytes = minBytes;
+        for (const File &file : files) {
+            minBytes = std::min(minBytes, file.bytes);
+            maxBytes = std::max(maxBytes, file.bytes);
+        }
+        std::printf("page of %d photographs %dx%d, %lld..%lld bytes, no thumbnail files%s\n",
+                    PagePhotos, files.front().natural.width(), files.front().natural.height(),
+                    minBytes, maxBytes, photoDir.isEmpty() ? " (drawn)" : "");
+        std::printf("cell %dx%d, fitted %dx%d, DCT scale %d/8; slots shown %d, placeholders %d\n",
+                    cell.width(), cell.height(), files.front().fitted.width(),
+                    files.front().fitted.height(), files.front().eighths, shown, placeholders);
+        if (placeholders > 0)
+            std::printf("warning: photographs over %lld bytes are shown as the placeholder\n",
+                        ThumbStrip::PreviewSizeLimit);
+        std::printf("median of %d rounds, milliseconds for the page:\n", rounds);
+        std::printf("  PreviewFill, hints on (the disc's setting)   %8.2f\n", on[0]);
+        std::printf("  PreviewFill, hints off                       %8.2f\n", off[0]);
+        std::printf("  limit: bare libjpeg-turbo DCT-scaled decode  %8.2f  (%.2f)\n", on[1],
+                    off[1]);
+        std::printf("  naive: full decode + QImage smooth scaling   %8.2f\n", on[2]);
+        std::printf("naive to limit: %.2f\n", on[2] / on[1]);
+        std::printf("hints off, ratio to limit: %.2f\n", off[0] / off[1]);
+        std::printf("ratio to limit: %.2f\n", on[0] / on[1]);
+        run.close();
+    } catch (const Error &e) {
+        std::fprintf(stderr, "bench-strip: %s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
