@@ -9,6 +9,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <optional>
 
 namespace kraeved {
 namespace {
@@ -163,24 +164,38 @@ int lineOfPosition(const QList<TextLine> &lines, int position)
 
 QString takeLastLine(QTextDocument &doc)
 {
-    const QList<TextLine> lines = countedLines(doc);
+    QList<TextLine> lines = documentLines(doc);
+    // The empty line after a last paragraph break does not count; it goes with the taken line,
+    // so that the document then ends with the paragraph before (and a description saved with
+    // its date appended again keeps the same shape).
+    std::optional<TextLine> trailing;
+    if (!lines.isEmpty() && lines.last().length == 0) {
+        trailing = lines.last();
+        lines.removeLast();
+    }
     if (lines.isEmpty())
         return QString();
     const TextLine last = lines.last();
     const QString text = lineText(doc, last);
     const QTextBlock block = doc.findBlock(last.position);
+    const auto sameFrame = [](const QTextBlock &a, const QTextBlock &b) {
+        return QTextCursor(a).currentFrame() == QTextCursor(b).currentFrame();
+    };
     int from = last.position;
-    const int to = last.position + last.length;
+    int to = last.position + last.length;
     if (from > block.position() && doc.characterAt(from - 1) == QChar(0x2028)) {
         from -= 1; // the line break that ended the line before goes with it
     } else if (from == block.position()) {
         const QTextBlock prev = block.previous();
         // Join with the previous paragraph only inside the same frame: the break in front of
         // a paragraph that follows a table is the table's end, which stays.
-        if (prev.isValid() &&
-            QTextCursor(prev).currentFrame() == QTextCursor(block).currentFrame() &&
-            prev.position() + prev.length() == block.position())
+        if (prev.isValid() && sameFrame(prev, block))
             from = block.position() - 1;
+    }
+    if (trailing) {
+        const QTextBlock empty = doc.findBlock(trailing->position);
+        if (empty.previous() == block && sameFrame(empty, block))
+            to = empty.position();
     }
     QTextCursor cursor(&doc);
     cursor.setPosition(from);

@@ -37,10 +37,12 @@ QStringList layoutLines(QTextDocument &doc, int textWidth);
 int lineOfPosition(const QList<TextLine> &lines, int position);
 
 // Removes the last counted line from the document and returns its text (empty when there is no
-// line). The break in front of the line goes with it: the paragraph break when the line starts
-// a paragraph, a line break (U+2028) when one ends the line before; a line that only wraps on
-// from the one before leaves that line as it is. A last empty paragraph stays. Lines are those
-// of the document's current text width (the pane's, or that of a layout box).
+// line): the album's split of a description from its dating line. The break in front of the line
+// goes with it: the paragraph break when the line starts a paragraph, a line break (U+2028) when
+// one ends the line before; a line that only wraps on from the one before leaves that line as it
+// is. The uncounted empty line at the very end goes too, so the document then ends with the
+// paragraph before. Lines are those of the document's current text width (the pane's, or that
+// of a layout box).
 QString takeLastLine(QTextDocument &doc);
 
 // The document's text: paragraphs and line breaks end lines; a table row is one line with its

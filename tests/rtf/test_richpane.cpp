@@ -152,7 +152,14 @@ void TestRichPane::descriptionAndDate()
     again.loadFile(path);
     QCOMPARE(again.takeLastLine(), QStringLiteral("1906 г."));
     QCOMPARE(again.toPlainText(),
-             QStringLiteral("Вид на Соборную площадь.\nСнимок из собрания музея.\n"));
+             QStringLiteral("Вид на Соборную площадь.\nСнимок из собрания музея."));
+    // Saved and read again, the description keeps its shape.
+    again.appendParagraph(QStringLiteral("1906 г."));
+    again.saveRtf(path);
+    RichPane third;
+    third.resize(602, 87);
+    third.loadFile(path);
+    QCOMPARE(third.toRtf(), again.toRtf());
 }
 
 void TestRichPane::linesFollowTheWidthWhileHidden()

@@ -112,22 +112,23 @@ void TestTextLines::takeLast_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("taken");
     QTest::addColumn<QString>("left");
+    // clang-format off
     QTest::newRow("description and date")
-        << QStringLiteral("first\\par second\\par 1905\\par ") << "1905"
-        << "first\nsecond\n\n";
-    QTest::newRow("no final break") << QStringLiteral("desc\\par 1905") << "1905"
-                                    << "desc\n";
-    QTest::newRow("only line") << QStringLiteral("1905") << "1905"
-                               << "\n";
-    QTest::newRow("last line after a line break") << QStringLiteral("desc\\line 1905") << "1905"
-                                                  << "desc\n";
-    QTest::newRow("empty document") << QString() << ""
-                                    << "\n";
-    QTest::newRow("two empty paragraphs at the end") << QStringLiteral("desc\\par\\par ") << ""
-                                                     << "desc\n\n";
+        << QStringLiteral("first\\par second\\par 1905\\par ") << "1905" << "first\nsecond\n";
+    QTest::newRow("no final break") << QStringLiteral("desc\\par 1905") << "1905" << "desc\n";
+    QTest::newRow("only line") << QStringLiteral("1905") << "1905" << "\n";
+    QTest::newRow("only line and final break") << QStringLiteral("1905\\par ") << "1905" << "\n";
+    QTest::newRow("last line after a line break")
+        << QStringLiteral("desc\\line 1905") << "1905" << "desc\n";
+    QTest::newRow("line break, then the final break")
+        << QStringLiteral("desc\\line 1905\\par ") << "1905" << "desc\n";
+    QTest::newRow("empty document") << QString() << "" << "\n";
+    QTest::newRow("two empty paragraphs at the end")
+        << QStringLiteral("desc\\par\\par ") << "" << "desc\n";
     QTest::newRow("after a table the table stays")
         << QStringLiteral("\\trowd\\cellx2000\\intbl c\\cell\\row\\pard 1905") << "1905"
         << "\nc\n\n";
+    // clang-format on
 }
 
 void TestTextLines::takeLast()
