@@ -12,11 +12,11 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/picturebox.h"
 #include "preview/fitsize.h"
+#include "preview/picturefile.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QTextDocument>
 
@@ -45,27 +45,6 @@ void letPendingMessagesRun()
 bool isExistingFile(const DiscPaths &disc, const QString &discPath)
 {
     return !discPath.isEmpty() && disc.isFile(discPath);
-}
-
-// The whole file in memory: the header and the picture are both read from these bytes.
-QByteArray readPictureFile(QFile &file, const QString &discPath)
-{
-    if (file.size() > JpegDecoder::MaxFileBytes)
-        throw Error(QStringLiteral("Файл %1 слишком велик для картинки (%2 байт)")
-                        .arg(discPath)
-                        .arg(file.size()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Не удалось прочитать файл %1: %2")
-                        .arg(discPath, file.errorString()));
-    return bytes;
-}
-
-void openForReading(QFile &file, const QString &discPath)
-{
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Не удалось открыть файл %1: %2")
-                        .arg(discPath, file.errorString()));
 }
 
 } // namespace
@@ -177,19 +156,14 @@ void ThumbStrip::fillSlotPicture(int slot, const QString &name, const QString &p
     try {
         const std::optional<QString> thumbPath = disc.find(thumbName);
         if (thumbPath && QFileInfo(*thumbPath).isFile()) {
-            QFile file(*thumbPath);
-            openForReading(file, thumbName);
-            showPicture(slot, readPictureFile(file, thumbName), thumbName, grid);
+            showPicture(slot, readPictureFile(*thumbPath, thumbName), thumbName, grid);
             return;
         }
-        QFile file(photoPath);
-        openForReading(file, name);
-        if (file.size() > PreviewSizeLimit) {
-            file.close();
+        if (QFileInfo(photoPath).size() > PreviewSizeLimit) {
             box->setToolTip(u("Размер файла превышает допустимый для предпросмотра предел"));
             showPlaceholder(slot, grid);
         } else {
-            showPicture(slot, readPictureFile(file, name), name, grid);
+            showPicture(slot, readPictureFile(photoPath, name), name, grid);
         }
         beep();
     } catch (const Error &e) {
@@ -219,16 +193,19 @@ void ThumbStrip::showPlaceholder(int slot, const ThumbGrid &grid)
     const QFileInfo info(*path);
     const QSize cell(grid.cellWidth, grid.cellHeight);
     Placeholder &p = m_placeholder;
-    if (p.image.isNull() || p.path != *path || p.bytes != info.size()
-        || p.modified != info.lastModified().toMSecsSinceEpoch() || p.cell != cell) {
-        QFile file(*path);
-        openForReading(file, discPath);
-        const QByteArray bytes = readPictureFile(file, discPath);
+    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+    if (p.image.isNull() || p.path != *path || p.bytes != info.size() || p.modified != modified ||
+        p.cell != cell) {
+        const QByteArray bytes = readPictureFile(*path, discPath);
         const QSize natural = JpegDecoder::naturalSize(bytes, discPath);
-        DecodedPicture pic =
+        const DecodedPicture pic =
             JpegDecoder::forThisThread().decode(bytes, discPath, fitInside(natural, cell));
-        p = {*path, info.size(), info.lastModified().toMSecsSinceEpoch(), cell, pic.image,
-             pic.naturalSize};
+        p.path = *path;
+        p.bytes = info.size();
+        p.modified = modified;
+        p.cell = cell;
+        p.image = pic.image;
+        p.natural = pic.naturalSize;
     }
     showImage(slot, p.image, p.natural, grid);
 }

@@ -8,13 +8,13 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/picturebox.h"
 #include "preview/fitsize.h"
+#include "preview/picturefile.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 #include "ui/uitexts.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -145,19 +145,7 @@ QString Viewer::photoPath() const
 
 void Viewer::loadPicture(const QString &fsPath, const QString &discPath, QSize box)
 {
-    QFile file(fsPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Не удалось открыть файл %1: %2")
-                        .arg(discPath, file.errorString()));
-    if (file.size() > JpegDecoder::MaxFileBytes)
-        throw Error(QStringLiteral("Файл %1 слишком велик для картинки (%2 байт)")
-                        .arg(discPath)
-                        .arg(file.size()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Не удалось прочитать файл %1: %2")
-                        .arg(discPath, file.errorString()));
-    file.close();
+    const QByteArray bytes = readPictureFile(fsPath, discPath);
     // Reduced: decoded with DCT scaling to no less than the size it is shown at.
     QSize minSize;
     if (box.isValid())

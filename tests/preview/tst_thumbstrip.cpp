@@ -26,13 +26,13 @@ QString u(const char *text)
 
 // Sections of theme 0 in the fixture disc.
 enum Section {
-    Five,        // 192001 … 192005
-    Fourteen,    // 192101 … 192114
-    Fifteen,     // 192201 … 192215
-    TwentyFive,  // 192301 … 192325
-    Sizes,       // size limit, thumbnails, a damaged thumbnail
-    Hints,       // descriptions of several shapes
-    Fitting,     // pictures of several proportions
+    Five,       // 192001 … 192005
+    Fourteen,   // 192101 … 192114
+    Fifteen,    // 192201 … 192215
+    TwentyFive, // 192301 … 192325
+    Sizes,      // size limit, thumbnails, a damaged thumbnail
+    Hints,      // descriptions of several shapes
+    Fitting,    // pictures of several proportions
 };
 
 // Photos of the paging sections carry their number as the date, so a slot's hint names the
@@ -40,9 +40,9 @@ enum Section {
 void pagingSection(DiscBuilder &b, int section, int first, int count)
 {
     for (int n = first; n < first + count; ++n)
-        b.photo(0, section, n, "S",
-                {.size = {60, 40}, .description = QStringLiteral("Место"),
-                 .date = QString::number(n)});
+        b.photo(
+            0, section, n, "S",
+            {.size = {60, 40}, .description = QStringLiteral("Место"), .date = QString::number(n)});
 }
 
 const QString LongParagraph = u("Вид на торговые ряды с колокольни собора: слева гостиный двор, "
@@ -54,8 +54,8 @@ void makeDisc(const QString &root)
     DiscBuilder b(root);
     b.defaultSettings();
     b.themes({u("Улицы")});
-    b.sections(0, {u("Пять"), u("Четырнадцать"), u("Пятнадцать"), u("Двадцать пять"),
-                   u("Размеры"), u("Подсказки"), u("Вписывание")});
+    b.sections(0, {u("Пять"), u("Четырнадцать"), u("Пятнадцать"), u("Двадцать пять"), u("Размеры"),
+                   u("Подсказки"), u("Вписывание")});
     b.iniPictures(); // INI\NONE.JPG is 600x400
     pagingSection(b, Five, 192001, 5);
     pagingSection(b, Fourteen, 192101, 14);
@@ -69,11 +69,13 @@ void makeDisc(const QString &root)
     b.photo(0, Sizes, 192402, "S",
             {.size = {640, 480}, .fileBytes = 300001, .description = d, .date = u("1902 год")});
     b.photo(0, Sizes, 192403, "SI",
-            {.size = {640, 480}, .fileBytes = 500000, .description = d, .date = u("1903 год"),
+            {.size = {640, 480},
+             .fileBytes = 500000,
+             .description = d,
+             .date = u("1903 год"),
              .thumbSize = {60, 40}});
     b.photo(0, Sizes, 192404, "SI",
-            {.size = {640, 480}, .description = d, .date = u("1904 год"),
-             .thumbSize = {60, 40}});
+            {.size = {640, 480}, .description = d, .date = u("1904 год"), .thumbSize = {60, 40}});
     b.photo(0, Sizes, 192405, "S", {.size = {640, 480}});
     b.file(DiscBuilder::photoName(0, Sizes, 192405, 'I'), "not a picture");
 
@@ -87,8 +89,8 @@ void makeDisc(const QString &root)
     b.photo(0, Hints, 192505, "S", {.size = {60, 40}});
     b.richText(u"00\\05\\192505S.RTF", {});
 
-    const QList<QSize> fitting = {{600, 400}, {400, 600}, {50, 30},  {800, 600},
-                                  {60, 40},   {60, 40},   {60, 40},  {120, 80}};
+    const QList<QSize> fitting = {{600, 400}, {400, 600}, {50, 30}, {800, 600},
+                                  {60, 40},   {60, 40},   {60, 40}, {120, 80}};
     for (int i = 0; i < fitting.size(); ++i)
         b.photo(0, Fitting, 192601 + i, "S", {.size = fitting[i]});
     b.infoBase();
@@ -170,12 +172,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("section");
         QTest::addColumn<QStringList>("hints");
         QTest::addColumn<bool>("down");
-        QTest::newRow("5 photos: slots 0-4, no paging") << int(Five) << pagingHints(192001, 5)
-                                                        << false;
-        QTest::newRow("14 photos: one full page") << int(Fourteen) << pagingHints(192101, 14)
-                                                  << false;
-        QTest::newRow("15 photos: \"Вниз\" enabled") << int(Fifteen) << pagingHints(192201, 14)
-                                                     << true;
+        QTest::newRow("5 photos: slots 0-4, no paging")
+            << int(Five) << pagingHints(192001, 5) << false;
+        QTest::newRow("14 photos: one full page")
+            << int(Fourteen) << pagingHints(192101, 14) << false;
+        QTest::newRow("15 photos: \"Вниз\" enabled")
+            << int(Fifteen) << pagingHints(192201, 14) << true;
     }
 
     void firstPageOfASection()
@@ -281,7 +283,8 @@ private Q_SLOTS:
         QCOMPARE(slot->toolTip(), hint);
         QCOMPARE(m_beeps, beeps);
         // Decoded straight to the cell: never a full decode of a picture larger than it.
-        QVERIFY2(slot->image().width() < 2 * 99, qPrintable(QString::number(slot->image().width())));
+        QVERIFY2(slot->image().width() < 2 * 99,
+                 qPrintable(QString::number(slot->image().width())));
     }
 
     void wholePageOfSizesBeepsOncePerSlotWithoutThumbnail()
@@ -354,8 +357,7 @@ private Q_SLOTS:
         QTest::newRow("600x400 fills the 99x66 cell") << 0 << QRect(10, 24, 99, 66) << true;
         QTest::newRow("400x600 to 44x66, centred") << 1 << QRect(141, 24, 44, 66) << true;
         QTest::newRow("50x30 keeps its size, centred") << 2 << QRect(242, 42, 50, 30) << false;
-        QTest::newRow("800x600: width first, then height") << 3 << QRect(327, 24, 88, 66)
-                                                           << true;
+        QTest::newRow("800x600: width first, then height") << 3 << QRect(327, 24, 88, 66) << true;
         QTest::newRow("lower row") << 7 << QRect(10, 96, 99, 66) << true;
     }
 

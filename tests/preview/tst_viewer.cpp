@@ -129,8 +129,8 @@ private:
     {
         QWidget *target = form().ScrollBox->viewport();
         const QPoint pos(10, 10);
-        QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &event);
     }
 
@@ -397,8 +397,8 @@ private Q_SLOTS:
                               : to == MillionBytes           ? QSize(640, 480)
                                                              : QSize(600, 400);
         QCOMPARE(form().Image1->naturalSize(), natural);
-        QCOMPARE(viewer().mode(), to == Small || to == MillionBytes ? ViewerMode::FitsAsIs
-                                                                    : ViewerMode::ScreenSize);
+        QCOMPARE(viewer().mode(),
+                 to == Small || to == MillionBytes ? ViewerMode::FitsAsIs : ViewerMode::ScreenSize);
     }
 
     void navigationKeepsTheActualSizeState()

@@ -131,13 +131,12 @@ void makeDisc(const QString &root, const QString &photoDir)
     QStringList taken;
     if (!photoDir.isEmpty()) {
         const QDir dir(photoDir);
-        taken = dir.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.JPG"),
-                               QStringLiteral("*.jpeg")},
-                              QDir::Files, QDir::Name);
+        taken = dir.entryList(
+            {QStringLiteral("*.jpg"), QStringLiteral("*.JPG"), QStringLiteral("*.jpeg")},
+            QDir::Files, QDir::Name);
         if (taken.size() < PagePhotos)
-            throw Error(QStringLiteral("В папке %1 меньше %2 файлов JPEG")
-                            .arg(photoDir)
-                            .arg(PagePhotos));
+            throw Error(
+                QStringLiteral("В папке %1 меньше %2 файлов JPEG").arg(photoDir).arg(PagePhotos));
         taken = taken.mid(0, PagePhotos);
     }
     for (int i = 0; i < PagePhotos; ++i) {
@@ -235,8 +234,8 @@ int main(int argc, char **argv)
         const auto naive = [&] {
             for (const File &file : files) {
                 const DecodedPicture pic = decoder.decode(file.fsPath);
-                const QImage scaled = pic.image.scaled(file.fitted, Qt::IgnoreAspectRatio,
-                                                       Qt::SmoothTransformation);
+                const QImage scaled =
+                    pic.image.scaled(file.fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 if (scaled.isNull())
                     throw Error(QStringLiteral("scaling: %1").arg(file.fsPath));
             }

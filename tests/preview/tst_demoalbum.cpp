@@ -1,0 +1,100 @@
+// The whole demo album through the strip and the viewer: every section paged through, every
+// photograph opened full size, without a single error box.
+
+#include "album/photodisplay.h"
+#include "app/mainstage.h"
+#include "catalogue/catalogueview.h"
+#include "platform/files/error.h"
+#include "platform/jpeg/jpegdecoder.h"
+#include "preview/thumbstrip.h"
+#include "preview/viewer.h"
+#include "tests/support/stagerun.h"
+#include "tools/mkdisc/demodisc.h"
+#include "ui/tform1.h"
+#include "ui/tform2.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kraeved;
+using kraeved::test::StageRun;
+
+class TestDemoAlbum : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everySectionPagedAndEveryPhotoViewed()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QTemporaryDir disc;
+        try {
+            mkdisc::writeDemoDisc(disc.path());
+        } catch (const Error &e) {
+            QSKIP(qPrintable(QStringLiteral("no demo disc: ") + e.message()));
+        }
+        StageRun run(disc.path());
+        QVERIFY(run.start());
+        QVERIFY(run.loaded);
+        run.messages.clear();
+        MainStage &stage = run.stage();
+        TForm1 &f = stage.form1();
+        TForm2 &viewerForm = stage.form2();
+        AlbumState &album = stage.album();
+        stage.strip().beep = [] {};
+
+        const QList<mkdisc::DemoTheme> &themes = mkdisc::demoAlbum();
+        QCOMPARE(f.ComboBox1->count(), int(themes.size()));
+        int viewed = 0;
+        for (int t = 0; t < themes.size(); ++t) {
+            f.ComboBox1->setCurrentIndex(t);
+            stage.catalogue().LoadTheme(true, true);
+            for (int s = 0; s < themes[t].sections.size(); ++s) {
+                const QString where = QStringLiteral("theme %1, section %2").arg(t).arg(s);
+                f.PageControl1->setCurrentIndex(0);
+                f.ListBox1->setCurrentRow(s);
+                stage.catalogue().LoadSection(true, true);
+                const int count = album.photoCount();
+                QVERIFY2(count == themes[t].sections[s].places.size(), qPrintable(where));
+
+                // Page down to the end: every photograph gets a slot, once.
+                int slotsShown = 0;
+                int pages = 0;
+                while (true) {
+                    ++pages;
+                    for (PictureBox *slot : f.thumbnailSlots())
+                        slotsShown += slot->isHidden() ? 0 : 1;
+                    if (!f.BitBtn6->isEnabled())
+                        break;
+                    QTest::mouseClick(f.BitBtn6, Qt::LeftButton);
+                    QVERIFY2(f.BitBtn5->isEnabled(), qPrintable(where));
+                }
+                QVERIFY2(slotsShown == count, qPrintable(where));
+                QVERIFY2(pages == std::max(1, (count + 13) / 14), qPrintable(where));
+
+                for (int i = 0; i < count; ++i) {
+                    const QString photo = where + QStringLiteral(", photo %1").arg(i);
+                    album.currentIndex = i;
+                    QVERIFY2(stage.photo().ShowPhoto(PhotoKind::Old) == 1, qPrintable(photo));
+                    stage.viewer().open();
+                    QVERIFY2(viewerForm.isVisible(), qPrintable(photo));
+                    if (stage.viewer().mode() == ViewerMode::ScreenSize)
+                        stage.viewer().Image1Click();
+                    // Actual size, or fits as it is: the photograph itself at its own size.
+                    const QString path = *stage.disc().find(album.currentName);
+                    QVERIFY2(viewerForm.Image1->naturalSize() == JpegDecoder::naturalSize(path),
+                             qPrintable(photo));
+                    QVERIFY2(!stage.viewer().PlaceholderShown(), qPrintable(photo));
+                    QTest::keyClick(&viewerForm, Qt::Key_Escape);
+                    QVERIFY2(!viewerForm.isVisible(), qPrintable(photo));
+                    ++viewed;
+                }
+            }
+        }
+        QVERIFY(viewed > 50);
+        QVERIFY2(run.messages.isEmpty(),
+                 qPrintable(run.messages.isEmpty() ? QString() : run.messages[0].text));
+    }
+};
+
+QTEST_MAIN(TestDemoAlbum)
+#include "tst_demoalbum.moc"
