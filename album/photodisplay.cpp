@@ -169,6 +169,10 @@ void PhotoDisplay::FitPhotoInPanel(const QString &name)
     const PhotoPlacement place = fitInPanel(f.Panel1->size(), natural);
     f.Image1->setStretch(place.scaled);
     f.Image1->setGeometry(place.rect);
+    // The picture covers the whole control, stretched or at the control's own size, so the
+    // panel and the page beneath need not be painted under it.
+    f.Image1->setAttribute(Qt::WA_OpaquePaintEvent,
+                           f.Image1->hasPicture() && !f.Image1->image().hasAlphaChannel());
 }
 
 void PhotoDisplay::ShowPhotoFileInfo(int width, int height, const QString &name)
@@ -256,9 +260,13 @@ void PhotoDisplay::UpdatePositionIndicator()
     TForm1 &f = m_stage.form1();
     const AlbumState &album = m_stage.album();
     const int count = album.photoCount();
+    // A progress bar repaints itself at once on every new value, which would paint the whole
+    // page in the middle of showing the photograph; it is painted with the rest instead.
+    f.ProgressBar1->setUpdatesEnabled(false);
     // A range of 0..0 would turn the bar into a busy indicator.
     f.ProgressBar1->setRange(0, std::max(count, 1));
     f.ProgressBar1->setValue(std::clamp(album.currentIndex + 1, 0, std::max(count, 1)));
+    f.ProgressBar1->setUpdatesEnabled(true);
     f.Label6->setText(QString::number(album.currentIndex + 1));
     f.Label4->setText(QString::number(count));
 }

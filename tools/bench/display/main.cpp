@@ -6,9 +6,11 @@
 // last one, each key sent to the main window and the window's pending work (painting included)
 // done before the clock stops. The limit is libjpeg-turbo alone: read the same file (the
 // placeholder where the album shows one) and decode it at the DCT scale the shown size needs.
-// Both are measured over several rounds, taking turns; the figures are medians per photograph.
-// The last line reads "ratio to limit: X.XX" (the sum of the display times over the sum of the
-// limits).
+// Both are measured over several rounds, taking turns; the figures are medians per photograph,
+// as wall-clock time and as CPU time of the program's thread (on a shared machine the wall clock
+// also counts other processes). Then the display is timed once more with the window's painting
+// switched off, to show how much of the difference painting takes. The last line reads
+// "ratio to limit: X.XX": the sum of the display CPU times over the sum of the limits' CPU times.
 
 #include "album/photodisplay.h"
 #include "app/mainstage.h"
@@ -35,6 +37,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include <jpeglib.h>
@@ -94,6 +97,15 @@ bool bareDecode(const QByteArray &path, int eighths)
     return ok;
 }
 
+// CPU time of the calling thread: unlike the wall clock, it does not count the time other
+// processes on a shared machine hold the processor.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 double median(std::vector<double> v)
 {
     if (v.empty())
@@ -108,8 +120,11 @@ struct Photo {
     QSize natural;
     PhotoPlacement place;
     int eighths = 8;
-    std::vector<double> display;
+    std::vector<double> display; // wall clock
     std::vector<double> limit;
+    std::vector<double> displayCpu; // thread CPU time
+    std::vector<double> limitCpu;
+    std::vector<double> unpaintedCpu; // display CPU time with painting off
 };
 
 void sendKey(TForm1 &f, Qt::Key key)
@@ -222,26 +237,37 @@ int run(const QStringList &args)
         sendKey(f, Qt::Key_End);
         QCoreApplication::processEvents();
         for (int i = 0; i < bestCount; ++i) {
+            const double cpu0 = threadCpuMs();
             QElapsedTimer t;
             t.start();
             sendKey(f, i == 0 ? Qt::Key_Home : Qt::Key_PageDown);
             QCoreApplication::processEvents();
             const double ms = double(t.nsecsElapsed()) / 1e6;
+            const double cpu = threadCpuMs() - cpu0;
             if (album.currentIndex != i)
                 throw Error(QStringLiteral("Фотография %1 не показана.").arg(i + 1));
-            if (record)
+            if (record && !f.updatesEnabled()) {
+                photos[size_t(i)].unpaintedCpu.push_back(cpu);
+            } else if (record) {
                 photos[size_t(i)].display.push_back(ms);
+                photos[size_t(i)].displayCpu.push_back(cpu);
+            }
         }
     };
     const auto limitPass = [&](bool record) {
         for (Photo &p : photos) {
+            const double cpu0 = threadCpuMs();
             QElapsedTimer t;
             t.start();
             if (!bareDecode(p.decoded, p.eighths))
                 throw Error(QStringLiteral("libjpeg не прочитал %1.")
                                 .arg(QString::fromLocal8Bit(p.decoded)));
-            if (record)
-                p.limit.push_back(double(t.nsecsElapsed()) / 1e6);
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            const double cpu = threadCpuMs() - cpu0;
+            if (record) {
+                p.limit.push_back(ms);
+                p.limitCpu.push_back(cpu);
+            }
         }
     };
     displayPass(false);
@@ -250,33 +276,51 @@ int run(const QStringList &args)
         displayPass(true);
         limitPass(true);
     }
+    f.setUpdatesEnabled(false);
+    for (int round = 0; round < rounds; ++round)
+        displayPass(true);
+    f.setUpdatesEnabled(true);
 
     std::printf("bench-display: %s, section %s \"%s\", %d photographs, panel %dx%d, %d rounds "
-                "(medians, ms)\n",
+                "(medians in ms; wall clock, and CPU time of the program's thread in brackets)\n",
                 qPrintable(QDir::toNativeSeparators(discDir)),
                 qPrintable(photoname::sectionFolder(bestTheme, bestSection)),
                 qPrintable(f.ListBox1->item(bestSection)->text()), bestCount, f.Panel1->width(),
                 f.Panel1->height(), rounds);
-    std::printf("%-20s %-10s %-10s %-6s %9s %9s %7s\n", "photograph", "natural", "shown", "scale",
+    std::printf("%-18s %-9s %-9s %-5s %17s %17s %13s\n", "photograph", "natural", "shown", "scale",
                 "display", "libjpeg", "ratio");
-    double totalDisplay = 0;
-    double totalLimit = 0;
+    double wallDisplay = 0;
+    double wallLimit = 0;
+    double cpuDisplay = 0;
+    double cpuLimit = 0;
+    double cpuUnpainted = 0;
+    const auto size = [](QSize s) {
+        return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+    };
     for (const Photo &p : photos) {
         const double d = median(p.display);
         const double l = median(p.limit);
-        totalDisplay += d;
-        totalLimit += l;
-        const QString natural =
-            QStringLiteral("%1x%2").arg(p.natural.width()).arg(p.natural.height());
-        const QString shown =
-            QStringLiteral("%1x%2").arg(p.place.rect.width()).arg(p.place.rect.height());
-        const QString scale = QStringLiteral("%1/8").arg(p.eighths);
-        std::printf("%-20s %-10s %-10s %-6s %9.2f %9.2f %7.2f%s\n", qPrintable(p.name),
-                    qPrintable(natural), qPrintable(shown), qPrintable(scale), d, l,
-                    l > 0 ? d / l : 0.0, p.decoded.endsWith("NONE.JPG") ? "  (placeholder)" : "");
+        const double dc = median(p.displayCpu);
+        const double lc = median(p.limitCpu);
+        wallDisplay += d;
+        wallLimit += l;
+        cpuDisplay += dc;
+        cpuLimit += lc;
+        cpuUnpainted += median(p.unpaintedCpu);
+        std::printf(
+            "%-18s %-9s %-9s %-5s %7.2f (%7.2f) %7.2f (%7.2f) %5.2f (%5.2f)%s\n",
+            qPrintable(p.name), qPrintable(size(p.natural)), qPrintable(size(p.place.rect.size())),
+            qPrintable(QStringLiteral("%1/8").arg(p.eighths)), d, dc, l, lc, l > 0 ? d / l : 0.0,
+            lc > 0 ? dc / lc : 0.0, p.decoded.endsWith("NONE.JPG") ? "  placeholder" : "");
     }
-    std::printf("total: display %.2f ms, libjpeg %.2f ms\n", totalDisplay, totalLimit);
-    std::printf("ratio to limit: %.2f\n", totalLimit > 0 ? totalDisplay / totalLimit : 0.0);
+    std::printf("total: display %.2f ms (CPU %.2f), libjpeg %.2f ms (CPU %.2f)\n", wallDisplay,
+                cpuDisplay, wallLimit, cpuLimit);
+    std::printf("without painting: display CPU %.2f ms, ratio %.2f\n", cpuUnpainted,
+                cpuLimit > 0 ? cpuUnpainted / cpuLimit : 0.0);
+    std::printf("wall-clock ratio: %.2f\n", wallLimit > 0 ? wallDisplay / wallLimit : 0.0);
+    // On a shared machine the wall clock also counts other processes; the CPU time of the
+    // thread that does the work is the steadier figure, and it is the one compared.
+    std::printf("ratio to limit: %.2f\n", cpuLimit > 0 ? cpuDisplay / cpuLimit : 0.0);
     std::fflush(stdout);
 
     stage->form1().close();
