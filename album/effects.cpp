@@ -2,6 +2,7 @@
 
 #include "app/mainstage.h"
 #include "platform/widgets/messages.h"
+#include "ui/formkit.h"
 #include "ui/tform1.h"
 
 #include <QAbstractButton>
@@ -90,9 +91,13 @@ void Effects::BlinkVariantButtons()
 
 void Effects::shadePane(QWidget *pane, bool grey)
 {
-    QPalette pal = pane->palette();
-    pal.setColor(QPalette::Base, grey ? flashColour() : pal.color(QPalette::Button));
-    pane->setPalette(pal);
+    if (grey) {
+        QPalette pal = pane->palette();
+        pal.setColor(QPalette::Base, flashColour());
+        pane->setPalette(pal);
+    } else {
+        formkit::useButtonFace(pane);
+    }
     if (auto *area = qobject_cast<QAbstractScrollArea *>(pane))
         area->viewport()->repaint();
     pane->repaint();

@@ -6,6 +6,7 @@
 #include "platform/files/error.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/widgets/messages.h"
+#include "ui/formkit.h"
 #include "ui/tform1.h"
 #include "ui/tform5.h"
 #include "ui/uitexts.h"
@@ -18,18 +19,6 @@
 #include <algorithm>
 
 namespace kraeved {
-
-namespace {
-
-// The panes' normal background: the button face of their own palette.
-void setButtonFace(QWidget *pane)
-{
-    QPalette pal = pane->palette();
-    pal.setColor(QPalette::Base, pal.color(QPalette::Button));
-    pane->setPalette(pal);
-}
-
-} // namespace
 
 PhotoDisplay::PhotoDisplay(MainStage &stage) : m_stage(stage)
 {
@@ -197,8 +186,8 @@ int PhotoDisplay::LoadDescription(const QString &name)
     f.RichEdit4->clear();
     f.RichEdit6->clear();
     // Also ends the grey phase of a flash that is under way.
-    setButtonFace(f.RichEdit4);
-    setButtonFace(f.RichEdit6);
+    formkit::useButtonFace(f.RichEdit4);
+    formkit::useButtonFace(f.RichEdit6);
 
     const std::optional<QString> path =
         descName.isEmpty() || !disc.isFile(descName) ? std::nullopt : disc.find(descName);
