@@ -8,7 +8,8 @@
 //     strip asks for (read the file, decode, nothing else), and
 //   - the naive way: a full decode of each file, then QImage's smooth scaling to the cell.
 // The calls take turns within each round, so load from other processes falls on all alike;
-// figures are medians in milliseconds. The last line is the fill's ratio to the limit.
+// times are medians in milliseconds, ratios the medians of each round's own ratio. The last
+// line is the fill's ratio to the limit.
 
 #include "app/mainstage.h"
 #include "catalogue/photoname.h"
@@ -76,7 +77,8 @@ bool bareDecode(const char *path, int eighths)
         jpeg_read_header(&cinfo, TRUE);
         cinfo.scale_num = unsigned(eighths);
         cinfo.scale_denom = 8;
-        cinfo.out_color_space = JCS_EXT_BGRA;
+        const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+        cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
         jpeg_start_decompress(&cinfo);
         const size_t stride = size_t(cinfo.output_width) * 4;
         pixels = static_cast<unsigned char *>(std::malloc(stride * cinfo.output_height));
@@ -93,8 +95,10 @@ bool bareDecode(const char *path, int eighths)
     return ok;
 }
 
-// Median milliseconds of each call over `rounds` rounds, after one warm-up call each.
-std::vector<double> measure(int rounds, const std::vector<std::function<void()>> &calls)
+// Milliseconds of each call in each of `rounds` rounds, after one warm-up call each. The calls
+// take turns within a round.
+std::vector<std::vector<double>> measure(int rounds,
+                                         const std::vector<std::function<void()>> &calls)
 {
     for (const auto &call : calls)
         call();
@@ -107,12 +111,23 @@ std::vector<double> measure(int rounds, const std::vector<std::function<void()>>
             times[c].push_back(double(t.nsecsElapsed()) / 1e6);
         }
     }
-    std::vector<double> medians;
-    for (auto &t : times) {
-        std::sort(t.begin(), t.end());
-        medians.push_back(t[t.size() / 2]);
-    }
-    return medians;
+    return times;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The median of the per-round ratios a / b: the two calls of one round ran side by side, so
+// a change of load between rounds falls on both.
+double ratio(const std::vector<double> &a, const std::vector<double> &b)
+{
+    std::vector<double> r;
+    for (size_t i = 0; i < a.size(); ++i)
+        r.push_back(a[i] / b[i]);
+    return median(r);
 }
 
 QString u(const char *text)
@@ -228,7 +243,7 @@ int main(int argc, char **argv)
         const auto limit = [&] {
             for (const File &file : files)
                 if (!bareDecode(file.path.constData(), file.eighths))
-                    throw Error(QStringLiteral("libjpeg: %1").arg(file.fsPath));
+                    throw Error(QStringLiteral("libjpeg cannot decode %1").arg(file.fsPath));
         };
         JpegDecoder decoder;
         const auto naive = [&] {
@@ -254,11 +269,14 @@ int main(int argc, char **argv)
                 ++placeholders;
         }
 
+        // Each comparison in rounds of its own: the naive way's large buffers would leave the
+        // caches cold for whatever runs after them.
         f.CheckBox7->setChecked(true);
-        const std::vector<double> on = measure(rounds, {fill, limit, naive});
+        const auto on = measure(rounds, {fill, limit});
         f.CheckBox7->setChecked(false);
-        const std::vector<double> off = measure(rounds, {fill, limit});
+        const auto off = measure(rounds, {fill, limit});
         f.CheckBox7->setChecked(true);
+        const auto slow = measure(rounds, {naive, limit});
 
         qint64 minBytes = files.front().bytes;
         qint64 maxBytes = minBytes;
@@ -276,14 +294,16 @@ int main(int argc, char **argv)
             std::printf("warning: photographs over %lld bytes are shown as the placeholder\n",
                         ThumbStrip::PreviewSizeLimit);
         std::printf("median of %d rounds, milliseconds for the page:\n", rounds);
-        std::printf("  PreviewFill, hints on (the disc's setting)   %8.2f\n", on[0]);
-        std::printf("  PreviewFill, hints off                       %8.2f\n", off[0]);
-        std::printf("  limit: bare libjpeg-turbo DCT-scaled decode  %8.2f  (%.2f)\n", on[1],
-                    off[1]);
-        std::printf("  naive: full decode + QImage smooth scaling   %8.2f\n", on[2]);
-        std::printf("naive to limit: %.2f\n", on[2] / on[1]);
-        std::printf("hints off, ratio to limit: %.2f\n", off[0] / off[1]);
-        std::printf("ratio to limit: %.2f\n", on[0] / on[1]);
+        std::printf("  PreviewFill, hints on (the disc's setting)   %8.2f\n", median(on[0]));
+        std::printf("  PreviewFill, hints off                       %8.2f\n", median(off[0]));
+        std::printf("  limit: bare libjpeg-turbo DCT-scaled decode  %8.2f  (%.2f beside the "
+                    "fill without hints)\n",
+                    median(on[1]), median(off[1]));
+        std::printf("  naive: full decode + QImage smooth scaling   %8.2f\n", median(slow[0]));
+        std::printf("ratios, median of the rounds' own ratios:\n");
+        std::printf("naive to limit: %.2f\n", ratio(slow[0], slow[1]));
+        std::printf("hints off, ratio to limit: %.2f\n", ratio(off[0], off[1]));
+        std::printf("ratio to limit: %.2f\n", ratio(on[0], on[1]));
         run.close();
     } catch (const Error &e) {
         std::fprintf(stderr, "bench-strip: %s\n", qPrintable(e.message()));
