@@ -101,20 +101,26 @@ void ThumbStrip::PreviewFill()
                 fillSlotPicture(s, names[s], *photoPaths[s]);
         letPendingMessagesRun();
     }
-    if (!m_fillErrors.isEmpty()) {
-        const QString message = m_fillErrors.join(u'\n');
-        m_fillErrors.clear();
-        showErrorBox(&f, message);
-    }
+    reportFillErrors();
+}
+
+void ThumbStrip::reportFillErrors()
+{
+    if (m_fillErrors.isEmpty())
+        return;
+    const QString message = m_fillErrors.join(u'\n');
+    m_fillErrors.clear();
+    showErrorBox(&m_stage.form1(), message);
 }
 
 int ThumbStrip::PreviewFillSlot(int slot, int index)
 {
+    m_fillErrors.clear();
     const std::optional<QString> photoPath = startSlot(slot, index);
-    if (!photoPath)
-        return -1;
-    fillSlotPicture(slot, m_stage.album().photos.at(index), *photoPath);
-    return 1;
+    if (photoPath)
+        fillSlotPicture(slot, m_stage.album().photos.at(index), *photoPath);
+    reportFillErrors();
+    return photoPath ? 1 : -1;
 }
 
 std::optional<QString> ThumbStrip::startSlot(int slot, int index)

@@ -81,6 +81,9 @@ private:
     void showImage(int slot, const QImage &image, QSize natural, const ThumbGrid &grid);
     void showPlaceholder(int slot, const ThumbGrid &grid);
     void setPreviewLabelsVisible(bool visible);
+    // Shows the errors of the slots filled last in one box (a picture that cannot be decoded
+    // leaves its slot empty; the other slots are filled all the same).
+    void reportFillErrors();
     // The width the hint's description is laid out at: that of the hidden box RichEdit7.
     int hintLayoutWidth() const;
 
