@@ -16,7 +16,9 @@ namespace kraeved {
 //
 // "Lines" are the lines of the document as the pane lays it out at its width (wrapped lines
 // count one each, the blocks of table cells included), and one empty line at the very end does
-// not count as a line. The helpers lay the document out first, also while the pane is hidden.
+// not count as a line. The helpers lay the document out first, also while the pane is hidden, so
+// a hidden pane of a given size (the 476-pixel hint box) gives the lines a visible one would.
+// Widget-free forms of the line helpers work on any QTextDocument: see textlines.h.
 class RichPane : public QTextEdit {
     Q_OBJECT
 public:

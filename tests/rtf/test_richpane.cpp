@@ -196,7 +196,7 @@ void TestRichPane::find_data()
     QTest::newRow("case must match, not found") << QStringLiteral("ПЛОЩАДЬ") << 0 << true << -1;
     QTest::newRow("from past the end") << QStringLiteral("а") << 1000 << false << -1;
     QTest::newRow("empty pattern") << QString() << 0 << false << -1;
-    QTest::newRow("across a paragraph end") << QStringLiteral(". В") << 0 << false << 7;
+    QTest::newRow("blanks and punctuation") << QStringLiteral(". В") << 0 << false << 7;
 }
 
 void TestRichPane::find()
