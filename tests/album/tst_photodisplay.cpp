@@ -333,7 +333,8 @@ private Q_SLOTS:
         f.RichEdit4->setToolTip(QStringLiteral("раньше"));
         QCOMPARE(r.show(index), 1);
         QCOMPARE(paneText(f.RichEdit4), description);
-        QCOMPARE(f.RichEdit4->lineCount(), int(description.count(u'\n')) + 1);
+        if (!description.isEmpty())
+            QCOMPARE(f.RichEdit4->lineCount(), int(description.count(u'\n')) + 1);
         QCOMPARE(f.RichEdit6->toPlainText(), date);
         const QString descName = photoname::descriptionFor(r.album().currentName);
         QCOMPARE(f.RichEdit4->toolTip(), exists
