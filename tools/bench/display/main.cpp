@@ -1,4 +1,4 @@
-// bench-display [DISC] [--rounds N]
+// bench-display [DISC] [--rounds N] [--no-sound]
 //
 // Starts the program's main stage on a disc folder (by default the demo disc, written into a
 // temporary folder first), opens the section with the most photographs on the album page and
@@ -11,6 +11,8 @@
 // also counts other processes). Then the display is timed once more with the window's painting
 // switched off, to show how much of the difference painting takes. The last line reads
 // "ratio to limit: X.XX": the sum of the display CPU times over the sum of the limits' CPU times.
+// The settings are the disc's, so each photograph also asks for the click sound; --no-sound
+// switches the event sounds off to time the display alone.
 
 #include "album/photodisplay.h"
 #include "app/mainstage.h"
@@ -139,10 +141,13 @@ void sendKey(TForm1 &f, Qt::Key key)
 int run(const QStringList &args)
 {
     int rounds = 7;
+    bool sound = true;
     QString discArg;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == u"--rounds" && i + 1 < args.size())
             rounds = std::max(1, args[++i].toInt());
+        else if (args[i] == u"--no-sound")
+            sound = false;
         else
             discArg = args[i];
     }
@@ -211,6 +216,8 @@ int run(const QStringList &args)
     f.ListBox1->setCurrentRow(bestSection);
     f.PageControl1->setCurrentIndex(1);
     f.BitBtn12->setFocus();
+    if (!sound)
+        f.CheckBox6->setChecked(false);
     QCoreApplication::processEvents();
     if (album.photoCount() != bestCount)
         throw Error(QStringLiteral("Раздел не загрузился."));
@@ -281,12 +288,14 @@ int run(const QStringList &args)
         displayPass(true);
     f.setUpdatesEnabled(true);
 
-    std::printf("bench-display: %s, section %s \"%s\", %d photographs, panel %dx%d, %d rounds "
-                "(medians in ms; wall clock, and CPU time of the program's thread in brackets)\n",
-                qPrintable(QDir::toNativeSeparators(discDir)),
-                qPrintable(photoname::sectionFolder(bestTheme, bestSection)),
-                qPrintable(f.ListBox1->item(bestSection)->text()), bestCount, f.Panel1->width(),
-                f.Panel1->height(), rounds);
+    std::printf(
+        "bench-display: %s, section %s \"%s\", %d photographs, panel %dx%d, %d rounds "
+        "event sounds %s (medians in ms; wall clock, and CPU time of the program's thread in "
+        "brackets)\n",
+        qPrintable(QDir::toNativeSeparators(discDir)),
+        qPrintable(photoname::sectionFolder(bestTheme, bestSection)),
+        qPrintable(f.ListBox1->item(bestSection)->text()), bestCount, f.Panel1->width(),
+        f.Panel1->height(), rounds, f.CheckBox6->isChecked() ? "on" : "off");
     std::printf("%-18s %-9s %-9s %-5s %17s %17s %13s\n", "photograph", "natural", "shown", "scale",
                 "display", "libjpeg", "ratio");
     double wallDisplay = 0;
