@@ -289,7 +289,7 @@ int run(const QStringList &args)
     f.setUpdatesEnabled(true);
 
     std::printf(
-        "bench-display: %s, section %s \"%s\", %d photographs, panel %dx%d, %d rounds "
+        "bench-display: %s, section %s \"%s\", %d photographs, panel %dx%d, %d rounds, "
         "event sounds %s (medians in ms; wall clock, and CPU time of the program's thread in "
         "brackets)\n",
         qPrintable(QDir::toNativeSeparators(discDir)),
