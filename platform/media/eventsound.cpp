@@ -36,13 +36,16 @@ bool EventSound::play(const QString &path)
     // Busy from the moment of the request, so that a second request made before the library
     // has even started this one is skipped too.
     m_busy = true;
-    const qint64 id = m_mpv->loadFile(QFile::encodeName(info.absoluteFilePath()));
-    if (id < 0) {
-        qCDebug(lcMedia) << "event sound refused:" << path << mpv_error_string(int(id));
+    m_entryId = -1;
+    // Asynchronous, so that a photograph shown with its click sound never waits for the
+    // library's thread.
+    const int rc =
+        m_mpv->loadFileAsync(QFile::encodeName(info.absoluteFilePath()), ++m_requestId);
+    if (rc < 0) {
+        qCDebug(lcMedia) << "event sound refused:" << path << mpv_error_string(rc);
         m_busy = false;
         return false;
     }
-    m_entryId = id;
     return true;
 }
 
@@ -59,6 +62,20 @@ void EventSound::drainEvents()
             const auto *msg = static_cast<const mpv_event_log_message *>(event->data);
             qCDebug(lcMedia).noquote()
                 << "event sound:" << msg->prefix << QString::fromUtf8(msg->text).trimmed();
+            continue;
+        }
+        if (event->event_id == MPV_EVENT_COMMAND_REPLY) {
+            if (event->reply_userdata != m_requestId || !m_busy)
+                continue;
+            if (event->error < 0) {
+                qCDebug(lcMedia) << "event sound refused:" << mpv_error_string(event->error);
+                m_busy = false;
+                m_entryId = -1;
+                Q_EMIT finished();
+                continue;
+            }
+            const auto *cmd = static_cast<const mpv_event_command *>(event->data);
+            m_entryId = mpvcore::Handle::playlistEntryId(cmd->result);
             continue;
         }
         if (event->event_id != MPV_EVENT_END_FILE)

@@ -38,6 +38,7 @@ private:
     std::unique_ptr<mpvcore::Handle> m_mpv;
     bool m_busy = false;
     qint64 m_entryId = -1;
+    quint64 m_requestId = 0;
 };
 
 } // namespace kraeved

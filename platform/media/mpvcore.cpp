@@ -163,17 +163,30 @@ qint64 Handle::loadFile(const QByteArray &path)
     const int rc = mpv_command_ret(m_handle, args, &result);
     if (rc < 0)
         return rc;
-    qint64 id = 0;
-    if (result.format == MPV_FORMAT_NODE_MAP) {
-        const mpv_node_list *map = result.u.list;
-        for (int i = 0; i < map->num; ++i) {
-            if (qstrcmp(map->keys[i], "playlist_entry_id") == 0 &&
-                map->values[i].format == MPV_FORMAT_INT64)
-                id = map->values[i].u.int64;
-        }
-    }
+    const qint64 id = playlistEntryId(result);
     mpv_free_node_contents(&result);
     return id;
+}
+
+int Handle::loadFileAsync(const QByteArray &path, quint64 replyId)
+{
+    if (!m_handle)
+        return MPV_ERROR_UNINITIALIZED;
+    const char *args[] = {"loadfile", path.constData(), "replace", nullptr};
+    return mpv_command_async(m_handle, replyId, args);
+}
+
+qint64 Handle::playlistEntryId(const mpv_node &result)
+{
+    if (result.format != MPV_FORMAT_NODE_MAP)
+        return 0;
+    const mpv_node_list *map = result.u.list;
+    for (int i = 0; i < map->num; ++i) {
+        if (qstrcmp(map->keys[i], "playlist_entry_id") == 0 &&
+            map->values[i].format == MPV_FORMAT_INT64)
+            return map->values[i].u.int64;
+    }
+    return 0;
 }
 
 } // namespace kraeved::mpvcore

@@ -57,6 +57,11 @@ public:
     int command(const QList<QByteArray> &words);
     // loadfile <path> replace; returns the new playlist entry id, or a negative mpv error.
     qint64 loadFile(const QByteArray &path);
+    // Asks for the file without waiting for the library's thread; the answer arrives as
+    // MPV_EVENT_COMMAND_REPLY with `replyId` (see playlistEntryId()).
+    int loadFileAsync(const QByteArray &path, quint64 replyId);
+    // The playlist entry a loadfile reply names, or 0.
+    static qint64 playlistEntryId(const mpv_node &result);
 
 private:
     static void wakeup(void *context);

@@ -804,7 +804,9 @@ private Q_SLOTS:
             {Qt::Key_Backtab, Qt::ControlModifier},
             {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
             {Qt::Key_Tab, Qt::ControlModifier | Qt::AltModifier}};
-        for (const auto &[key, mods] : switches) {
+        for (const auto &sw : switches) {
+            const Qt::Key key = sw.first;
+            const Qt::KeyboardModifiers mods = sw.second;
             QVERIFY(refused("Ctrl+Tab", [&] {
                 QKeyEvent press(QEvent::KeyPress, key, mods);
                 QApplication::sendEvent(f.Panel5, &press);

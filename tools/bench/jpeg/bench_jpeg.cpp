@@ -243,8 +243,9 @@ int main(int argc, char **argv)
             sources.push_back(
                 {"paint scaled from Grayscale8", rgb32.convertToFormat(QImage::Format_Grayscale8)});
         QImage target(view, QImage::Format_RGB32);
-        for (const auto &[label, src] : sources) {
-            printRow(label, view, measure(runs, [&] {
+        for (const auto &source : sources) {
+            const QImage &src = source.second;
+            printRow(source.first, view, measure(runs, [&] {
                          QPainter p(&target);
                          p.setRenderHint(QPainter::SmoothPixmapTransform, true);
                          p.drawImage(QRect(QPoint(0, 0), view), src);
