@@ -29,7 +29,7 @@ using rtf::CodePage;
 constexpr int kMaxDepth = 1024;
 // Numeric parameters are clamped here, so no arithmetic on them can overflow.
 constexpr int kMaxParam = 100000000;
-// Control words longer than this are cut (the spec of the format allows 32 letters).
+// Control words longer than this are cut (the RTF format allows 32 letters).
 constexpr int kMaxWord = 32;
 // Cells of one table row beyond this are joined into the last cell.
 constexpr int kMaxColumns = 64;
