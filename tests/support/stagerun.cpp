@@ -48,11 +48,14 @@ bool StageRun::start(const MainStageOptions &options, int timeoutMs)
                      [this] { finished = true; });
     // The sequence may also stop at a failing step with an error box: then neither signal
     // comes, and the message list tells.
-    QTest::qWaitFor([this] { return loaded || finished || !messages.isEmpty() &&
-                                 messages.last().icon == QMessageBox::Critical; },
-                    timeoutMs);
+    const bool ended = QTest::qWaitFor(
+        [this] {
+            return loaded || finished ||
+                   (!messages.isEmpty() && messages.last().icon == QMessageBox::Critical);
+        },
+        timeoutMs);
     QTest::qWait(1);
-    return loaded || finished || !messages.isEmpty();
+    return ended;
 }
 
 void StageRun::close()

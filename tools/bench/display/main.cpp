@@ -14,6 +14,7 @@
 // The settings are the disc's, so each photograph also asks for the click sound; --no-sound
 // switches the event sounds off to time the display alone.
 
+#include "tools/bench/common/barejpeg.h"
 #include "album/photodisplay.h"
 #include "app/mainstage.h"
 #include "catalogue/disclayout.h"
@@ -42,62 +43,11 @@
 #include <ctime>
 #include <vector>
 
-#include <jpeglib.h>
 
 using namespace kraeved;
 
 namespace {
 
-struct BareError {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-};
-
-void bareErrorExit(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<BareError *>(cinfo->err)->jump, 1);
-}
-
-// The plainest use of libjpeg: read the file, decode at eighths/8 into a fresh 32-bit buffer.
-bool bareDecode(const QByteArray &path, int eighths)
-{
-    FILE *f = std::fopen(path.constData(), "rb");
-    if (!f)
-        return false;
-    std::fseek(f, 0, SEEK_END);
-    const long size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    auto *data = static_cast<unsigned char *>(std::malloc(size_t(size)));
-    const bool read = std::fread(data, 1, size_t(size), f) == size_t(size);
-    std::fclose(f);
-    unsigned char *pixels = nullptr;
-    jpeg_decompress_struct cinfo;
-    BareError err;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = bareErrorExit;
-    bool ok = false;
-    if (read && !setjmp(err.jump)) {
-        jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-        jpeg_read_header(&cinfo, TRUE);
-        cinfo.scale_num = unsigned(eighths);
-        cinfo.scale_denom = 8;
-        cinfo.out_color_space = JCS_EXT_BGRX;
-        jpeg_start_decompress(&cinfo);
-        const size_t stride = size_t(cinfo.output_width) * 4;
-        pixels = static_cast<unsigned char *>(std::malloc(stride * cinfo.output_height));
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = pixels + stride * cinfo.output_scanline;
-            jpeg_read_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_decompress(&cinfo);
-        ok = true;
-    }
-    jpeg_destroy_decompress(&cinfo);
-    std::free(pixels);
-    std::free(data);
-    return ok;
-}
 
 // CPU time of the calling thread: unlike the wall clock, it does not count the time other
 // processes on a shared machine hold the processor.
@@ -266,7 +216,7 @@ int run(const QStringList &args)
             const double cpu0 = threadCpuMs();
             QElapsedTimer t;
             t.start();
-            if (!bareDecode(p.decoded, p.eighths))
+            if (!bench::bareJpegDecode(p.decoded.constData(), p.eighths))
                 throw Error(QStringLiteral("libjpeg не прочитал %1.")
                                 .arg(QString::fromLocal8Bit(p.decoded)));
             const double ms = double(t.nsecsElapsed()) / 1e6;

@@ -11,6 +11,7 @@
 // processes falls on them alike) with minor page faults per decode. Last, painting the picture
 // scaled into the view from RGB32, RGB888 and (grayscale files) Grayscale8.
 
+#include "tools/bench/common/barejpeg.h"
 #include "platform/files/error.h"
 #include "platform/jpeg/jpegdecoder.h"
 
@@ -29,7 +30,6 @@
 #include <functional>
 #include <vector>
 
-#include <jpeglib.h>
 #include <sys/resource.h>
 
 using kraeved::DecodedPicture;
@@ -81,60 +81,6 @@ Figure measure(int runs, const std::function<void()> &call)
     return measure(runs, std::vector<std::function<void()>>{call}).front();
 }
 
-// The plainest use of libjpeg: read the file, decode into a fresh buffer, free it all.
-struct BareError {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-};
-
-void bareErrorExit(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<BareError *>(cinfo->err)->jump, 1);
-}
-
-bool bareDecode(const char *path, int eighths, unsigned *outW, unsigned *outH)
-{
-    FILE *f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    std::fseek(f, 0, SEEK_END);
-    const long size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    auto *data = static_cast<unsigned char *>(std::malloc(size_t(size)));
-    const bool read = std::fread(data, 1, size_t(size), f) == size_t(size);
-    std::fclose(f);
-    unsigned char *pixels = nullptr;
-    jpeg_decompress_struct cinfo;
-    BareError err;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = bareErrorExit;
-    bool ok = false;
-    if (read && !setjmp(err.jump)) {
-        jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-        jpeg_read_header(&cinfo, TRUE);
-        cinfo.scale_num = unsigned(eighths);
-        cinfo.scale_denom = 8;
-        const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK
-                          || cinfo.jpeg_color_space == JCS_YCCK;
-        cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-        jpeg_start_decompress(&cinfo);
-        const size_t stride = size_t(cinfo.output_width) * 4;
-        pixels = static_cast<unsigned char *>(std::malloc(stride * cinfo.output_height));
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = pixels + cinfo.output_scanline * stride;
-            jpeg_read_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_decompress(&cinfo);
-        *outW = cinfo.output_width;
-        *outH = cinfo.output_height;
-        ok = true;
-    }
-    jpeg_destroy_decompress(&cinfo);
-    std::free(pixels);
-    std::free(data);
-    return ok;
-}
 
 double pageFaultMicros()
 {
@@ -216,7 +162,7 @@ int main(int argc, char **argv)
             const std::vector<Figure> f = measure(
                 runs, {[&] { DecodedPicture p = decoder.decode(file, ask); },
                        [&] { QImage copy = decoder.decode(file, ask).image.copy(); },
-                       [&] { bareDecode(local.constData(), full ? 8 : m, &w, &h); }});
+                       [&] { kraeved::bench::bareJpegDecode(local.constData(), full ? 8 : m, &w, &h); }});
             printRow(qPrintable("ours, pooled, " + label), out, f[0]);
             printRow(qPrintable("ours, pooled + copy out, " + label), out, f[1]);
             printRow(qPrintable("bare libjpeg loop, " + label), out, f[2]);

@@ -11,6 +11,7 @@
 // times are medians in milliseconds, ratios the medians of each round's own ratio. The last
 // line is the fill's ratio to the limit.
 
+#include "tools/bench/common/barejpeg.h"
 #include "app/mainstage.h"
 #include "catalogue/photoname.h"
 #include "platform/files/error.h"
@@ -35,7 +36,6 @@
 #include <functional>
 #include <vector>
 
-#include <jpeglib.h>
 
 using namespace kraeved;
 
@@ -43,57 +43,6 @@ namespace {
 
 constexpr int PagePhotos = 14;
 
-struct BareError {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-};
-
-void bareErrorExit(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<BareError *>(cinfo->err)->jump, 1);
-}
-
-// The plainest DCT-scaled decode: read the file, decode into a fresh 32-bit buffer, free all.
-bool bareDecode(const char *path, int eighths)
-{
-    FILE *f = std::fopen(path, "rb");
-    if (!f)
-        return false;
-    std::fseek(f, 0, SEEK_END);
-    const long size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    auto *data = static_cast<unsigned char *>(std::malloc(size_t(size)));
-    const bool read = std::fread(data, 1, size_t(size), f) == size_t(size);
-    std::fclose(f);
-    unsigned char *pixels = nullptr;
-    jpeg_decompress_struct cinfo;
-    BareError err;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = bareErrorExit;
-    bool ok = false;
-    if (read && !setjmp(err.jump)) {
-        jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-        jpeg_read_header(&cinfo, TRUE);
-        cinfo.scale_num = unsigned(eighths);
-        cinfo.scale_denom = 8;
-        const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-        cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-        jpeg_start_decompress(&cinfo);
-        const size_t stride = size_t(cinfo.output_width) * 4;
-        pixels = static_cast<unsigned char *>(std::malloc(stride * cinfo.output_height));
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = pixels + cinfo.output_scanline * stride;
-            jpeg_read_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_decompress(&cinfo);
-        ok = true;
-    }
-    jpeg_destroy_decompress(&cinfo);
-    std::free(pixels);
-    std::free(data);
-    return ok;
-}
 
 // Milliseconds of each call in each of `rounds` rounds, after one warm-up call each. The calls
 // take turns within a round.
@@ -242,7 +191,7 @@ int main(int argc, char **argv)
         };
         const auto limit = [&] {
             for (const File &file : files)
-                if (!bareDecode(file.path.constData(), file.eighths))
+                if (!bench::bareJpegDecode(file.path.constData(), file.eighths))
                     throw Error(QStringLiteral("libjpeg cannot decode %1").arg(file.fsPath));
         };
         JpegDecoder decoder;
