@@ -71,7 +71,7 @@ void SettingsController::chooseFirstSong()
     const int n = int(songs.size());
     int song = 0;
     if (f.ComboBox5->currentIndex() == 0 && n > 0) {
-        QRandomGenerator gen(quint32(QDateTime::currentSecsSinceEpoch()));
+        QRandomGenerator gen{quint32(QDateTime::currentSecsSinceEpoch())};
         song = int(gen.generate() % quint32(n));
     }
     if (f.ComboBox5->currentIndex() == 1)
