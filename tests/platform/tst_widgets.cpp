@@ -1,0 +1,150 @@
+#include "platform/files/error.h"
+#include "platform/widgets/cursors.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/panelstatusbar.h"
+#include "platform/widgets/picturebox.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kraeved;
+
+class TestWidgets : public QObject {
+    Q_OBJECT
+
+    QList<MessageRequest> m_messages;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_messages.clear();
+        setMessageResponder([this](const MessageRequest &r) {
+            m_messages.append(r);
+            return QMessageBox::Ok;
+        });
+        setApplicationErrorTitle(QStringLiteral("Энциклопедия Верхнелуговска."));
+    }
+    void cleanup() { setMessageResponder({}); }
+
+    void cursorsHaveTheirIdsAndHotSpots_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QPoint>("hotSpot");
+        QTest::newRow("1 magnifier plus") << 1 << QPoint(14, 14);
+        QTest::newRow("2 magnifier minus") << 2 << QPoint(14, 14);
+        QTest::newRow("3 hand") << 3 << QPoint(12, 3);
+        QTest::newRow("4 hollow magnifier") << 4 << QPoint(14, 14);
+    }
+    void cursorsHaveTheirIdsAndHotSpots()
+    {
+        QFETCH(int, id);
+        QFETCH(QPoint, hotSpot);
+        registerScreenCursors();
+        const QCursor c = screenCursor(id);
+        QCOMPARE(c.shape(), Qt::BitmapCursor);
+        QCOMPARE(c.pixmap().size(), QSize(32, 32));
+        QCOMPARE(c.hotSpot(), hotSpot);
+        // The id can be read back from a widget's cursor.
+        QWidget w;
+        w.setCursor(c);
+        QCOMPARE(screenCursorId(w.cursor()), id);
+        QCOMPARE(screenCursorId(QCursor(Qt::PointingHandCursor)), 0);
+    }
+
+    void statusBarPanelsByIndex()
+    {
+        PanelStatusBar bar;
+        bar.setPanels({170, 40, 50});
+        QCOMPARE(bar.panelCount(), 3);
+        QCOMPARE(bar.panelWidth(1), 40);
+        bar.setPanelText(1, QStringLiteral("12"));
+        QCOMPARE(bar.panelText(1), QStringLiteral("12"));
+        // Out of range is ignored, not a crash.
+        bar.setPanelText(7, QStringLiteral("x"));
+        QCOMPARE(bar.panelText(7), QString());
+        bar.resize(400, 19);
+        bar.grab(); // paints
+    }
+
+    void pictureBoxNaturalAndStretched()
+    {
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        PictureBox box;
+        box.setAutoSize(true);
+        box.setImage(img, QSize(80, 40)); // decoded at half size
+        QCOMPARE(box.naturalSize(), QSize(80, 40));
+        QCOMPARE(box.size(), QSize(80, 40));
+        const QImage natural = box.grab().toImage();
+        QCOMPARE(natural.pixelColor(79, 39), QColor(Qt::red));
+        box.setAutoSize(false);
+        box.setStretch(true);
+        box.resize(10, 10);
+        QCOMPARE(box.grab().toImage().pixelColor(9, 9), QColor(Qt::red));
+        QSignalSpy clicked(&box, &PictureBox::clicked);
+        QTest::mouseClick(&box, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+        QTest::mouseClick(&box, Qt::RightButton);
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void pictureBoxKeepsPictureWhenALoadFails()
+    {
+        QTemporaryDir dir;
+        QImage img(30, 20, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        QVERIFY(img.save(dir.filePath("a.jpg")));
+        QFile bad(dir.filePath("bad.jpg"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("\xff\xd8\xff\xe0 not really a picture");
+        bad.close();
+        PictureBox box;
+        box.loadFile(dir.filePath("a.jpg"));
+        QCOMPARE(box.naturalSize(), QSize(30, 20));
+        QVERIFY_THROWS_EXCEPTION(Error, box.loadFile(dir.filePath("bad.jpg")));
+        QCOMPARE(box.naturalSize(), QSize(30, 20));
+    }
+
+    void errorBoundaryShowsOneBoxAndGoesOn()
+    {
+        int after = 0;
+        QVERIFY(!runGuarded(nullptr, [] { throw Error(QStringLiteral("Файл \"X\" испорчен.")); }));
+        QVERIFY(runGuarded(nullptr, [&] { ++after; }));
+        QCOMPARE(after, 1);
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].title, QStringLiteral("Энциклопедия Верхнелуговска."));
+        QCOMPARE(m_messages[0].text, QStringLiteral("Файл \"X\" испорчен."));
+        QCOMPARE(m_messages[0].icon, QMessageBox::Critical);
+
+        // A handler connected through guard() ends its work at the error; the next click runs.
+        QPushButton button;
+        int clicks = 0;
+        QObject::connect(&button, &QPushButton::clicked, &button, guard(&button, [&] {
+                             ++clicks;
+                             if (clicks == 1)
+                                 throw std::runtime_error("first click fails");
+                         }));
+        button.click();
+        button.click();
+        QCOMPARE(clicks, 2);
+        QCOMPARE(m_messages.size(), 2);
+    }
+
+    void hourglassIsRestoredAfterAnError()
+    {
+        QVERIFY(!QGuiApplication::overrideCursor());
+        runGuarded(nullptr, [] {
+            HourglassScope hourglass;
+            QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            throw Error(QStringLiteral("x"));
+        });
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+};
+
+QTEST_MAIN(TestWidgets)
+#include "tst_widgets.moc"
