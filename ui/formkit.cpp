@@ -248,6 +248,8 @@ RichPane *richPane(QWidget *parent, const QRect &rect)
 {
     auto *r = new RichPane(parent);
     r->setReadOnly(true);
+    // Read-only, but with a caret that the keys move, as the reader expects of a text pane.
+    r->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     r->setAcceptRichText(true);
     r->setLineWrapMode(QTextEdit::WidgetWidth);
     r->setGeometry(rect);

@@ -322,6 +322,13 @@ private Q_SLOTS:
         QCOMPARE(r.album().currentName, r.album().photos.at(expected));
         // The key still reaches the control with the focus.
         QCOMPARE(counter.presses, 1);
+        // In the description pane End moves the caret to the end of its line.
+        if (target == f.RichEdit4 && key == Qt::Key_End) {
+            QTextCursor c = f.RichEdit4->textCursor();
+            QVERIFY(c.position() > 0);
+            QVERIFY(c.atBlockEnd() || f.RichEdit4->cursorRect(c).top() ==
+                    f.RichEdit4->cursorRect(QTextCursor(f.RichEdit4->document())).top());
+        }
     }
 
     void searchKeys_data()
