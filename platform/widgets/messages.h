@@ -38,18 +38,34 @@ void showErrorBox(QWidget *parent, const QString &message);
 // the program goes on. Returns false when the work ended with an error.
 bool runGuarded(QWidget *parent, const std::function<void()> &work);
 
+// A slot body that runs guarded. It takes the signal's arguments when it can use them and
+// none otherwise; the constraints sit in the return types so that Qt can find how many of a
+// signal's arguments the slot takes.
+template <typename F>
+struct GuardedSlot {
+    QWidget *parent;
+    F f;
+
+    template <typename... A>
+    auto operator()(A &&...a) const -> std::enable_if_t<std::is_invocable_v<const F &, A...>>
+    {
+        runGuarded(parent, [&] { f(std::forward<A>(a)...); });
+    }
+
+    template <typename... A>
+    auto operator()(A &&...) const
+        -> std::enable_if_t<sizeof...(A) != 0 && !std::is_invocable_v<const F &, A...> &&
+                            std::is_invocable_v<const F &>>
+    {
+        runGuarded(parent, [&] { f(); });
+    }
+};
+
 // Wraps a slot body so that it runs guarded: connect(sender, &X::signal, guard(w, [..]{..})).
 template <typename F>
-auto guard(QWidget *parent, F &&f)
+GuardedSlot<std::decay_t<F>> guard(QWidget *parent, F &&f)
 {
-    return [parent, f = std::forward<F>(f)](auto &&...args) {
-        runGuarded(parent, [&] {
-            if constexpr (std::is_invocable_v<const std::decay_t<F> &, decltype(args)...>)
-                f(std::forward<decltype(args)>(args)...);
-            else
-                f();
-        });
-    };
+    return {parent, std::forward<F>(f)};
 }
 
 // Hourglass cursor for a scope; always restored, also when an error escapes.
