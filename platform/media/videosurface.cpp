@@ -52,6 +52,9 @@ VideoSurface::VideoSurface(MediaPlayer *player, QWidget *panel)
 
 VideoSurface::~VideoSurface()
 {
+    // The base class destroys the OpenGL context after this part of the object is gone: its
+    // notification must not reach us then.
+    QObject::disconnect(m_contextWatch);
     if (m_render) {
         makeCurrent();
         freeRenderContext();
@@ -108,7 +111,8 @@ void VideoSurface::initializeGL()
     }
     mpv_render_context_set_update_callback(m_render, &VideoSurface::onRenderUpdate, this);
     // A new OpenGL context (the widget moved to another window) gets a new render context.
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
+    QObject::disconnect(m_contextWatch);
+    m_contextWatch = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
         makeCurrent();
         freeRenderContext();
         doneCurrent();

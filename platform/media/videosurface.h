@@ -56,6 +56,7 @@ private:
 
     QPointer<MediaPlayer> m_player;
     mpv_render_context *m_render = nullptr;
+    QMetaObject::Connection m_contextWatch;
 };
 
 } // namespace kraeved
