@@ -122,6 +122,8 @@ void FrameController::AlternateCredits()
         f.Label8->setText(QString::fromUtf8(uitexts::MakerName));
         f.Label9->setText(QString::fromUtf8(uitexts::CreditsRightsEn));
     }
+    for (QLabel *l : {f.Label7, f.Label8, f.Label9})
+        l->adjustSize();
 }
 
 } // namespace kraeved

@@ -63,11 +63,11 @@ void PanelStatusBar::paintEvent(QPaintEvent *)
         const Panel &panel = m_panels[i];
         const bool last = i == m_panels.size() - 1;
         const int w = last ? qMax(panel.width, width() - x) : panel.width;
-        const QRect r(x, 0, w - 2, height());
+        const QRect r(x, 0, w - 1, height());
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(r.adjusted(0, 1, -1, -1));
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(r.adjusted(3, 0, -3, 0), int(panel.alignment), panel.text);
+        p.drawText(r.adjusted(2, 0, -2, 0), int(panel.alignment), panel.text);
         x += w;
     }
 }
