@@ -15,7 +15,6 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 void PictureBox::setImage(const QImage &image, QSize naturalSize)
 {
     m_image = image;
-    m_scaled = QImage();
     m_natural = naturalSize.isValid() && !naturalSize.isEmpty() ? naturalSize : image.size();
     if (m_autoSize && !m_image.isNull())
         resize(m_natural);
@@ -31,7 +30,6 @@ void PictureBox::loadFile(const QString &path, QSize minSize)
 void PictureBox::clear()
 {
     m_image = QImage();
-    m_scaled = QImage();
     m_natural = QSize();
     update();
 }
@@ -61,14 +59,9 @@ void PictureBox::paintEvent(QPaintEvent *)
         p.drawImage(target.topLeft(), m_image);
         return;
     }
-    // Scale once per picture and size; later paints (expose, scrolling) only copy pixels.
-    if (m_scaled.size() != target.size()) {
-        m_scaled = QImage(target.size(), m_image.format());
-        QPainter scaler(&m_scaled);
-        scaler.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        scaler.drawImage(m_scaled.rect(), m_image);
-    }
-    p.drawImage(target.topLeft(), m_scaled);
+    // Scaled straight into the window: a scaled copy would cost fresh memory on every picture.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(target, m_image);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event)

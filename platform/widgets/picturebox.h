@@ -47,7 +47,6 @@ protected:
 
 private:
     QImage m_image;
-    QImage m_scaled; // m_image scaled to the last painted size
     QSize m_natural;
     bool m_stretch = false;
     bool m_autoSize = false;
