@@ -1,5 +1,7 @@
 #include "album/photodisplay.h"
 
+#include "platform/jpeg/picturefile.h"
+
 #include "album/effects.h"
 #include "app/mainstage.h"
 #include "catalogue/disclayout.h"
@@ -72,20 +74,8 @@ void PhotoDisplay::loadPicture(const QString &discPath)
     if (!path || !m_stage.disc().isFile(discPath))
         throw Error(
             QStringLiteral("Не удалось открыть рисунок «%1»: файл не найден.").arg(discPath));
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Не удалось открыть рисунок «%1»: %2.")
-                        .arg(discPath, file.errorString()));
-    if (file.size() > JpegDecoder::MaxFileBytes)
-        throw Error(QStringLiteral("Рисунок «%1» не читается: файл слишком велик (%2 байт).")
-                        .arg(discPath)
-                        .arg(file.size()));
     // One read of the file serves both the header (for the shown size) and the decode.
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(QStringLiteral("Не удалось прочитать рисунок «%1»: %2.")
-                        .arg(discPath, file.errorString()));
-    file.close();
+    const QByteArray bytes = readPictureFile(*path, discPath);
     const QSize natural = JpegDecoder::naturalSize(bytes, discPath);
     const PhotoPlacement place = fitInPanel(f.Panel1->size(), natural);
     DecodedPicture picture = JpegDecoder::forThisThread().decode(

@@ -12,7 +12,7 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/picturebox.h"
 #include "preview/fitsize.h"
-#include "preview/picturefile.h"
+#include "platform/jpeg/picturefile.h"
 #include "ui/tform1.h"
 
 #include <QApplication>

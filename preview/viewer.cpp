@@ -8,7 +8,7 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/picturebox.h"
 #include "preview/fitsize.h"
-#include "preview/picturefile.h"
+#include "platform/jpeg/picturefile.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 #include "ui/uitexts.h"

@@ -1,4 +1,4 @@
-#include "preview/picturefile.h"
+#include "platform/jpeg/picturefile.h"
 
 #include "platform/files/error.h"
 #include "platform/jpeg/jpegdecoder.h"
