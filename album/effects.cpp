@@ -1,6 +1,5 @@
 #include "album/effects.h"
 
-#include "app/mainstage.h"
 #include "platform/widgets/messages.h"
 #include "ui/formkit.h"
 #include "ui/tform1.h"
@@ -26,9 +25,9 @@ constexpr int kFirstFlashes = 5;
 
 } // namespace
 
-Effects::Effects(MainStage &stage) : m_stage(stage)
+Effects::Effects(TForm1 &form) : m_form(form)
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     connect(f.Timer4, &QTimer::timeout, this, guard(&f, [this] { Timer4Timer(); }));
 }
 
@@ -67,7 +66,7 @@ void Effects::blinkAlone(QAbstractButton *button, bool option)
 
 void Effects::BlinkVariantButtons()
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     QAbstractButton *newPhoto = f.SpeedButton2;
     QAbstractButton *plan = f.SpeedButton3;
     if (newPhoto->isEnabled() && plan->isEnabled() && !newPhoto->isChecked() &&
@@ -105,7 +104,7 @@ void Effects::shadePane(QWidget *pane, bool grey)
 
 void Effects::FlashDescription(int phase)
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     QCoreApplication::processEvents();
     if (f.ComboBox8->currentIndex() == 0 && DescriptionFlashCount > kFirstFlashes)
         return;
@@ -149,7 +148,7 @@ void Effects::FlashDescription(int phase)
 
 void Effects::Timer4Timer()
 {
-    m_stage.form1().Timer4->stop();
+    m_form.Timer4->stop();
     FlashDescription(2);
 }
 

@@ -8,14 +8,14 @@ class QWidget;
 
 namespace kraeved {
 
-class MainStage;
+class TForm1;
 
 // The attention effects of the album page: the blinking variant buttons and the flash of the
 // description and date panes.
 class Effects : public QObject {
     Q_OBJECT
 public:
-    explicit Effects(MainStage &stage);
+    explicit Effects(TForm1 &form);
 
     // One blink step of "Новое фото этого места" and "План - схема".
     void BlinkVariantButtons();
@@ -41,7 +41,7 @@ private:
     void blinkAlone(QAbstractButton *button, bool option);
     void shadePane(QWidget *pane, bool grey);
 
-    MainStage &m_stage;
+    TForm1 &m_form;
 };
 
 } // namespace kraeved

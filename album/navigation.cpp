@@ -1,15 +1,13 @@
 #include "album/navigation.h"
 
-#include "album/photodisplay.h"
-#include "app/mainstage.h"
+#include "album/albumcursor.h"
 #include "catalogue/catalogueview.h"
 #include "platform/widgets/messages.h"
 #include "preview/viewer.h"
+#include "ui/pages.h"
 #include "ui/tform1.h"
 
-#include <QCoreApplication>
 #include <QCursor>
-#include <QKeyEvent>
 #include <QSignalBlocker>
 
 namespace kraeved {
@@ -34,9 +32,10 @@ protected:
 
 } // namespace
 
-Navigation::Navigation(MainStage &stage) : m_stage(stage)
+Navigation::Navigation(TForm1 &form, CatalogueView &catalogue, AlbumCursor &cursor, Viewer &viewer)
+    : m_form(form), m_catalogue(catalogue), m_cursor(cursor), m_viewer(viewer)
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
 
     connect(f.ComboBox1, &QComboBox::currentIndexChanged, this, guard(&f, [this](int index) {
                 if (index >= 0)
@@ -84,69 +83,65 @@ Navigation::Navigation(MainStage &stage) : m_stage(stage)
 
 void Navigation::ComboBox1Change()
 {
-    m_stage.catalogue().LoadTheme(true, true);
+    m_catalogue.LoadTheme(true, true);
 }
 
 void Navigation::ListBox1Click()
 {
-    m_stage.catalogue().LoadSection(true, true);
+    m_catalogue.LoadSection(true, true);
 }
 
 void Navigation::ListBox1DblClick()
 {
     // The click before the double click has loaded the section already.
-    m_stage.form1().PageControl1->setCurrentIndex(1);
+    showPage(*m_form.PageControl1, Page::Album);
 }
 
 // The moves do not test bounds: the buttons are enabled only where a move is possible.
 
 void Navigation::BitBtn3Click()
 {
-    m_stage.album().currentIndex = 0;
-    m_stage.photo().ShowPhoto(PhotoKind::Old);
+    m_cursor.moveTo(0, PhotoKind::Old);
 }
 
 void Navigation::BitBtn1Click()
 {
-    --m_stage.album().currentIndex;
-    m_stage.photo().ShowPhoto(PhotoKind::Old);
+    m_cursor.moveTo(m_cursor.currentIndex() - 1, PhotoKind::Old);
 }
 
 void Navigation::BitBtn2Click()
 {
-    ++m_stage.album().currentIndex;
-    m_stage.photo().ShowPhoto(PhotoKind::Old);
+    m_cursor.moveTo(m_cursor.currentIndex() + 1, PhotoKind::Old);
 }
 
 void Navigation::BitBtn4Click()
 {
-    m_stage.album().currentIndex = m_stage.album().photoCount() - 1;
-    m_stage.photo().ShowPhoto(PhotoKind::Old);
+    m_cursor.moveTo(m_cursor.photoCount() - 1, PhotoKind::Old);
 }
 
 void Navigation::SpeedButton1Click()
 {
-    m_stage.photo().ShowPhoto(PhotoKind::Old);
+    m_cursor.showVariant(PhotoKind::Old);
 }
 
 void Navigation::SpeedButton2Click()
 {
-    m_stage.photo().ShowPhoto(PhotoKind::New);
+    m_cursor.showVariant(PhotoKind::New);
 }
 
 void Navigation::SpeedButton3Click()
 {
-    m_stage.photo().ShowPhoto(PhotoKind::Plan);
+    m_cursor.showVariant(PhotoKind::Plan);
 }
 
 void Navigation::moveSection(int delta)
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     {
         const QSignalBlocker block(f.ListBox1);
         f.ListBox1->setCurrentRow(f.ListBox1->currentRow() + delta);
     }
-    m_stage.catalogue().LoadSection(true, true);
+    m_catalogue.LoadSection(true, true);
 }
 
 void Navigation::Button1Click()
@@ -162,14 +157,14 @@ void Navigation::Button2Click()
 void Navigation::Image1MouseDown(Qt::MouseButton button)
 {
     if (button == Qt::LeftButton)
-        m_stage.viewer().open();
+        m_viewer.open();
     else if (button == Qt::RightButton)
-        m_stage.form1().PopupMenu3->popup(QCursor::pos());
+        m_form.PopupMenu3->popup(QCursor::pos());
 }
 
 int Navigation::slideInterval() const
 {
-    const TForm1 &f = m_stage.form1();
+    const TForm1 &f = m_form;
     bool ok = false;
     const int seconds = f.Edit1->text().trimmed().toInt(&ok);
     return ok ? seconds : f.UpDown1->value();
@@ -177,7 +172,7 @@ int Navigation::slideInterval() const
 
 void Navigation::CheckBox9Click()
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     if (f.CheckBox9->isChecked()) {
         SlideCountdown = slideInterval();
         f.BitBtn2->setText(QString::number(SlideCountdown));
@@ -190,20 +185,22 @@ void Navigation::CheckBox9Click()
 
 void Navigation::Timer5Timer()
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
+    const bool albumInFront = isPageInFront(*f.PageControl1, Page::Album);
     // On another page the show pauses: the countdown stands still.
-    if (f.PageControl1->currentIndex() == 1)
+    if (albumInFront)
         --SlideCountdown;
     f.BitBtn2->setText(QString::number(SlideCountdown));
 
     if (SlideCountdown == 0 && f.BitBtn2->isEnabled()) {
-        // A Page Down as if typed: the key preview turns it into a click on the next-photo
-        // button (unless a text pane has the focus), after this tick has ended.
-        QWidget *target = f.focusWidget() ? f.focusWidget() : &f;
-        QCoreApplication::postEvent(
-            target, new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
         SlideCountdown = slideInterval();
         f.BitBtn2->setText(QString::number(SlideCountdown));
+        // The move a Page Down would make: on the album page, unless a text pane keeps the key
+        // for its caret. The end of the section is noticed by the next tick, as a key typed
+        // now would have moved only after this tick.
+        if (albumInFront && !slideKeyTakenByPane())
+            m_cursor.moveTo(m_cursor.currentIndex() + 1, PhotoKind::Old);
+        return;
     }
 
     if (!f.BitBtn2->isEnabled()) {
@@ -212,6 +209,15 @@ void Navigation::Timer5Timer()
         f.CheckBox9->setChecked(false);
         f.Timer5->stop();
     }
+}
+
+bool Navigation::slideKeyTakenByPane() const
+{
+    const QWidget *focus = m_form.focusWidget();
+    const auto inside = [focus](const QWidget *pane) {
+        return focus && (focus == pane || pane->isAncestorOf(focus));
+    };
+    return inside(m_form.RichEdit4) || inside(m_form.RichEdit6);
 }
 
 } // namespace kraeved

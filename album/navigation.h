@@ -8,14 +8,17 @@ class QPoint;
 
 namespace kraeved {
 
-class MainStage;
+class AlbumCursor;
+class CatalogueView;
+class TForm1;
+class Viewer;
 
 // The album's navigation handlers: theme and section choice, stepping through a section,
 // variants, neighbouring sections, the viewer and the slide show.
 class Navigation : public QObject {
     Q_OBJECT
 public:
-    explicit Navigation(MainStage &stage);
+    Navigation(TForm1 &form, CatalogueView &catalogue, AlbumCursor &cursor, Viewer &viewer);
 
     // Contents page.
     void ComboBox1Change();
@@ -40,7 +43,8 @@ public:
     // A mouse button pressed on the photograph: the left one opens the full-size viewer.
     void Image1MouseDown(Qt::MouseButton button);
 
-    // The slide show: switched on and off, and its one-second tick.
+    // The slide show: switched on and off, and its one-second tick. When the countdown runs
+    // out the show moves on as Page Down would: to the next photograph through the cursor.
     void CheckBox9Click();
     void Timer5Timer();
 
@@ -50,8 +54,13 @@ public:
 private:
     void moveSection(int delta);
     int slideInterval() const;
+    // A Page Down would go to a focused description or date pane instead of the album.
+    bool slideKeyTakenByPane() const;
 
-    MainStage &m_stage;
+    TForm1 &m_form;
+    CatalogueView &m_catalogue;
+    AlbumCursor &m_cursor;
+    Viewer &m_viewer;
 };
 
 } // namespace kraeved

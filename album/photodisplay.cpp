@@ -2,12 +2,14 @@
 
 #include "platform/jpeg/picturefile.h"
 
+#include "album/albumcursor.h"
 #include "album/effects.h"
-#include "app/mainstage.h"
 #include "catalogue/disclayout.h"
+#include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/widgets/messages.h"
+#include "media/soundservice.h"
 #include "ui/formkit.h"
 #include "ui/tform1.h"
 #include "ui/tform5.h"
@@ -22,7 +24,10 @@
 
 namespace kraeved {
 
-PhotoDisplay::PhotoDisplay(MainStage &stage) : m_stage(stage)
+PhotoDisplay::PhotoDisplay(TForm1 &form, const TForm5 &photoSearch, const DiscPaths &disc,
+                           const AlbumCursor &cursor, SoundService &sound, Effects &effects)
+    : m_form(form), m_photoSearch(photoSearch), m_disc(disc), m_cursor(cursor), m_sound(sound),
+      m_effects(effects)
 {
 }
 
@@ -69,9 +74,9 @@ PhotoPlacement PhotoDisplay::fitInPanel(QSize panel, QSize picture)
 
 void PhotoDisplay::loadPicture(const QString &discPath)
 {
-    TForm1 &f = m_stage.form1();
-    const std::optional<QString> path = m_stage.disc().find(discPath);
-    if (!path || !m_stage.disc().isFile(discPath))
+    TForm1 &f = m_form;
+    const std::optional<QString> path = m_disc.find(discPath);
+    if (!path || !m_disc.isFile(discPath))
         throw Error(
             QStringLiteral("Не удалось открыть рисунок «%1»: файл не найден.").arg(discPath));
     // One read of the file serves both the header (for the shown size) and the decode.
@@ -83,65 +88,64 @@ void PhotoDisplay::loadPicture(const QString &discPath)
     f.Image1->setImage(picture.image, picture.naturalSize);
 }
 
-int PhotoDisplay::ShowPhoto(PhotoKind kind)
+std::optional<QString> PhotoDisplay::presentPhoto(PhotoKind kind)
 {
-    TForm1 &f = m_stage.form1();
-    AlbumState &album = m_stage.album();
-    const DiscPaths &disc = m_stage.disc();
+    TForm1 &f = m_form;
+    const DiscPaths &disc = m_disc;
+    HourglassScope hourglass;
+    // Queued input and timer ticks run here; a nested move of the cursor may change the slot,
+    // which is why the slot is read only afterwards.
+    QCoreApplication::processEvents();
+
+    const QString name = photoname::withKind(m_cursor.photos().at(m_cursor.currentIndex()), kind);
+    if (name.isEmpty() || !disc.isFile(name)) {
+        f.Image1->hide();
+        f.RichEdit4->clear();
+        f.RichEdit6->clear();
+        return std::nullopt;
+    }
+
+    const bool tooLarge = disc.size(name) > MaxAlbumFileBytes;
+    f.Image1->show();
+    bool pictureLoaded = true;
+    if (!m_photoSearch.isVisible()) {
+        // A damaged picture is reported, and the rest of the photograph is still shown so
+        // that the index, the buttons and the name on display agree.
+        pictureLoaded =
+            runGuarded(&f, [&] { loadPicture(tooLarge ? disc::placeholderPicture() : name); });
+        if (!pictureLoaded)
+            f.Image1->clear();
+        f.Image1->setToolTip(tooLarge ? QString::fromUtf8(uitexts::AlbumPlaceholderHint)
+                                      : QString());
+        FitPhotoInPanel(name);
+    }
+
+    runGuarded(&f, [&] { LoadDescription(name); });
+    UpdateVariantButtons(name);
+    UpdatePositionIndicator();
+
+    // The placeholder's size says nothing about the photograph.
+    if (tooLarge || !pictureLoaded) {
+        f.StatusBar1->setPanelText(1, QString());
+        f.StatusBar1->setPanelText(3, QString());
+    }
+    return name;
+}
+
+void PhotoDisplay::photoPresented()
+{
     {
         HourglassScope hourglass;
-        // Queued input and timer ticks run here; a nested ShowPhoto may move the index, which
-        // is why the slot is read only afterwards.
         QCoreApplication::processEvents();
-
-        const QString name = photoname::withKind(album.photos.at(album.currentIndex), kind);
-        if (name.isEmpty() || !disc.isFile(name)) {
-            f.Image1->hide();
-            f.RichEdit4->clear();
-            f.RichEdit6->clear();
-            return -1;
-        }
-
-        const bool tooLarge = disc.size(name) > MaxAlbumFileBytes;
-        f.Image1->show();
-        bool pictureLoaded = true;
-        if (!m_stage.form5().isVisible()) {
-            // A damaged picture is reported, and the rest of the photograph is still shown so
-            // that the index, the buttons and the name on display agree.
-            pictureLoaded =
-                runGuarded(&f, [&] { loadPicture(tooLarge ? disc::placeholderPicture() : name); });
-            if (!pictureLoaded)
-                f.Image1->clear();
-            f.Image1->setToolTip(tooLarge ? QString::fromUtf8(uitexts::AlbumPlaceholderHint)
-                                          : QString());
-            FitPhotoInPanel(name);
-        }
-
-        runGuarded(&f, [&] { LoadDescription(name); });
-        UpdateVariantButtons(name);
-        UpdatePositionIndicator();
-
-        // The placeholder's size says nothing about the photograph.
-        if (tooLarge || !pictureLoaded) {
-            f.StatusBar1->setPanelText(1, QString());
-            f.StatusBar1->setPanelText(3, QString());
-        }
-
-        album.currentName = name;
-
-        QCoreApplication::processEvents();
-        if (f.CheckBox6->isChecked() && f.PageControl1->currentIndex() == 1)
-            Q_EMIT clickSoundRequested();
-        m_stage.playEventSound(disc::clickSound(), 1);
+        m_sound.playEventSound(disc::clickSound(), Page::Album);
     }
-    if (f.CheckBox8->isChecked())
-        m_stage.effects().FlashDescription(1);
-    return 1;
+    if (m_form.CheckBox8->isChecked())
+        m_effects.FlashDescription(1);
 }
 
 void PhotoDisplay::FitPhotoInPanel(const QString &name)
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     const QSize natural = f.Image1->hasPicture() ? f.Image1->naturalSize() : QSize(0, 0);
     f.Image1->setStretch(false);
     ShowPhotoFileInfo(natural.width(), natural.height(), name);
@@ -156,8 +160,8 @@ void PhotoDisplay::FitPhotoInPanel(const QString &name)
 
 void PhotoDisplay::ShowPhotoFileInfo(int width, int height, const QString &name)
 {
-    TForm1 &f = m_stage.form1();
-    const DiscPaths &disc = m_stage.disc();
+    TForm1 &f = m_form;
+    const DiscPaths &disc = m_disc;
     PanelStatusBar *bar = f.StatusBar1;
     bar->setPanelText(1, QString::number(width));
     bar->setPanelText(3, QString::number(height));
@@ -169,8 +173,8 @@ void PhotoDisplay::ShowPhotoFileInfo(int width, int height, const QString &name)
 
 int PhotoDisplay::LoadDescription(const QString &name)
 {
-    TForm1 &f = m_stage.form1();
-    const DiscPaths &disc = m_stage.disc();
+    TForm1 &f = m_form;
+    const DiscPaths &disc = m_disc;
     const QString descName = photoname::descriptionFor(name);
 
     f.RichEdit4->clear();
@@ -203,9 +207,8 @@ int PhotoDisplay::LoadDescription(const QString &name)
 
 void PhotoDisplay::UpdateVariantButtons(const QString &name)
 {
-    TForm1 &f = m_stage.form1();
-    const DiscPaths &disc = m_stage.disc();
-    const AlbumState &album = m_stage.album();
+    TForm1 &f = m_form;
+    const DiscPaths &disc = m_disc;
 
     const QChar kind = photoname::kindOf(name);
     if (kind == kindLetter(PhotoKind::Old))
@@ -219,34 +222,33 @@ void PhotoDisplay::UpdateVariantButtons(const QString &name)
     const bool hasNew = disc.isFile(photoname::withKind(name, PhotoKind::New));
     f.SpeedButton2->setEnabled(hasNew);
     if (hasNew)
-        m_stage.effects().BlinkVariantButtons();
+        m_effects.BlinkVariantButtons();
 
     const bool hasPlan = disc.isFile(photoname::withKind(name, PhotoKind::Plan));
     f.SpeedButton3->setEnabled(hasPlan);
     if (hasPlan)
-        m_stage.effects().BlinkVariantButtons();
+        m_effects.BlinkVariantButtons();
 
-    const bool notFirst = album.currentIndex > 0;
+    const bool notFirst = m_cursor.currentIndex() > 0;
     f.BitBtn3->setEnabled(notFirst);
     f.BitBtn1->setEnabled(notFirst);
-    const bool notLast = album.currentIndex < album.photoCount() - 1;
+    const bool notLast = m_cursor.currentIndex() < m_cursor.photoCount() - 1;
     f.BitBtn4->setEnabled(notLast);
     f.BitBtn2->setEnabled(notLast);
 }
 
 void PhotoDisplay::UpdatePositionIndicator()
 {
-    TForm1 &f = m_stage.form1();
-    const AlbumState &album = m_stage.album();
-    const int count = album.photoCount();
+    TForm1 &f = m_form;
+    const int count = m_cursor.photoCount();
     // A progress bar repaints itself at once on every new value, which would paint the whole
     // page in the middle of showing the photograph; it is painted with the rest instead.
     f.ProgressBar1->setUpdatesEnabled(false);
     // A range of 0..0 would turn the bar into a busy indicator.
     f.ProgressBar1->setRange(0, std::max(count, 1));
-    f.ProgressBar1->setValue(std::clamp(album.currentIndex + 1, 0, std::max(count, 1)));
+    f.ProgressBar1->setValue(std::clamp(m_cursor.currentIndex() + 1, 0, std::max(count, 1)));
     f.ProgressBar1->setUpdatesEnabled(true);
-    f.Label6->setText(QString::number(album.currentIndex + 1));
+    f.Label6->setText(QString::number(m_cursor.currentIndex() + 1));
     f.Label4->setText(QString::number(count));
 }
 

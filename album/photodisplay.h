@@ -1,5 +1,6 @@
 #pragma once
 
+#include "album/albumcursor.h"
 #include "catalogue/photoname.h"
 
 #include <QObject>
@@ -9,7 +10,11 @@
 
 namespace kraeved {
 
-class MainStage;
+class DiscPaths;
+class Effects;
+class SoundService;
+class TForm1;
+class TForm5;
 
 // Where a photograph goes in its panel: the rectangle inside the panel, and whether the picture
 // is stretched into it (shrunk) or shown at its natural size.
@@ -20,19 +25,23 @@ struct PhotoPlacement {
 
 // Shows a photograph of the current section on the album page: the picture fitted into its
 // panel, the file data, the description and its dating line, the variant and navigation
-// buttons and the position indicator.
-class PhotoDisplay : public QObject {
+// buttons and the position indicator. The album cursor calls it for every move; the album
+// search dialog (`photoSearch`) being open means its pictures are not decoded.
+class PhotoDisplay : public QObject, public PhotoPresenter {
     Q_OBJECT
 public:
-    explicit PhotoDisplay(MainStage &stage);
+    PhotoDisplay(TForm1 &form, const TForm5 &photoSearch, const DiscPaths &disc,
+                 const AlbumCursor &cursor, SoundService &sound, Effects &effects);
 
     // Photograph files longer than this are not decoded on the album page: the placeholder
     // picture is shown instead.
     static constexpr qint64 MaxAlbumFileBytes = 1'000'000;
 
-    // Shows slot CurrentPhotoIndex in the given variant; 1 when shown, -1 when the file is
-    // missing.
-    int ShowPhoto(PhotoKind kind);
+    // ShowPhoto, in two steps for the cursor: the photograph of the cursor's slot in the given
+    // variant (its name; nothing when the file is missing), then what follows it (the click
+    // sound on the album page, the description's flash).
+    std::optional<QString> presentPhoto(PhotoKind kind) override;
+    void photoPresented() override;
     // Places the picture held by Image1 in Panel1 and fills the status bar for the file name.
     void FitPhotoInPanel(const QString &name);
     void ShowPhotoFileInfo(int width, int height, const QString &name);
@@ -51,13 +60,13 @@ public:
     // picture. The album search loads its final photograph through this too.
     void loadPicture(const QString &discPath);
 
-Q_SIGNALS:
-    // A photograph was shown while the event-sound option is on and the album page is in front:
-    // the click sound has been asked for.
-    void clickSoundRequested();
-
 private:
-    MainStage &m_stage;
+    TForm1 &m_form;
+    const TForm5 &m_photoSearch;
+    const DiscPaths &m_disc;
+    const AlbumCursor &m_cursor;
+    SoundService &m_sound;
+    Effects &m_effects;
 };
 
 } // namespace kraeved

@@ -1,7 +1,7 @@
 #include "app/keyboard.h"
 
-#include "app/mainstage.h"
 #include "platform/widgets/messages.h"
+#include "ui/pages.h"
 #include "ui/tform1.h"
 #include "ui/tform4.h"
 #include "ui/tform5.h"
@@ -13,11 +13,6 @@
 namespace kraeved {
 
 namespace {
-
-// Pages of PageControl1 the keys and the wheel act on.
-constexpr int kAlbumPage = 1;
-constexpr int kLibraryPage = 2;
-constexpr int kAboutPage = 4;
 
 // One notch of a mouse wheel in angleDelta units.
 constexpr int kWheelNotch = 120;
@@ -35,7 +30,8 @@ void clickIfEnabled(QAbstractButton *button)
 
 } // namespace
 
-KeyboardDispatch::KeyboardDispatch(MainStage &stage) : m_stage(stage)
+KeyboardDispatch::KeyboardDispatch(TForm1 &form, TForm4 &bookSearch, TForm5 &photoSearch)
+    : m_form(form), m_bookSearch(bookSearch), m_photoSearch(photoSearch)
 {
     qApp->installEventFilter(this);
 }
@@ -56,7 +52,7 @@ bool KeyboardDispatch::eventFilter(QObject *watched, QEvent *event)
     if (!watched->isWidgetType())
         return false;
     auto *receiver = static_cast<QWidget *>(watched);
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     if (receiver->window() != &f)
         return false;
     // An event a child ignored goes on to its parents: it was acted on already.
@@ -82,9 +78,9 @@ bool KeyboardDispatch::eventFilter(QObject *watched, QEvent *event)
 
 void KeyboardDispatch::FormKeyDown(int key, QWidget *focus)
 {
-    TForm1 &f = m_stage.form1();
-    switch (f.PageControl1->currentIndex()) {
-    case kAlbumPage: {
+    TForm1 &f = m_form;
+    switch (Page(f.PageControl1->currentIndex())) {
+    case Page::Album: {
         // The text panes keep the navigation keys for their caret.
         const bool inPane = isInside(f.RichEdit4, focus) || isInside(f.RichEdit6, focus);
         if (!inPane) {
@@ -109,15 +105,15 @@ void KeyboardDispatch::FormKeyDown(int key, QWidget *focus)
             f.BitBtn12->click();
         } else if (key == Qt::Key_F4) {
             // Continuing the search from where it stands belongs to the search dialog.
-            m_stage.form5().show();
+            m_photoSearch.show();
         }
         return;
     }
-    case kLibraryPage:
+    case Page::Library:
         if (key == Qt::Key_F3) {
             f.BitBtn8->click();
         } else if (key == Qt::Key_F4) {
-            m_stage.form4().show();
+            m_bookSearch.show();
         }
         return;
     default:
@@ -127,14 +123,14 @@ void KeyboardDispatch::FormKeyDown(int key, QWidget *focus)
 
 RichPane *KeyboardDispatch::wheelPane() const
 {
-    TForm1 &f = m_stage.form1();
-    switch (f.PageControl1->currentIndex()) {
-    case kAlbumPage:
+    TForm1 &f = m_form;
+    switch (Page(f.PageControl1->currentIndex())) {
+    case Page::Album:
         // A focused description pane scrolls by its own wheel handling.
         return isInside(f.RichEdit4, f.focusWidget()) ? nullptr : f.RichEdit4;
-    case kLibraryPage:
+    case Page::Library:
         return f.RichEdit1;
-    case kAboutPage:
+    case Page::About:
         return f.RichEdit3;
     default:
         return nullptr;
@@ -173,7 +169,7 @@ bool KeyboardDispatch::handleWheel(QWidget *receiver, int angleDelta)
     // The wheel belongs to the control with the focus: a main text pane that merely lies under
     // the mouse moves by the handler's line alone, not by its own wheel handling as well.
     RichPane *pane = wheelPane();
-    return pane && isInside(pane, receiver) && !isInside(pane, m_stage.form1().focusWidget());
+    return pane && isInside(pane, receiver) && !isInside(pane, m_form.focusWidget());
 }
 
 } // namespace kraeved

@@ -8,7 +8,9 @@ class QWidget;
 
 namespace kraeved {
 
-class MainStage;
+class TForm1;
+class TForm4;
+class TForm5;
 class RichPane;
 
 // The main window's key preview and wheel: navigation keys and F3/F4 act by clicking the
@@ -19,7 +21,8 @@ class RichPane;
 class KeyboardDispatch : public QObject {
     Q_OBJECT
 public:
-    explicit KeyboardDispatch(MainStage &stage);
+    // `bookSearch` and `photoSearch` are the search dialogs F4 continues in.
+    KeyboardDispatch(TForm1 &form, TForm4 &bookSearch, TForm5 &photoSearch);
     ~KeyboardDispatch() override;
 
     // The key table of the main window. `focus` is the control the key press is aimed at (the
@@ -38,7 +41,9 @@ private:
     RichPane *wheelPane() const;
     void scrollByWheel(int lines);
 
-    MainStage &m_stage;
+    TForm1 &m_form;
+    TForm4 &m_bookSearch;
+    TForm5 &m_photoSearch;
     int m_wheelRemainder = 0;
     // The key press or wheel event acted on last, so that its propagation from a child that
     // ignored it to the child's parents is not taken for a new press.

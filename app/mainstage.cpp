@@ -1,15 +1,20 @@
 #include "app/mainstage.h"
 
+#include "album/albumcursor.h"
 #include "album/effects.h"
 #include "album/navigation.h"
 #include "album/photodisplay.h"
 #include "app/keyboard.h"
+#include "app/pageguard.h"
+#include "app/programexit.h"
 #include "app/startup.h"
+#include "app/usagenotice.h"
 #include "catalogue/catalogueview.h"
 #include "frame/framecontroller.h"
 #include "library/library.h"
 #include "media/cinema.h"
 #include "media/musicplayer.h"
+#include "media/soundservice.h"
 #include "platform/widgets/messages.h"
 #include "preview/thumbstrip.h"
 #include "preview/viewer.h"
@@ -31,7 +36,7 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
                      const MainStageOptions &options)
     : m_systemDir(QDir(systemDir).absolutePath()), m_options(options), m_disc(discDir)
 {
-    QDir().mkpath(m_systemDir);
+    const bool systemDirReady = QDir().mkpath(m_systemDir);
     // The splash is on the screen before anything else is created or loaded.
     m_form3 = std::make_unique<TForm3>();
     m_form3->show();
@@ -41,22 +46,66 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     m_form2 = std::make_unique<TForm2>();
     m_form4 = std::make_unique<TForm4>();
     m_form5 = std::make_unique<TForm5>();
-
-    m_startup = std::make_unique<Startup>(*this);
-    m_frame = std::make_unique<FrameController>(*this);
-    m_catalogue = std::make_unique<CatalogueView>(*this);
-    m_settingsController = std::make_unique<SettingsController>(*this);
-    m_photo = std::make_unique<PhotoDisplay>(*this);
-    m_effects = std::make_unique<Effects>(*this);
-    m_strip = std::make_unique<ThumbStrip>(*this);
-    m_viewer = std::make_unique<Viewer>(*this);
-    m_library = std::make_unique<Library>(*this);
-    m_music = std::make_unique<MusicPlayer>(*this);
-    m_cinema = std::make_unique<Cinema>(*this);
-    m_navigation = std::make_unique<Navigation>(*this);
-    m_keyboard = std::make_unique<KeyboardDispatch>(*this);
-
     TForm1 &f = *m_form1;
+
+    if (!systemDirReady)
+        showMessage(&f, QMessageBox::Warning, QStringLiteral("Настройки не будут сохранены:"),
+                    QStringLiteral("Не удалось создать системную папку \"%1\".")
+                        .arg(QDir::toNativeSeparators(m_systemDir)));
+
+    // The services the behaviour shares.
+    m_exit = std::make_unique<ProgramExit>();
+    connect(m_exit.get(), &ProgramExit::requested, this, &MainStage::quitProgram);
+    m_cursor = std::make_unique<AlbumCursor>();
+    m_sound = std::make_unique<SoundService>(m_disc, *f.CheckBox6, *f.PageControl1);
+    m_usageNotice = std::make_unique<UsageNotice>(f, *f.Memo3);
+    m_pageGuard = std::make_unique<PageGuard>(*f.PageControl1);
+
+    // The behaviour, each after what it uses.
+    m_effects = std::make_unique<Effects>(f);
+    m_photo = std::make_unique<PhotoDisplay>(f, *m_form5, m_disc, *m_cursor, *m_sound, *m_effects);
+    m_cursor->setPresenter(m_photo.get());
+    m_strip = std::make_unique<ThumbStrip>(f, m_disc, *m_cursor, *m_sound);
+    m_viewer = std::make_unique<Viewer>(*m_form2, f, m_disc, *m_cursor);
+    m_catalogue = std::make_unique<CatalogueView>(f, m_disc, m_infoBase, *m_cursor);
+    connect(m_catalogue.get(), &CatalogueView::sectionLoaded, m_strip.get(),
+            &ThumbStrip::SectionLoaded);
+    m_frame = std::make_unique<FrameController>(f, *m_exit, m_workingTime);
+    connect(m_frame.get(), &FrameController::gridChanged, m_strip.get(), &ThumbStrip::setGrid);
+    m_library =
+        std::make_unique<Library>(f, m_disc, *m_sound, m_options.maintainer, *m_usageNotice);
+    m_music = std::make_unique<MusicPlayer>(f, m_disc);
+    m_cinema = std::make_unique<Cinema>(f, m_disc, *m_pageGuard);
+    m_settingsController = std::make_unique<SettingsController>(
+        f, m_disc, m_systemDir, *m_exit, m_workingTime,
+        SettingsController::Restore{*m_strip, *m_frame, *m_catalogue, *m_cursor, *m_library});
+    m_navigation = std::make_unique<Navigation>(f, *m_catalogue, *m_cursor, *m_viewer);
+    m_keyboard = std::make_unique<KeyboardDispatch>(f, *m_form4, *m_form5);
+
+    StartupSteps steps;
+    steps.startCatalogue = [this] { m_catalogue->StartCatalogue(); };
+    steps.loadBookList = [this] { m_library->LoadBookList(); };
+    steps.loadFilmList = [this] { m_cinema->LoadFilmList(false); };
+    steps.loadAboutList = [this] { m_library->LoadAboutList(); };
+    steps.loadSettings = [this] { return m_settingsController->LoadSettings(); };
+    steps.selectFilm = [this] { m_cinema->SelectFilm(); };
+    steps.stopPlayers = [this] {
+        if (m_music->isPlaying())
+            m_music->stop();
+        if (m_cinema->isPlaying())
+            m_cinema->stop();
+    };
+    steps.saveSettings = [this] {
+        // Settings that were never loaded (a close during loading) must not replace the
+        // user's file.
+        if (m_settingsController->isLoaded())
+            m_settingsController->SaveSettings();
+    };
+    m_startup = std::make_unique<Startup>(f, *m_form3, m_disc, m_infoBase, m_options.maintainer,
+                                          *m_exit, *m_usageNotice, std::move(steps));
+    connect(m_startup.get(), &Startup::loaded, this, &MainStage::loaded);
+    connect(m_startup.get(), &Startup::finished, this, &MainStage::finished);
+
     connect(f.Timer1, &QTimer::timeout, this, guard(&f, [this] {
                 m_effects->BlinkVariantButtons();
                 m_music->MusicTick();
@@ -74,27 +123,29 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
 
 MainStage::~MainStage()
 {
-    // Behaviour goes before the windows it works on.
+    // Behaviour goes before what it uses, the windows last.
+    m_startup.reset();
     m_keyboard.reset();
     m_navigation.reset();
+    m_settingsController.reset();
     m_cinema.reset();
     m_music.reset();
     m_library.reset();
+    m_frame.reset();
+    m_catalogue.reset();
     m_viewer.reset();
     m_strip.reset();
-    m_effects.reset();
+    m_cursor->setPresenter(nullptr);
     m_photo.reset();
-    m_settingsController.reset();
-    m_catalogue.reset();
-    m_frame.reset();
-    m_startup.reset();
+    m_effects.reset();
+    m_pageGuard.reset();
+    m_usageNotice.reset();
+    m_sound.reset();
+    m_cursor.reset();
 }
 
 void MainStage::quitProgram()
 {
-    if (m_quitting)
-        return;
-    m_quitting = true;
     m_form1->Timer1->stop();
     m_form1->Timer2->stop();
     QTimer::singleShot(0, this, [this] {
@@ -102,12 +153,6 @@ void MainStage::quitProgram()
         m_form1->hide();
         Q_EMIT finished();
     });
-}
-
-void MainStage::playEventSound(const QString &discPath, int page)
-{
-    if (m_form1->CheckBox6->isChecked() && m_form1->PageControl1->currentIndex() == page)
-        m_music->playEventSound(discPath);
 }
 
 std::unique_ptr<MainStage> startMainStage(const QString &discDir, const QString &systemDir,

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/albumstate.h"
 #include "catalogue/infobase.h"
+#include "frame/workingtime.h"
 #include "platform/files/discpaths.h"
-#include "settings/settingsfile.h"
 
 #include <QObject>
 #include <QString>
@@ -18,28 +17,40 @@ class TForm3;
 class TForm4;
 class TForm5;
 
-class Startup;
+class AlbumCursor;
 class CatalogueView;
-class SettingsController;
-class FrameController;
-class PhotoDisplay;
-class Navigation;
+class Cinema;
 class Effects;
+class FrameController;
 class KeyboardDispatch;
-class ThumbStrip;
-class Viewer;
 class Library;
 class MusicPlayer;
-class Cinema;
+class Navigation;
+class PageGuard;
+class PhotoDisplay;
+class ProgramExit;
+class SettingsController;
+class SoundService;
+class Startup;
+class ThumbStrip;
+class UsageNotice;
+class Viewer;
+
+namespace test {
+class StageAccess;
+}
 
 struct MainStageOptions {
     bool maintainer = false;    // MaintainerMode: descriptions and index files can be written
     QString screenshotPath;     // when set: save the main window there after loading, then quit
 };
 
-// The main stage of the program: the windows, the shared state and the behaviour that binds
-// them, for one disc folder and one system folder. The program's main() and the tests create
-// it the same way; the caller's event loop then runs the loading sequence (Timer2).
+// The main stage of the program, for one disc folder and one system folder: the composition
+// root. It creates the windows, the shared values (the disc, the information base, the working
+// time) and the services (the album cursor, the sound service, the usage notice, the page
+// guard), then the behaviour objects in the order they depend on each other, handing each one
+// exactly what it uses. The program's main() and the tests create it the same way; the
+// caller's event loop then runs the loading sequence (Timer2).
 class MainStage : public QObject {
     Q_OBJECT
 public:
@@ -52,42 +63,6 @@ public:
     TForm4 &form4() const { return *m_form4; }
     TForm5 &form5() const { return *m_form5; }
 
-    const DiscPaths &disc() const { return m_disc; }
-    const QString &systemDir() const { return m_systemDir; }
-    const MainStageOptions &options() const { return m_options; }
-    bool maintainerMode() const { return m_maintainer; }
-    void setMaintainerMode(bool on) { m_maintainer = on; }
-
-    AlbumState &album() { return m_album; }
-    InfoBase &infoBase() { return m_infoBase; }
-    SettingsFile &settings() { return m_settings; }
-    SettingsFile &defaultSettings() { return m_defaultSettings; }
-
-    // Seconds the program has worked over all runs.
-    int workingSeconds = 0;
-
-    Startup &startup() const { return *m_startup; }
-    CatalogueView &catalogue() const { return *m_catalogue; }
-    SettingsController &settingsController() const { return *m_settingsController; }
-    FrameController &frame() const { return *m_frame; }
-    PhotoDisplay &photo() const { return *m_photo; }
-    Navigation &navigation() const { return *m_navigation; }
-    Effects &effects() const { return *m_effects; }
-    KeyboardDispatch &keyboard() const { return *m_keyboard; }
-    ThumbStrip &strip() const { return *m_strip; }
-    Viewer &viewer() const { return *m_viewer; }
-    Library &library() const { return *m_library; }
-    MusicPlayer &music() const { return *m_music; }
-    Cinema &cinema() const { return *m_cinema; }
-
-    // Ends the program (a missing required file, a screen that is too small): closes the
-    // windows without saving and leaves the event loop once the current event is done.
-    void quitProgram();
-    bool quitting() const { return m_quitting; }
-
-    // Plays an event sound when the option is on and the page is in front.
-    void playEventSound(const QString &discPath, int page);
-
 Q_SIGNALS:
     // The loading sequence reached its end (the splash is gone).
     void loaded();
@@ -95,15 +70,17 @@ Q_SIGNALS:
     void finished();
 
 private:
+    friend class test::StageAccess;
+
+    // Ends the program (a missing required file, a screen that is too small): closes the
+    // windows without saving and leaves the event loop once the current event is done.
+    void quitProgram();
+
     QString m_systemDir;
     MainStageOptions m_options;
     DiscPaths m_disc;
-    bool m_maintainer = false;
-    bool m_quitting = false;
-    AlbumState m_album;
     InfoBase m_infoBase;
-    SettingsFile m_settings;
-    SettingsFile m_defaultSettings;
+    WorkingTime m_workingTime;
 
     std::unique_ptr<TForm3> m_form3;
     std::unique_ptr<TForm1> m_form1;
@@ -111,19 +88,25 @@ private:
     std::unique_ptr<TForm4> m_form4;
     std::unique_ptr<TForm5> m_form5;
 
-    std::unique_ptr<Startup> m_startup;
-    std::unique_ptr<CatalogueView> m_catalogue;
-    std::unique_ptr<SettingsController> m_settingsController;
-    std::unique_ptr<FrameController> m_frame;
-    std::unique_ptr<PhotoDisplay> m_photo;
-    std::unique_ptr<Navigation> m_navigation;
+    std::unique_ptr<ProgramExit> m_exit;
+    std::unique_ptr<AlbumCursor> m_cursor;
+    std::unique_ptr<SoundService> m_sound;
+    std::unique_ptr<UsageNotice> m_usageNotice;
+    std::unique_ptr<PageGuard> m_pageGuard;
+
     std::unique_ptr<Effects> m_effects;
-    std::unique_ptr<KeyboardDispatch> m_keyboard;
+    std::unique_ptr<PhotoDisplay> m_photo;
     std::unique_ptr<ThumbStrip> m_strip;
     std::unique_ptr<Viewer> m_viewer;
+    std::unique_ptr<CatalogueView> m_catalogue;
+    std::unique_ptr<FrameController> m_frame;
     std::unique_ptr<Library> m_library;
     std::unique_ptr<MusicPlayer> m_music;
     std::unique_ptr<Cinema> m_cinema;
+    std::unique_ptr<SettingsController> m_settingsController;
+    std::unique_ptr<Navigation> m_navigation;
+    std::unique_ptr<KeyboardDispatch> m_keyboard;
+    std::unique_ptr<Startup> m_startup;
 };
 
 // Does what the program's main stage does, inside an existing QApplication: changes into the

@@ -3,27 +3,53 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace kraeved {
 
-class MainStage;
+class DiscPaths;
+class InfoBase;
+class ProgramExit;
+class TForm1;
+class TForm3;
+class UsageNotice;
+
+// What the loading sequence loads and what the shutdown closes, in their order; the main stage
+// fills them in with the parts that do it.
+struct StartupSteps {
+    std::function<void()> startCatalogue;
+    std::function<void()> loadBookList;
+    std::function<void()> loadFilmList;
+    std::function<void()> loadAboutList;
+    // False when the program has to end (the default settings are missing).
+    std::function<bool()> loadSettings;
+    std::function<void()> selectFilm;
+    // At close: the players stop, then the settings are saved (when they were ever loaded).
+    std::function<void()> stopPlayers;
+    std::function<void()> saveSettings;
+};
 
 // Start and end of the main stage: the main window's creation, the deferred loading sequence
-// with the splash's progress, the usage notice and the order of shutdown.
+// with the splash's progress, the usage notice of some starts and the order of shutdown.
 class Startup : public QObject {
     Q_OBJECT
 public:
-    explicit Startup(MainStage &stage);
+    // `splash` shows the progress; `maintainer` unlocks the maintainer's controls once the
+    // information base is read into `infoBase`.
+    Startup(TForm1 &form, TForm3 &splash, const DiscPaths &disc, InfoBase &infoBase,
+            bool maintainer, ProgramExit &exit, UsageNotice &usageNotice, StartupSteps steps);
 
     void FormCreate();
     void RunLoadingSequence();
     // Returns false when the program has to end (the information base is missing).
     bool LoadInfoBase();
-    // The usage notice; with countExport one more export operation is counted.
-    void ShowUsageNotice(const QString &caption, bool countExport);
     void FormClose();
 
-    static bool isNoticeRun(int runCount);
-    static QString usageNoticeText();
+Q_SIGNALS:
+    // The loading sequence reached its end (the splash is gone).
+    void loaded();
+    // The main window was closed.
+    void finished();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -32,7 +58,14 @@ private:
     void finishLoading();
     void setProgress(int value);
 
-    MainStage &m_stage;
+    TForm1 &m_form;
+    TForm3 &m_splash;
+    const DiscPaths &m_disc;
+    InfoBase &m_infoBase;
+    bool m_maintainer = false;
+    ProgramExit &m_exit;
+    UsageNotice &m_usageNotice;
+    StartupSteps m_steps;
     bool m_closed = false;
 };
 

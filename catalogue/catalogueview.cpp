@@ -1,11 +1,11 @@
 #include "catalogue/catalogueview.h"
 
-#include "album/photodisplay.h"
-#include "app/mainstage.h"
+#include "album/albumcursor.h"
 #include "catalogue/disclayout.h"
+#include "platform/files/discpaths.h"
 #include "platform/files/textfile.h"
 #include "platform/widgets/messages.h"
-#include "preview/thumbstrip.h"
+#include "ui/pages.h"
 #include "ui/tform1.h"
 #include "ui/uitexts.h"
 
@@ -14,23 +14,26 @@
 
 namespace kraeved {
 
-CatalogueView::CatalogueView(MainStage &stage) : m_stage(stage) {}
+CatalogueView::CatalogueView(TForm1 &form, const DiscPaths &disc, const InfoBase &infoBase,
+                             AlbumCursor &cursor)
+    : m_form(form), m_disc(disc), m_infoBase(infoBase), m_cursor(cursor)
+{
+}
 
 QString CatalogueView::sectionFolder() const
 {
-    const TForm1 &f = m_stage.form1();
+    const TForm1 &f = m_form;
     return photoname::sectionFolder(f.ComboBox1->currentIndex(), f.ListBox1->currentRow());
 }
 
 void CatalogueView::StartCatalogue()
 {
-    TForm1 &f = m_stage.form1();
-    const InfoBase &ib = m_stage.infoBase();
-    AlbumState &album = m_stage.album();
+    TForm1 &f = m_form;
+    const InfoBase &ib = m_infoBase;
 
     f.Indeks->setText(QStringLiteral("Индексировать: ") + ib.line(3) + u'-' + ib.line(5));
-    album.rangeStart = ib.rangeStart();
-    album.rangeEnd = ib.rangeEnd();
+    m_rangeStart = ib.rangeStart();
+    m_rangeEnd = ib.rangeEnd();
 
     const int oldCount = ib.oldCount();
     const int newCount = ib.newCount();
@@ -53,7 +56,7 @@ void CatalogueView::StartCatalogue()
     slice(QStringLiteral("План-схемы"), planCount, QColor(255, 255, 0));
     f.Memo13->setText(QString::fromUtf8(uitexts::ReleaseDate));
 
-    const QStringList themes = readDiscTextLines(m_stage.disc(), disc::themeListFile());
+    const QStringList themes = readDiscTextLines(m_disc, disc::themeListFile());
     f.ComboBox1->blockSignals(true);
     f.ComboBox1->clear();
     f.ComboBox1->addItems(themes);
@@ -64,11 +67,11 @@ void CatalogueView::StartCatalogue()
 
 void CatalogueView::LoadTheme(bool normal, bool showFirstPhoto)
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     const int theme = f.ComboBox1->currentIndex();
-    f.PageControl1->setTabText(1, QStringLiteral("Фотоальбом: ") + f.ComboBox1->currentText());
+    f.PageControl1->setTabText(pageIndex(Page::Album), QStringLiteral("Фотоальбом: ") + f.ComboBox1->currentText());
     const QString listFile = disc::twoDigits(theme) + QStringLiteral("\\RAZDEL.INI");
-    const QStringList sections = readDiscTextLines(m_stage.disc(), listFile);
+    const QStringList sections = readDiscTextLines(m_disc, listFile);
     f.ListBox1->blockSignals(true);
     f.ListBox1->clear();
     f.ListBox1->addItems(sections);
@@ -79,8 +82,7 @@ void CatalogueView::LoadTheme(bool normal, bool showFirstPhoto)
 
 void CatalogueView::LoadSection(bool normal, bool showFirstPhoto)
 {
-    TForm1 &f = m_stage.form1();
-    AlbumState &album = m_stage.album();
+    TForm1 &f = m_form;
     const int theme = f.ComboBox1->currentIndex();
     const int section = f.ListBox1->currentRow();
     {
@@ -96,14 +98,13 @@ void CatalogueView::LoadSection(bool normal, bool showFirstPhoto)
         bar->setPanelText(5, QStringLiteral("0"));
         bar->setPanelText(7, folder);
 
-        album.photos.clear();
-        album.currentName.clear();
-        album.newCount = 0;
-        album.planCount = 0;
+        m_cursor.clearSection();
+        m_newCount = 0;
+        m_planCount = 0;
 
         SectionLoadResult r = section < 0 ? SectionLoadResult{}
-                                          : loadSectionPhotos(m_stage.disc(), folder,
-                                                              album.rangeStart, album.rangeEnd);
+                                          : loadSectionPhotos(m_disc, folder, m_rangeStart,
+                                                              m_rangeEnd);
         if (r.fromIndex) {
             bar->setPanelText(7, r.indexPath);
             bar->setPanelText(3, QString::number(r.newCount));
@@ -118,15 +119,14 @@ void CatalogueView::LoadSection(bool normal, bool showFirstPhoto)
         }
         bar->repaint();
 
-        album.photos = std::move(r.photos);
-        album.currentIndex = 0;
-        album.newCount = r.newCount;
-        album.planCount = r.planCount;
+        m_cursor.setSection(std::move(r.photos));
+        m_newCount = r.newCount;
+        m_planCount = r.planCount;
 
         if (showFirstPhoto)
-            m_stage.photo().ShowPhoto(PhotoKind::Old);
+            m_cursor.moveTo(0, PhotoKind::Old);
 
-        bar->setPanelText(1, QString::number(album.photoCount()));
+        bar->setPanelText(1, QString::number(m_cursor.photoCount()));
         bar->repaint();
 
         f.RichEdit5->clear();
@@ -138,14 +138,13 @@ void CatalogueView::LoadSection(bool normal, bool showFirstPhoto)
         f.Button2->setText(QStringLiteral("Раздел %1 ->").arg(section + 2));
         f.Button2->setEnabled(section < f.ListBox1->count() - 1);
     }
-    if (normal && f.Label1->isHidden())
-        m_stage.strip().PreviewReset();
+    Q_EMIT sectionLoaded(normal);
 }
 
 int CatalogueView::ShowSectionPicture(const QString &folder)
 {
-    TForm1 &f = m_stage.form1();
-    const DiscPaths &disc = m_stage.disc();
+    TForm1 &f = m_form;
+    const DiscPaths &disc = m_disc;
     f.Image2->show();
     int result = 1;
     auto path = disc.find(folder + QStringLiteral("RAZDEL.JPG"));

@@ -1,9 +1,9 @@
 #include "frame/framecontroller.h"
 
-#include "app/mainstage.h"
+#include "app/programexit.h"
 #include "frame/arrangement.h"
 #include "platform/widgets/messages.h"
-#include "preview/thumbstrip.h"
+#include "ui/pages.h"
 #include "ui/tform1.h"
 #include "ui/uitexts.h"
 
@@ -15,13 +15,12 @@
 
 namespace kraeved {
 
-FrameController::FrameController(MainStage &stage) : m_stage(stage)
+FrameController::FrameController(TForm1 &form, ProgramExit &exit, WorkingTime &workingTime)
+    : m_form(form), m_exit(exit), m_workingTime(workingTime)
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     f.installEventFilter(this);
 
-    connect(f.CheckBox2, &QCheckBox::toggled, this,
-            guard(&f, [this] { m_stage.strip().PreviewApplySetting(); }));
     connect(f.CheckBox8, &QCheckBox::toggled, this,
             [&f](bool on) { f.ComboBox8->setEnabled(on); });
     connect(f.CheckBox3, &QCheckBox::toggled, this,
@@ -37,7 +36,7 @@ FrameController::FrameController(MainStage &stage) : m_stage(stage)
 
 bool FrameController::eventFilter(QObject *watched, QEvent *event)
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     if (watched == &f && event->type() == QEvent::Resize) {
         runGuarded(&f, [this] { ArrangeMainWindow(); });
     } else if (event->type() == QEvent::MouseButtonPress && watched != &f) {
@@ -60,7 +59,7 @@ bool FrameController::eventFilter(QObject *watched, QEvent *event)
 
 void FrameController::ArrangeMainWindow()
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     const QScreen *screen = f.screen();
     ArrangementInputs in;
     in.screen = screen ? screen->size() : QSize(800, 600);
@@ -74,7 +73,7 @@ void FrameController::ArrangeMainWindow()
                     QStringLiteral("Разрешение экрана должно быть не менее 800 на 600 "
                                    "точек!\n  \nУстановите соответствующий размер области "
                                    "экрана."));
-        m_stage.quitProgram();
+        m_exit.request();
     }
     if (a.keepDesign)
         return;
@@ -86,8 +85,7 @@ void FrameController::ArrangeMainWindow()
         w->setGeometry(p.left.value_or(g.x()), p.top.value_or(g.y()),
                        p.width.value_or(g.width()), p.height.value_or(g.height()));
     }
-    m_stage.album().grid = a.grid;
-    m_stage.strip().PlaceThumbCells();
+    Q_EMIT gridChanged(a.grid);
 }
 
 QString FrameController::workingTimeText(int seconds)
@@ -100,14 +98,14 @@ QString FrameController::workingTimeText(int seconds)
 
 void FrameController::WorkingTimeTick()
 {
-    ++m_stage.workingSeconds;
-    m_stage.form1().Memo1->setText(workingTimeText(m_stage.workingSeconds));
+    ++m_workingTime.seconds;
+    m_form.Memo1->setText(workingTimeText(m_workingTime.seconds));
 }
 
 void FrameController::AlternateCredits()
 {
-    TForm1 &f = m_stage.form1();
-    if (f.PageControl1->currentWidget() != f.TabSheet6)
+    TForm1 &f = m_form;
+    if (!isPageInFront(*f.PageControl1, Page::Settings))
         return;
     m_creditsRussian = !m_creditsRussian;
     const int dir = m_creditsRussian ? 1 : -1;

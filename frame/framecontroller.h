@@ -1,17 +1,21 @@
 #pragma once
 
+#include "frame/arrangement.h"
+#include "frame/workingtime.h"
+
 #include <QObject>
 
 namespace kraeved {
 
-class MainStage;
+class ProgramExit;
+class TForm1;
 
 // The main window's frame: the placement of the controls for the window size, and the
 // settings page's reactions (options that act at once, working time, credits, links).
 class FrameController : public QObject {
     Q_OBJECT
 public:
-    explicit FrameController(MainStage &stage);
+    FrameController(TForm1 &form, ProgramExit &exit, WorkingTime &workingTime);
 
     // Places the controls of all pages for the current client size; refuses small screens.
     void ArrangeMainWindow();
@@ -22,11 +26,17 @@ public:
 
     static QString workingTimeText(int seconds);
 
+Q_SIGNALS:
+    // The window was rearranged: the thumbnail cells of the contents page moved.
+    void gridChanged(const kraeved::ThumbGrid &grid);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    MainStage &m_stage;
+    TForm1 &m_form;
+    ProgramExit &m_exit;
+    WorkingTime &m_workingTime;
     bool m_creditsRussian = false;
     bool m_refusalShown = false;
 };

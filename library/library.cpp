@@ -1,10 +1,13 @@
 #include "library/library.h"
 
-#include "app/mainstage.h"
-
 namespace kraeved {
 
-Library::Library(MainStage &stage) : m_stage(stage) {}
+Library::Library(TForm1 &form, const DiscPaths &disc, SoundService &sound, bool maintainer,
+                 UsageNotice &usageNotice)
+    : m_form(form), m_disc(disc), m_sound(sound), m_maintainer(maintainer),
+      m_usageNotice(usageNotice)
+{
+}
 
 void Library::LoadBookList() {}
 void Library::SelectBook(bool) {}

@@ -1,7 +1,8 @@
 #include "media/cinema.h"
 
-#include "app/mainstage.h"
+#include "app/pageguard.h"
 #include "catalogue/disclayout.h"
+#include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/files/textfile.h"
 #include "platform/media/mediaplayer.h"
@@ -13,11 +14,8 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopeGuard>
-#include <QStyle>
-#include <QTabBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -34,9 +32,10 @@ QString emptyListText()
 
 } // namespace
 
-Cinema::Cinema(MainStage &stage) : m_stage(stage)
+Cinema::Cinema(TForm1 &form, const DiscPaths &disc, PageGuard &pageGuard)
+    : m_form(form), m_disc(disc)
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     // Owned by the main window like its controls, so that it is found there by its name.
     MediaPlayer2 = new MediaPlayer(&f);
     MediaPlayer2->setObjectName(QStringLiteral("MediaPlayer2"));
@@ -55,13 +54,13 @@ Cinema::Cinema(MainStage &stage) : m_stage(stage)
     connect(MediaPlayer2, &MediaPlayer::errorOccurred, this, [this](int, const QString &text) {
         if (m_opening)
             return;
-        QTimer::singleShot(0, this, [this, text] { showErrorBox(&m_stage.form1(), text); });
+        QTimer::singleShot(0, this, [this, text] { showErrorBox(&m_form, text); });
     });
 
     f.Panel5->installEventFilter(this);
     f.ProgressBar2->installEventFilter(this);
-    f.PageControl1->installEventFilter(this);
-    f.PageControl1->tabBar()->installEventFilter(this);
+    // In the second-disc mode every tab change the user asks for first asks for the first disc.
+    pageGuard.addRule([this] { return VideoDiscMode; }, [this] { return PageControl1Changing(); });
 }
 
 Cinema::~Cinema()
@@ -91,22 +90,22 @@ qint64 Cinema::seekTarget(int x, int width, int maximum)
 
 QRect Cinema::pictureRect() const
 {
-    const QWidget *panel = m_stage.form1().Panel5;
+    const QWidget *panel = m_form.Panel5;
     return QRect(1, 1, panel->width() - 2, panel->height() - 2);
 }
 
 QString Cinema::filmFile(const QString &discPath) const
 {
-    if (const auto path = m_stage.disc().find(discPath))
+    if (const auto path = m_disc.find(discPath))
         return *path;
     // Nothing there: the player reports the missing file under the name it would have.
-    return QDir(m_stage.disc().root()).filePath(QString(discPath).replace(u'\\', u'/'));
+    return QDir(m_disc.root()).filePath(QString(discPath).replace(u'\\', u'/'));
 }
 
 int Cinema::LoadFilmList(bool checkOnly)
 {
-    TForm1 &f = m_stage.form1();
-    const DiscPaths &disc = m_stage.disc();
+    TForm1 &f = m_form;
+    const DiscPaths &disc = m_disc;
     if (disc.isFile(disc::filmListFile())) {
         if (!checkOnly) {
             const QStringList films = readDiscTextLines(disc, disc::filmListFile());
@@ -127,10 +126,10 @@ int Cinema::LoadFilmList(bool checkOnly)
 
 void Cinema::SelectFilm()
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     const QString path = filmPath(f.ComboBox7->currentIndex());
     f.ComboBox7->setToolTip(path);
-    if (!m_stage.disc().isFile(path)) {
+    if (!m_disc.isFile(path)) {
         FilmUnavailable = true;
         f.BitBtn13->setEnabled(false);
         f.BitBtn16->setEnabled(false);
@@ -150,7 +149,7 @@ int Cinema::PlayFilm()
 
     if (LoadFilmList(true) == -1)
         return -1;
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     HourglassScope hourglass;
     QCoreApplication::processEvents();
     f.BitBtn13->setEnabled(false);
@@ -175,14 +174,14 @@ int Cinema::PlayFilm()
 void Cinema::placePicture()
 {
     if (m_surface)
-        m_surface->setDisplayRect(m_stage.form1().Panel5, pictureRect());
+        m_surface->setDisplayRect(m_form.Panel5, pictureRect());
 }
 
 void Cinema::CinemaTick()
 {
     if (FilmUnavailable)
         return;
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     switch (MediaPlayer2->mode()) {
     case MediaMode::Playing:
         f.BitBtn13->setEnabled(false);
@@ -217,7 +216,7 @@ void Cinema::CinemaTick()
 
 void Cinema::ShowFilmTimes()
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     const qint64 length = MediaPlayer2->lengthFrames();
     const qint64 position = MediaPlayer2->positionFrames();
     // A bar whose range is 0 … 0 would turn into a busy indicator.
@@ -231,7 +230,7 @@ void Cinema::ShowFilmTimes()
 
 void Cinema::SeekFilm(int x)
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     const qint64 target = seekTarget(x, f.ProgressBar2->width(), f.ProgressBar2->maximum());
     // The frame number stays in the right label until the next tick writes the length again.
     f.Label23->setText(QString::number(target));
@@ -244,7 +243,7 @@ void Cinema::SeekFilm(int x)
 
 void Cinema::BitBtn13Click()
 {
-    m_stage.form1().ProgressBar2->setValue(0);
+    m_form.ProgressBar2->setValue(0);
     PlayFilm();
 }
 
@@ -259,7 +258,7 @@ void Cinema::BitBtn14Click()
 
 void Cinema::BitBtn15Click()
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     f.BitBtn13->setEnabled(true);
     f.BitBtn16->setEnabled(true);
     f.BitBtn14->setEnabled(false);
@@ -271,14 +270,14 @@ void Cinema::BitBtn15Click()
 void Cinema::BitBtn16Click()
 {
     // The file itself goes to the desktop, which opens it with the user's video player.
-    const auto path = m_stage.disc().find(m_stage.form1().ComboBox7->toolTip());
+    const auto path = m_disc.find(m_form.ComboBox7->toolTip());
     if (path)
         QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
 }
 
 void Cinema::Panel5Click()
 {
-    if (m_stage.form1().BitBtn14->isEnabled())
+    if (m_form.BitBtn14->isEnabled())
         BitBtn14Click();
 }
 
@@ -286,7 +285,7 @@ void Cinema::Button3Click()
 {
     if (LoadFilmList(false) == -1)
         return;
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     f.ComboBox7->setEnabled(true);
     f.ComboBox7->setCurrentIndex(0);
     f.Panel6->hide();
@@ -298,7 +297,7 @@ bool Cinema::PageControl1Changing()
 {
     if (!VideoDiscMode)
         return true;
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     if (MediaPlayer2->mode() == MediaMode::Playing)
         MediaPlayer2->stop();
     // Released, so that the second disc can be taken out.
@@ -312,7 +311,7 @@ bool Cinema::PageControl1Changing()
             QMessageBox::Retry | QMessageBox::Cancel);
         if (answer != QMessageBox::Retry)
             return false;
-        if (m_stage.disc().isFile(disc::defaultSettingsFile())) {
+        if (m_disc.isFile(disc::defaultSettingsFile())) {
             f.Panel6->show();
             return true;
         }
@@ -330,79 +329,17 @@ void Cinema::stop()
     MediaPlayer2->stop();
 }
 
-int Cinema::nextEnabledTab(int from, int step, bool wrap) const
-{
-    const QTabBar *bar = m_stage.form1().PageControl1->tabBar();
-    const int count = bar->count();
-    int index = from;
-    for (int pass = 1; pass < count; ++pass) {
-        index += step;
-        if (wrap)
-            index = (index + count) % count;
-        else if (index < 0 || index >= count)
-            return -1;
-        if (bar->isTabEnabled(index))
-            return index;
-    }
-    return -1;
-}
-
-int Cinema::requestedTab(QObject *watched, QEvent *event) const
-{
-    // What the tab bar and the tab widget do with these events, worked out before they do it.
-    TForm1 &f = m_stage.form1();
-    QTabBar *bar = f.PageControl1->tabBar();
-    const int current = f.PageControl1->currentIndex();
-    const QEvent::Type type = event->type();
-    if (watched == bar) {
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
-            type == QEvent::MouseButtonRelease) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() != Qt::LeftButton)
-                return -1;
-            const int selectOn =
-                bar->style()->styleHint(QStyle::SH_TabBar_SelectMouseType, nullptr, bar);
-            const bool selects = type == selectOn || (type == QEvent::MouseButtonDblClick &&
-                                                      selectOn == QEvent::MouseButtonPress);
-            if (!selects)
-                return -1;
-            const int index = bar->tabAt(mouse->position().toPoint());
-            return index >= 0 && bar->isTabEnabled(index) ? index : -1;
-        }
-        if (type == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key != Qt::Key_Left && key != Qt::Key_Right)
-                return -1;
-            const int back = bar->isRightToLeft() ? Qt::Key_Right : Qt::Key_Left;
-            return nextEnabledTab(current, key == back ? -1 : 1, false);
-        }
-        return -1;
-    }
-    if (watched == f.PageControl1 && type == QEvent::KeyPress) {
-        // Ctrl+Tab and Ctrl+Shift+Tab from anywhere on the pages, round the ends.
-        const auto *keyEvent = static_cast<QKeyEvent *>(event);
-        const int key = keyEvent->key();
-        if ((key != Qt::Key_Tab && key != Qt::Key_Backtab) ||
-            !keyEvent->modifiers().testFlag(Qt::ControlModifier) || bar->count() < 2)
-            return -1;
-        const bool back =
-            key == Qt::Key_Backtab || keyEvent->modifiers().testFlag(Qt::ShiftModifier);
-        return nextEnabledTab(current, back ? -1 : 1, true);
-    }
-    return -1;
-}
-
 bool Cinema::panelClickTarget(const QPoint &pos) const
 {
     // Clicks on the second-disc request (its labels, its face) are not clicks on the picture.
-    const QWidget *panel6 = m_stage.form1().Panel6;
-    const QWidget *child = m_stage.form1().Panel5->childAt(pos);
+    const QWidget *panel6 = m_form.Panel6;
+    const QWidget *child = m_form.Panel5->childAt(pos);
     return !(child && (child == panel6 || panel6->isAncestorOf(child)));
 }
 
 bool Cinema::eventFilter(QObject *watched, QEvent *event)
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     const QEvent::Type type = event->type();
 
     if (watched == f.Panel5) {
@@ -433,21 +370,6 @@ bool Cinema::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     }
 
-    // The user's tab changes are asked for before they happen; the program's own changes of
-    // the page are not. Without the second-disc mode every change is allowed as it comes.
-    if (VideoDiscMode && (watched == f.PageControl1 || watched == f.PageControl1->tabBar())) {
-        // The wheel would leap over tabs unasked: no change by the wheel in this mode.
-        if (type == QEvent::Wheel && watched == f.PageControl1->tabBar())
-            return true;
-        const int target = requestedTab(watched, event);
-        if (target >= 0 && target != f.PageControl1->currentIndex()) {
-            bool allowed = false;
-            runGuarded(&f, [&] { allowed = PageControl1Changing(); });
-            if (!allowed)
-                return true;
-            // The change itself is made by the tab bar or the tab widget, as it would be.
-        }
-    }
     return QObject::eventFilter(watched, event);
 }
 

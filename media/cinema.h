@@ -8,7 +8,9 @@ class QEvent;
 
 namespace kraeved {
 
-class MainStage;
+class DiscPaths;
+class PageGuard;
+class TForm1;
 class MediaPlayer;
 class VideoSurface;
 
@@ -17,14 +19,13 @@ class VideoSurface;
 // The films VIDEO\NN.AVI are listed in VIDEO\FILMS.INI and play inside Panel5. CinemaTick
 // (every tick of Timer1) brings the buttons, the seek bar and the time labels up to date with
 // the player. When the list is not on the disc the page asks for the second disc; once that was
-// accepted, every tab change the user asks for first asks for the first disc back.
+// accepted, every tab change the user asks for first asks for the first disc back (a rule of
+// the page guard).
 class Cinema : public QObject {
     Q_OBJECT
 public:
-    // The page of PageControl1 that holds the cinema.
-    static constexpr int Page = 3;
-
-    explicit Cinema(MainStage &stage);
+    // Registers the second-disc rule with the page guard.
+    Cinema(TForm1 &form, const DiscPaths &disc, PageGuard &pageGuard);
     ~Cinema() override;
 
     // Reads the film list into ComboBox7 (only checks for it when `checkOnly`): 1. Without the
@@ -76,15 +77,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The tab a user's event on the tab bar or the page control would make current, or −1
-    // when it changes nothing.
-    int requestedTab(QObject *watched, QEvent *event) const;
-    int nextEnabledTab(int from, int step, bool wrap) const;
     bool panelClickTarget(const QPoint &pos) const;
     QString filmFile(const QString &discPath) const;
     void placePicture();
 
-    MainStage &m_stage;
+    TForm1 &m_form;
+    const DiscPaths &m_disc;
     VideoSurface *m_surface = nullptr;
     bool m_opening = false;
     bool m_inPlayFilm = false;

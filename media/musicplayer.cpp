@@ -1,11 +1,11 @@
 #include "media/musicplayer.h"
 
-#include "app/mainstage.h"
 #include "catalogue/disclayout.h"
+#include "platform/files/discpaths.h"
 #include "platform/files/error.h"
-#include "platform/media/eventsound.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/widgets/messages.h"
+#include "ui/pages.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
@@ -17,19 +17,12 @@
 
 namespace kraeved {
 
-namespace {
-
-constexpr int CinemaPage = 3;
-
-} // namespace
-
-MusicPlayer::MusicPlayer(MainStage &stage) : m_stage(stage)
+MusicPlayer::MusicPlayer(TForm1 &form, const DiscPaths &disc) : m_form(form), m_disc(disc)
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     // Owned by the main window like its controls, so that it is found there by its name.
     MediaPlayer1 = new MediaPlayer(&f);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
-    m_eventSound = new EventSound(this);
 
     connect(f.BitBtn9, &QPushButton::clicked, this, guard(&f, [this] { BitBtn9Click(); }));
     connect(f.BitBtn10, &QPushButton::clicked, this, guard(&f, [this] { BitBtn10Click(); }));
@@ -42,7 +35,7 @@ MusicPlayer::MusicPlayer(MainStage &stage) : m_stage(stage)
         if (m_opening)
             return;
         QTimer::singleShot(0, this,
-                           guard(&m_stage.form1(), [this, text] { reportPlaybackError(text); }));
+                           guard(&m_form, [this, text] { reportPlaybackError(text); }));
     });
 }
 
@@ -70,10 +63,10 @@ int MusicPlayer::randomSong(int count, int current, qint64 seconds)
 
 QString MusicPlayer::songFile(const QString &discPath) const
 {
-    if (const auto path = m_stage.disc().find(discPath))
+    if (const auto path = m_disc.find(discPath))
         return *path;
     // Nothing there: the player reports the missing file under the name it would have.
-    return QDir(m_stage.disc().root()).filePath(QString(discPath).replace(u'\\', u'/'));
+    return QDir(m_disc.root()).filePath(QString(discPath).replace(u'\\', u'/'));
 }
 
 void MusicPlayer::PlaySong()
@@ -83,7 +76,7 @@ void MusicPlayer::PlaySong()
 
 void MusicPlayer::startSong(bool byTick)
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     f.BitBtn9->setEnabled(false);
     f.BitBtn10->setEnabled(true);
     f.BitBtn11->setEnabled(true);
@@ -115,12 +108,12 @@ void MusicPlayer::reportPlaybackError(const QString &text)
     if (m_reportedSongs.contains(m_currentSong))
         return;
     m_reportedSongs.insert(m_currentSong);
-    showErrorBox(&m_stage.form1(), text);
+    showErrorBox(&m_form, text);
 }
 
 void MusicPlayer::ComboBox6Change()
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     f.ComboBox6->setToolTip(f.ComboBox6->currentText());
     const MediaMode mode = MediaPlayer1->mode();
     if (mode == MediaMode::Playing || mode == MediaMode::Paused)
@@ -144,7 +137,7 @@ void MusicPlayer::BitBtn10Click()
 
 void MusicPlayer::BitBtn11Click()
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     f.BitBtn9->setEnabled(true);
     f.BitBtn10->setEnabled(false);
     f.BitBtn11->setEnabled(false);
@@ -160,7 +153,7 @@ void MusicPlayer::MusicTick()
     m_ticking = true;
     const auto done = qScopeGuard([this] { m_ticking = false; });
 
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     if (!f.ComboBox6->isEnabled()) {
         f.BitBtn9->setEnabled(false);
         f.BitBtn10->setEnabled(false);
@@ -180,7 +173,7 @@ void MusicPlayer::MusicTick()
                                    "\"_setup\"."));
         return;
     }
-    if (f.PageControl1->currentIndex() == CinemaPage && MediaPlayer1->mode() == MediaMode::Playing)
+    if (isPageInFront(*f.PageControl1, Page::Cinema) && MediaPlayer1->mode() == MediaMode::Playing)
         BitBtn11Click();
     const MediaMode mode = MediaPlayer1->mode();
     if (mode == MediaMode::Playing || mode == MediaMode::Paused)
@@ -210,14 +203,6 @@ bool MusicPlayer::isPlaying() const
 void MusicPlayer::stop()
 {
     MediaPlayer1->stop();
-}
-
-bool MusicPlayer::playEventSound(const QString &discPath)
-{
-    const auto path = m_stage.disc().find(discPath);
-    if (!path)
-        return false;
-    return m_eventSound->play(*path);
 }
 
 } // namespace kraeved

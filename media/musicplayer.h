@@ -6,11 +6,11 @@
 
 namespace kraeved {
 
-class MainStage;
+class DiscPaths;
 class MediaPlayer;
-class EventSound;
+class TForm1;
 
-// The old gramophone of the album page and the program's event sounds.
+// The old gramophone of the album page.
 //
 // The song player plays MUSIC\NN.MP3 for the song chosen in ComboBox6; MusicTick (every tick of
 // Timer1) brings the buttons up to date with the player and, with continuous playback on,
@@ -19,7 +19,7 @@ class EventSound;
 class MusicPlayer : public QObject {
     Q_OBJECT
 public:
-    explicit MusicPlayer(MainStage &stage);
+    MusicPlayer(TForm1 &form, const DiscPaths &disc);
     ~MusicPlayer() override;
 
     // Plays the song selected in ComboBox6 from its beginning. Throws Error when the song's
@@ -36,9 +36,6 @@ public:
     bool isPlaying() const;
     // Stops the song (the file stays open); used by the shutdown.
     void stop();
-    // Plays a short sound asynchronously; skipped while another event sound plays and silent
-    // when the file is missing. True when the sound was started.
-    bool playEventSound(const QString &discPath);
 
     // The song file for a position of the song list ("MUSIC\07.MP3").
     static QString songPath(int index);
@@ -47,7 +44,6 @@ public:
     static int randomSong(int count, int current, qint64 seconds);
 
     MediaPlayer *MediaPlayer1 = nullptr;
-    EventSound *eventSound() const { return m_eventSound; }
 
     bool MusicStoppedByUser = true;
 
@@ -59,8 +55,8 @@ private:
     QString songFile(const QString &discPath) const;
     void reportPlaybackError(const QString &text);
 
-    MainStage &m_stage;
-    EventSound *m_eventSound = nullptr;
+    TForm1 &m_form;
+    const DiscPaths &m_disc;
     bool m_ticking = false;
     bool m_opening = false;
     QString m_currentSong;         // the disc path of the song last started

@@ -1,9 +1,9 @@
 #include "preview/thumbstrip.h"
 
-#include "album/photodisplay.h"
-#include "app/mainstage.h"
+#include "album/albumcursor.h"
 #include "catalogue/disclayout.h"
 #include "catalogue/photoname.h"
+#include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/rtf/richpane.h"
@@ -13,6 +13,8 @@
 #include "platform/widgets/picturebox.h"
 #include "preview/fitsize.h"
 #include "platform/jpeg/picturefile.h"
+#include "media/soundservice.h"
+#include "ui/pages.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
@@ -49,11 +51,13 @@ bool isExistingFile(const DiscPaths &disc, const QString &discPath)
 
 } // namespace
 
-ThumbStrip::ThumbStrip(MainStage &stage) : m_stage(stage)
+ThumbStrip::ThumbStrip(TForm1 &form, const DiscPaths &disc, AlbumCursor &cursor,
+                       SoundService &sound)
+    : m_form(form), m_disc(disc), m_cursor(cursor), m_sound(sound)
 {
-    beep = [] { QApplication::beep(); };
-
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
+    // The settings page's preview option.
+    connect(f.CheckBox2, &QCheckBox::toggled, this, guard(&f, [this] { PreviewApplySetting(); }));
     connect(f.SpeedButton4, &QToolButton::clicked, this,
             guard(&f, [this] { SpeedButton4Click(); }));
     connect(f.BitBtn5, &QPushButton::clicked, this, guard(&f, [this] { BitBtn5Click(); }));
@@ -70,12 +74,12 @@ ThumbStrip::~ThumbStrip() = default;
 
 PictureBox *ThumbStrip::slotPicture(int slot) const
 {
-    return m_stage.form1().thumbnailSlots().at(slot);
+    return m_form.thumbnailSlots().at(slot);
 }
 
 void ThumbStrip::PreviewFill()
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     {
         HourglassScope hourglass;
         f.BitBtn5->setEnabled(false);
@@ -93,7 +97,7 @@ void ThumbStrip::PreviewFill()
         for (int s = 0; s < SlotCount; ++s) {
             photoPaths[s] = startSlot(s, PreviewCursor);
             if (photoPaths[s])
-                names[s] = m_stage.album().photos.at(PreviewCursor);
+                names[s] = m_cursor.photos().at(PreviewCursor);
             ++PreviewCursor;
         }
         for (int s = 0; s < SlotCount; ++s)
@@ -110,7 +114,7 @@ void ThumbStrip::reportFillErrors()
         return;
     const QString message = m_fillErrors.join(u'\n');
     m_fillErrors.clear();
-    showErrorBox(&m_stage.form1(), message);
+    showErrorBox(&m_form, message);
 }
 
 int ThumbStrip::PreviewFillSlot(int slot, int index)
@@ -118,16 +122,16 @@ int ThumbStrip::PreviewFillSlot(int slot, int index)
     m_fillErrors.clear();
     const std::optional<QString> photoPath = startSlot(slot, index);
     if (photoPath)
-        fillSlotPicture(slot, m_stage.album().photos.at(index), *photoPath);
+        fillSlotPicture(slot, m_cursor.photos().at(index), *photoPath);
     reportFillErrors();
     return photoPath ? 1 : -1;
 }
 
 std::optional<QString> ThumbStrip::startSlot(int slot, int index)
 {
-    TForm1 &f = m_stage.form1();
-    const DiscPaths &disc = m_stage.disc();
-    const SectionPhotoList &photos = m_stage.album().photos;
+    TForm1 &f = m_form;
+    const DiscPaths &disc = m_disc;
+    const SectionPhotoList &photos = m_cursor.photos();
     // Entries at 500 and beyond do not exist; at() gives an empty name for them.
     const QString name = index < SectionPhotoList::Capacity ? photos.at(index) : QString();
 
@@ -154,10 +158,10 @@ std::optional<QString> ThumbStrip::startSlot(int slot, int index)
 
 void ThumbStrip::fillSlotPicture(int slot, const QString &name, const QString &photoPath)
 {
-    const DiscPaths &disc = m_stage.disc();
+    const DiscPaths &disc = m_disc;
     PictureBox *box = slotPicture(slot);
     // The grid may have changed since the last fill (the window was rearranged).
-    const ThumbGrid grid = m_stage.album().grid;
+    const ThumbGrid grid = m_grid;
     const QString thumbName = photoname::withKind(name, PhotoKind::Thumb);
     try {
         const std::optional<QString> thumbPath = disc.find(thumbName);
@@ -171,7 +175,7 @@ void ThumbStrip::fillSlotPicture(int slot, const QString &name, const QString &p
         } else {
             showPicture(slot, readPictureFile(photoPath, name), name, grid);
         }
-        beep();
+        m_sound.beep();
     } catch (const Error &e) {
         // The slot keeps its place, so the photograph can still be opened from it.
         showImage(slot, QImage(), {grid.cellWidth, grid.cellHeight}, grid);
@@ -193,7 +197,7 @@ void ThumbStrip::showPicture(int slot, const QByteArray &bytes, const QString &d
 void ThumbStrip::showPlaceholder(int slot, const ThumbGrid &grid)
 {
     const QString discPath = disc::placeholderPicture();
-    const std::optional<QString> path = m_stage.disc().find(discPath);
+    const std::optional<QString> path = m_disc.find(discPath);
     if (!path)
         throw Error(QStringLiteral("Не найден файл %1").arg(discPath));
     const QFileInfo info(*path);
@@ -233,11 +237,11 @@ void ThumbStrip::showImage(int slot, const QImage &image, QSize natural, const T
 
 QString ThumbStrip::PreviewHint(const QString &name)
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     if (!f.CheckBox7->isChecked())
         return QString();
     const QString description = name.left(12) + QStringLiteral("S.RTF");
-    const std::optional<QString> path = m_stage.disc().find(description);
+    const std::optional<QString> path = m_disc.find(description);
     if (!path || !QFileInfo(*path).isFile())
         return u("Неизвестно");
     // The lines as the hidden layout box RichEdit7 lays the description out: its width, font
@@ -258,7 +262,7 @@ QString ThumbStrip::PreviewHint(const QString &name)
 int ThumbStrip::hintLayoutWidth() const
 {
     // The box wraps at a fixed pixel width: its 476 pixels less its frame.
-    const RichPane *box = m_stage.form1().RichEdit7;
+    const RichPane *box = m_form.RichEdit7;
     return box->lineWrapMode() == QTextEdit::FixedPixelWidth ? box->lineWrapColumnOrWidth()
                                                              : box->viewport()->width();
 }
@@ -267,12 +271,12 @@ void ThumbStrip::PreviewReset()
 {
     PreviewCursor = 0;
     PreviewFill();
-    m_stage.form1().BitBtn5->setEnabled(false);
+    m_form.BitBtn5->setEnabled(false);
 }
 
 void ThumbStrip::PreviewHide()
 {
-    for (PictureBox *box : m_stage.form1().thumbnailSlots())
+    for (PictureBox *box : m_form.thumbnailSlots())
         box->setVisible(false);
 }
 
@@ -280,7 +284,7 @@ void ThumbStrip::PreviewPageDown()
 {
     // The cursor already stands at the next page.
     PreviewFill();
-    m_stage.form1().BitBtn5->setEnabled(true);
+    m_form.BitBtn5->setEnabled(true);
 }
 
 void ThumbStrip::PreviewPageUp()
@@ -288,12 +292,12 @@ void ThumbStrip::PreviewPageUp()
     PreviewCursor = std::max(0, PreviewCursor - 2 * SlotCount);
     PreviewFill();
     // Pages start at multiples of 14, so this holds exactly while the first page is shown.
-    m_stage.form1().BitBtn5->setEnabled(PreviewCursor >= 16);
+    m_form.BitBtn5->setEnabled(PreviewCursor >= 16);
 }
 
 void ThumbStrip::setPreviewLabelsVisible(bool visible)
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     f.Label1->setVisible(visible);
     f.Label2->setVisible(visible);
     f.Label5->setVisible(visible);
@@ -301,7 +305,7 @@ void ThumbStrip::setPreviewLabelsVisible(bool visible)
 
 void ThumbStrip::PreviewApplySetting()
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     if (!f.CheckBox2->isChecked()) {
         setPreviewLabelsVisible(true);
         f.BitBtn5->setEnabled(false);
@@ -321,7 +325,7 @@ void ThumbStrip::PreviewApplySetting()
 
 void ThumbStrip::SpeedButton4Click()
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     // The click has already flipped the button's pressed state.
     const bool on = f.SpeedButton4->isChecked();
     if (!f.Label1->isHidden()) {
@@ -343,16 +347,27 @@ void ThumbStrip::SpeedButton4Click()
 
 void ThumbStrip::ImageMouseDown(int slot)
 {
-    TForm1 &f = m_stage.form1();
-    m_stage.album().currentIndex = PreviewCursor - SlotCount + slot;
-    m_stage.photo().ShowPhoto(PhotoKind::Old);
-    f.PageControl1->setCurrentWidget(f.TabSheet2);
+    m_cursor.moveTo(PreviewCursor - SlotCount + slot, PhotoKind::Old);
+    showPage(*m_form.PageControl1, Page::Album);
+}
+
+void ThumbStrip::SectionLoaded(bool normal)
+{
+    // The quiet load and a switched-off preview leave the strip as it is.
+    if (normal && m_form.Label1->isHidden())
+        PreviewReset();
+}
+
+void ThumbStrip::setGrid(const ThumbGrid &grid)
+{
+    m_grid = grid;
+    PlaceThumbCells();
 }
 
 void ThumbStrip::PlaceThumbCells()
 {
-    const ThumbGrid &grid = m_stage.album().grid;
-    const QList<PictureBox *> slots = m_stage.form1().thumbnailSlots();
+    const ThumbGrid &grid = m_grid;
+    const QList<PictureBox *> slots = m_form.thumbnailSlots();
     for (int s = 0; s < slots.size(); ++s)
         slots[s]->move(grid.columnLeft[s % SlotsPerRow], grid.rowTop[s / SlotsPerRow]);
 }

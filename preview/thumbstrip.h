@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/arrangement.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
@@ -12,9 +14,11 @@
 
 namespace kraeved {
 
-class MainStage;
+class AlbumCursor;
+class DiscPaths;
 class PictureBox;
-struct ThumbGrid;
+class SoundService;
+class TForm1;
 
 // The thumbnail strip of the contents page: 14 slots (Image3 … Image16, two rows of seven)
 // preview the current section 14 photographs at a time. Each slot shows the photograph's
@@ -30,7 +34,9 @@ public:
     // A photograph without a thumbnail is previewed only up to this file length.
     static constexpr qint64 PreviewSizeLimit = 300000;
 
-    explicit ThumbStrip(MainStage &stage);
+    // A click on a slot moves `cursor` to its photograph; a slot filled without a thumbnail
+    // asks `sound` for a beep.
+    ThumbStrip(TForm1 &form, const DiscPaths &disc, AlbumCursor &cursor, SoundService &sound);
     ~ThumbStrip() override;
 
     // Fills the 14 slots from PreviewCursor on and advances PreviewCursor by 14.
@@ -55,16 +61,19 @@ public:
     // Image3MouseDown … Image16MouseDown: a mouse button pressed on slot `slot` (0 … 13).
     void ImageMouseDown(int slot);
 
+    // A section was loaded: its first page is previewed when the load was the normal one and
+    // the preview is on.
+    void SectionLoaded(bool normal);
+
+    // The thumbnail cells of the current window arrangement; the slots move to them at once.
+    void setGrid(const ThumbGrid &grid);
+    const ThumbGrid &grid() const { return m_grid; }
     // Moves the slots to the cell origins of the current grid (after the window was
     // rearranged); the next fill centres the pictures in the new cells again.
     void PlaceThumbCells();
 
     // The list index the next fill places in slot 0; pages start at 0, 14, 28, …
     int PreviewCursor = 0;
-
-    // The system's default beep, sounded for every slot filled without a thumbnail. Tests
-    // replace it to count the beeps.
-    std::function<void()> beep;
 
 private:
     PictureBox *slotPicture(int slot) const;
@@ -87,7 +96,11 @@ private:
     // The width the hint's description is laid out at: that of the hidden box RichEdit7.
     int hintLayoutWidth() const;
 
-    MainStage &m_stage;
+    TForm1 &m_form;
+    const DiscPaths &m_disc;
+    AlbumCursor &m_cursor;
+    SoundService &m_sound;
+    ThumbGrid m_grid;
     // Errors of the slots of one fill, reported in one box at its end.
     QStringList m_fillErrors;
 

@@ -1,7 +1,8 @@
 #include "preview/viewer.h"
 
-#include "app/mainstage.h"
+#include "album/albumcursor.h"
 #include "catalogue/disclayout.h"
+#include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/widgets/cursors.h"
@@ -42,7 +43,8 @@ void letPendingMessagesRun()
 
 } // namespace
 
-Viewer::Viewer(MainStage &stage) : m_stage(stage)
+Viewer::Viewer(TForm2 &window, TForm1 &main, const DiscPaths &disc, AlbumCursor &cursor)
+    : m_form(window), m_main(main), m_disc(disc), m_cursor(cursor)
 {
     TForm2 &f = form();
     // Errors are reported over the viewer, which is in front while these events come.
@@ -73,7 +75,7 @@ Viewer::~Viewer() = default;
 
 TForm2 &Viewer::form() const
 {
-    return m_stage.form2();
+    return m_form;
 }
 
 QString Viewer::captionFor(ViewerMode mode)
@@ -134,10 +136,10 @@ void Viewer::setPlaceholderShown(bool on)
 
 QString Viewer::photoPath() const
 {
-    const QString &name = m_stage.album().currentName;
+    const QString &name = m_cursor.currentName();
     if (name.isEmpty())
         throw Error(QStringLiteral("Нет фотографии для просмотра"));
-    const std::optional<QString> path = m_stage.disc().find(name);
+    const std::optional<QString> path = m_disc.find(name);
     if (!path || !QFileInfo(*path).isFile())
         throw Error(QStringLiteral("Не найден файл фотографии %1").arg(name));
     return *path;
@@ -166,9 +168,9 @@ void Viewer::scrollToOrigin()
 void Viewer::open()
 {
     TForm2 &f = form();
-    if (m_stage.album().currentName.isEmpty())
+    if (m_cursor.currentName().isEmpty())
         return;
-    if (!runGuarded(&m_stage.form1(), [this] { FormShow(); }))
+    if (!runGuarded(&m_main, [this] { FormShow(); }))
         return;
     if (!f.isVisible()) {
         f.setWindowModality(Qt::ApplicationModal);
@@ -201,7 +203,7 @@ void Viewer::placeWindow()
 void Viewer::FormShow()
 {
     TForm2 &f = form();
-    const QScreen *screen = m_stage.form1().screen();
+    const QScreen *screen = m_main.screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 800, 600);
@@ -224,7 +226,7 @@ void Viewer::ViewerFitToScreen()
     setMode(ViewerMode::ScreenSize);
     HourglassScope hourglass;
 
-    const QString &name = m_stage.album().currentName;
+    const QString &name = m_cursor.currentName();
     const QString path = photoPath();
     const bool tooLong = QFileInfo(path).size() > ReducedViewSizeLimit;
     const int W = m_windowSize.width() - 10;
@@ -238,7 +240,7 @@ void Viewer::ViewerFitToScreen()
         setPlaceholderShown(false);
     } else {
         const QString placeholder = disc::placeholderPicture();
-        const std::optional<QString> placeholderPath = m_stage.disc().find(placeholder);
+        const std::optional<QString> placeholderPath = m_disc.find(placeholder);
         if (!placeholderPath)
             throw Error(QStringLiteral("Не найден файл %1").arg(placeholder));
         if (m_loadedName != placeholder)
@@ -265,7 +267,7 @@ void Viewer::ViewerShowActualSize()
     HourglassScope hourglass;
 
     f.Image1->setStretch(false);
-    const QString &name = m_stage.album().currentName;
+    const QString &name = m_cursor.currentName();
     // The real photograph at full size, whatever its length.
     if (PlaceholderShown() || m_loadedName != name || !m_loadedFull) {
         loadPicture(photoPath(), name, QSize());
@@ -339,17 +341,18 @@ void Viewer::closeViewer()
     form().close();
 }
 
-void Viewer::navigate(QPushButton *button)
+void Viewer::navigate(const QPushButton *button, int index)
 {
     if (!button->isEnabled())
         return;
-    button->click();
+    m_cursor.moveTo(index, PhotoKind::Old);
     ViewerReload();
 }
 
 bool Viewer::FormKeyDown(int key)
 {
-    TForm1 &main = m_stage.form1();
+    const TForm1 &main = m_main;
+    const int here = m_cursor.currentIndex();
     QScrollBar *h = form().ScrollBox->horizontalScrollBar();
     QScrollBar *v = form().ScrollBox->verticalScrollBar();
     switch (key) {
@@ -360,16 +363,16 @@ bool Viewer::FormKeyDown(int key)
         closeViewer();
         return true;
     case Qt::Key_Home:
-        navigate(main.BitBtn3);
+        navigate(main.BitBtn3, 0);
         return true;
     case Qt::Key_PageUp:
-        navigate(main.BitBtn1);
+        navigate(main.BitBtn1, here - 1);
         return true;
     case Qt::Key_PageDown:
-        navigate(main.BitBtn2);
+        navigate(main.BitBtn2, here + 1);
         return true;
     case Qt::Key_End:
-        navigate(main.BitBtn4);
+        navigate(main.BitBtn4, m_cursor.photoCount() - 1);
         return true;
     case Qt::Key_Right:
         h->setValue(h->value() + ArrowStep);
@@ -390,12 +393,12 @@ bool Viewer::FormKeyDown(int key)
 
 void Viewer::FormMouseWheelDown()
 {
-    navigate(m_stage.form1().BitBtn2);
+    navigate(m_main.BitBtn2, m_cursor.currentIndex() + 1);
 }
 
 void Viewer::FormMouseWheelUp()
 {
-    navigate(m_stage.form1().BitBtn1);
+    navigate(m_main.BitBtn1, m_cursor.currentIndex() - 1);
 }
 
 bool Viewer::eventFilter(QObject *watched, QEvent *event)

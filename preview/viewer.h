@@ -10,7 +10,9 @@ class QPushButton;
 
 namespace kraeved {
 
-class MainStage;
+class AlbumCursor;
+class DiscPaths;
+class TForm1;
 class TForm2;
 
 // The viewer's three states. The cursor of TForm2's Image1 shows the state, and the viewer
@@ -24,7 +26,8 @@ enum class ViewerMode {
 
 // The full-size viewer window TForm2: shows the album's photograph on display
 // (CurrentPhotoName) reduced to the screen or at its own size, pages through the section with
-// the keys and the wheel through the main window's navigation buttons, and steps back with the
+// the keys and the wheel through the album cursor (where the main window's navigation buttons
+// allow the move), and steps back with the
 // right mouse button. The caption always says what the right button will do.
 //
 // A photograph shown reduced is decoded with DCT scaling to about its reduced size; it is
@@ -38,7 +41,8 @@ public:
     // Arrow keys scroll by this many pixels.
     static constexpr int ArrowStep = 20;
 
-    explicit Viewer(MainStage &stage);
+    // `main` is the main window: its screen and its navigation buttons.
+    Viewer(TForm2 &form, TForm1 &main, const DiscPaths &disc, AlbumCursor &cursor);
     ~Viewer() override;
 
     // Shows TForm2 modal to the application for the photograph on display (CurrentPhotoName).
@@ -100,12 +104,15 @@ private:
     void loadPicture(const QString &fsPath, const QString &discPath, QSize box);
     // Scrolls so that the top-left corner of the contents is in view.
     void scrollToOrigin();
-    // Clicks a navigation button of the main window when it is enabled and shows the
-    // photograph it moved to.
-    void navigate(QPushButton *button);
+    // Moves to slot `index` when the main window's navigation button for that move is
+    // enabled, and shows the photograph moved to.
+    void navigate(const QPushButton *button, int index);
     void closeViewer();
 
-    MainStage &m_stage;
+    TForm2 &m_form;
+    TForm1 &m_main;
+    const DiscPaths &m_disc;
+    AlbumCursor &m_cursor;
     QPoint m_screenOrigin;
     QSize m_windowSize;
     // What Image1 holds: the disc path and whether it is the full-size decode.

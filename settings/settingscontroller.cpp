@@ -1,9 +1,10 @@
 #include "settings/settingscontroller.h"
 
-#include "album/photodisplay.h"
-#include "app/mainstage.h"
+#include "album/albumcursor.h"
+#include "app/programexit.h"
 #include "catalogue/catalogueview.h"
 #include "catalogue/disclayout.h"
+#include "platform/files/discpaths.h"
 #include "frame/framecontroller.h"
 #include "library/library.h"
 #include "platform/files/error.h"
@@ -21,16 +22,22 @@ namespace kraeved {
 
 using L = SettingsFile;
 
-SettingsController::SettingsController(MainStage &stage) : m_stage(stage) {}
+SettingsController::SettingsController(TForm1 &form, const DiscPaths &disc,
+                                       const QString &systemDir, ProgramExit &exit,
+                                       WorkingTime &workingTime, const Restore &restore)
+    : m_form(form), m_disc(disc), m_systemDir(systemDir), m_exit(exit),
+      m_workingTime(workingTime), m_restore(restore)
+{
+}
 
 QString SettingsController::userSettingsPath() const
 {
-    return QDir(m_stage.systemDir()).filePath(disc::userSettingsName());
+    return QDir(m_systemDir).filePath(disc::userSettingsName());
 }
 
 bool SettingsController::LoadSettings()
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     const QString userPath = userSettingsPath();
     if (!QFileInfo::exists(userPath)) {
         if (!LoadDefaultSettings())
@@ -55,8 +62,8 @@ bool SettingsController::LoadSettings()
 
 void SettingsController::chooseFirstSong()
 {
-    TForm1 &f = m_stage.form1();
-    const DiscPaths &disc = m_stage.disc();
+    TForm1 &f = m_form;
+    const DiscPaths &disc = m_disc;
     if (!disc.isFile(disc::songListFile())) {
         f.GroupBox11->hide();
         f.CheckBox3->setChecked(false);
@@ -86,18 +93,18 @@ void SettingsController::chooseFirstSong()
 
 bool SettingsController::LoadDefaultSettings()
 {
-    TForm1 &f = m_stage.form1();
-    const auto path = m_stage.disc().find(disc::defaultSettingsFile());
+    TForm1 &f = m_form;
+    const auto path = m_disc.find(disc::defaultSettingsFile());
     if (!path || !QFileInfo(*path).isFile()) {
         showMessage(&f, QMessageBox::Critical, QStringLiteral("Работа программы невозможна:"),
                     QStringLiteral("Отсутствует необходимый файл\n    \nнастроек по умолчанию "
                                    "\"INI\\KRAEVED.INI\""));
-        m_stage.quitProgram();
+        m_exit.request();
         return false;
     }
-    m_stage.defaultSettings() = SettingsFile::load(*path, disc::defaultSettingsFile());
-    m_stage.settings() = m_stage.defaultSettings();
-    m_stage.settings().setFallback(nullptr);
+    m_defaultSettings = SettingsFile::load(*path, disc::defaultSettingsFile());
+    m_settings = m_defaultSettings;
+    m_settings.setFallback(nullptr);
     ApplySettings();
     f.StatusBar4->setPanelText(1, disc::defaultSettingsFile());
     return true;
@@ -105,20 +112,20 @@ bool SettingsController::LoadDefaultSettings()
 
 void SettingsController::LoadUserSettings()
 {
-    TForm1 &f = m_stage.form1();
+    TForm1 &f = m_form;
     const QString userPath = userSettingsPath();
     // The disc's defaults complete a short user file and stand in for stale selections.
-    if (const auto def = m_stage.disc().find(disc::defaultSettingsFile()); def && QFileInfo(*def).isFile())
-        m_stage.defaultSettings() = SettingsFile::load(*def, disc::defaultSettingsFile());
-    m_stage.settings() = SettingsFile::load(userPath);
-    m_stage.settings().setFallback(&m_stage.defaultSettings());
+    if (const auto def = m_disc.find(disc::defaultSettingsFile()); def && QFileInfo(*def).isFile())
+        m_defaultSettings = SettingsFile::load(*def, disc::defaultSettingsFile());
+    m_settings = SettingsFile::load(userPath);
+    m_settings.setFallback(&m_defaultSettings);
     ApplySettings();
     f.StatusBar4->setPanelText(1, QDir::toNativeSeparators(userPath));
 }
 
 int SettingsController::selection(int line, int count) const
 {
-    const SettingsFile &s = m_stage.settings();
+    const SettingsFile &s = m_settings;
     const int v = s.integer(line);
     if (v < 0)
         return 0;
@@ -130,23 +137,23 @@ int SettingsController::selection(int line, int count) const
 
 void SettingsController::ApplySettings()
 {
-    TForm1 &f = m_stage.form1();
-    const SettingsFile &s = m_stage.settings();
+    TForm1 &f = m_form;
+    const SettingsFile &s = m_settings;
     const auto flag = [&s](int line) { return s.integer(line) != 0; };
 
     f.CheckBox4->setChecked(flag(L::Maximise));
     f.CheckBox6->setChecked(flag(L::EventSounds));
     f.CheckBox2->setChecked(flag(L::Preview));
     f.CheckBox7->setChecked(flag(L::PreviewHints));
-    m_stage.strip().PreviewApplySetting();
+    m_restore.strip.PreviewApplySetting();
     f.Memo2->setText(QString::number(s.integer(L::RunCount) + 1));
-    m_stage.workingSeconds = s.integer(L::WorkingSeconds);
+    m_workingTime.seconds = s.integer(L::WorkingSeconds);
     f.Memo3->setText(QString::number(s.integer(L::Exports)));
     f.CheckBox8->setChecked(flag(L::FlashDescription));
     const int flashMode = s.integer(L::FlashMode);
     if (f.CheckBox4->isChecked())
         f.showMaximized();
-    m_stage.frame().ArrangeMainWindow();
+    m_restore.frame.ArrangeMainWindow();
     f.ComboBox8->setCurrentIndex(flashMode == 0 || flashMode == 1 ? flashMode : 0);
 
     {
@@ -158,14 +165,14 @@ void SettingsController::ApplySettings()
         const QSignalBlocker block(f.ComboBox1);
         f.ComboBox1->setCurrentIndex(selection(L::Theme, f.ComboBox1->count()));
     }
-    m_stage.catalogue().LoadTheme(false, false);
+    m_restore.catalogue.LoadTheme(false, false);
     {
         const QSignalBlocker block(f.ListBox1);
         f.ListBox1->setCurrentRow(selection(L::Section, f.ListBox1->count()));
     }
-    m_stage.catalogue().LoadSection(true, false);
-    AlbumState &album = m_stage.album();
-    album.currentIndex = selection(L::Photo, album.photoCount());
+    m_restore.catalogue.LoadSection(true, false);
+    AlbumCursor &cursor = m_restore.cursor;
+    const int photo = selection(L::Photo, cursor.photoCount());
     const QString variant = s.text(L::Variant);
     PhotoKind kind = PhotoKind::Old;
     if (variant.startsWith(u'N'))
@@ -173,19 +180,19 @@ void SettingsController::ApplySettings()
     else if (variant.startsWith(u'P'))
         kind = PhotoKind::Plan;
     // A variant the place no longer has falls back to its old photograph.
-    if (m_stage.photo().ShowPhoto(kind) < 0 && kind != PhotoKind::Old)
-        m_stage.photo().ShowPhoto(PhotoKind::Old);
+    if (cursor.moveTo(photo, kind) < 0 && kind != PhotoKind::Old)
+        cursor.moveTo(photo, PhotoKind::Old);
 
     {
         const QSignalBlocker block(f.ComboBoxEx1);
         f.ComboBoxEx1->setCurrentIndex(selection(L::Book, f.ComboBoxEx1->count()));
     }
-    m_stage.library().SelectBook(false);
+    m_restore.library.SelectBook(false);
     {
         const QSignalBlocker block(f.ComboBoxEx2);
         f.ComboBoxEx2->setCurrentIndex(selection(L::Article, f.ComboBoxEx2->count()));
     }
-    m_stage.library().LoadArticle(false);
+    m_restore.library.LoadArticle(false);
     {
         const QSignalBlocker block(f.ComboBox7);
         f.ComboBox7->setCurrentIndex(selection(L::Film, f.ComboBox7->count()));
@@ -194,7 +201,7 @@ void SettingsController::ApplySettings()
         const QSignalBlocker block(f.ComboBox4);
         f.ComboBox4->setCurrentIndex(selection(L::AboutEntry, f.ComboBox4->count()));
     }
-    m_stage.library().ShowAboutEntry(false);
+    m_restore.library.ShowAboutEntry(false);
 
     f.CheckBox1->setChecked(flag(L::BlinkNew));
     f.CheckBox5->setChecked(flag(L::BlinkPlan));
@@ -205,8 +212,8 @@ void SettingsController::ApplySettings()
 
 bool SettingsController::SaveSettings()
 {
-    TForm1 &f = m_stage.form1();
-    SettingsFile &s = m_stage.settings();
+    TForm1 &f = m_form;
+    SettingsFile &s = m_settings;
     const auto bit = [](const QAbstractButton *b) { return b->isChecked() ? 1 : 0; };
     const auto firstLine = [](const QLineEdit *e) { return e->text().section(u'\n', 0, 0); };
 
@@ -214,7 +221,7 @@ bool SettingsController::SaveSettings()
     s.setInteger(L::ActivePage, f.PageControl1->currentIndex());
     s.setInteger(L::Theme, f.ComboBox1->currentIndex());
     s.setInteger(L::Section, f.ListBox1->currentRow());
-    s.setInteger(L::Photo, m_stage.album().currentIndex);
+    s.setInteger(L::Photo, m_restore.cursor.currentIndex());
     QString variant = QStringLiteral("S");
     if (f.SpeedButton2->isChecked())
         variant = QStringLiteral("N");
@@ -235,7 +242,7 @@ bool SettingsController::SaveSettings()
     s.setInteger(L::FlashDescription, bit(f.CheckBox8));
     s.setInteger(L::FlashMode, f.ComboBox8->currentIndex());
     s.setText(L::Exports, firstLine(f.Memo3));
-    s.setInteger(L::WorkingSeconds, m_stage.workingSeconds);
+    s.setInteger(L::WorkingSeconds, m_workingTime.seconds);
     s.setInteger(L::Maximise, bit(f.CheckBox4));
     try {
         s.save(userSettingsPath());

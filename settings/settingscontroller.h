@@ -1,11 +1,21 @@
 #pragma once
 
+#include "frame/workingtime.h"
+#include "settings/settingsfile.h"
+
 #include <QObject>
 #include <QString>
 
 namespace kraeved {
 
-class MainStage;
+class AlbumCursor;
+class CatalogueView;
+class DiscPaths;
+class FrameController;
+class Library;
+class ProgramExit;
+class ThumbStrip;
+class TForm1;
 
 // Loads the user's settings (or the disc's defaults) into the controls at start, restores the
 // place where the user left the album, library, cinema and About pages, counts the start and
@@ -13,7 +23,19 @@ class MainStage;
 class SettingsController : public QObject {
     Q_OBJECT
 public:
-    explicit SettingsController(MainStage &stage);
+    // The parts that restore the place where the user left the pages, in the order the
+    // settings are applied.
+    struct Restore {
+        ThumbStrip &strip;
+        FrameController &frame;
+        CatalogueView &catalogue;
+        AlbumCursor &cursor;
+        Library &library;
+    };
+
+    // The user's settings file lives in `systemDir`.
+    SettingsController(TForm1 &form, const DiscPaths &disc, const QString &systemDir,
+                       ProgramExit &exit, WorkingTime &workingTime, const Restore &restore);
 
     // The full path of the user's settings file.
     QString userSettingsPath() const;
@@ -26,6 +48,11 @@ public:
     // Writes the user's settings file. A write that fails is reported in a message box and
     // leaves the old file whole; returns false then.
     bool SaveSettings();
+    // Settings were read (from either file): only then may SaveSettings replace the user's
+    // file.
+    bool isLoaded() const { return m_settings.lineCount() > 0; }
+
+    const SettingsFile &settings() const { return m_settings; }
 
 private:
     // A stored selection for a list of `count` items: negative gives 0, beyond the end gives
@@ -33,7 +60,14 @@ private:
     int selection(int line, int count) const;
     void chooseFirstSong();
 
-    MainStage &m_stage;
+    TForm1 &m_form;
+    const DiscPaths &m_disc;
+    QString m_systemDir;
+    ProgramExit &m_exit;
+    WorkingTime &m_workingTime;
+    Restore m_restore;
+    SettingsFile m_settings;
+    SettingsFile m_defaultSettings;
 };
 
 } // namespace kraeved

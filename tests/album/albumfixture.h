@@ -1,11 +1,13 @@
 #pragma once
 
+#include "album/albumcursor.h"
 #include "album/effects.h"
 #include "album/navigation.h"
 #include "album/photodisplay.h"
 #include "app/mainstage.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "ui/pages.h"
 #include "ui/tform1.h"
 
 #include <QMap>
@@ -88,10 +90,10 @@ struct AlbumRun {
 
     MainStage &stage() const { return run->stage(); }
     TForm1 &form() const { return run->stage().form1(); }
-    AlbumState &album() const { return run->stage().album(); }
-    PhotoDisplay &photo() const { return run->stage().photo(); }
-    Navigation &navigation() const { return run->stage().navigation(); }
-    Effects &effects() const { return run->stage().effects(); }
+    AlbumCursor &cursor() const { return run->parts().cursor(); }
+    PhotoDisplay &photo() const { return run->parts().photo(); }
+    Navigation &navigation() const { return run->parts().navigation(); }
+    Effects &effects() const { return run->parts().effects(); }
 
     // Selects a theme and section as the user does and brings the album page to the front.
     void openSection(int theme, int section, bool albumPage = true) const
@@ -108,13 +110,12 @@ struct AlbumRun {
         }
         navigation().ListBox1Click();
         if (albumPage)
-            f.PageControl1->setCurrentIndex(1);
+            showPage(*f.PageControl1, Page::Album);
     }
 
     int show(int index, PhotoKind kind = PhotoKind::Old) const
     {
-        album().currentIndex = index;
-        return photo().ShowPhoto(kind);
+        return cursor().moveTo(index, kind);
     }
 };
 

@@ -74,51 +74,51 @@ private Q_SLOTS:
         AlbumRun r;
         TForm1 &f = r.form();
         r.openSection(0, 0);
-        QCOMPARE(r.album().currentName, QStringLiteral("00\\00\\192005S.JPG"));
+        QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\192005S.JPG"));
         f.SpeedButton2->click();
-        QCOMPARE(r.album().currentName, QStringLiteral("00\\00\\192005N.JPG"));
-        QCOMPARE(r.album().currentIndex, 0);
+        QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\192005N.JPG"));
+        QCOMPARE(r.cursor().currentIndex(), 0);
         f.BitBtn2->click();
-        QCOMPARE(r.album().currentName, QStringLiteral("00\\00\\193000S.JPG"));
+        QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\193000S.JPG"));
         QVERIFY(f.SpeedButton1->isChecked());
         f.BitBtn4->click();
-        QCOMPARE(r.album().currentIndex, 4);
-        QCOMPARE(r.album().currentName, QStringLiteral("00\\00\\196000S.JPG"));
+        QCOMPARE(r.cursor().currentIndex(), 4);
+        QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\196000S.JPG"));
         f.BitBtn1->click();
-        QCOMPARE(r.album().currentIndex, 3);
+        QCOMPARE(r.cursor().currentIndex(), 3);
         f.BitBtn3->click();
-        QCOMPARE(r.album().currentIndex, 0);
+        QCOMPARE(r.cursor().currentIndex(), 0);
         f.SpeedButton3->click();
-        QCOMPARE(r.album().currentName, QStringLiteral("00\\00\\192005P.JPG"));
+        QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\192005P.JPG"));
         f.SpeedButton1->click();
-        QCOMPARE(r.album().currentName, QStringLiteral("00\\00\\192005S.JPG"));
+        QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\192005S.JPG"));
     }
 
     void themesAndSections()
     {
         AlbumRun r;
         TForm1 &f = r.form();
-        f.PageControl1->setCurrentIndex(0);
+        showPage(*f.PageControl1, Page::Contents);
         // Choosing a section of the list loads it and shows its first photograph.
         f.ListBox1->setCurrentRow(1);
-        QCOMPARE(r.album().photoCount(), 6);
-        QCOMPARE(r.album().currentName, QStringLiteral("00\\01\\192000S.JPG"));
+        QCOMPARE(r.cursor().photoCount(), 6);
+        QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\01\\192000S.JPG"));
         QCOMPARE(f.PageControl1->currentIndex(), 0);
         f.Button2->click();
         QCOMPARE(f.ListBox1->currentRow(), 2);
-        QCOMPARE(r.album().currentName, QStringLiteral("00\\02\\197000S.JPG"));
+        QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\02\\197000S.JPG"));
         QVERIFY(!f.Button2->isEnabled());
         f.Button1->click();
         f.Button1->click();
         QCOMPARE(f.ListBox1->currentRow(), 0);
         QVERIFY(!f.Button1->isEnabled());
         QCOMPARE(f.Button1->text(), QStringLiteral("<- Раздел 0"));
-        QCOMPARE(r.album().currentName, QStringLiteral("00\\00\\192005S.JPG"));
+        QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\192005S.JPG"));
 
         // Another theme: its first section, no neighbours.
         f.ComboBox1->setCurrentIndex(1);
         QCOMPARE(f.ListBox1->count(), 1);
-        QCOMPARE(r.album().currentName, QStringLiteral("01\\00\\192200S.JPG"));
+        QCOMPARE(r.cursor().currentName(), QStringLiteral("01\\00\\192200S.JPG"));
         QVERIFY(!f.Button1->isEnabled());
         QVERIFY(!f.Button2->isEnabled());
 
@@ -132,19 +132,19 @@ private Q_SLOTS:
         TForm1 &f = r.form();
         r.openSection(0, 1);
         f.BitBtn4->click();
-        QCOMPARE(r.album().currentIndex, 5);
-        f.PageControl1->setCurrentIndex(0);
+        QCOMPARE(r.cursor().currentIndex(), 5);
+        showPage(*f.PageControl1, Page::Contents);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         const QRect item = f.ListBox1->visualItemRect(f.ListBox1->item(1));
         QTest::mouseClick(f.ListBox1->viewport(), Qt::LeftButton, {}, item.center());
         QCOMPARE(f.ListBox1->currentRow(), 1);
-        QCOMPARE(r.album().currentIndex, 0);
-        QCOMPARE(r.album().currentName, QStringLiteral("00\\01\\192000S.JPG"));
+        QCOMPARE(r.cursor().currentIndex(), 0);
+        QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\01\\192000S.JPG"));
         // A click on another section loads that one.
         const QRect other = f.ListBox1->visualItemRect(f.ListBox1->item(2));
         QTest::mouseClick(f.ListBox1->viewport(), Qt::LeftButton, {}, other.center());
-        QCOMPARE(r.album().currentName, QStringLiteral("00\\02\\197000S.JPG"));
+        QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\02\\197000S.JPG"));
     }
 
     void rightButtonDoesNotOpenViewer()
@@ -176,15 +176,15 @@ private Q_SLOTS:
             n.Timer5Timer();
             QCOMPARE(f.BitBtn2->text(), QString::number(10 - tick));
             QCoreApplication::sendPostedEvents();
-            QCOMPARE(r.album().currentIndex, 0);
+            QCOMPARE(r.cursor().currentIndex(), 0);
         }
+        QSignalSpy shown(&r.cursor(), &AlbumCursor::photoShown);
         n.Timer5Timer();
-        // 0 is replaced within the tick; the photograph changes after it.
+        // 0 is replaced within the tick, which moves on to the next photograph.
         QCOMPARE(f.BitBtn2->text(), QStringLiteral("10"));
-        QCOMPARE(r.album().currentIndex, 0);
-        QCoreApplication::sendPostedEvents();
-        QCOMPARE(r.album().currentIndex, 1);
-        QCOMPARE(r.album().currentName, QStringLiteral("00\\00\\193000S.JPG"));
+        QCOMPARE(r.cursor().currentIndex(), 1);
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\193000S.JPG"));
 
         // A new interval counts from the next reload on.
         f.UpDown1->setValue(3);
@@ -192,7 +192,7 @@ private Q_SLOTS:
             n.Timer5Timer();
         QCOMPARE(f.BitBtn2->text(), QStringLiteral("3"));
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(r.album().currentIndex, 2);
+        QCOMPARE(r.cursor().currentIndex(), 2);
 
         f.CheckBox9->setChecked(false);
         QVERIFY(!f.Timer5->isActive());
@@ -210,14 +210,14 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             n.Timer5Timer();
         QCOMPARE(f.BitBtn2->text(), QStringLiteral("7"));
-        f.PageControl1->setCurrentIndex(0);
+        showPage(*f.PageControl1, Page::Contents);
         for (int i = 0; i < 20; ++i)
             n.Timer5Timer();
         QCOMPARE(f.BitBtn2->text(), QStringLiteral("7"));
         QCOMPARE(n.SlideCountdown, 7);
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(r.album().currentIndex, 0);
-        f.PageControl1->setCurrentIndex(1);
+        QCOMPARE(r.cursor().currentIndex(), 0);
+        showPage(*f.PageControl1, Page::Album);
         n.Timer5Timer();
         QCOMPARE(f.BitBtn2->text(), QStringLiteral("6"));
     }
@@ -237,14 +237,14 @@ private Q_SLOTS:
         n.Timer5Timer();
         n.Timer5Timer();
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(r.album().currentIndex, 4);
+        QCOMPARE(r.cursor().currentIndex(), 4);
         QVERIFY(!f.BitBtn2->isEnabled());
         QVERIFY(f.CheckBox9->isChecked());
         n.Timer5Timer();
         QCOMPARE(f.BitBtn2->text(), QString());
         QVERIFY(!f.CheckBox9->isChecked());
         QVERIFY(!f.Timer5->isActive());
-        QCOMPARE(r.album().currentIndex, 4);
+        QCOMPARE(r.cursor().currentIndex(), 4);
     }
 
     void slideShowOnLastPhotographStopsAtFirstTick()
@@ -275,7 +275,7 @@ private Q_SLOTS:
         n.Timer5Timer();
         QCOMPARE(f.BitBtn2->text(), QStringLiteral("2"));
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(r.album().currentIndex, 0);
+        QCOMPARE(r.cursor().currentIndex(), 0);
         QVERIFY(f.CheckBox9->isChecked());
     }
 
@@ -318,8 +318,8 @@ private Q_SLOTS:
         KeyCounter counter;
         target->installEventFilter(&counter);
         QTest::keyClick(target, Qt::Key(key));
-        QCOMPARE(r.album().currentIndex, expected);
-        QCOMPARE(r.album().currentName, r.album().photos.at(expected));
+        QCOMPARE(r.cursor().currentIndex(), expected);
+        QCOMPARE(r.cursor().currentName(), r.cursor().photos().at(expected));
         // The key still reaches the control with the focus.
         QCOMPARE(counter.presses, 1);
         // In the description pane End moves the caret to the end of its line.
@@ -389,7 +389,7 @@ private Q_SLOTS:
         r.navigation().Timer5Timer();
         r.navigation().Timer5Timer();
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(r.album().currentIndex, 1);
+        QCOMPARE(r.cursor().currentIndex(), 1);
     }
 
     // ---- wheel ----
@@ -460,7 +460,7 @@ private Q_SLOTS:
     {
         AlbumRun r;
         TForm1 &f = r.form();
-        f.PageControl1->setCurrentIndex(2);
+        showPage(*f.PageControl1, Page::Library);
         showAndFocus(f, f.ComboBoxEx1);
         f.RichEdit1->setPlainText(longText(80));
         f.RichEdit1->scrollToTop();

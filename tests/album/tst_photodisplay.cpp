@@ -5,6 +5,7 @@
 #include "tests/album/albumfixture.h"
 
 #include "catalogue/disclayout.h"
+#include "media/soundservice.h"
 #include "platform/files/discpaths.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "ui/tform5.h"
@@ -195,8 +196,8 @@ private Q_SLOTS:
         TForm1 &f = r.form();
         r.openSection(0, 2);
         QCOMPARE(r.show(index), 1);
-        const QString name = r.album().photos.at(index);
-        const DiscPaths &disc = r.stage().disc();
+        const QString name = r.cursor().photos().at(index);
+        const DiscPaths &disc = r.run->parts().disc();
         QCOMPARE(disc.size(name), placeholder ? 1'000'001 : 1'000'000);
         // The placeholder is 600x400, the photograph 800x600.
         QCOMPARE(f.Image1->naturalSize(), placeholder ? QSize(600, 400) : QSize(800, 600));
@@ -207,7 +208,7 @@ private Q_SLOTS:
                                    QString::number(disc.size(name)), name,
                                    fileDateText(disc.modified(name))};
         QCOMPARE(statusPanels(f), expected);
-        QCOMPARE(r.album().currentName, name);
+        QCOMPARE(r.cursor().currentName(), name);
     }
 
     void missingVariantLeavesDisplayAsItWas()
@@ -219,17 +220,17 @@ private Q_SLOTS:
         const QStringList panels = statusPanels(f);
         const QString navigation = navigationStates(f);
         const QString variants = variantStates(f);
-        const QString name = r.album().currentName;
+        const QString name = r.cursor().currentName();
         QCOMPARE(name, QStringLiteral("00\\00\\195000S.JPG"));
 
-        QCOMPARE(r.photo().ShowPhoto(PhotoKind::New), -1);
+        QCOMPARE(r.cursor().showVariant(PhotoKind::New), -1);
         QVERIFY(f.Image1->isHidden());
         QVERIFY(f.RichEdit4->toPlainText().isEmpty());
         QVERIFY(f.RichEdit6->toPlainText().isEmpty());
         QCOMPARE(statusPanels(f), panels);
         QCOMPARE(navigationStates(f), navigation);
         QCOMPARE(variantStates(f), variants);
-        QCOMPARE(r.album().currentName, name);
+        QCOMPARE(r.cursor().currentName(), name);
         QCOMPARE(f.Label6->text(), QStringLiteral("4"));
     }
 
@@ -238,9 +239,8 @@ private Q_SLOTS:
         AlbumRun r;
         TForm1 &f = r.form();
         r.openSection(0, 0);
-        r.album().photos.clear();
-        r.album().currentIndex = 0;
-        QCOMPARE(r.photo().ShowPhoto(PhotoKind::Old), -1);
+        r.cursor().setSection({});
+        QCOMPARE(r.cursor().moveTo(0, PhotoKind::Old), -1);
         QVERIFY(f.Image1->isHidden());
     }
 
@@ -303,8 +303,8 @@ private Q_SLOTS:
         r.openSection(0, 0);
         QCOMPARE(r.show(index, PhotoKind(char16_t(kind))), 1);
         QCOMPARE(variantStates(f), states);
-        QCOMPARE(photoname::kindOf(r.album().currentName), QChar(kind));
-        QCOMPARE(statusPanel(f, 7), r.album().currentName);
+        QCOMPARE(photoname::kindOf(r.cursor().currentName()), QChar(kind));
+        QCOMPARE(statusPanel(f, 7), r.cursor().currentName());
     }
 
     void descriptionAndDate_data()
@@ -336,17 +336,17 @@ private Q_SLOTS:
         if (!description.isEmpty())
             QCOMPARE(f.RichEdit4->lineCount(), int(description.count(u'\n')) + 1);
         QCOMPARE(f.RichEdit6->toPlainText(), date);
-        const QString descName = photoname::descriptionFor(r.album().currentName);
+        const QString descName = photoname::descriptionFor(r.cursor().currentName());
         QCOMPARE(f.RichEdit4->toolTip(), exists
                                              ? QStringLiteral("Отредактировано: ") +
-                                                   fileDateText(r.stage().disc().modified(descName))
+                                                   fileDateText(r.run->parts().disc().modified(descName))
                                              : QStringLiteral("раньше"));
         QCOMPARE(f.RichEdit4->textCursor().position(), 0);
         QCOMPARE(f.RichEdit4->firstVisibleLine(), 0);
         QVERIFY(isFace(f.RichEdit4));
         QVERIFY(isFace(f.RichEdit6));
         QCOMPARE(f.RichEdit6->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
-        QCOMPARE(r.photo().LoadDescription(r.album().currentName), exists ? 1 : 0);
+        QCOMPARE(r.photo().LoadDescription(r.cursor().currentName()), exists ? 1 : 0);
     }
 
     void dateIsLastLaidOutLine()
@@ -375,28 +375,30 @@ private Q_SLOTS:
 
     void clickSoundOnlyOnAlbumPage_data()
     {
-        QTest::addColumn<int>("page");
+        QTest::addColumn<Page>("page");
         QTest::addColumn<bool>("option");
         QTest::addColumn<int>("sounds");
-        QTest::newRow("album page, option on") << 1 << true << 1;
-        QTest::newRow("album page, option off") << 1 << false << 0;
-        QTest::newRow("contents page (thumbnail strip)") << 0 << true << 0;
-        QTest::newRow("settings page") << 5 << true << 0;
+        QTest::newRow("album page, option on") << Page::Album << true << 1;
+        QTest::newRow("album page, option off") << Page::Album << false << 0;
+        QTest::newRow("contents page (thumbnail strip)") << Page::Contents << true << 0;
+        QTest::newRow("settings page") << Page::Settings << true << 0;
     }
 
     void clickSoundOnlyOnAlbumPage()
     {
-        QFETCH(int, page);
+        QFETCH(Page, page);
         QFETCH(bool, option);
         QFETCH(int, sounds);
         AlbumRun r;
         TForm1 &f = r.form();
         r.openSection(0, 0, false);
-        f.PageControl1->setCurrentIndex(page);
+        showPage(*f.PageControl1, page);
         f.CheckBox6->setChecked(option);
-        QSignalSpy spy(&r.photo(), &PhotoDisplay::clickSoundRequested);
+        QSignalSpy spy(&r.run->parts().sound(), &SoundService::soundRequested);
         QCOMPARE(r.show(1), 1);
         QCOMPARE(spy.count(), sounds);
+        if (sounds > 0)
+            QCOMPARE(spy.at(0).at(0).toString(), disc::clickSound());
     }
 
     void searchDialogSkipsDecoding()
@@ -412,7 +414,7 @@ private Q_SLOTS:
         r.stage().form5().hide();
         QCOMPARE(f.Image1->image().cacheKey(), before.cacheKey());
         QCOMPARE(statusPanels(f), panels);
-        QCOMPARE(r.album().currentName, QStringLiteral("00\\01\\192200S.JPG"));
+        QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\01\\192200S.JPG"));
         QCOMPARE(f.Label6->text(), QStringLiteral("3"));
     }
 
@@ -428,7 +430,7 @@ private Q_SLOTS:
         QCOMPARE(r.run->messages.size(), 1);
         QVERIFY(r.run->messages[0].text.contains(QStringLiteral("00\\00\\193000S.JPG")));
         QVERIFY(!f.Image1->hasPicture());
-        QCOMPARE(r.album().currentName, QStringLiteral("00\\00\\193000S.JPG"));
+        QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\193000S.JPG"));
         QCOMPARE(f.Label6->text(), QStringLiteral("2"));
         QCOMPARE(f.RichEdit6->toPlainText(), QStringLiteral("1910 год"));
         QCOMPARE(statusPanel(f, 1), QString());
@@ -466,9 +468,9 @@ private Q_SLOTS:
         }
         r.navigation().BitBtn2Click();
         disconnect(once);
-        QCOMPARE(r.album().currentIndex, 2);
-        QCOMPARE(r.album().currentName, r.album().photos.at(2));
-        QCOMPARE(statusPanel(f, 7), r.album().photos.at(2));
+        QCOMPARE(r.cursor().currentIndex(), 2);
+        QCOMPARE(r.cursor().currentName(), r.cursor().photos().at(2));
+        QCOMPARE(statusPanel(f, 7), r.cursor().photos().at(2));
         QCOMPARE(f.Image1->naturalSize(), QSize(1200, 800));
         QCOMPARE(f.Label6->text(), QStringLiteral("3"));
     }

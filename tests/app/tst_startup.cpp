@@ -1,6 +1,8 @@
+#include "album/albumcursor.h"
 #include "app/launcher.h"
 #include "app/mainstage.h"
 #include "app/startup.h"
+#include "app/usagenotice.h"
 #include "catalogue/catalogueview.h"
 #include "platform/files/textfile.h"
 #include "tests/support/stagerun.h"
@@ -151,7 +153,7 @@ private Q_SLOTS:
         QVERIFY(f.CheckBox8->isChecked());
         QVERIFY(f.ComboBox8->isEnabled());
         QCOMPARE(f.Memo3->text(), QStringLiteral("7"));
-        QCOMPARE(run.stage().workingSeconds, 3725);
+        QCOMPARE(run.parts().workingSeconds(), 3725);
         QVERIFY(f.CheckBox6->isChecked());
         QVERIFY(!f.CheckBox2->isChecked());
     }
@@ -165,7 +167,7 @@ private Q_SLOTS:
         QVERIFY(run.start());
         QCOMPARE(run.stage().form1().Memo2->text(), QStringLiteral("8"));
         QCOMPARE(run.stage().form1().PageControl1->currentIndex(), 1);
-        QCOMPARE(run.stage().workingSeconds, 100);
+        QCOMPARE(run.parts().workingSeconds(), 100);
         run.close();
         const QStringList saved = readTextLines(run.userSettingsFile());
         QCOMPARE(saved.size(), 46);
@@ -234,6 +236,29 @@ private Q_SLOTS:
         QVERIFY(run.messages[0].text.contains("KRAEVED.INI"));
     }
 
+    void systemFolderThatCannotBeMadeIsReported()
+    {
+        QTemporaryDir disc;
+        makeDisc(disc.path());
+        // A file stands where the system folder's parent would be.
+        QTemporaryDir scratch;
+        const QString blocker = scratch.filePath("blocker");
+        QFile file(blocker);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        StageRun run(disc.path(), blocker + "/kraeved");
+        QVERIFY(run.start());
+        QVERIFY(run.loaded);
+        QVERIFY(!run.messages.isEmpty());
+        QCOMPARE(run.messages[0].title, QStringLiteral("Настройки не будут сохранены:"));
+        QVERIFY(run.messages[0].text.contains("blocker"));
+        // The program runs on; the save at the end is reported as well.
+        run.messages.clear();
+        run.stage().form1().close();
+        QVERIFY(run.finished);
+        QCOMPARE(run.messageTitles(), QStringList{"Настройки не сохранены:"});
+    }
+
     void missingRequiredFilesEndTheProgram_data()
     {
         QTest::addColumn<QString>("missing");
@@ -297,8 +322,8 @@ private Q_SLOTS:
         QCOMPARE(f.Series1->count(), 3);
         QCOMPARE(f.ComboBox1->count(), 2);
         QCOMPARE(f.GroupBox5->title(), QStringLiteral(" Выберите тему (2 вариантов): "));
-        QCOMPARE(run.stage().album().rangeStart, 192000);
-        QCOMPARE(run.stage().album().rangeEnd, 205100);
+        QCOMPARE(run.parts().catalogue().rangeStart(), 192000);
+        QCOMPARE(run.parts().catalogue().rangeEnd(), 205100);
         QVERIFY(f.RichEdit4->isReadOnly());
     }
 
@@ -331,12 +356,12 @@ private Q_SLOTS:
         QCOMPARE(bar->panelText(5), QStringLiteral("1"));
         QCOMPARE(bar->panelText(7), QStringLiteral("00\\00\\"));
         QCOMPARE(bar->panelText(9), QStringLiteral("Нет даты"));
-        QCOMPARE(run.stage().album().photos.names(),
+        QCOMPARE(run.parts().cursor().photos().names(),
                  (QStringList{"00\\00\\192005S.JPG", "00\\00\\193000S.JPG"}));
         QCOMPARE(f.Image2->toolTip(), QStringLiteral("Нет картинки для выбранного раздела"));
 
         // The quiet form does not show the new photographs while scanning.
-        run.stage().catalogue().LoadSection(false, false);
+        run.parts().catalogue().LoadSection(false, false);
         QCOMPARE(bar->panelText(3), QStringLiteral("0"));
         QVERIFY(f.Image2->isHidden());
 
@@ -345,7 +370,7 @@ private Q_SLOTS:
         b.sectionIndex(0, 0, {193000});
         const QDateTime stamp(QDate(2005, 12, 1), QTime(0, 0));
         b.setFileTime(u"00\\00\\RAZDEL.IND", stamp);
-        run.stage().catalogue().LoadSection(true, false);
+        run.parts().catalogue().LoadSection(true, false);
         QCOMPARE(bar->panelText(1), QStringLiteral("1"));
         QCOMPARE(bar->panelText(3), QStringLiteral("0"));
         QCOMPARE(bar->panelText(5), QStringLiteral("1"));
@@ -370,11 +395,11 @@ private Q_SLOTS:
         QVERIFY(run.start());
         TForm1 &f = run.stage().form1();
         f.ComboBox1->setCurrentIndex(7);
-        run.stage().catalogue().LoadTheme(true, false);
+        run.parts().catalogue().LoadTheme(true, false);
         QCOMPARE(f.Button1->text(), QStringLiteral("<- Раздел 0"));
         QVERIFY(!f.Button1->isEnabled());
         f.ListBox1->setCurrentRow(12);
-        run.stage().catalogue().LoadSection(true, false);
+        run.parts().catalogue().LoadSection(true, false);
         QCOMPARE(f.StatusBar2->panelText(7), QStringLiteral("07\\12\\"));
         QCOMPARE(f.Button1->text(), QStringLiteral("<- Раздел 12"));
         QCOMPARE(f.Button2->text(), QStringLiteral("Раздел 14 ->"));
@@ -384,7 +409,7 @@ private Q_SLOTS:
         QCOMPARE(f.RichEdit5->toPlainText(), QStringLiteral("Раздел 12"));
         QCOMPARE(f.PageControl1->tabText(1), QStringLiteral("Фотоальбом: Тема 7"));
         f.ListBox1->setCurrentRow(13);
-        run.stage().catalogue().LoadSection(true, false);
+        run.parts().catalogue().LoadSection(true, false);
         QVERIFY(!f.Button2->isEnabled());
     }
 
@@ -429,7 +454,7 @@ private Q_SLOTS:
     {
         QList<int> shown;
         for (int n = 0; n <= 120; ++n)
-            if (Startup::isNoticeRun(n))
+            if (UsageNotice::isNoticeRun(n))
                 shown << n;
         QCOMPARE(shown, (QList<int>{1, 5, 10, 20, 30, 40, 60, 80, 100}));
     }

@@ -8,6 +8,7 @@
 #include "platform/media/mediaplayer.h"
 #include "platform/media/videosurface.h"
 #include "tests/support/stagerun.h"
+#include "ui/pages.h"
 #include "ui/tform1.h"
 
 #include <QDir>
@@ -24,7 +25,6 @@ using namespace kraeved;
 namespace {
 
 constexpr int Wait = 30000;
-constexpr int CinemaPage = 3;
 
 // Distinct colours in a coarse grid: the test film's picture gives many, the grey panel with
 // its caption two or three.
@@ -84,11 +84,11 @@ private Q_SLOTS:
         QVERIFY(run.loaded);
         TForm1 &f = run.stage().form1();
         f.Timer1->stop();
-        Cinema &cinema = run.stage().cinema();
+        Cinema &cinema = run.parts().cinema();
         VideoSurface *surface = cinema.surface();
         QVERIFY(surface);
 
-        f.PageControl1->setCurrentIndex(CinemaPage);
+        showPage(*f.PageControl1, Page::Cinema);
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         cinema.CinemaTick();

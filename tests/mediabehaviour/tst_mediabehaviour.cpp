@@ -8,9 +8,11 @@
 #include "catalogue/disclayout.h"
 #include "media/cinema.h"
 #include "media/musicplayer.h"
+#include "media/soundservice.h"
 #include "platform/media/eventsound.h"
 #include "platform/media/mediaplayer.h"
 #include "tests/support/stagerun.h"
+#include "ui/pages.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
@@ -32,10 +34,11 @@ using kraeved::test::StageRun;
 
 namespace {
 
+constexpr int AlbumPage = pageIndex(Page::Album);
+constexpr int LibraryPage = pageIndex(Page::Library);
+constexpr int CinemaPage = pageIndex(Page::Cinema);
+
 constexpr int Wait = 20000;
-constexpr int AlbumPage = 1;
-constexpr int LibraryPage = 2;
-constexpr int CinemaPage = 3;
 
 const QString Mp3Title = QStringLiteral("Воспроизведение музыки невозможно:");
 const QString SecondDiscTitle = QStringLiteral("Внимание!");
@@ -77,8 +80,8 @@ class TestMediaBehaviour : public QObject {
     Q_OBJECT
 
     TForm1 &form() const { return m_run->stage().form1(); }
-    MusicPlayer &music() const { return m_run->stage().music(); }
-    Cinema &cinema() const { return m_run->stage().cinema(); }
+    MusicPlayer &music() const { return m_run->parts().music(); }
+    Cinema &cinema() const { return m_run->parts().cinema(); }
     MediaPlayer &songPlayer() const { return *music().MediaPlayer1; }
     MediaPlayer &filmPlayer() const { return *cinema().MediaPlayer2; }
 
@@ -143,7 +146,7 @@ class TestMediaBehaviour : public QObject {
     {
         QVERIFY(startCopy(withoutFilms));
         TForm1 &f = form();
-        f.PageControl1->setCurrentIndex(CinemaPage);
+        showPage(*f.PageControl1, Page::Cinema);
         insertSecondDisc();
         if (QTest::currentTestFailed())
             return;
@@ -306,11 +309,11 @@ private Q_SLOTS:
         QVERIFY(startCopy());
         TForm1 &f = form();
         continuous(true, 1);
-        f.PageControl1->setCurrentIndex(AlbumPage);
+        showPage(*f.PageControl1, Page::Album);
         f.BitBtn9->click();
         if (paused)
             f.BitBtn10->click();
-        f.PageControl1->setCurrentIndex(CinemaPage);
+        showPage(*f.PageControl1, Page::Cinema);
         music().MusicTick();
         if (paused) {
             QCOMPARE(songPlayer().mode(), MediaMode::Paused);
@@ -321,7 +324,7 @@ private Q_SLOTS:
         QVERIFY(music().MusicStoppedByUser);
         QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{true, false, false}));
         // Back on the album page nothing starts again.
-        f.PageControl1->setCurrentIndex(AlbumPage);
+        showPage(*f.PageControl1, Page::Album);
         for (int tick = 0; tick < 3; ++tick) {
             QTest::qWait(500);
             music().MusicTick();
@@ -425,26 +428,27 @@ private Q_SLOTS:
     {
         QVERIFY(startCopy());
         TForm1 &f = form();
-        EventSound &sound = *music().eventSound();
+        SoundService &service = m_run->parts().sound();
+        EventSound &sound = service.eventSound();
         QTRY_VERIFY_WITH_TIMEOUT(!sound.isBusy(), Wait);
         f.CheckBox6->setChecked(true);
 
-        f.PageControl1->setCurrentIndex(LibraryPage);
-        m_run->stage().playEventSound(disc::clickSound(), AlbumPage);
+        showPage(*f.PageControl1, Page::Library);
+        service.playEventSound(disc::clickSound(), Page::Album);
         QVERIFY(!sound.isBusy());
 
-        f.PageControl1->setCurrentIndex(AlbumPage);
+        showPage(*f.PageControl1, Page::Album);
         QSignalSpy finished(&sound, &EventSound::finished);
-        m_run->stage().playEventSound(disc::clickSound(), AlbumPage);
+        service.playEventSound(disc::clickSound(), Page::Album);
         QVERIFY(sound.isBusy());
         // A sound asked for while one plays is skipped; the song player is not disturbed.
-        QVERIFY(!music().playEventSound(disc::listSound()));
+        QVERIFY(!service.playSound(disc::listSound()));
         QVERIFY(finished.wait(Wait));
 
         f.CheckBox6->setChecked(false);
-        m_run->stage().playEventSound(disc::clickSound(), AlbumPage);
+        service.playEventSound(disc::clickSound(), Page::Album);
         QVERIFY(!sound.isBusy());
-        QVERIFY(!music().playEventSound(QStringLiteral("INI\\NOSUCH.WAV")));
+        QVERIFY(!service.playSound(QStringLiteral("INI\\NOSUCH.WAV")));
         QVERIFY(run().messages.isEmpty());
     }
 
@@ -497,7 +501,7 @@ private Q_SLOTS:
     {
         QVERIFY(startCopy());
         TForm1 &f = form();
-        f.PageControl1->setCurrentIndex(CinemaPage);
+        showPage(*f.PageControl1, Page::Cinema);
         cinema().CinemaTick();
         QCOMPARE(f.ComboBox7->count(), 3);
         QCOMPARE(f.ComboBox7->toolTip(), QStringLiteral("VIDEO\\00.AVI"));
@@ -558,7 +562,7 @@ private Q_SLOTS:
     {
         QVERIFY(startCopy());
         TForm1 &f = form();
-        f.PageControl1->setCurrentIndex(CinemaPage);
+        showPage(*f.PageControl1, Page::Cinema);
         cinema().CinemaTick();
         // Nothing plays: the pause button is off and a click does nothing.
         QTest::mouseClick(f.Panel5, Qt::LeftButton, {}, f.Panel5->rect().center());
@@ -578,7 +582,7 @@ private Q_SLOTS:
     {
         QVERIFY(startCopy());
         TForm1 &f = form();
-        f.PageControl1->setCurrentIndex(CinemaPage);
+        showPage(*f.PageControl1, Page::Cinema);
         f.BitBtn13->click();
         QTRY_VERIFY_WITH_TIMEOUT(filmPlayer().positionFrames() > 10, Wait);
         cinema().CinemaTick();
@@ -612,7 +616,7 @@ private Q_SLOTS:
     {
         QVERIFY(startCopy());
         TForm1 &f = form();
-        f.PageControl1->setCurrentIndex(CinemaPage);
+        showPage(*f.PageControl1, Page::Cinema);
         cinema().CinemaTick();
         QVERIFY(f.BitBtn13->isEnabled());
 
@@ -640,7 +644,7 @@ private Q_SLOTS:
     {
         QVERIFY(startCopy());
         TForm1 &f = form();
-        f.PageControl1->setCurrentIndex(CinemaPage);
+        showPage(*f.PageControl1, Page::Cinema);
         cinema().CinemaTick();
         QVERIFY(f.BitBtn13->isEnabled());
         f.ComboBox7->setCurrentIndex(-1);
@@ -648,7 +652,7 @@ private Q_SLOTS:
         QVERIFY(cinema().FilmUnavailable);
         QVERIFY(!f.BitBtn13->isEnabled());
         QVERIFY(!f.BitBtn16->isEnabled());
-        QVERIFY(!m_run->stage().disc().exists(f.ComboBox7->toolTip()));
+        QVERIFY(!m_run->parts().disc().exists(f.ComboBox7->toolTip()));
     }
 
     void winHandsTheFilmToTheDesktop()
@@ -658,7 +662,7 @@ private Q_SLOTS:
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
         const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("file"); });
-        f.PageControl1->setCurrentIndex(CinemaPage);
+        showPage(*f.PageControl1, Page::Cinema);
         f.ComboBox7->setCurrentIndex(1);
         Q_EMIT f.ComboBox7->activated(1);
         cinema().CinemaTick();
@@ -674,7 +678,7 @@ private Q_SLOTS:
         TForm1 &f = form();
         QVERIFY(cinema().VideoDiscMode);
         QVERIFY(cinema().FilmUnavailable);
-        f.PageControl1->setCurrentIndex(CinemaPage);
+        showPage(*f.PageControl1, Page::Cinema);
         for (int tick = 0; tick < 3; ++tick) {
             cinema().CinemaTick();
             QCOMPARE(f.ComboBox7->count(), 1);
@@ -751,7 +755,7 @@ private Q_SLOTS:
         QCOMPARE(countTitled(run(), SecondDiscTitle), 3);
 
         // First disc back: the ticks run as idle; Play without the second disc asks for it.
-        f.PageControl1->setCurrentIndex(CinemaPage);
+        showPage(*f.PageControl1, Page::Cinema);
         cinema().CinemaTick();
         QVERIFY(f.BitBtn13->isEnabled());
         QCOMPARE(f.ComboBox7->currentText(), QStringLiteral("Полёт"));
@@ -832,7 +836,7 @@ private Q_SLOTS:
         QCOMPARE(countTitled(run(), SecondDiscTitle), int(asked));
 
         // The program's own change of the page asks nothing.
-        f.PageControl1->setCurrentIndex(AlbumPage);
+        showPage(*f.PageControl1, Page::Album);
         QCOMPARE(f.PageControl1->currentIndex(), AlbumPage);
         QCOMPARE(run().messages.size(), asked);
     }
@@ -841,7 +845,7 @@ private Q_SLOTS:
     {
         QVERIFY(startCopy());
         TForm1 &f = form();
-        f.PageControl1->setCurrentIndex(CinemaPage);
+        showPage(*f.PageControl1, Page::Cinema);
         f.BitBtn13->click();
         clickTab(AlbumPage);
         QCOMPARE(f.PageControl1->currentIndex(), AlbumPage);
@@ -860,9 +864,9 @@ private Q_SLOTS:
         QVERIFY(startCopy());
         TForm1 &f = form();
         continuous(true, 1);
-        f.PageControl1->setCurrentIndex(AlbumPage);
+        showPage(*f.PageControl1, Page::Album);
         f.BitBtn9->click();
-        f.PageControl1->setCurrentIndex(CinemaPage);
+        showPage(*f.PageControl1, Page::Cinema);
         f.BitBtn13->click();
         QCOMPARE(songPlayer().mode(), MediaMode::Playing);
         QCOMPARE(filmPlayer().mode(), MediaMode::Playing);

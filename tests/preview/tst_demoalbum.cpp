@@ -1,6 +1,7 @@
 // The whole demo album through the strip and the viewer: every section paged through, every
 // photograph opened full size, without a single error box.
 
+#include "album/albumcursor.h"
 #include "album/photodisplay.h"
 #include "app/mainstage.h"
 #include "catalogue/catalogueview.h"
@@ -10,6 +11,7 @@
 #include "preview/viewer.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/demodisc.h"
+#include "ui/pages.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 
@@ -39,21 +41,21 @@ private Q_SLOTS:
         MainStage &stage = run.stage();
         TForm1 &f = stage.form1();
         TForm2 &viewerForm = stage.form2();
-        AlbumState &album = stage.album();
-        stage.strip().beep = [] {};
+        const test::StageAccess parts = run.parts();
+        AlbumCursor &cursor = parts.cursor();
 
         const QList<mkdisc::DemoTheme> &themes = mkdisc::demoAlbum();
         QCOMPARE(f.ComboBox1->count(), int(themes.size()));
         int viewed = 0;
         for (int t = 0; t < themes.size(); ++t) {
             f.ComboBox1->setCurrentIndex(t);
-            stage.catalogue().LoadTheme(true, true);
+            parts.catalogue().LoadTheme(true, true);
             for (int s = 0; s < themes[t].sections.size(); ++s) {
                 const QString where = QStringLiteral("theme %1, section %2").arg(t).arg(s);
-                f.PageControl1->setCurrentIndex(0);
+                showPage(*f.PageControl1, Page::Contents);
                 f.ListBox1->setCurrentRow(s);
-                stage.catalogue().LoadSection(true, true);
-                const int count = album.photoCount();
+                parts.catalogue().LoadSection(true, true);
+                const int count = cursor.photoCount();
                 QVERIFY2(count == themes[t].sections[s].places.size(), qPrintable(where));
 
                 // Page down to the end: every photograph gets a slot, once.
@@ -73,17 +75,16 @@ private Q_SLOTS:
 
                 for (int i = 0; i < count; ++i) {
                     const QString photo = where + QStringLiteral(", photo %1").arg(i);
-                    album.currentIndex = i;
-                    QVERIFY2(stage.photo().ShowPhoto(PhotoKind::Old) == 1, qPrintable(photo));
-                    stage.viewer().open();
+                    QVERIFY2(cursor.moveTo(i, PhotoKind::Old) == 1, qPrintable(photo));
+                    parts.viewer().open();
                     QVERIFY2(viewerForm.isVisible(), qPrintable(photo));
-                    if (stage.viewer().mode() == ViewerMode::ScreenSize)
-                        stage.viewer().Image1Click();
+                    if (parts.viewer().mode() == ViewerMode::ScreenSize)
+                        parts.viewer().Image1Click();
                     // Actual size, or fits as it is: the photograph itself at its own size.
-                    const QString path = *stage.disc().find(album.currentName);
+                    const QString path = *parts.disc().find(cursor.currentName());
                     QVERIFY2(viewerForm.Image1->naturalSize() == JpegDecoder::naturalSize(path),
                              qPrintable(photo));
-                    QVERIFY2(!stage.viewer().PlaceholderShown(), qPrintable(photo));
+                    QVERIFY2(!parts.viewer().PlaceholderShown(), qPrintable(photo));
                     QTest::keyClick(&viewerForm, Qt::Key_Escape);
                     QVERIFY2(!viewerForm.isVisible(), qPrintable(photo));
                     ++viewed;

@@ -1,12 +1,15 @@
 // The thumbnail strip of the contents page, driven through the real main window: paging,
 // slot contents and hints, the size limit and thumbnails, slot clicks and the preview switch.
 
+#include "album/albumcursor.h"
 #include "app/mainstage.h"
 #include "catalogue/catalogueview.h"
 #include "platform/rtf/richpane.h"
+#include "media/soundservice.h"
 #include "preview/thumbstrip.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "ui/pages.h"
 #include "ui/tform1.h"
 
 #include <QSignalSpy>
@@ -107,13 +110,13 @@ private:
     int m_beeps = 0;
 
     TForm1 &form() const { return m_run->stage().form1(); }
-    ThumbStrip &strip() const { return m_run->stage().strip(); }
+    ThumbStrip &strip() const { return m_run->parts().strip(); }
 
     // Chooses a section as the user does and waits for the strip's first page.
     void loadSection(int section)
     {
         form().ListBox1->setCurrentRow(section);
-        m_run->stage().catalogue().LoadSection(true, false);
+        m_run->parts().catalogue().LoadSection(true, false);
     }
 
     QList<int> visibleSlots() const
@@ -151,13 +154,13 @@ private Q_SLOTS:
         m_run = std::make_unique<StageRun>(m_disc.path(), m_system.path());
         QVERIFY(m_run->start());
         QVERIFY(m_run->loaded);
-        strip().beep = [this] { ++m_beeps; };
+        connect(&m_run->parts().sound(), &SoundService::beepRequested, this, [this] { ++m_beeps; });
     }
 
     void init()
     {
         // Every test starts with the preview and its hints on, on the contents page.
-        form().PageControl1->setCurrentIndex(0);
+        showPage(*form().PageControl1, Page::Contents);
         form().CheckBox7->setChecked(true);
         if (!form().CheckBox2->isChecked())
             form().CheckBox2->click();
@@ -239,7 +242,7 @@ private Q_SLOTS:
         PictureBox *slot = form().Image13;
         QVERIFY(!slot->isHidden());
         QTest::mouseClick(slot, button, {}, QPoint(slot->width() / 2, slot->height() / 2));
-        QCOMPARE(m_run->stage().album().currentIndex, 24);
+        QCOMPARE(m_run->parts().cursor().currentIndex(), 24);
         QCOMPARE(form().PageControl1->currentWidget(), form().TabSheet2);
         QVERIFY(m_run->messages.isEmpty());
     }
@@ -375,32 +378,31 @@ private Q_SLOTS:
     void rearrangedGridMovesSlotsThenTheNextFillCentres()
     {
         loadSection(Fitting);
-        ThumbGrid &grid = m_run->stage().album().grid;
-        const ThumbGrid design = grid;
+        const ThumbGrid design = strip().grid();
+        ThumbGrid grid = design;
         grid.cellWidth = 127;
         grid.cellHeight = 85;
         grid.columnLeft = {10, 144, 278, 412, 546, 680, 814};
         grid.rowTop = {32, 140};
-        strip().PlaceThumbCells();
+        strip().setGrid(grid);
         // Moved to the cell origins, not centred, sizes kept.
         QCOMPARE(form().Image4->geometry(), QRect(144, 32, 44, 66));
         QCOMPARE(form().Image10->geometry(), QRect(10, 140, 99, 66));
         strip().PreviewReset();
         QCOMPARE(form().Image3->geometry(), QRect(10, 32, 127, 84));
         QCOMPARE(form().Image4->geometry(), QRect(144 + 35, 32, 56, 85));
-        grid = design;
-        strip().PlaceThumbCells();
+        strip().setGrid(design);
     }
 
     void gapsInTheListLeaveSlotsHidden()
     {
         loadSection(Fifteen);
-        SectionPhotoList &photos = m_run->stage().album().photos;
-        const QStringList names = photos.names();
-        photos.clear();
+        const QStringList names = m_run->parts().cursor().photos().names();
+        SectionPhotoList photos;
         for (int i = 0; i < names.size(); ++i)
             photos.append(i == 1 || i == 14 ? u("00\\02\\199999S.JPG") : names[i]);
         photos.append(names.last());
+        m_run->parts().cursor().setSection(photos);
         strip().PreviewReset();
         QCOMPARE(visibleSlots(), (QList<int>{0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
         // The entry after the page's last slot names nothing, though one after it does.

@@ -1,6 +1,7 @@
 // The full-size viewer TForm2, opened over the real main window: its three states, the
 // placeholder limit, dragging and scrolling, the right button, the keys and the wheel.
 
+#include "album/albumcursor.h"
 #include "album/photodisplay.h"
 #include "app/mainstage.h"
 #include "catalogue/catalogueview.h"
@@ -11,6 +12,7 @@
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 
+#include <QFile>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -66,43 +68,20 @@ private:
     QTemporaryDir m_disc;
     QTemporaryDir m_system;
     std::unique_ptr<StageRun> m_run;
-    int m_indexBeforeClick = -1;
 
     TForm1 &main() const { return m_run->stage().form1(); }
     TForm2 &form() const { return m_run->stage().form2(); }
-    Viewer &viewer() const { return m_run->stage().viewer(); }
-    AlbumState &album() const { return m_run->stage().album(); }
+    Viewer &viewer() const { return m_run->parts().viewer(); }
+    AlbumCursor &cursor() const { return m_run->parts().cursor(); }
     QScrollBar *hbar() const { return form().ScrollBox->horizontalScrollBar(); }
     QScrollBar *vbar() const { return form().ScrollBox->verticalScrollBar(); }
 
-    // Puts a photograph on the album page as the album's own display does, so the viewer has
+    // Puts a photograph on the album page through the album cursor, so the viewer has
     // CurrentPhotoName and the navigation buttons to work with.
     void showInAlbum(int index)
     {
-        album().currentIndex = index;
-        m_run->stage().photo().ShowPhoto(PhotoKind::Old);
-        const QString name = album().photos.at(index);
-        if (album().currentName != name) {
-            // Stands in for the display while it shows nothing yet.
-            album().currentName = name;
-            const int last = album().photoCount() - 1;
-            main().BitBtn3->setEnabled(index > 0);
-            main().BitBtn1->setEnabled(index > 0);
-            main().BitBtn2->setEnabled(index < last);
-            main().BitBtn4->setEnabled(index < last);
-        }
-    }
-
-    // The navigation buttons move the album's photograph. Where the album's own handlers do
-    // not move it yet, the same moves are made here.
-    void standInForNavigation(QPushButton *button, std::function<int(int)> target)
-    {
-        connect(button, &QPushButton::pressed, this,
-                [this] { m_indexBeforeClick = album().currentIndex; });
-        connect(button, &QPushButton::clicked, this, [this, target] {
-            if (album().currentIndex == m_indexBeforeClick)
-                showInAlbum(target(album().currentIndex));
-        });
+        QCOMPARE(cursor().moveTo(index, PhotoKind::Old), 1);
+        QCOMPARE(cursor().currentName(), cursor().photos().at(index));
     }
 
     void openAt(int index)
@@ -157,11 +136,7 @@ private Q_SLOTS:
         m_run = std::make_unique<StageRun>(m_disc.path(), m_system.path());
         QVERIFY(m_run->start());
         QVERIFY(m_run->loaded);
-        QCOMPARE(album().photoCount(), 5);
-        standInForNavigation(main().BitBtn3, [](int) { return 0; });
-        standInForNavigation(main().BitBtn1, [](int i) { return i - 1; });
-        standInForNavigation(main().BitBtn2, [](int i) { return i + 1; });
-        standInForNavigation(main().BitBtn4, [this](int) { return album().photoCount() - 1; });
+        QCOMPARE(cursor().photoCount(), 5);
     }
 
     void init() { m_run->messages.clear(); }
@@ -186,9 +161,11 @@ private Q_SLOTS:
 
     void nothingOpensWithoutAPhotoOnDisplay()
     {
-        album().currentName.clear();
+        const SectionPhotoList photos = cursor().photos();
+        cursor().clearSection();
         viewer().open();
         QVERIFY(!form().isVisible());
+        cursor().setSection(photos);
     }
 
     void smallPhotoFitsAsIs_data()
@@ -390,8 +367,8 @@ private Q_SLOTS:
         openAt(from);
         QTest::keyClick(&form(), Qt::Key(key));
         QVERIFY(form().isVisible());
-        QCOMPARE(album().currentIndex, to);
-        QCOMPARE(album().currentName, album().photos.at(to));
+        QCOMPARE(cursor().currentIndex(), to);
+        QCOMPARE(cursor().currentName(), cursor().photos().at(to));
         // The placeholder (600x400) stands in for the photograph of 1,000,001 bytes.
         const QSize natural = to == Large || to == LastLarge ? QSize(1200, 900)
                               : to == MillionBytes           ? QSize(640, 480)
@@ -407,13 +384,13 @@ private Q_SLOTS:
         viewer().Image1Click();
         QTest::keyClick(&form(), Qt::Key_Right);
         QTest::keyClick(&form(), Qt::Key_PageDown);
-        QCOMPARE(album().currentIndex, int(MillionBytes));
+        QCOMPARE(cursor().currentIndex(), int(MillionBytes));
         QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
         QCOMPARE(form().windowTitle(), ActualSizeCaption);
         QCOMPARE(form().Image1->geometry(), QRect(75, 140, 640, 480));
         // The placeholder never stands in at actual size.
         QTest::keyClick(&form(), Qt::Key_PageDown);
-        QCOMPARE(album().currentIndex, int(TooLong));
+        QCOMPARE(cursor().currentIndex(), int(TooLong));
         QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
         QVERIFY(!viewer().PlaceholderShown());
         QCOMPARE(form().Image1->naturalSize(), QSize(640, 480));
@@ -429,22 +406,22 @@ private Q_SLOTS:
     {
         openAt(Small);
         wheel(-120);
-        QCOMPARE(album().currentIndex, int(Large));
+        QCOMPARE(cursor().currentIndex(), int(Large));
         QCOMPARE(viewer().mode(), ViewerMode::ScreenSize);
         // Small steps add up to a notch.
         wheel(-60);
-        QCOMPARE(album().currentIndex, int(Large));
+        QCOMPARE(cursor().currentIndex(), int(Large));
         wheel(-60);
-        QCOMPARE(album().currentIndex, int(MillionBytes));
+        QCOMPARE(cursor().currentIndex(), int(MillionBytes));
         wheel(120);
-        QCOMPARE(album().currentIndex, int(Large));
+        QCOMPARE(cursor().currentIndex(), int(Large));
         wheel(120);
         wheel(120);
-        QCOMPARE(album().currentIndex, int(Small));
+        QCOMPARE(cursor().currentIndex(), int(Small));
         // The wheel never scrolls the picture.
         viewer().ViewerShowActualSize();
         wheel(-120);
-        QCOMPARE(album().currentIndex, int(Large));
+        QCOMPARE(cursor().currentIndex(), int(Large));
         QCOMPARE(vbar()->value(), 0);
         QVERIFY(form().isVisible());
     }
@@ -477,11 +454,16 @@ private Q_SLOTS:
     void missingPhotoIsReportedAndTheViewerStaysClosed()
     {
         showInAlbum(Small);
-        album().currentName = u("00\\00\\199999S.JPG");
+        // The file goes away while its photograph is on display.
+        const QString name = cursor().currentName();
+        const QString path = *m_run->parts().disc().find(name);
+        const QString aside = path + u(".aside");
+        QVERIFY(QFile::rename(path, aside));
         viewer().open();
+        QVERIFY(QFile::rename(aside, path));
         QVERIFY(!form().isVisible());
         QCOMPARE(m_run->messages.size(), 1);
-        QVERIFY(m_run->messages[0].text.contains(u"199999S.JPG"));
+        QVERIFY2(m_run->messages[0].text.contains(name.mid(6)), qPrintable(m_run->messages[0].text));
         m_run->messages.clear();
     }
 };

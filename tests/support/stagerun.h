@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/mainstage.h"
+#include "tests/support/stageaccess.h"
 #include "platform/widgets/messages.h"
 
 #include <QList>
@@ -27,6 +28,8 @@ public:
     void close();
 
     MainStage &stage() const { return *m_stage; }
+    // The stage's behaviour objects and services.
+    StageAccess parts() const { return StageAccess(*m_stage); }
     const QString &systemDir() const { return m_systemDir; }
     QString userSettingsFile() const;
 

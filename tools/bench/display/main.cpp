@@ -16,7 +16,11 @@
 
 #include "tools/bench/common/barejpeg.h"
 #include "album/photodisplay.h"
+#include "album/albumcursor.h"
 #include "app/mainstage.h"
+#include "catalogue/catalogueview.h"
+#include "tests/support/stageaccess.h"
+#include "ui/pages.h"
 #include "catalogue/disclayout.h"
 #include "catalogue/photoname.h"
 #include "catalogue/sectionlist.h"
@@ -137,8 +141,10 @@ int run(const QStringList &args)
             throw Error(QStringLiteral("Программа не загрузилась на диске %1.").arg(discDir));
     }
     TForm1 &f = stage->form1();
-    AlbumState &album = stage->album();
-    const DiscPaths &disc = stage->disc();
+    const test::StageAccess parts(*stage);
+    const AlbumCursor &album = parts.cursor();
+    const CatalogueView &catalogue = parts.catalogue();
+    const DiscPaths &disc = parts.disc();
 
     // The section with the most photographs.
     int bestTheme = -1;
@@ -149,7 +155,7 @@ int run(const QStringList &args)
         const int sections = int(readDiscTextLines(disc, list).size());
         for (int section = 0; section < sections; ++section) {
             const SectionLoadResult r = loadSectionPhotos(
-                disc, photoname::sectionFolder(theme, section), album.rangeStart, album.rangeEnd);
+                disc, photoname::sectionFolder(theme, section), catalogue.rangeStart(), catalogue.rangeEnd());
             if (r.photos.count() > bestCount) {
                 bestCount = r.photos.count();
                 bestTheme = theme;
@@ -164,7 +170,7 @@ int run(const QStringList &args)
     // Chosen as the user chooses: the theme, the section, then the album page.
     f.ComboBox1->setCurrentIndex(bestTheme);
     f.ListBox1->setCurrentRow(bestSection);
-    f.PageControl1->setCurrentIndex(1);
+    showPage(*f.PageControl1, Page::Album);
     f.BitBtn12->setFocus();
     if (!sound)
         f.CheckBox6->setChecked(false);
@@ -175,7 +181,7 @@ int run(const QStringList &args)
     std::vector<Photo> photos;
     for (int i = 0; i < bestCount; ++i) {
         Photo p;
-        p.name = album.photos.at(i);
+        p.name = album.photos().at(i);
         const bool tooLarge = disc.size(p.name) > PhotoDisplay::MaxAlbumFileBytes;
         const std::optional<QString> file =
             disc.find(tooLarge ? disc::placeholderPicture() : p.name);
@@ -201,7 +207,7 @@ int run(const QStringList &args)
             QCoreApplication::processEvents();
             const double ms = double(t.nsecsElapsed()) / 1e6;
             const double cpu = threadCpuMs() - cpu0;
-            if (album.currentIndex != i)
+            if (album.currentIndex() != i)
                 throw Error(QStringLiteral("Фотография %1 не показана.").arg(i + 1));
             if (record && !f.updatesEnabled()) {
                 photos[size_t(i)].unpaintedCpu.push_back(cpu);

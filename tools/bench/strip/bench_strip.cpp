@@ -12,6 +12,7 @@
 // line is the fill's ratio to the limit.
 
 #include "tools/bench/common/barejpeg.h"
+#include "album/albumcursor.h"
 #include "app/mainstage.h"
 #include "catalogue/photoname.h"
 #include "platform/files/error.h"
@@ -156,9 +157,9 @@ int main(int argc, char **argv)
         }
         MainStage &stage = run.stage();
         TForm1 &f = stage.form1();
-        ThumbStrip &strip = stage.strip();
-        const AlbumState &album = stage.album();
-        const QSize cell(album.grid.cellWidth, album.grid.cellHeight);
+        ThumbStrip &strip = run.parts().strip();
+        const AlbumCursor &album = run.parts().cursor();
+        const QSize cell(strip.grid().cellWidth, strip.grid().cellHeight);
 
         struct File {
             QByteArray path;
@@ -171,7 +172,7 @@ int main(int argc, char **argv)
         std::vector<File> files;
         for (int i = 0; i < album.photoCount(); ++i) {
             File file;
-            file.fsPath = *stage.disc().find(album.photos.at(i));
+            file.fsPath = *run.parts().disc().find(album.photos().at(i));
             file.path = QFile::encodeName(file.fsPath);
             file.natural = JpegDecoder::naturalSize(file.fsPath);
             file.fitted = fitInside(file.natural, cell);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace kraeved {
+
+// The usage notice: the rights of the disc's authors, shown at some starts and before every
+// export of a text or a photograph. An export shown with it is counted in the export counter
+// (Memo3 of the settings page, saved with the settings).
+class UsageNotice : public QObject {
+    Q_OBJECT
+public:
+    // `parent` is the window the notice is shown over.
+    UsageNotice(QWidget &parent, QLineEdit &exportCounter);
+
+    // Shows the notice under `caption`; with countExport one more export is counted. Throws
+    // Error when the counter does not hold a whole number.
+    void ShowUsageNotice(const QString &caption, bool countExport);
+
+    // The runs (counted from 1) at whose start the notice is shown.
+    static bool isNoticeRun(int runCount);
+    static QString usageNoticeText();
+
+Q_SIGNALS:
+    // The notice was shown (and the export counted when asked).
+    void shown(const QString &caption, bool countExport);
+
+private:
+    QWidget &m_parent;
+    QLineEdit &m_exportCounter;
+};
+
+} // namespace kraeved

@@ -1,0 +1,48 @@
+#include "media/soundservice.h"
+
+#include "platform/files/discpaths.h"
+#include "platform/media/eventsound.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTabWidget>
+
+namespace kraeved {
+
+SoundService::SoundService(const DiscPaths &disc, const QAbstractButton &soundOption,
+                           const QTabWidget &pages, QObject *parent)
+    : QObject(parent), m_disc(disc), m_soundOption(soundOption), m_pages(pages),
+      m_eventSound(new EventSound(this))
+{
+}
+
+SoundService::~SoundService() = default;
+
+void SoundService::beep()
+{
+    Q_EMIT beepRequested();
+    QApplication::beep();
+}
+
+bool SoundService::eventSoundsAllowed(Page page) const
+{
+    return m_soundOption.isChecked() && isPageInFront(m_pages, page);
+}
+
+bool SoundService::playEventSound(const QString &discPath, Page page)
+{
+    if (!eventSoundsAllowed(page))
+        return false;
+    return playSound(discPath);
+}
+
+bool SoundService::playSound(const QString &discPath)
+{
+    Q_EMIT soundRequested(discPath);
+    const auto path = m_disc.find(discPath);
+    if (!path)
+        return false;
+    return m_eventSound->play(*path);
+}
+
+} // namespace kraeved
