@@ -368,7 +368,8 @@ bool CompareWindow::eventFilter(QObject *watched, QEvent *event)
         const int notches = m_wheelDelta / WheelNotch;
         m_wheelDelta -= notches * WheelNotch;
         if (notches != 0) {
-            // Turning the wheel away from the user brings in the new photograph.
+            // Turning the wheel away from the user brings in more of the new photograph in
+            // the blend and moves the divider to the right in the divided view.
             if (m_blendMode)
                 setBlend(compare::stepped(m_blend, notches));
             else

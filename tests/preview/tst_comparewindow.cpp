@@ -133,6 +133,22 @@ private Q_SLOTS:
         QCOMPARE(w.decodeCount(), 2);
     }
 
+    void opensOverItsParentWindow()
+    {
+        QWidget main;
+        main.setGeometry(40, 50, 900, 700);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        CompareWindow w(
+            *m_disc, compare::subjectFor(*m_disc, u("Пристань"), u("00\\00\\192005S.JPG"), nullptr),
+            &main);
+        w.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.isWindow());
+        QCOMPARE(w.geometry(), main.geometry());
+        QVERIFY(QApplication::activeModalWidget() == &w);
+    }
+
     void oldLeftOfTheDividerNewRightOfIt_data()
     {
         QTest::addColumn<double>("split");
