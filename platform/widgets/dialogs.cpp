@@ -80,11 +80,15 @@ void setDialogResponder(DialogResponder r)
 std::optional<QString> askSaveFileName(QWidget *parent, const DialogRequest &request)
 {
     Q_ASSERT(request.kind == DialogKind::SaveFile);
+    QString refused;
     for (;;) {
         const std::optional<QString> chosen = askOnce(parent, request);
         if (!chosen)
             return std::nullopt;
         const QString file = withDefaultSuffix(*chosen, request.defaultSuffix);
+        // A responder that answers the refused file again would be asked for ever.
+        if (responder() && file == refused)
+            return std::nullopt;
         const QFileInfo info(file);
         // A read-only file (no write permission for its owner, or none for us) is refused
         // here rather than failing later.
@@ -94,6 +98,7 @@ std::optional<QString> askSaveFileName(QWidget *parent, const DialogRequest &req
                         QStringLiteral("Файл «%1» доступен только для чтения.\n"
                                        "Выберите другое имя файла.")
                             .arg(QDir::toNativeSeparators(file)));
+            refused = file;
             continue;
         }
         return file;

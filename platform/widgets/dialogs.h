@@ -93,8 +93,8 @@ void setDialogResponder(DialogResponder responder);
 // Asks for a file name to save to (request.kind must be SaveFile). Returns the absolute file
 // name, with the default suffix added when the name has no suffix, or nothing when cancelled.
 // A chosen file that exists and cannot be written is refused with a message box, and the
-// dialog is asked again. The real dialog asks before it overwrites an existing file and never
-// changes the current folder.
+// dialog is asked again (a responder that answers the same file again cancels). The real dialog
+// asks before it overwrites an existing file and never changes the current folder.
 std::optional<QString> askSaveFileName(QWidget *parent, const DialogRequest &request);
 
 // Asks for the printer set-up (request.kind must be Print) and sets it on printer. Returns false

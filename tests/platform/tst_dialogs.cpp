@@ -206,6 +206,12 @@ private Q_SLOTS:
         QCOMPARE(m_messages.size(), 1);
         QVERIFY(m_messages[0].text.contains(u("закрыт.rtf")));
         QCOMPARE(readAll(locked), QByteArray("old"));
+
+        // Insisting on the read-only file ends the request as a cancel.
+        m_requests.clear();
+        answerWith({DialogAnswer::file(locked)});
+        QCOMPARE(askSaveFileName(nullptr, saveTextDialogRequest()), std::nullopt);
+        QCOMPARE(m_requests.size(), 2);
     }
 
     void cancellingSavesNothing()
