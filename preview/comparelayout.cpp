@@ -1,0 +1,202 @@
+#include "preview/comparelayout.h"
+
+#include "catalogue/photoname.h"
+#include "platform/files/discpaths.h"
+#include "platform/rtf/rtfreader.h"
+#include "platform/rtf/textlines.h"
+
+#include <QPainter>
+#include <QRegion>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kraeved::compare {
+
+namespace {
+
+int sideIndex(Side side)
+{
+    return side == Side::Old ? 0 : 1;
+}
+
+} // namespace
+
+Layout layoutFor(QSize area, QSize oldSize, QSize newSize)
+{
+    Layout layout;
+    if (area.isEmpty() || oldSize.isEmpty() || newSize.isEmpty())
+        return layout;
+    const QSize box(std::min(area.width(), std::max(oldSize.width(), newSize.width())),
+                    std::min(area.height(), std::max(oldSize.height(), newSize.height())));
+    layout.fitted[sideIndex(Side::Old)] = oldSize.scaled(box, Qt::KeepAspectRatio);
+    layout.fitted[sideIndex(Side::New)] = newSize.scaled(box, Qt::KeepAspectRatio);
+    const QSize shared = layout.fitted[0].boundedTo(layout.fitted[1]);
+    if (shared.isEmpty())
+        return Layout{};
+    layout.shared = QRect(
+        QPoint((area.width() - shared.width()) / 2, (area.height() - shared.height()) / 2), shared);
+    return layout;
+}
+
+int dividerX(const QRect &shared, double split)
+{
+    return shared.left() + int(std::lround(std::clamp(split, 0.0, 1.0) * shared.width()));
+}
+
+double splitAt(const QRect &shared, int x)
+{
+    if (shared.width() <= 0)
+        return 0.5;
+    return std::clamp(double(x - shared.left()) / shared.width(), 0.0, 1.0);
+}
+
+double stepped(double value, int steps)
+{
+    // Rounded to whole per mille so that twenty steps from 0 land exactly on 1.
+    const double moved = std::round((value + steps * KeyStep) * 1000.0) / 1000.0;
+    return std::clamp(moved, 0.0, 1.0);
+}
+
+QPixmap prepareSide(const QImage &decoded, QSize fitted, const QRect &shared)
+{
+    if (decoded.isNull() || fitted.isEmpty() || shared.isEmpty())
+        return QPixmap();
+    const QImage scaled = decoded.size() == fitted ? decoded
+                                                   : decoded.scaled(fitted, Qt::IgnoreAspectRatio,
+                                                                    Qt::SmoothTransformation);
+    const QRect cut(
+        QPoint((fitted.width() - shared.width()) / 2, (fitted.height() - shared.height()) / 2),
+        shared.size());
+    QImage part = scaled.copy(cut);
+    // Opaque pixels in the screen's format: every frame is then a plain copy.
+    if (part.format() != QImage::Format_RGB32)
+        part = std::move(part).convertToFormat(QImage::Format_RGB32);
+    return QPixmap::fromImage(std::move(part), Qt::NoFormatConversion);
+}
+
+void paintDivided(QPainter &p, const QRect &shared, const QPixmap &oldPrepared,
+                  const QPixmap &newPrepared, double split)
+{
+    if (shared.isEmpty())
+        return;
+    const int x = dividerX(shared, split);
+    const int leftWidth = x - shared.left();
+    const int rightWidth = shared.right() + 1 - x;
+    if (leftWidth > 0)
+        p.drawPixmap(QRect(shared.left(), shared.top(), leftWidth, shared.height()), oldPrepared,
+                     QRect(0, 0, leftWidth, shared.height()));
+    if (rightWidth > 0)
+        p.drawPixmap(QRect(x, shared.top(), rightWidth, shared.height()), newPrepared,
+                     QRect(leftWidth, 0, rightWidth, shared.height()));
+    // The divider: a dark and a light column, visible on any picture. At an edge one
+    // photograph is shown whole, without a line over its border.
+    if (leftWidth >= 1 && rightWidth >= 1) {
+        p.fillRect(QRect(x - 1, shared.top(), 1, shared.height()), QColor(32, 32, 32));
+        p.fillRect(QRect(x, shared.top(), 1, shared.height()), Qt::white);
+    }
+}
+
+void paintBlend(QPainter &p, const QRect &shared, const QPixmap &oldPrepared,
+                const QPixmap &newPrepared, double blend)
+{
+    if (shared.isEmpty())
+        return;
+    const double t = std::clamp(blend, 0.0, 1.0);
+    if (t < 1.0)
+        p.drawPixmap(shared.topLeft(), oldPrepared);
+    if (t > 0.0) {
+        const qreal opacity = p.opacity();
+        p.setOpacity(opacity * t);
+        p.drawPixmap(shared.topLeft(), newPrepared);
+        p.setOpacity(opacity);
+    }
+}
+
+void paintFrame(QPainter &p, const QRect &area, const QRect &shared, const QPixmap &oldPrepared,
+                const QPixmap &newPrepared, bool blendMode, double split, double blend)
+{
+    static const QColor background(64, 64, 64);
+    // Only the margins: the photographs cover the rest.
+    for (const QRect &r : QRegion(area).subtracted(QRegion(shared)))
+        p.fillRect(r, background);
+    if (shared.isEmpty() || oldPrepared.isNull() || newPrepared.isNull())
+        return;
+    if (blendMode)
+        paintBlend(p, shared, oldPrepared, newPrepared, blend);
+    else
+        paintDivided(p, shared, oldPrepared, newPrepared, split);
+}
+
+QString datingText(const DiscPaths &disc, const QString &photoName,
+                   const QTextDocument *layoutModel)
+{
+    const QString descName = photoname::descriptionFor(photoName);
+    if (descName.isEmpty() || !disc.isFile(descName))
+        return QString();
+    const std::optional<QString> path = disc.find(descName);
+    if (!path)
+        return QString();
+    // Laid out as the album's description pane lays it out, so that the line split off is the
+    // one the album shows as the date.
+    QTextDocument doc;
+    if (layoutModel) {
+        doc.setDefaultFont(layoutModel->defaultFont());
+        doc.setDocumentMargin(layoutModel->documentMargin());
+        doc.setDefaultTextOption(layoutModel->defaultTextOption());
+    }
+    loadRichTextFile(*path, doc);
+    if (layoutModel && layoutModel->textWidth() > 0)
+        doc.setTextWidth(layoutModel->textWidth());
+    return takeLastLine(doc).trimmed();
+}
+
+bool canCompare(const DiscPaths &disc, const QString &photoName)
+{
+    if (!photoname::isWellFormed(photoName))
+        return false;
+    return disc.isFile(photoname::withKind(photoName, PhotoKind::Old)) &&
+           disc.isFile(photoname::withKind(photoName, PhotoKind::New));
+}
+
+Subject subjectFor(const DiscPaths &disc, const QString &sectionTitle, const QString &photoName,
+                   const QTextDocument *layoutModel)
+{
+    Subject s;
+    s.sectionTitle = sectionTitle;
+    s.photoNumber = photoName.mid(6, 6);
+    s.oldPhoto = photoname::withKind(photoName, PhotoKind::Old);
+    s.newPhoto = photoname::withKind(photoName, PhotoKind::New);
+    s.oldDating = datingText(disc, s.oldPhoto, layoutModel);
+    s.newDating = datingText(disc, s.newPhoto, layoutModel);
+    return s;
+}
+
+namespace {
+
+// " Тогда: 1905 год." without doubling a point the dating text ends with.
+QString sentence(const char *label, const QString &text)
+{
+    QString s = QStringLiteral(" ") + QString::fromUtf8(label) + QStringLiteral(": ") + text;
+    if (!s.endsWith(u'.'))
+        s += u'.';
+    return s;
+}
+
+} // namespace
+
+QString captionText(const QString &sectionTitle, const QString &photoNumber,
+                    const QString &oldDating, const QString &newDating)
+{
+    QString text = sectionTitle.isEmpty()
+                       ? QStringLiteral("Фотография № %1.").arg(photoNumber)
+                       : QStringLiteral("«%1», фотография № %2.").arg(sectionTitle, photoNumber);
+    if (!oldDating.isEmpty())
+        text += sentence("Тогда", oldDating);
+    if (!newDating.isEmpty())
+        text += sentence("Сейчас", newDating);
+    return text;
+}
+
+} // namespace kraeved::compare

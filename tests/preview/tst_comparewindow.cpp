@@ -1,0 +1,359 @@
+#include "platform/files/discpaths.h"
+#include "platform/files/error.h"
+#include "platform/widgets/messages.h"
+#include "preview/comparewindow.h"
+#include "tools/mkdisc/discbuilder.h"
+#include "tools/mkdisc/pictures.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSlider>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+
+using namespace kraeved;
+using compare::Side;
+
+namespace {
+
+QString u(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+QByteArray solidJpeg(QSize size, QColor colour, qint64 fileBytes = 0)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return mkdisc::jpegOfSize(image, fileBytes, 95);
+}
+
+bool near(QRgb a, QColor b, int tolerance = 8)
+{
+    return std::abs(qRed(a) - b.red()) <= tolerance &&
+           std::abs(qGreen(a) - b.green()) <= tolerance &&
+           std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+const QColor OldColour(200, 30, 30);
+const QColor NewColour(30, 30, 200);
+const QColor PlaceholderColour(30, 160, 30);
+
+} // namespace
+
+class TestCompareWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<DiscPaths> m_disc;
+    std::unique_ptr<CompareWindow> m_window;
+    QList<MessageRequest> m_messages;
+
+    // The comparison of a place, opened and shown.
+    CompareWindow &open(int number)
+    {
+        const QString name = QStringLiteral("00\\00\\%1S.JPG").arg(number);
+        m_window = std::make_unique<CompareWindow>(
+            *m_disc, compare::subjectFor(*m_disc, u("Пристань"), name, nullptr), nullptr);
+        m_window->open();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            qFatal("the comparison window was not shown");
+        return *m_window;
+    }
+
+    QImage frame() const { return m_window->view()->grab().toImage(); }
+
+    static void mouse(QWidget *w, QEvent::Type type, int x, Qt::MouseButtons buttons)
+    {
+        const QPointF pos(x, w->height() / 2);
+        QMouseEvent e(type, pos, w->mapToGlobal(pos),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        setMessageResponder([this](const MessageRequest &r) {
+            m_messages.append(r);
+            return QMessageBox::Ok;
+        });
+        DiscBuilder b(m_dir.path());
+        b.file(u("INI\\NONE.JPG"), solidJpeg({300, 200}, PlaceholderColour));
+        // 192005: an old photograph in 4:3 and a new one in 3:2, both described and dated.
+        b.file(u("00\\00\\192005S.JPG"), solidJpeg({800, 600}, OldColour));
+        b.file(u("00\\00\\192005N.JPG"), solidJpeg({900, 600}, NewColour));
+        b.description(0, 0, 192005, 'S', {u("Пристань")}, u("1905 год"));
+        b.description(0, 0, 192005, 'N', {u("Пристань сегодня")}, u("2005 год"));
+        // 193000: the old photograph is one byte over the album's limit.
+        b.file(u("00\\00\\193000S.JPG"), solidJpeg({800, 600}, OldColour, 1'000'001));
+        b.file(u("00\\00\\193000N.JPG"), solidJpeg({800, 600}, NewColour));
+        // 194000: exactly at the limit, still shown.
+        b.file(u("00\\00\\194000S.JPG"), solidJpeg({800, 600}, OldColour, 1'000'000));
+        b.file(u("00\\00\\194000N.JPG"), solidJpeg({800, 600}, NewColour));
+        // 195000: the new photograph is missing.
+        b.file(u("00\\00\\195000S.JPG"), solidJpeg({800, 600}, OldColour));
+        m_disc = std::make_unique<DiscPaths>(m_dir.path());
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_messages.clear();
+    }
+
+    void cleanupTestCase() { setMessageResponder({}); }
+
+    void opensModalWithTheCaptionAndDecodesEachPhotographOnce()
+    {
+        CompareWindow &w = open(192005);
+        QCOMPARE(w.windowModality(), Qt::ApplicationModal);
+        QCOMPARE(w.windowTitle(), u("Сравнить: тогда и сейчас"));
+        const auto *caption = w.findChild<QLabel *>(u("CaptionLabel"));
+        QVERIFY(caption);
+        QCOMPARE(caption->text(),
+                 u("«Пристань», фотография № 192005. Тогда: 1905 год. Сейчас: 2005 год."));
+        QVERIFY(!w.findChild<QLabel *>(u("NoteLabel"))->isVisible());
+        frame();
+        QCOMPARE(w.decodeCount(), 2);
+        // Smaller windows scale the pictures already decoded.
+        w.resize(700, 500);
+        QTest::qWait(0);
+        frame();
+        w.resize(900, 700);
+        frame();
+        QCOMPARE(w.decodeCount(), 2);
+    }
+
+    void opensOverItsParentWindow()
+    {
+        QWidget main;
+        main.setGeometry(40, 50, 900, 700);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        CompareWindow w(
+            *m_disc, compare::subjectFor(*m_disc, u("Пристань"), u("00\\00\\192005S.JPG"), nullptr),
+            &main);
+        w.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.isWindow());
+        QCOMPARE(w.geometry(), main.geometry());
+        QVERIFY(QApplication::activeModalWidget() == &w);
+    }
+
+    void oldLeftOfTheDividerNewRightOfIt_data()
+    {
+        QTest::addColumn<double>("split");
+        QTest::newRow("middle") << 0.5;
+        QTest::newRow("a quarter") << 0.25;
+        QTest::newRow("nine tenths") << 0.9;
+    }
+    void oldLeftOfTheDividerNewRightOfIt()
+    {
+        QFETCH(double, split);
+        CompareWindow &w = open(192005);
+        w.setSplit(split);
+        const QImage f = frame();
+        const QRect shared = w.sharedRect();
+        QVERIFY(!shared.isEmpty());
+        const int x = compare::dividerX(shared, split);
+        for (int y : {shared.top() + 2, shared.center().y(), shared.bottom() - 2}) {
+            QVERIFY(near(f.pixel(shared.left() + 2, y), OldColour));
+            QVERIFY(near(f.pixel(x - 3, y), OldColour));
+            QVERIFY(near(f.pixel(x + 2, y), NewColour));
+            QVERIFY(near(f.pixel(shared.right() - 2, y), NewColour));
+        }
+    }
+
+    void differentProportionsShareOneRectangle()
+    {
+        CompareWindow &w = open(192005);
+        const QRect shared = w.sharedRect();
+        QCOMPARE(shared,
+                 compare::layoutFor(w.view()->size(), QSize(800, 600), QSize(900, 600)).shared);
+        // Either photograph alone covers the whole rectangle, corner to corner.
+        w.setSplit(1.0);
+        QImage f = frame();
+        QVERIFY(near(f.pixel(shared.topLeft()), OldColour));
+        QVERIFY(near(f.pixel(shared.bottomRight()), OldColour));
+        w.setSplit(0.0);
+        f = frame();
+        QVERIFY(near(f.pixel(shared.topLeft()), NewColour));
+        QVERIFY(near(f.pixel(shared.bottomRight()), NewColour));
+        // Outside it the window's background shows.
+        if (shared.left() > 0)
+            QVERIFY(!near(f.pixel(shared.left() - 1, shared.center().y()), NewColour));
+        if (shared.top() > 0)
+            QVERIFY(!near(f.pixel(shared.center().x(), shared.top() - 1), NewColour));
+    }
+
+    void keysMoveTheDividerAndStopAtTheEdges()
+    {
+        CompareWindow &w = open(192005);
+        QCOMPARE(w.split(), 0.5);
+        QTest::keyClick(&w, Qt::Key_Right);
+        QCOMPARE(w.split(), 0.55);
+        QTest::keyClick(&w, Qt::Key_Left);
+        QTest::keyClick(&w, Qt::Key_Left);
+        QCOMPARE(w.split(), 0.45);
+        QTest::keyClick(&w, Qt::Key_Home);
+        QCOMPARE(w.split(), 0.0);
+        QTest::keyClick(&w, Qt::Key_Left);
+        QCOMPARE(w.split(), 0.0);
+        QVERIFY(
+            near(frame().pixel(w.sharedRect().left() + 3, w.sharedRect().center().y()), NewColour));
+        QTest::keyClick(&w, Qt::Key_End);
+        QCOMPARE(w.split(), 1.0);
+        QTest::keyClick(&w, Qt::Key_Right);
+        QCOMPARE(w.split(), 1.0);
+        QVERIFY(near(frame().pixel(w.sharedRect().right() - 3, w.sharedRect().center().y()),
+                     OldColour));
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(&w, Qt::Key_Left);
+        QCOMPARE(w.split(), 0.0);
+    }
+
+    void aDragAnywhereInThePictureMovesTheDivider()
+    {
+        CompareWindow &w = open(192005);
+        QWidget *view = w.view();
+        const QRect shared = w.sharedRect();
+        mouse(view, QEvent::MouseButtonPress, shared.left() + shared.width() / 4, Qt::LeftButton);
+        QCOMPARE(w.split(), 0.25);
+        mouse(view, QEvent::MouseMove, shared.left() + shared.width() * 3 / 4, Qt::LeftButton);
+        QCOMPARE(w.split(), 0.75);
+        // Past the edges of the photographs the divider stops at them.
+        mouse(view, QEvent::MouseMove, view->width() + 50, Qt::LeftButton);
+        QCOMPARE(w.split(), 1.0);
+        mouse(view, QEvent::MouseMove, -40, Qt::LeftButton);
+        QCOMPARE(w.split(), 0.0);
+        mouse(view, QEvent::MouseButtonRelease, 10, Qt::NoButton);
+        // Moving without a button does nothing.
+        mouse(view, QEvent::MouseMove, shared.center().x(), Qt::NoButton);
+        QCOMPARE(w.split(), 0.0);
+    }
+
+    void theBlendFadesOneIntoTheOther_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QColor>("expected");
+        QTest::newRow("0%") << 0 << OldColour;
+        QTest::newRow("50%") << 50 << QColor(115, 30, 115);
+        QTest::newRow("100%") << 100 << NewColour;
+    }
+    void theBlendFadesOneIntoTheOther()
+    {
+        QFETCH(int, percent);
+        QFETCH(QColor, expected);
+        CompareWindow &w = open(192005);
+        auto *slider = w.findChild<QSlider *>(u("FadeSlider"));
+        auto *button = w.findChild<QPushButton *>(u("FadeButton"));
+        QVERIFY(slider && button);
+        QVERIFY(!slider->isEnabled());
+        QTest::keyClick(&w, Qt::Key_F);
+        QVERIFY(w.blendMode());
+        QVERIFY(button->isChecked());
+        QVERIFY(slider->isEnabled());
+        slider->setValue(percent);
+        QCOMPARE(w.blend(), percent / 100.0);
+        const QImage f = frame();
+        const QRect shared = w.sharedRect();
+        // The same mix everywhere: left, middle and right of where the divider was.
+        for (int x : {shared.left() + 2, shared.center().x(), shared.right() - 2})
+            QVERIFY2(near(f.pixel(x, shared.center().y()), expected),
+                     qPrintable(QColor(f.pixel(x, shared.center().y())).name()));
+        // The button leaves the blend again.
+        button->click();
+        QVERIFY(!w.blendMode());
+        QVERIFY(!slider->isEnabled());
+    }
+
+    void theWheelAndTheKeysSetTheBlend()
+    {
+        CompareWindow &w = open(192005);
+        w.setBlendMode(true);
+        w.setBlend(0.5);
+        QWidget *view = w.view();
+        const QPointF pos = view->rect().center();
+        QWheelEvent up(pos, view->mapToGlobal(pos), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &up);
+        QCOMPARE(w.blend(), 0.55);
+        QCOMPARE(w.findChild<QSlider *>(u("FadeSlider"))->value(), 55);
+        QWheelEvent down(pos, view->mapToGlobal(pos), QPoint(), QPoint(0, -240), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &down);
+        QCOMPARE(w.blend(), 0.45);
+        QTest::keyClick(&w, Qt::Key_End);
+        QCOMPARE(w.blend(), 1.0);
+        QCOMPARE(w.split(), 0.5); // the divider stays where it was
+        QTest::keyClick(&w, Qt::Key_Home);
+        QCOMPARE(w.blend(), 0.0);
+    }
+
+    void aPhotographOverTheLimitShowsThePlaceholder_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("placeholder");
+        QTest::newRow("1,000,001 bytes: placeholder") << 193000 << true;
+        QTest::newRow("1,000,000 bytes: the photograph") << 194000 << false;
+    }
+    void aPhotographOverTheLimitShowsThePlaceholder()
+    {
+        QFETCH(int, number);
+        QFETCH(bool, placeholder);
+        CompareWindow &w = open(number);
+        QCOMPARE(w.placeholderShown(Side::Old), placeholder);
+        QVERIFY(!w.placeholderShown(Side::New));
+        const auto *note = w.findChild<QLabel *>(u("NoteLabel"));
+        QCOMPARE(note->isVisible(), placeholder);
+        if (placeholder)
+            QVERIFY(note->text().contains(u("Старая фотография больше 1 000 000 байт")));
+        w.setSplit(1.0);
+        const QRect shared = w.sharedRect();
+        const QRgb left = frame().pixel(shared.center().x(), shared.center().y());
+        QVERIFY(near(left, placeholder ? PlaceholderColour : OldColour));
+    }
+
+    void escapeAndEnterClose_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+    void escapeAndEnterClose()
+    {
+        QFETCH(int, key);
+        CompareWindow &w = open(192005);
+        QVERIFY(w.isVisible());
+        QTest::keyClick(&w, Qt::Key(key));
+        QVERIFY(!w.isVisible());
+    }
+
+    void aMissingPhotographIsAnErrorAndNothingOpens()
+    {
+        compare::Subject s =
+            compare::subjectFor(*m_disc, u("Пристань"), u("00\\00\\195000S.JPG"), nullptr);
+        QVERIFY(!compare::canCompare(*m_disc, u("00\\00\\195000S.JPG")));
+        const int before = QApplication::topLevelWidgets().size();
+        try {
+            CompareWindow::openFor(*m_disc, s, nullptr);
+            QFAIL("no error for a missing photograph");
+        } catch (const Error &e) {
+            QVERIFY(e.message().contains(u("195000N.JPG")));
+        }
+        QCOMPARE(QApplication::topLevelWidgets().size(), before);
+    }
+};
+
+QTEST_MAIN(TestCompareWindow)
+#include "tst_comparewindow.moc"
