@@ -221,10 +221,8 @@ void Validator::checkDescription(const QString &fsPath, const QString &discPath)
     // The dating line is the description's last line; one empty line at the very end is the
     // one after the last paragraph break and does not count.
     readRtf(bytes, m_doc);
-    QStringList lines = documentPlainText(m_doc).split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    if (lines.isEmpty() || lines.last().trimmed().isEmpty())
+    const QList<TextLine> lines = countedLines(m_doc);
+    if (lines.isEmpty() || lineText(m_doc, lines.last()).trimmed().isEmpty())
         add(FindingKind::DescriptionNoDate, discPath,
             QStringLiteral("В описании нет строки с датой (последняя строка пуста)."));
 }
@@ -694,6 +692,23 @@ QStringList infoBaseCountLines(const DiscCounts &counts)
             QString::number(c.plans),
             QString::number(counts.documents),
             counts.films < 0 ? QString() : QString::number(counts.films)};
+}
+
+DiscCounts countDisc(const DiscPaths &disc, int rangeStart, int rangeEnd)
+{
+    DiscCounts counts;
+    counts.album = countAlbum(disc, rangeStart, rangeEnd);
+    QList<Finding> ignored;
+    const QStringList books = readListFile(disc, disc::bookListFile(), true, ignored);
+    for (int b = 0; b < books.size(); ++b)
+        counts.documents += int(readListFile(disc,
+                                             QStringLiteral("TEXT\\") + disc::twoDigits(b) +
+                                                 QStringLiteral("\\TITLE.INI"),
+                                             true, ignored)
+                                    .size());
+    if (disc.exists(disc::filmListFile()))
+        counts.films = int(readListFile(disc, disc::filmListFile(), false, ignored).size());
+    return counts;
 }
 
 ValidationReport validateDisc(const DiscPaths &disc, const ValidateOptions &options)

@@ -75,6 +75,11 @@ ValidationReport validateDisc(const DiscPaths &disc, const ValidateOptions &opti
 QStringList readListFile(const DiscPaths &disc, const QString &discPath, bool iconLine,
                          QList<Finding> &findings, bool required = true);
 
+// The counts alone, without the checks: the album as the statistics count it, the article
+// titles of every book and the film titles. Throws Error when the theme list or a section list
+// cannot be read, as the statistics would stop there.
+DiscCounts countDisc(const DiscPaths &disc, int rangeStart, int rangeEnd);
+
 // The values lines 9, 11, 13, 15, 17 and 19 of the information base should hold, in that order
 // (line 19 empty when the film list is not on the disc).
 QStringList infoBaseCountLines(const DiscCounts &counts);
