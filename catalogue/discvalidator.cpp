@@ -9,12 +9,12 @@
 #include "platform/files/textfile.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/rtf/rtfreader.h"
-#include "platform/rtf/textlines.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -219,10 +219,14 @@ void Validator::checkDescription(const QString &fsPath, const QString &discPath)
         return;
     }
     // The dating line is the description's last line; one empty line at the very end is the
-    // one after the last paragraph break and does not count.
+    // one after the last paragraph break and does not count. Lines are taken at paragraph and
+    // line breaks: wrapping depends on the pane's width and never empties the last line.
     readRtf(bytes, m_doc);
-    const QList<TextLine> lines = countedLines(m_doc);
-    if (lines.isEmpty() || lineText(m_doc, lines.last()).trimmed().isEmpty())
+    QTextBlock block = m_doc.lastBlock();
+    if (block.isValid() && block.text().isEmpty())
+        block = block.previous();
+    const QString last = block.isValid() ? block.text().section(QChar(0x2028), -1) : QString();
+    if (last.trimmed().isEmpty())
         add(FindingKind::DescriptionNoDate, discPath,
             QStringLiteral("В описании нет строки с датой (последняя строка пуста)."));
 }
