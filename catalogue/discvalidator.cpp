@@ -50,7 +50,6 @@ bool sameSpelling(const DiscPaths &disc, const QString &discPath, const QString 
 
 struct Entry {
     QString real;
-    qint64 size = 0;
     bool dir = false;
 };
 
@@ -127,7 +126,7 @@ private:
     QHash<QString, Entry> readFolder(const QString &fsPath) const;
     const Entry *lookup(const QHash<QString, Entry> &entries, const QString &folder,
                         const QString &upperName);
-    void checkPicture(const QString &fsPath, const QString &discPath);
+    qint64 checkPicture(const QString &fsPath, const QString &discPath);
     void checkDescription(const QString &fsPath, const QString &discPath);
     void readInfoBase();
     void checkIniFolder();
@@ -166,8 +165,10 @@ QHash<QString, Entry> Validator::readFolder(const QString &fsPath) const
     QDirIterator it(fsPath, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
+        // The entry's type comes with the directory read; sizes are taken from the open files
+        // later, so the folder costs no status call per name.
         const QFileInfo info = it.fileInfo();
-        entries.insert(info.fileName().toUpper(), {info.fileName(), info.size(), info.isDir()});
+        entries.insert(info.fileName().toUpper(), {info.fileName(), info.isDir()});
     }
     return entries;
 }
@@ -184,19 +185,39 @@ const Entry *Validator::lookup(const QHash<QString, Entry> &entries, const QStri
     return &*it;
 }
 
-void Validator::checkPicture(const QString &fsPath, const QString &discPath)
+// Checks a picture and returns its file length (-1 when it cannot be opened). The file is opened
+// once: its length comes from the open file, and the header is read from its first bytes.
+qint64 Validator::checkPicture(const QString &fsPath, const QString &discPath)
 {
+    // Far more than any header the disc's pictures carry; a longer one is read from the file.
+    constexpr qint64 HeaderBytes = 64 * 1024;
+    QFile f(fsPath);
+    qint64 size = -1;
     try {
-        if (m_options.fullDecode)
-            JpegDecoder::forThisThread().decode(fsPath, QSize(1, 1));
-        else
-            JpegDecoder::naturalSize(fsPath);
+        if (!f.open(QIODevice::ReadOnly))
+            throw Error(f.errorString());
+        size = f.size();
+        if (size > JpegDecoder::MaxFileBytes)
+            throw Error(QStringLiteral("файл слишком велик для рисунка (%1 байт)").arg(size));
+        if (m_options.fullDecode) {
+            JpegDecoder::forThisThread().decode(f.readAll(), discPath, QSize(1, 1));
+        } else {
+            const QByteArray head = f.read(HeaderBytes);
+            try {
+                JpegDecoder::naturalSize(head, discPath);
+            } catch (const Error &) {
+                if (head.size() >= size)
+                    throw;
+                JpegDecoder::naturalSize(fsPath);
+            }
+        }
     } catch (const Error &e) {
         QString reason = e.message();
         reason.replace(fsPath, discPath);
         add(FindingKind::JpegDamaged, discPath,
             QStringLiteral("Рисунок не читается: %1").arg(reason));
     }
+    return size;
 }
 
 void Validator::checkDescription(const QString &fsPath, const QString &discPath)
@@ -398,23 +419,23 @@ void Validator::checkSection(int theme, int section, SectionCount &count)
                     .arg(m_rangeStart)
                     .arg(m_rangeEnd));
         }
+        qint64 sizes[4] = {-1, -1, -1, -1};
+        for (int k = 0; k < 4; ++k)
+            if (const Entry *e = place.files[k])
+                sizes[k] = checkPicture(*fsFolder + u'/' + e->real, folder + e->real.toUpper());
         if (shown.contains(number)) {
             for (int k = 0; k < 3; ++k) {
-                const Entry *e = place.files[k];
-                if (e && e->size > AlbumLimitBytes)
+                if (sizes[k] > AlbumLimitBytes)
                     add(FindingKind::PhotoTooLarge,
                         stem + QChar(u"SNP"[k]) + QStringLiteral(".JPG"),
                         QStringLiteral("Файл %1 байт: в альбоме вместо фотографии будет заглушка.")
-                            .arg(e->size));
+                            .arg(sizes[k]));
             }
-            if (s->size > StripLimitBytes && !place.files[3])
+            if (sizes[0] > StripLimitBytes && !place.files[3])
                 add(FindingKind::PreviewTooLarge, stem + QStringLiteral("S.JPG"),
                     QStringLiteral("Файл %1 байт без миниатюры: в предпросмотре будет заглушка.")
-                        .arg(s->size));
+                        .arg(sizes[0]));
         }
-        for (int k = 0; k < 4; ++k)
-            if (const Entry *e = place.files[k])
-                checkPicture(*fsFolder + u'/' + e->real, folder + e->real.toUpper());
         for (const Entry *rtf : place.rtf)
             checkDescription(*fsFolder + u'/' + rtf->real, folder + rtf->real.toUpper());
     }

@@ -175,6 +175,17 @@ QJsonObject countsJson(const PhotoCounts &c)
             {QStringLiteral("total"), c.total()}};
 }
 
+// Lines 9 to 19 of the information base as the disc's content gives them, by line number.
+QJsonObject infoBaseJson(const DiscCounts &counts)
+{
+    QJsonObject lines;
+    const QStringList values = infoBaseCountLines(counts);
+    for (int k = 0; k < values.size(); ++k)
+        if (!values[k].isEmpty())
+            lines.insert(QString::number(9 + 2 * k), values[k]);
+    return lines;
+}
+
 int runValidate(const QStringList &args, Output &o)
 {
     const Arguments a = parse(args, {QStringLiteral("--json"), QStringLiteral("--decode")}, false);
@@ -190,7 +201,8 @@ int runValidate(const QStringList &args, Output &o)
                                         {QStringLiteral("message"), f.message}});
         const QJsonObject root{{QStringLiteral("disc"), disc.root()},
                                {QStringLiteral("findings"), findings},
-                               {QStringLiteral("album"), countsJson(report.counts.album.counts)}};
+                               {QStringLiteral("album"), countsJson(report.counts.album.counts)},
+                               {QStringLiteral("infoBaseLines"), infoBaseJson(report.counts)}};
         o.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
     } else {
         for (const Finding &f : report.findings)
