@@ -35,8 +35,8 @@ SectionPhotoList readSectionIndex(const DiscPaths &disc, const QString &indexPat
     const auto path = disc.find(indexPath);
     QFile f(path.value_or(QString()));
     if (!path || !f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Невозможно прочитать файл \"%1\": %2")
-                        .arg(indexPath, f.errorString()));
+        throw Error(
+            QStringLiteral("Невозможно прочитать файл \"%1\": %2").arg(indexPath, f.errorString()));
     return parseSectionIndex(f.readAll());
 }
 
@@ -52,36 +52,55 @@ SectionLoadResult loadSectionPhotos(const DiscPaths &disc, const QString &folder
         result.indexModified = disc.modified(indexPath);
         result.photos = readSectionIndex(disc, indexPath);
     } else {
-        // Every NNNNNNS.JPG of the folder whose number lies in the range, ascending.
-        QList<int> numbers;
-        for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
-            const QString &n = it.key();
-            if (n.size() != 11 || n[6] != u'S' || !n.endsWith(QStringLiteral(".JPG")))
-                continue;
-            bool ok = false;
-            const int number = QStringView(n).left(6).toInt(&ok);
-            if (!ok || !std::all_of(n.begin(), n.begin() + 6, [](QChar c) { return c.isDigit(); }))
-                continue;
-            if (number >= rangeStart && number <= rangeEnd)
-                numbers.append(number);
-        }
-        std::sort(numbers.begin(), numbers.end());
-        for (int number : numbers)
-            if (!result.photos.append(photoname::make(folder, number, PhotoKind::Old)))
-                break;
+        result.photos = scanSectionListing(names, folder, rangeStart, rangeEnd);
     }
-    // The variants of the listed photographs. Names from the index may point into another
-    // section folder, so test each by its own folder's listing.
-    for (const QString &name : result.photos.names()) {
+    countSectionVariants(disc, folder, names, result.photos, result.newCount, result.planCount);
+    return result;
+}
+
+SectionPhotoList scanSectionListing(const QHash<QString, QString> &names, const QString &folder,
+                                    int rangeStart, int rangeEnd, int *leftOut)
+{
+    // Every NNNNNNS.JPG of the folder whose number lies in the range, ascending.
+    QList<int> numbers;
+    for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
+        const QString &n = it.key();
+        if (n.size() != 11 || n[6] != u'S' || !n.endsWith(QStringLiteral(".JPG")))
+            continue;
+        if (!std::all_of(n.begin(), n.begin() + 6, [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            continue;
+        const int number = QStringView(n).left(6).toInt();
+        if (number >= rangeStart && number <= rangeEnd)
+            numbers.append(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    SectionPhotoList photos;
+    int dropped = 0;
+    for (int number : numbers)
+        if (!photos.append(photoname::make(folder, number, PhotoKind::Old)))
+            ++dropped;
+    if (leftOut)
+        *leftOut = dropped;
+    return photos;
+}
+
+void countSectionVariants(const DiscPaths &disc, const QString &folder,
+                          const QHash<QString, QString> &names, const SectionPhotoList &photos,
+                          int &newCount, int &planCount)
+{
+    // Names from the index may point into another section folder, so test each by its own
+    // folder's listing.
+    newCount = 0;
+    planCount = 0;
+    for (const QString &name : photos.names()) {
         const QString own = name.left(6);
         const QHash<QString, QString> here = own == folder ? names : disc.listing(own);
         const QString stem = name.mid(6, 6);
         if (here.contains(stem + QStringLiteral("N.JPG")))
-            ++result.newCount;
+            ++newCount;
         if (here.contains(stem + QStringLiteral("P.JPG")))
-            ++result.planCount;
+            ++planCount;
     }
-    return result;
 }
 
 QByteArray sectionIndexBytes(const QStringList &names)

@@ -3,6 +3,7 @@
 #include "catalogue/photoname.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -34,9 +35,9 @@ struct SectionLoadResult {
     SectionPhotoList photos;
     int newCount = 0;
     int planCount = 0;
-    bool fromIndex = false;   // read from RAZDEL.IND rather than scanned
-    QString indexPath;        // the index file's disc path when fromIndex
-    QDateTime indexModified;  // its last-modification time
+    bool fromIndex = false;  // read from RAZDEL.IND rather than scanned
+    QString indexPath;       // the index file's disc path when fromIndex
+    QDateTime indexModified; // its last-modification time
 };
 
 // Reads the records of a section index file: 19 bytes each, the first 17 a photo name. A
@@ -53,6 +54,19 @@ SectionPhotoList readSectionIndex(const DiscPaths &disc, const QString &indexPat
 // counted for every listed photograph.
 SectionLoadResult loadSectionPhotos(const DiscPaths &disc, const QString &folder, int rangeStart,
                                     int rangeEnd);
+
+// The old photographs a scan of a section folder finds in its listing (upper-case name -> real
+// name, as DiscPaths::listing gives it): every NNNNNNS.JPG whose number lies in the range, both
+// ends included, ascending. At most 500 are kept; `leftOut`, when given, gets how many more
+// the folder holds.
+SectionPhotoList scanSectionListing(const QHash<QString, QString> &names, const QString &folder,
+                                    int rangeStart, int rangeEnd, int *leftOut = nullptr);
+
+// Counts the N and P variants of the listed photographs into newCount and planCount. `names` is
+// the listing of `folder`; a name in another folder is tested by that folder's own listing.
+void countSectionVariants(const DiscPaths &disc, const QString &folder,
+                          const QHash<QString, QString> &names, const SectionPhotoList &photos,
+                          int &newCount, int &planCount);
 
 // The index file's content for a list of names: one 17-character record and CR LF each.
 QByteArray sectionIndexBytes(const QStringList &names);

@@ -1,0 +1,122 @@
+// bench-statistics [--rounds N]
+//
+// The album statistics walk every section. The disc made here has 10 themes of 10 sections,
+// 50 places per section (5,000 old photographs, with new photographs, plan-schemes and
+// thumbnails besides), every other section with its RAZDEL.IND. Timed:
+//   - the count: countAlbum on a fresh DiscPaths (no listing cached from the round before);
+//   - the yardstick: one plain directory read (QDir::entryList) of each of the 100 section
+//     folders, nothing else.
+// The limit is twice the yardstick. Times are medians in milliseconds over the rounds, the
+// two calls taking turns within a round; the last line is the count's ratio to the limit.
+
+#include "catalogue/albumcount.h"
+#include "catalogue/photoname.h"
+#include "platform/files/discpaths.h"
+#include "tools/mkdisc/discbuilder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace kraeved;
+
+namespace {
+
+constexpr int Themes = 10;
+constexpr int SectionsPerTheme = 10;
+constexpr int PlacesPerSection = 50;
+
+void makeDisc(DiscBuilder &b)
+{
+    b.infoBase();
+    QStringList themes;
+    for (int t = 0; t < Themes; ++t) {
+        themes.append(QStringLiteral("Тема %1").arg(t));
+        QStringList sections;
+        for (int s = 0; s < SectionsPerTheme; ++s) {
+            sections.append(QStringLiteral("Раздел %1").arg(s));
+            QList<int> numbers;
+            for (int p = 0; p < PlacesPerSection; ++p) {
+                const int n = 192000 + p * 211;
+                numbers.append(n);
+                // Counting looks at names only, so the files hold a few bytes.
+                for (char k : {'S', 'I', p % 2 ? 'N' : 'P', p % 3 ? 'R' : 'N'})
+                    b.file(k == 'R' ? DiscBuilder::photoName(t, s, n, 'S')
+                                          .replace(QStringLiteral("S.JPG"), QStringLiteral("S.RTF"))
+                                    : DiscBuilder::photoName(t, s, n, k),
+                           "x");
+            }
+            if (s % 2 == 0)
+                b.sectionIndex(t, s, numbers);
+        }
+        b.sections(t, sections);
+    }
+    b.themes(themes);
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    int rounds = 21;
+    const QStringList args = app.arguments();
+    if (const qsizetype i = args.indexOf(QStringLiteral("--rounds")); i > 0 && i + 1 < args.size())
+        rounds = std::max(1, args[i + 1].toInt());
+
+    QTemporaryDir dir;
+    DiscBuilder b(dir.path());
+    makeDisc(b);
+    QStringList folders;
+    for (int t = 0; t < Themes; ++t)
+        for (int s = 0; s < SectionsPerTheme; ++s)
+            folders.append(dir.path() + u'/' + DiscBuilder::twoDigits(t) + u'/' +
+                           DiscBuilder::twoDigits(s));
+
+    PhotoCounts counted;
+    qsizetype entries = 0;
+    const auto count = [&] {
+        const DiscPaths disc(dir.path());
+        counted = countAlbum(disc, 192000, 205100).counts;
+    };
+    const auto readFolders = [&] {
+        entries = 0;
+        for (const QString &f : folders)
+            entries += QDir(f)
+                           .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                      QDir::System)
+                           .size();
+    };
+    count();
+    readFolders();
+    std::vector<double> countMs, readMs, ratios;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer t;
+        t.start();
+        count();
+        countMs.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        readFolders();
+        readMs.push_back(t.nsecsElapsed() / 1e6);
+        ratios.push_back(countMs.back() / readMs.back());
+    }
+    std::printf("disc: %d sections, %d old, %d new, %d plan-schemes; %lld directory entries\n",
+                Themes * SectionsPerTheme, counted.old, counted.news, counted.plans,
+                static_cast<long long>(entries));
+    std::printf("count album (statistics):      %8.2f ms\n", median(countMs));
+    std::printf("one directory read per section: %7.2f ms\n", median(readMs));
+    std::printf("limit (2x directory reads):     %7.2f ms\n", 2 * median(readMs));
+    std::printf("ratio to limit: %.2f\n", median(ratios) / 2.0);
+    return counted.old == Themes * SectionsPerTheme * PlacesPerSection ? 0 : 1;
+}

@@ -1,0 +1,334 @@
+#include "tools/kraeved-tool/toolcommands.h"
+
+#include "catalogue/disclayout.h"
+#include "catalogue/discvalidator.h"
+#include "catalogue/infobase.h"
+#include "catalogue/photoname.h"
+#include "catalogue/sectionindex.h"
+#include "catalogue/thumbnails.h"
+#include "platform/files/discpaths.h"
+#include "platform/files/error.h"
+#include "platform/files/textfile.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace kraeved::tool {
+
+namespace {
+
+class UsageFailure : public std::exception {
+public:
+    explicit UsageFailure(QString text) : message(std::move(text)) {}
+    QString message;
+};
+
+struct Arguments {
+    QString command;
+    QString disc;
+    QStringList flags;
+    QString section; // --section TT\SS
+};
+
+Arguments parse(const QStringList &args, const QStringList &allowedFlags, bool sectionOption)
+{
+    Arguments a;
+    a.command = args.value(0);
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (sectionOption && arg == u"--section") {
+            if (++i >= args.size())
+                throw UsageFailure(QStringLiteral("после --section нужен раздел вида TT\\SS"));
+            a.section = args[i];
+        } else if (sectionOption && arg.startsWith(u"--section=")) {
+            a.section = arg.mid(10);
+        } else if (arg.startsWith(u"-")) {
+            if (!allowedFlags.contains(arg))
+                throw UsageFailure(QStringLiteral("неизвестный параметр %1").arg(arg));
+            a.flags.append(arg);
+        } else if (a.disc.isEmpty()) {
+            a.disc = arg;
+        } else {
+            throw UsageFailure(QStringLiteral("лишний аргумент %1").arg(arg));
+        }
+    }
+    if (a.disc.isEmpty())
+        throw UsageFailure(QStringLiteral("не указана папка диска"));
+    if (!QFileInfo(a.disc).isDir())
+        throw Error(QStringLiteral("Папка диска \"%1\" не найдена.").arg(a.disc));
+    return a;
+}
+
+// The number range of INI\KRAEVED.INF, as the program reads it at start.
+std::pair<int, int> numberRange(const DiscPaths &disc)
+{
+    InfoBase info;
+    info.setLines(readDiscTextLines(disc, disc::infoBaseFile()));
+    return {info.rangeStart(), info.rangeEnd()};
+}
+
+// Every section folder the theme and section lists name, in list order.
+QStringList listedSections(const DiscPaths &disc, Output &o)
+{
+    if (!disc.isFile(disc::themeListFile()))
+        throw Error(QStringLiteral("Файл \"%1\" не найден.").arg(disc::themeListFile()));
+    QList<Finding> problems;
+    QStringList folders;
+    const QStringList themes = readListFile(disc, disc::themeListFile(), false, problems);
+    for (int i = 0; i < themes.size(); ++i) {
+        const QStringList sections = readListFile(
+            disc, disc::twoDigits(i) + QStringLiteral("\\RAZDEL.INI"), false, problems);
+        for (int j = 0; j < sections.size(); ++j)
+            folders.append(photoname::sectionFolder(i, j));
+    }
+    for (const Finding &f : problems)
+        if (f.kind == FindingKind::MissingFile)
+            o.err << f.path << QStringLiteral(": ") << f.message << Qt::endl;
+    return folders;
+}
+
+class Progress {
+public:
+    Progress(Output &o, int total) : m_o(o), m_total(total) {}
+    ~Progress()
+    {
+        if (m_o.terminal && m_drawn)
+            m_o.out << u'\n' << Qt::flush;
+    }
+    // One step done: on a terminal the bar is redrawn, otherwise the line is printed.
+    void step(const QString &line)
+    {
+        ++m_done;
+        if (!m_o.terminal) {
+            m_o.out << line << Qt::endl;
+            return;
+        }
+        constexpr int width = 30;
+        const int filled = m_total ? m_done * width / m_total : width;
+        m_o.out << u'\r' << u'[' << QString(filled, u'#') << QString(width - filled, u'.')
+                << QStringLiteral("] ") << m_done << u'/' << m_total << u' '
+                << line.left(40).leftJustified(40) << Qt::flush;
+        m_drawn = true;
+    }
+    // A message that must stay on screen (an error): printed on its own line.
+    void note(const QString &line)
+    {
+        if (m_o.terminal && m_drawn)
+            m_o.out << u'\n';
+        m_drawn = false;
+        m_o.err << line << Qt::endl;
+    }
+
+private:
+    Output &m_o;
+    int m_total;
+    int m_done = 0;
+    bool m_drawn = false;
+};
+
+int runIndex(const QStringList &args, Output &o)
+{
+    const Arguments a = parse(args, {}, true);
+    const DiscPaths disc(a.disc);
+    const auto [start, end] = numberRange(disc);
+    QStringList folders;
+    if (!a.section.isEmpty()) {
+        static const QRegularExpression form(QStringLiteral("^(\\d\\d)[\\\\/](\\d\\d)[\\\\/]?$"));
+        const auto m = form.match(a.section);
+        if (!m.hasMatch())
+            throw UsageFailure(QStringLiteral("раздел указывается как TT\\SS, например 00\\03"));
+        folders.append(m.captured(1) + u'\\' + m.captured(2) + u'\\');
+    } else {
+        folders = listedSections(disc, o);
+    }
+    int failed = 0;
+    Progress progress(o, int(folders.size()));
+    for (const QString &folder : folders) {
+        try {
+            const SectionIndexResult r = indexSection(disc, folder, start, end);
+            QString line = QStringLiteral("%1: %2 старых, %3 новых, %4 план-схем")
+                               .arg(r.indexPath)
+                               .arg(r.oldCount())
+                               .arg(r.newCount)
+                               .arg(r.planCount);
+            if (r.leftOut > 0)
+                line += QStringLiteral(" (не вошли в индекс: %1)").arg(r.leftOut);
+            progress.step(line);
+        } catch (const Error &e) {
+            ++failed;
+            progress.note(e.message());
+            progress.step(folder);
+        }
+    }
+    return failed ? Findings : Clean;
+}
+
+QJsonObject countsJson(const PhotoCounts &c)
+{
+    return {{QStringLiteral("old"), c.old},
+            {QStringLiteral("new"), c.news},
+            {QStringLiteral("plans"), c.plans},
+            {QStringLiteral("total"), c.total()}};
+}
+
+// Lines 9 to 19 of the information base as the disc's content gives them, by line number.
+QJsonObject infoBaseJson(const DiscCounts &counts)
+{
+    QJsonObject lines;
+    const QStringList values = infoBaseCountLines(counts);
+    for (int k = 0; k < values.size(); ++k)
+        if (!values[k].isEmpty())
+            lines.insert(QString::number(9 + 2 * k), values[k]);
+    return lines;
+}
+
+int runValidate(const QStringList &args, Output &o)
+{
+    const Arguments a = parse(args, {QStringLiteral("--json"), QStringLiteral("--decode")}, false);
+    const DiscPaths disc(a.disc);
+    ValidateOptions options;
+    options.fullDecode = a.flags.contains(u"--decode");
+    const ValidationReport report = validateDisc(disc, options);
+    if (a.flags.contains(u"--json")) {
+        QJsonArray findings;
+        for (const Finding &f : report.findings)
+            findings.append(QJsonObject{{QStringLiteral("kind"), findingCode(f.kind)},
+                                        {QStringLiteral("path"), f.path},
+                                        {QStringLiteral("message"), f.message}});
+        const QJsonObject root{{QStringLiteral("disc"), disc.root()},
+                               {QStringLiteral("findings"), findings},
+                               {QStringLiteral("album"), countsJson(report.counts.album.counts)},
+                               {QStringLiteral("infoBaseLines"), infoBaseJson(report.counts)}};
+        o.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    } else {
+        for (const Finding &f : report.findings)
+            o.out << u'[' << findingCode(f.kind) << QStringLiteral("] ") << f.path
+                  << QStringLiteral(": ") << f.message << Qt::endl;
+        if (report.findings.isEmpty())
+            o.out << QStringLiteral("Замечаний нет.") << Qt::endl;
+        else
+            o.out << QStringLiteral("Замечаний: %1.").arg(report.findings.size()) << Qt::endl;
+    }
+    return report.findings.isEmpty() ? Clean : Findings;
+}
+
+int runStats(const QStringList &args, Output &o)
+{
+    const Arguments a = parse(args, {}, false);
+    const DiscPaths disc(a.disc);
+    const auto [start, end] = numberRange(disc);
+    const DiscCounts counts = countDisc(disc, start, end);
+    const auto summary = [](const PhotoCounts &c) {
+        return QStringLiteral("%1 фото: %2с, %3н, %4п")
+            .arg(c.total())
+            .arg(c.old)
+            .arg(c.news)
+            .arg(c.plans);
+    };
+    for (const ThemeCount &t : counts.album.themes) {
+        o.out << QStringLiteral("%1 %2 (всего %3 разделов): %4")
+                     .arg(disc::twoDigits(t.index), t.title)
+                     .arg(t.sections.size())
+                     .arg(summary(t.counts))
+              << Qt::endl;
+        for (const SectionCount &s : t.sections)
+            o.out << QStringLiteral("    %1 %2: %3%4")
+                         .arg(s.folder, s.title, summary(s.counts),
+                              s.fromIndex ? QStringLiteral(" (по индексу)")
+                                          : QStringLiteral(" (поиск по диапазону)"))
+                  << Qt::endl;
+    }
+    o.out << QStringLiteral("Итого: %1").arg(summary(counts.album.counts)) << Qt::endl;
+    o.out << QStringLiteral("Строки 9-19 файла %1 по содержимому диска:").arg(disc::infoBaseFile())
+          << Qt::endl;
+    const QStringList lines = infoBaseCountLines(counts);
+    const QString names[] = {
+        QStringLiteral("всего фотографий"), QStringLiteral("старых"), QStringLiteral("новых"),
+        QStringLiteral("план-схем"),        QStringLiteral("статей"), QStringLiteral("фильмов")};
+    for (int k = 0; k < lines.size(); ++k)
+        o.out << QStringLiteral("%1: %2")
+                     .arg(9 + 2 * k, 2)
+                     .arg(lines[k].isEmpty() ? QStringLiteral("(списка фильмов на этом диске нет)")
+                                             : lines[k])
+              << QStringLiteral("    (%1)").arg(names[k]) << Qt::endl;
+    return Clean;
+}
+
+int runThumbs(const QStringList &args, Output &o)
+{
+    const Arguments a = parse(args, {QStringLiteral("--force")}, false);
+    const DiscPaths disc(a.disc);
+    const auto [start, end] = numberRange(disc);
+    const QStringList folders = listedSections(disc, o);
+    const bool force = a.flags.contains(u"--force");
+    int made = 0, failed = 0;
+    Progress progress(o, int(folders.size()));
+    for (const QString &folder : folders) {
+        const ThumbnailRun r = makeSectionThumbnails(disc, folder, start, end, force);
+        made += r.made;
+        failed += int(r.failures.size());
+        for (const QString &failure : r.failures)
+            progress.note(failure);
+        progress.step(QStringLiteral("%1: сделано миниатюр %2, уже были %3")
+                          .arg(folder)
+                          .arg(r.made)
+                          .arg(r.present));
+    }
+    o.out << QStringLiteral("Сделано миниатюр: %1.").arg(made) << Qt::endl;
+    return failed ? Findings : Clean;
+}
+
+} // namespace
+
+QString usage()
+{
+    return QStringLiteral(
+        "Использование: kraeved-tool КОМАНДА [ПАРАМЕТРЫ] ДИСК\n"
+        "\n"
+        "Команды:\n"
+        "  index [--section TT\\SS] ДИСК   записать RAZDEL.IND одного или всех разделов\n"
+        "  validate [--json] [--decode] ДИСК\n"
+        "                                 проверить диск; --decode декодирует рисунки целиком\n"
+        "  stats ДИСК                     количество фотографий по темам и разделам и\n"
+        "                                 строки 9-19 файла INI\\KRAEVED.INF по диску\n"
+        "  thumbs [--force] ДИСК          сделать недостающие миниатюры (I, 99x66);\n"
+        "                                 --force переделывает все\n"
+        "  --help                         эта справка\n"
+        "\n"
+        "Код выхода: 0 - готово, замечаний нет; 1 - есть замечания или ошибки в разделах;\n"
+        "2 - ошибка в параметрах или диск не читается.\n");
+}
+
+int run(const QStringList &args, Output &o)
+{
+    const QString command = args.value(0);
+    if (command == u"--help" || command == u"-h" || command == u"help") {
+        o.out << usage();
+        return Clean;
+    }
+    try {
+        if (command == u"index")
+            return runIndex(args, o);
+        if (command == u"validate")
+            return runValidate(args, o);
+        if (command == u"stats")
+            return runStats(args, o);
+        if (command == u"thumbs")
+            return runThumbs(args, o);
+        throw UsageFailure(command.isEmpty()
+                               ? QStringLiteral("не указана команда")
+                               : QStringLiteral("неизвестная команда %1").arg(command));
+    } catch (const UsageFailure &e) {
+        o.err << QStringLiteral("kraeved-tool: %1\n\n").arg(e.message) << usage() << Qt::flush;
+        return UsageError;
+    } catch (const Error &e) {
+        o.err << QStringLiteral("kraeved-tool: %1").arg(e.message()) << Qt::endl;
+        return UsageError;
+    }
+}
+
+} // namespace kraeved::tool
