@@ -1,6 +1,8 @@
 #include "app/launcher.h"
 
+#include "platform/files/atomicfile.h"
 #include "platform/files/discpaths.h"
+#include "platform/files/error.h"
 #include "platform/widgets/messages.h"
 
 #include <QCoreApplication>
@@ -9,35 +11,38 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace kraeved {
 
 CopyResult installProgramCopy(const QString &source, const QString &target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return CopyResult::Busy;
-    // Clear a read-only attribute so that an old copy is overwritten without complaint.
+    // Clear a read-only attribute so that an old copy is overwritten without complaint (and
+    // so that the probe below meets the running state, not the permission).
     if (QFileInfo::exists(target))
         QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return CopyResult::Busy;
-    char buffer[1 << 16];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0)
-            return CopyResult::Busy;
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n)
-            return CopyResult::Busy;
+    // A running executable cannot be opened for writing (ETXTBSY). The copy itself is
+    // replaced by a rename, which would succeed under a running program, so ask first; the
+    // probe neither truncates nor changes the old copy.
+    const QByteArray native = QFile::encodeName(target);
+    const int probe = ::open(native.constData(), O_WRONLY | O_CLOEXEC);
+    if (probe >= 0)
+        ::close(probe);
+    else if (errno == ETXTBSY)
+        return {CopyResult::Busy, {}};
+    try {
+        copyFileAtomically(source, target);
+    } catch (const Error &e) {
+        return {CopyResult::Failed, e.message()};
     }
-    out.close();
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                       QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                       QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                       QFileDevice::ExeOther);
-    return out.error() == QFileDevice::NoError ? CopyResult::Copied : CopyResult::Busy;
+    return {CopyResult::Copied, {}};
 }
 
 bool isMainStageArgument(const QStringList &arguments)
@@ -53,9 +58,15 @@ int runLauncher(const QStringList &passOn)
     const QString target = QDir(systemFolder()).filePath(name);
     const CopyResult copied = installProgramCopy(source, target);
     QCoreApplication::processEvents();
-    if (copied != CopyResult::Copied) {
+    if (copied.status == CopyResult::Busy) {
         showMessage(nullptr, QMessageBox::Critical, target,
                     QStringLiteral("Программа уже запущена или некорректно завершена"));
+        return 1;
+    }
+    if (copied.status == CopyResult::Failed) {
+        showMessage(nullptr, QMessageBox::Critical, target,
+                    QStringLiteral("Не удалось скопировать программу в \"%1\".\n%2")
+                        .arg(target, copied.reason));
         return 1;
     }
     QStringList args{QStringLiteral("WIN")};

@@ -6,11 +6,20 @@
 namespace kraeved {
 
 // The result of installing the program's copy into the system folder.
-enum class CopyResult { Copied, Busy };
+struct CopyResult {
+    enum Status {
+        Copied, // the copy is in place and executable
+        Busy,   // the old copy is running: it is left alone
+        Failed, // the copy could not be written (full disc, no access); the old one is kept
+    };
+    Status status = Failed;
+    QString reason; // with Failed: a message naming the file and the system's reason
+};
 
-// Copies the executable `source` onto `target`, overwriting it in place (a read-only copy
-// left from an earlier run too) and making it executable. A copy that is running cannot be
-// opened for writing: that gives Busy.
+// Copies the executable `source` onto `target` (a read-only copy left from an earlier run is
+// replaced too) and makes it executable. The new copy replaces the old one only when written
+// whole, so a full disc never leaves a torn executable. A copy that is running cannot be
+// opened for writing: that gives Busy and leaves it alone.
 CopyResult installProgramCopy(const QString &source, const QString &target);
 
 // True when the first argument selects the main stage: its first three characters are "WIN".

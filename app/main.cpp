@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <clocale>
+#include <cstdio>
 
 using namespace kraeved;
 
@@ -66,18 +67,27 @@ int main(int argc, char **argv)
     options.maintainer = cmd.maintainer;
     options.screenshotPath = cmd.screenshot;
     int code = 0;
+    bool screenshotSaved = true;
     const bool started = runGuarded(nullptr, [&] {
         auto stage = startMainStage(QDir::currentPath(), systemFolder(), options);
         QObject::connect(stage.get(), &MainStage::finished, &app, &QApplication::quit);
         if (!options.screenshotPath.isEmpty()) {
-            QObject::connect(stage.get(), &MainStage::loaded, stage.get(), [&stage, &options] {
-                QTimer::singleShot(1500, stage.get(), [&stage, &options] {
-                    stage->form1().grab().save(options.screenshotPath);
+            QObject::connect(stage.get(), &MainStage::loaded, stage.get(), [&] {
+                QTimer::singleShot(1500, stage.get(), [&] {
+                    screenshotSaved = stage->form1().grab().save(options.screenshotPath);
+                    if (!screenshotSaved)
+                        std::fprintf(
+                            stderr, "kraeved: %s\n",
+                            qUtf8Printable(
+                                QStringLiteral("Невозможно записать снимок окна в файл \"%1\"")
+                                    .arg(options.screenshotPath)));
                     stage->form1().close();
                 });
             });
         }
         code = app.exec();
     });
-    return started ? code : 1;
+    if (!started || !screenshotSaved)
+        return 1;
+    return code;
 }

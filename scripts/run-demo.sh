@@ -7,8 +7,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build"
 
 "$top/scripts/setup-deps.sh"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --target kraeved kraeved-mkdisc
+cd "$top"
+cmake --preset default
+cmake --build --preset default --target kraeved kraeved-mkdisc
 
 demo="$build/demo-disc"
 if [ ! -f "$demo/INI/KRAEVED.INF" ]; then
@@ -23,5 +24,8 @@ fi
 shot="$build/kraeved-screenshot.png"
 export KRAEVED_WINDIR="${KRAEVED_WINDIR:-$build/demo-system}"
 cd "$demo"
-xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/kraeved" WIN --screenshot "$shot" "$@"
+if ! xvfb-run -a -s "-screen 0 1024x768x24" "$build/app/kraeved" WIN --screenshot "$shot" "$@"; then
+  echo "The program failed, or could not save the screenshot $shot." >&2
+  exit 1
+fi
 echo "Screenshot of the main window: $shot"

@@ -1,28 +1,71 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test: a normal build with all tests,
-# then an AddressSanitizer + UndefinedBehaviorSanitizer build with the widget-free tests and a
-# bounded fuzzing run of the RTF reader.
+# Installs what is needed, checks the formatting of the last commit's changes, builds everything
+# and runs every test: a normal build (warnings are errors) with all tests, then an
+# AddressSanitizer + UndefinedBehaviorSanitizer build with all tests again (the widget tests on
+# the offscreen platform) and a bounded fuzzing run of the RTF reader. The builds and test runs
+# use the presets of CMakePresets.json ("ci" and "asan"). Prints the time of every stage.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+cd "$top"
 
+stage_start=$SECONDS
+stage_name=""
+times=()
+stage() {
+  if [ -n "$stage_name" ]; then
+    times+=("$(printf '%-22s %4d s' "$stage_name" $((SECONDS - stage_start)))")
+  fi
+  stage_name=$1
+  stage_start=$SECONDS
+  [ -n "$stage_name" ] && echo "== $stage_name"
+  return 0
+}
+report_times() {
+  stage ""
+  echo "== time per stage"
+  printf '%s\n' "${times[@]}"
+}
+trap report_times EXIT
+
+stage "dependencies"
 "$top/scripts/setup-deps.sh"
 
-echo "== normal build"
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$top/build" -j "$jobs"
-(cd "$top/build" && ctest --output-on-failure -j "$jobs" --timeout 600)
+stage "formatting"
+# Only the lines changed since the previous commit are checked, so older code is not reformatted
+# wholesale. A clone with a single commit (or none) has nothing to compare with.
+if ! git rev-parse -q --verify HEAD~1 >/dev/null 2>&1; then
+  echo "skipped: no previous commit to compare with"
+elif ! command -v git-clang-format >/dev/null; then
+  echo "git-clang-format is not installed (package clang-format)" >&2
+  exit 1
+else
+  diff=$(git clang-format --diff --extensions c,cc,cpp,h,hpp HEAD~1 -- 2>&1) || true
+  case "$diff" in
+    "" | *"no modified files to format"* | *"did not modify any files"*)
+      echo "the changed lines are formatted" ;;
+    *)
+      echo "$diff"
+      echo "The changed lines are not formatted: run 'git clang-format HEAD~1'." >&2
+      exit 1 ;;
+  esac
+fi
 
-echo "== sanitizer build"
-cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
-cmake --build "$top/build-asan" -j "$jobs"
-(cd "$top/build-asan" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs" -L logic --timeout 900)
+stage "normal build"
+cmake --preset ci
+cmake --build --preset ci -j "$jobs"
+
+stage "normal tests"
+ctest --preset ci -j "$jobs"
+
+stage "sanitizer build"
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+
+stage "sanitizer tests"
+ctest --preset asan -j "$jobs"
 
 if [ -x "$top/scripts/fuzz-rtf.sh" ]; then
-  echo "== fuzzing the RTF reader"
+  stage "fuzzing the RTF reader"
   "$top/scripts/fuzz-rtf.sh" "${KRAEVED_FUZZ_SECONDS:-60}"
 fi

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format git
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins
   libjpeg62-turbo-dev libmpv-dev
   fonts-liberation fonts-dejavu-core

@@ -1,11 +1,11 @@
 #include "platform/files/textfile.h"
 
+#include "platform/files/atomicfile.h"
 #include "platform/files/cp1251.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace kraeved {
 
@@ -57,10 +57,7 @@ void writeTextLines(const QString &filePath, const QStringList &lines)
         bytes += encodeCp1251(line);
         bytes += "\r\n";
     }
-    QSaveFile f(filePath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw Error(QStringLiteral("Невозможно записать файл \"%1\": %2")
-                        .arg(filePath, f.errorString()));
+    writeFileAtomically(filePath, bytes);
 }
 
 } // namespace kraeved

@@ -1,7 +1,7 @@
 #include "platform/rtf/rtfwriter.h"
 
+#include "platform/files/atomicfile.h"
 #include "platform/files/cp1251.h"
-#include "platform/files/error.h"
 #include "platform/rtf/rtfformat.h"
 
 #include <QBuffer>
@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -593,13 +592,7 @@ QByteArray writeRtf(const QTextDocumentFragment &fragment, const QTextDocument *
 
 void saveRtfFile(const QTextDocument &doc, const QString &path)
 {
-    const QByteArray rtf = writeRtf(doc);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Не удалось создать файл %1: %2").arg(path, file.errorString()));
-    if (file.write(rtf) != rtf.size() || !file.commit())
-        throw Error(
-            QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()));
+    writeFileAtomically(path, writeRtf(doc));
 }
 
 } // namespace kraeved

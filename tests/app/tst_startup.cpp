@@ -5,6 +5,7 @@
 #include "app/usagenotice.h"
 #include "catalogue/catalogueview.h"
 #include "platform/files/textfile.h"
+#include "tests/support/fulldisc.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "ui/tform1.h"
@@ -438,16 +439,56 @@ private Q_SLOTS:
         // A read-only copy left from an earlier run is overwritten.
         DiscBuilder::writeFile(target, "old");
         QFile::setPermissions(target, QFileDevice::ReadOwner);
-        QCOMPARE(installProgramCopy(QStringLiteral("/bin/sleep"), target), CopyResult::Copied);
+        QCOMPARE(installProgramCopy(QStringLiteral("/bin/sleep"), target).status,
+                 CopyResult::Copied);
         QCOMPARE(QFileInfo(target).size(), QFileInfo("/bin/sleep").size());
         QVERIFY(QFileInfo(target).isExecutable());
         // A copy that is running cannot be replaced: the second start gives up.
         QProcess running;
         running.start(target, {"30"});
         QVERIFY(running.waitForStarted());
-        QCOMPARE(installProgramCopy(QStringLiteral("/bin/true"), target), CopyResult::Busy);
+        QCOMPARE(installProgramCopy(QStringLiteral("/bin/true"), target).status, CopyResult::Busy);
         running.kill();
         running.waitForFinished();
+        QCOMPARE(QFileInfo(target).size(), QFileInfo("/bin/sleep").size());
+    }
+
+    // A full disc: the old copy stays whole and the launcher says that copying failed and
+    // why, not that the program is already running.
+    void launcherCopyOnAFullDisc()
+    {
+        QTemporaryDir dir;
+        qputenv("KRAEVED_WINDIR", dir.path().toLocal8Bit());
+        const QString target =
+            dir.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+        DiscBuilder::writeFile(target, "old copy");
+        QList<MessageRequest> shown;
+        setMessageResponder([&shown](const MessageRequest &r) {
+            shown << r;
+            return QMessageBox::Ok;
+        });
+        CopyResult copied;
+        int code = 0;
+        {
+            FullDisc full;
+            QVERIFY(full.active());
+            copied = installProgramCopy(QStringLiteral("/bin/sleep"), target);
+            code = runLauncher({});
+        }
+        setMessageResponder({});
+        qunsetenv("KRAEVED_WINDIR");
+        QCOMPARE(copied.status, CopyResult::Failed);
+        QVERIFY2(copied.reason.contains(target), qPrintable(copied.reason));
+        QCOMPARE(code, 1);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, target);
+        QVERIFY2(shown[0].text.startsWith(QStringLiteral("Не удалось скопировать программу")),
+                 qPrintable(shown[0].text));
+        QVERIFY(shown[0].text.contains(copied.reason));
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old copy"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
     }
 
     void noticeRuns()

@@ -21,3 +21,7 @@ echo "screenshot: $size bytes"
 test "$size" -gt 20000
 # The run was counted and the settings written at close.
 grep -q . "$work/system/KRAEVED.INI"
+# A screenshot that cannot be saved is a failure, not a silent success.
+if timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$kraeved" WIN --screenshot "$work/no/such/folder/shot.png"; then
+  echo "a screenshot that could not be saved was reported as success"; exit 1
+fi

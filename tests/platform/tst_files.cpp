@@ -1,7 +1,10 @@
+#include "platform/files/atomicfile.h"
 #include "platform/files/cp1251.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/files/textfile.h"
+#include "settings/settingsfile.h"
+#include "tests/support/fulldisc.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,6 +97,78 @@ private Q_SLOTS:
         } catch (const Error &e) {
             QVERIFY(e.message().contains("MISSING.INI"));
         }
+    }
+
+    void writersKeepTheOldFileOnAFullDisc_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<int>("size"); // of the new contents
+        // Small contents stay in Qt's write buffer until the final flush; large ones are
+        // written straight away. Both failures must be caught.
+        QTest::newRow("bytes, buffered") << "bytes" << 100;
+        QTest::newRow("bytes, large") << "bytes" << (1 << 20);
+        QTest::newRow("copy, large") << "copy" << (1 << 20);
+        QTest::newRow("text lines") << "lines" << 100;
+        QTest::newRow("settings file") << "settings" << 0;
+    }
+
+    void writersKeepTheOldFileOnAFullDisc()
+    {
+        QFETCH(QString, writer);
+        QFETCH(int, size);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("KRAEVED.INI");
+        const QByteArray old = "1\r\nold settings\r\n";
+        writeBytes(path, old);
+        const QByteArray fresh(size, 'n');
+        const QString source = dir.filePath("source.bin");
+        writeBytes(source, fresh);
+        {
+            FullDisc full;
+            QVERIFY(full.active());
+            try {
+                if (writer == "bytes")
+                    writeFileAtomically(path, fresh);
+                else if (writer == "copy")
+                    copyFileAtomically(source, path);
+                else if (writer == "lines")
+                    writeTextLines(path, QStringList(size, QStringLiteral("новое")));
+                else
+                    SettingsFile(QStringList(SettingsFile::LineCount, "2"), path).save(path);
+                QFAIL("a write to a full disc reported success");
+            } catch (const Error &e) {
+                QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+            }
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+        // No temporary file is left behind.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+                 (QStringList{"KRAEVED.INI", "source.bin"}));
+    }
+
+    void atomicWriteReplacesAndCreates()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.txt");
+        writeBytes(path, "old contents");
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        writeFileAtomically(path, "new");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("new"));
+        QCOMPARE(f.permissions() & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString copy = dir.filePath("b.txt");
+        copyFileAtomically(path, copy);
+        QCOMPARE(QFileInfo(copy).size(), 3);
+        try {
+            copyFileAtomically(dir.filePath("missing"), copy);
+            QFAIL("no error for a missing source");
+        } catch (const Error &e) {
+            QVERIFY(e.message().contains("missing"));
+        }
+        QCOMPARE(QFileInfo(copy).size(), 3);
     }
 
     void discPathResolves_data()

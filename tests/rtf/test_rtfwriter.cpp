@@ -6,8 +6,10 @@
 #include "platform/rtf/rtfwriter.h"
 #include "platform/rtf/textlines.h"
 #include "tests/rtf/signature.h"
+#include "tests/support/fulldisc.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -283,12 +285,33 @@ void TestRtfWriter::saveErrors()
     QFile f(good);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), writeRtf(doc));
+    f.close();
     const QString bad = dir.filePath(QStringLiteral("no/such/folder/out.rtf"));
     try {
         saveRtfFile(doc, bad);
         QFAIL("no error for an impossible path");
     } catch (const Error &e) {
         QVERIFY(e.message().contains(bad));
+    }
+    // A full disc: the failure is reported and the saved file stays as it was.
+    const QByteArray saved = writeRtf(doc);
+    QTextDocument longer;
+    longer.setPlainText(QString(100000, QLatin1Char('x')));
+    for (QTextDocument *d : {&doc, &longer}) {
+        {
+            FullDisc full;
+            QVERIFY(full.active());
+            try {
+                saveRtfFile(*d, good);
+                QFAIL("a write to a full disc reported success");
+            } catch (const Error &e) {
+                QVERIFY2(e.message().contains(good), qPrintable(e.message()));
+            }
+        }
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), saved);
+        f.close();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.rtf"});
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QPieSlice>
 
+#include "frame/arrangement.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
@@ -529,6 +530,32 @@ private Q_SLOTS:
         auto *w = qobject_cast<QWidget *>(control(formName, name));
         QVERIFY(w);
         QCOMPARE(w->pos(), pos);
+    }
+
+    // Every control the window arrangement places exists on the main window under that name
+    // and is a widget: a misspelt name would silently leave a control at its design place.
+    void arrangementNamesControls_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("1024x768") << QSize(1024, 768) << QSize(1016, 707);
+        QTest::newRow("1280x1024 small window") << QSize(1280, 1024) << QSize(792, 500);
+        QTest::newRow("1280x1024") << QSize(1280, 1024) << QSize(1272, 963);
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << QSize(1912, 1000);
+    }
+
+    void arrangementNamesControls()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, client);
+        ArrangementInputs in;
+        in.screen = screen;
+        in.client = client;
+        const Arrangement a = arrangeMainWindow(in);
+        QVERIFY(!a.placements.isEmpty());
+        for (const Placement &p : a.placements)
+            QVERIFY2(f1->findChild<QWidget *>(p.control),
+                     qPrintable(QStringLiteral("no control named %1").arg(p.control)));
     }
 
     void windowSizes()
