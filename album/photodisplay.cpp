@@ -4,15 +4,15 @@
 
 #include "album/albumcursor.h"
 #include "album/effects.h"
+#include "album/picturegate.h"
 #include "catalogue/disclayout.h"
+#include "media/soundservice.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/widgets/messages.h"
-#include "media/soundservice.h"
 #include "ui/formkit.h"
 #include "ui/tform1.h"
-#include "ui/tform5.h"
 #include "ui/uitexts.h"
 
 #include <QCoreApplication>
@@ -24,9 +24,9 @@
 
 namespace kraeved {
 
-PhotoDisplay::PhotoDisplay(TForm1 &form, const TForm5 &photoSearch, const DiscPaths &disc,
+PhotoDisplay::PhotoDisplay(TForm1 &form, const PictureGate &pictures, const DiscPaths &disc,
                            const AlbumCursor &cursor, SoundService &sound, Effects &effects)
-    : m_form(form), m_photoSearch(photoSearch), m_disc(disc), m_cursor(cursor), m_sound(sound),
+    : m_form(form), m_pictures(pictures), m_disc(disc), m_cursor(cursor), m_sound(sound),
       m_effects(effects)
 {
 }
@@ -108,7 +108,7 @@ std::optional<QString> PhotoDisplay::presentPhoto(PhotoKind kind)
     const bool tooLarge = disc.size(name) > MaxAlbumFileBytes;
     f.Image1->show();
     bool pictureLoaded = true;
-    if (!m_photoSearch.isVisible()) {
+    if (m_pictures.isOpen()) {
         // A damaged picture is reported, and the rest of the photograph is still shown so
         // that the index, the buttons and the name on display agree.
         pictureLoaded =
@@ -188,6 +188,8 @@ int PhotoDisplay::LoadDescription(const QString &name)
     if (!path) {
         f.RichEdit4->setPlainText(QStringLiteral("- Описание отсутствует -"));
         f.RichEdit6->setPlainText(QStringLiteral("Неизвестно"));
+        // The caret after the placeholder: a search of the descriptions finds nothing here.
+        f.RichEdit4->moveCursor(QTextCursor::End);
         return 0;
     }
 

@@ -13,8 +13,8 @@ namespace kraeved {
 class DiscPaths;
 class Effects;
 class SoundService;
+class PictureGate;
 class TForm1;
-class TForm5;
 
 // Where a photograph goes in its panel: the rectangle inside the panel, and whether the picture
 // is stretched into it (shrunk) or shown at its natural size.
@@ -25,12 +25,12 @@ struct PhotoPlacement {
 
 // Shows a photograph of the current section on the album page: the picture fitted into its
 // panel, the file data, the description and its dating line, the variant and navigation
-// buttons and the position indicator. The album cursor calls it for every move; the album
-// search dialog (`photoSearch`) being open means its pictures are not decoded.
+// buttons and the position indicator. The album cursor calls it for every move; while
+// `pictures` is closed (the album search walking) the pictures are not decoded.
 class PhotoDisplay : public QObject, public PhotoPresenter {
     Q_OBJECT
 public:
-    PhotoDisplay(TForm1 &form, const TForm5 &photoSearch, const DiscPaths &disc,
+    PhotoDisplay(TForm1 &form, const PictureGate &pictures, const DiscPaths &disc,
                  const AlbumCursor &cursor, SoundService &sound, Effects &effects);
 
     // Photograph files longer than this are not decoded on the album page: the placeholder
@@ -62,7 +62,7 @@ public:
 
 private:
     TForm1 &m_form;
-    const TForm5 &m_photoSearch;
+    const PictureGate &m_pictures;
     const DiscPaths &m_disc;
     const AlbumCursor &m_cursor;
     SoundService &m_sound;

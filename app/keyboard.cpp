@@ -1,10 +1,9 @@
 #include "app/keyboard.h"
 
+#include "library/findcommands.h"
 #include "platform/widgets/messages.h"
 #include "ui/pages.h"
 #include "ui/tform1.h"
-#include "ui/tform4.h"
-#include "ui/tform5.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -30,8 +29,7 @@ void clickIfEnabled(QAbstractButton *button)
 
 } // namespace
 
-KeyboardDispatch::KeyboardDispatch(TForm1 &form, TForm4 &bookSearch, TForm5 &photoSearch)
-    : m_form(form), m_bookSearch(bookSearch), m_photoSearch(photoSearch)
+KeyboardDispatch::KeyboardDispatch(TForm1 &form, FindCommands &find) : m_form(form), m_find(find)
 {
     qApp->installEventFilter(this);
 }
@@ -101,24 +99,19 @@ void KeyboardDispatch::FormKeyDown(int key, QWidget *focus)
                 break;
             }
         }
-        if (key == Qt::Key_F3) {
-            f.BitBtn12->click();
-        } else if (key == Qt::Key_F4) {
-            // Continuing the search from where it stands belongs to the search dialog.
-            m_photoSearch.show();
-        }
-        return;
+        break;
     }
     case Page::Library:
-        if (key == Qt::Key_F3) {
-            f.BitBtn8->click();
-        } else if (key == Qt::Key_F4) {
-            m_bookSearch.show();
-        }
-        return;
+        break;
     default:
         return;
     }
+    // The album and the library have a search: F3 clicks the page's search button, F4 goes on
+    // from where the search stands.
+    if (key == Qt::Key_F3)
+        m_find.FindAtClick();
+    else if (key == Qt::Key_F4)
+        m_find.FindNextClick();
 }
 
 RichPane *KeyboardDispatch::wheelPane() const

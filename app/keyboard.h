@@ -8,10 +8,9 @@ class QWidget;
 
 namespace kraeved {
 
-class TForm1;
-class TForm4;
-class TForm5;
+class FindCommands;
 class RichPane;
+class TForm1;
 
 // The main window's key preview and wheel: navigation keys and F3/F4 act by clicking the
 // buttons of the pages; the wheel scrolls the main text pane of a page by one line.
@@ -21,8 +20,8 @@ class RichPane;
 class KeyboardDispatch : public QObject {
     Q_OBJECT
 public:
-    // `bookSearch` and `photoSearch` are the search dialogs F4 continues in.
-    KeyboardDispatch(TForm1 &form, TForm4 &bookSearch, TForm5 &photoSearch);
+    // `find`: the album's and the library's search, which F3 opens and F4 continues.
+    KeyboardDispatch(TForm1 &form, FindCommands &find);
     ~KeyboardDispatch() override;
 
     // The key table of the main window. `focus` is the control the key press is aimed at (the
@@ -42,8 +41,7 @@ private:
     void scrollByWheel(int lines);
 
     TForm1 &m_form;
-    TForm4 &m_bookSearch;
-    TForm5 &m_photoSearch;
+    FindCommands &m_find;
     int m_wheelRemainder = 0;
     // The key press or wheel event acted on last, so that its propagation from a child that
     // ignored it to the child's parents is not taken for a new press.

@@ -11,11 +11,14 @@
 #include "app/usagenotice.h"
 #include "catalogue/catalogueview.h"
 #include "frame/framecontroller.h"
+#include "library/findcommands.h"
 #include "library/library.h"
+#include "library/librarysearch.h"
 #include "media/cinema.h"
 #include "media/musicplayer.h"
 #include "media/soundservice.h"
 #include "platform/widgets/messages.h"
+#include "preview/albumsearch.h"
 #include "preview/thumbstrip.h"
 #include "preview/viewer.h"
 #include "settings/settingscontroller.h"
@@ -63,7 +66,8 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
 
     // The behaviour, each after what it uses.
     m_effects = std::make_unique<Effects>(f);
-    m_photo = std::make_unique<PhotoDisplay>(f, *m_form5, m_disc, *m_cursor, *m_sound, *m_effects);
+    m_photo =
+        std::make_unique<PhotoDisplay>(f, m_pictureGate, m_disc, *m_cursor, *m_sound, *m_effects);
     m_cursor->setPresenter(m_photo.get());
     m_strip = std::make_unique<ThumbStrip>(f, m_disc, *m_cursor, *m_sound);
     m_viewer = std::make_unique<Viewer>(*m_form2, f, m_disc, *m_cursor);
@@ -80,7 +84,11 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
         f, m_disc, m_systemDir, *m_exit, m_workingTime,
         SettingsController::Restore{*m_strip, *m_frame, *m_catalogue, *m_cursor, *m_library});
     m_navigation = std::make_unique<Navigation>(f, *m_catalogue, *m_cursor, *m_viewer);
-    m_keyboard = std::make_unique<KeyboardDispatch>(f, *m_form4, *m_form5);
+    m_albumSearch = std::make_unique<AlbumSearch>(f, *m_form5, *m_cursor, *m_catalogue, *m_photo,
+                                                  m_pictureGate, *m_strip);
+    m_librarySearch = std::make_unique<LibrarySearch>(f, *m_form4, *m_library);
+    m_find = std::make_unique<FindCommands>(f, *m_albumSearch, *m_librarySearch);
+    m_keyboard = std::make_unique<KeyboardDispatch>(f, *m_find);
 
     StartupSteps steps;
     steps.startCatalogue = [this] { m_catalogue->StartCatalogue(); };
@@ -126,6 +134,9 @@ MainStage::~MainStage()
     // Behaviour goes before what it uses, the windows last.
     m_startup.reset();
     m_keyboard.reset();
+    m_find.reset();
+    m_librarySearch.reset();
+    m_albumSearch.reset();
     m_navigation.reset();
     m_settingsController.reset();
     m_cinema.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "album/picturegate.h"
 #include "catalogue/infobase.h"
 #include "frame/workingtime.h"
 #include "platform/files/discpaths.h"
@@ -18,12 +19,15 @@ class TForm4;
 class TForm5;
 
 class AlbumCursor;
+class AlbumSearch;
 class CatalogueView;
 class Cinema;
 class Effects;
+class FindCommands;
 class FrameController;
 class KeyboardDispatch;
 class Library;
+class LibrarySearch;
 class MusicPlayer;
 class Navigation;
 class PageGuard;
@@ -81,6 +85,7 @@ private:
     DiscPaths m_disc;
     InfoBase m_infoBase;
     WorkingTime m_workingTime;
+    PictureGate m_pictureGate;
 
     std::unique_ptr<TForm3> m_form3;
     std::unique_ptr<TForm1> m_form1;
@@ -105,6 +110,9 @@ private:
     std::unique_ptr<Cinema> m_cinema;
     std::unique_ptr<SettingsController> m_settingsController;
     std::unique_ptr<Navigation> m_navigation;
+    std::unique_ptr<AlbumSearch> m_albumSearch;
+    std::unique_ptr<LibrarySearch> m_librarySearch;
+    std::unique_ptr<FindCommands> m_find;
     std::unique_ptr<KeyboardDispatch> m_keyboard;
     std::unique_ptr<Startup> m_startup;
 };

@@ -2,6 +2,7 @@
 // description and its date, the variant and navigation buttons, the click sound, nested
 // displays, and the attention effects (blinking variant buttons, description flash).
 
+#include "album/picturegate.h"
 #include "tests/album/albumfixture.h"
 
 #include "catalogue/disclayout.h"
@@ -341,7 +342,8 @@ private Q_SLOTS:
                                              ? QStringLiteral("Отредактировано: ") +
                                                    fileDateText(r.run->parts().disc().modified(descName))
                                              : QStringLiteral("раньше"));
-        QCOMPARE(f.RichEdit4->textCursor().position(), 0);
+        // The caret after the placeholder: the description search passes it over.
+        QCOMPARE(f.RichEdit4->textCursor().position(), exists ? 0 : int(description.size()));
         QCOMPARE(f.RichEdit4->firstVisibleLine(), 0);
         QVERIFY(isFace(f.RichEdit4));
         QVERIFY(isFace(f.RichEdit6));
@@ -401,7 +403,7 @@ private Q_SLOTS:
             QCOMPARE(spy.at(0).at(0).toString(), disc::clickSound());
     }
 
-    void searchDialogSkipsDecoding()
+    void closedPictureGateSkipsDecoding()
     {
         AlbumRun r;
         TForm1 &f = r.form();
@@ -409,13 +411,22 @@ private Q_SLOTS:
         QCOMPARE(r.show(1), 1);
         const QImage before = f.Image1->image();
         const QStringList panels = statusPanels(f);
-        r.stage().form5().show();
-        QCOMPARE(r.show(2), 1);
-        r.stage().form5().hide();
+        {
+            // The album search closes the gate for its walk.
+            PictureGate::Closed walk(r.run->parts().pictureGate());
+            QCOMPARE(r.show(2), 1);
+        }
         QCOMPARE(f.Image1->image().cacheKey(), before.cacheKey());
         QCOMPARE(statusPanels(f), panels);
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\01\\192200S.JPG"));
         QCOMPARE(f.Label6->text(), QStringLiteral("3"));
+
+        // A search dialog merely left open does not keep the album from showing its pictures.
+        r.stage().form5().show();
+        QCOMPARE(r.show(3), 1);
+        r.stage().form5().hide();
+        QVERIFY(f.Image1->image().cacheKey() != before.cacheKey());
+        QCOMPARE(f.StatusBar1->panelText(7), QStringLiteral("00\\01\\192300S.JPG"));
     }
 
     void damagedPictureIsReportedAndDisplayStaysConsistent()

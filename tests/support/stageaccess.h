@@ -28,6 +28,9 @@ public:
     FrameController &frame() const { return *m_stage.m_frame; }
     PhotoDisplay &photo() const { return *m_stage.m_photo; }
     Navigation &navigation() const { return *m_stage.m_navigation; }
+    AlbumSearch &albumSearch() const { return *m_stage.m_albumSearch; }
+    LibrarySearch &librarySearch() const { return *m_stage.m_librarySearch; }
+    PictureGate &pictureGate() const { return m_stage.m_pictureGate; }
     Effects &effects() const { return *m_stage.m_effects; }
     KeyboardDispatch &keyboard() const { return *m_stage.m_keyboard; }
     ThumbStrip &strip() const { return *m_stage.m_strip; }

@@ -76,8 +76,6 @@ const QSet<QString> NotBuiltYet = {
     QStringLiteral("TForm1.SaveTextAs"),
     QStringLiteral("TForm1.Copy"),
     QStringLiteral("TForm1.CopyAll"),
-    QStringLiteral("TForm1.FindAt"),
-    QStringLiteral("TForm1.FindNext"),
     QStringLiteral("TForm1.PrintText"),
     QStringLiteral("TForm1.Attributes"),
     QStringLiteral("TForm1.Editor"),
@@ -89,15 +87,8 @@ const QSet<QString> NotBuiltYet = {
     // PopupMenu4 (the book and article lists).
     QStringLiteral("TForm1.LibStat"),
     QStringLiteral("TForm1.N7"), // "Статистика расширенная"
-    // The maintainer's index command, the library search and the album search.
+    // The maintainer's index command.
     QStringLiteral("TForm1.BitBtn7"),
-    QStringLiteral("TForm1.BitBtn8"),
-    QStringLiteral("TForm1.BitBtn12"),
-    // The search dialogs' "Найти далее" and "Отмена".
-    QStringLiteral("TForm4.Button1"),
-    QStringLiteral("TForm4.Button2"),
-    QStringLiteral("TForm5.Button1"),
-    QStringLiteral("TForm5.Button2"),
 };
 
 // Controls whose state is read where it is used (options): they need no receiver.

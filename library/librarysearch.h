@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QComboBox;
+
+namespace kraeved {
+
+class KeyPreview;
+class Library;
+class TForm1;
+class TForm4;
+
+// The search in the library's articles (the dialog TForm4). It reads no article itself: it
+// walks the library article by article through Library::LoadArticle and Library::SelectBook,
+// which put each article into the reading pane, and searches that pane from its caret. The
+// scope is the current article, the current book or the whole library; the book and library
+// scopes walk up or down from the current article (going up, an earlier book is entered at its
+// last article). A hit selects the match with its line as the eleventh visible line and closes
+// the dialog; a miss names the scope in a message and leaves the dialog open.
+//
+// Pending events run before each article is searched: the lists and the pane visibly move and
+// "Отмена" stops the walk.
+class LibrarySearch : public QObject {
+    Q_OBJECT
+public:
+    LibrarySearch(TForm1 &form, TForm4 &dialog, Library &library);
+    ~LibrarySearch() override;
+
+    // The library page's search button (F3, "Найти..."): the direction choice brought up to
+    // date, then the dialog, modal.
+    void OpenLibrarySearch();
+    // The library page's find-next command (F4, "Найти далее"): the dialog shown without being
+    // modal, and the search goes on from where it stands.
+    void FindNextCommand();
+
+    // "Найти далее" and Enter in the dialog.
+    void LibraryFindNext();
+    // 1 when the search ended (a hit, a stop, an empty pattern), -1 when the walk reached the
+    // end of its scope without a hit.
+    int LibraryFindInLibrary();
+    int LibraryFindInBook();
+    // -1 when the pattern is not in the rest of the article; otherwise the position of the hit,
+    // or 1 on a stop request or for an empty pattern.
+    int LibraryFindInArticle();
+    // No direction for the current article alone.
+    void LibraryFindScopeChanged();
+    // "Отмена": stops a walk under way at its next article, and closes the dialog.
+    void Button2Click();
+
+    bool isWalking() const { return m_walking; }
+
+    static QString missMessage(const QString &pattern, const QString &scopeEnding);
+
+private:
+    bool keyPressed(int key);
+    // Selects an item of a list as the program's own step (no change event).
+    static void selectQuietly(QComboBox *list, int index);
+
+    TForm1 &m_form;
+    TForm4 &m_dialog;
+    Library &m_library;
+    KeyPreview *m_keys = nullptr;
+
+    bool m_stop = false; // LibraryFindStop
+    bool m_walking = false;
+};
+
+} // namespace kraeved

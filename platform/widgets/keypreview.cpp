@@ -1,0 +1,33 @@
+#include "platform/widgets/keypreview.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace kraeved {
+
+KeyPreview::KeyPreview(QWidget &window, Handler handler)
+    : QObject(&window), m_window(window), m_handler(std::move(handler))
+{
+    qApp->installEventFilter(this);
+}
+
+KeyPreview::~KeyPreview()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress) {
+        m_last = nullptr;
+        return false;
+    }
+    if (event == m_last || !watched->isWidgetType() ||
+        static_cast<QWidget *>(watched)->window() != &m_window)
+        return false;
+    m_last = event;
+    return m_handler(static_cast<QKeyEvent *>(event)->key());
+}
+
+} // namespace kraeved

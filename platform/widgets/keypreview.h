@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+namespace kraeved {
+
+// The key preview of a window: the handler sees every key press aimed at the window or at one
+// of its controls before the control does. It returns true to keep the key from the control,
+// false to let it through. A key a control ignores and passes on to its parents is seen once.
+class KeyPreview : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<bool(int key)>;
+    KeyPreview(QWidget &window, Handler handler);
+    ~KeyPreview() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget &m_window;
+    Handler m_handler;
+    const QEvent *m_last = nullptr;
+};
+
+} // namespace kraeved
