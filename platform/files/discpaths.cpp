@@ -165,15 +165,12 @@ QString fileDateText(const QDateTime &time)
 {
     if (!time.isValid())
         return QString();
-    const QLocale locale = QLocale::system();
-    const QString date = locale.toString(time.date(), QLocale::ShortFormat);
+    // The Russian short date and long time formats, whatever the user's locale: the
+    // interface is Russian throughout.
+    const QString date = time.date().toString(QStringLiteral("dd.MM.yyyy"));
     if (time.time() == QTime(0, 0))
         return date;
-    // The long time format without the time-zone field, as a desktop clock shows it.
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    format = format.trimmed();
-    return date + u' ' + locale.toString(time.time(), format);
+    return date + u' ' + time.time().toString(QStringLiteral("H:mm:ss"));
 }
 
 } // namespace kraeved

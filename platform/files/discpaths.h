@@ -64,8 +64,8 @@ private:
 // (~/.local/share/kraeved). Created when missing.
 QString systemFolder();
 
-// A file time as text: the date in the short format, then a blank and the time in the long
-// format; the time is left out when it is exactly midnight.
+// A file time as text, the one form every window shows dates in: the date as dd.MM.yyyy, then
+// a blank and the time as H:mm:ss; the time is left out when it is exactly midnight.
 QString fileDateText(const QDateTime &time);
 
 } // namespace kraeved
