@@ -2,6 +2,7 @@
 
 #include "app/mainstage.h"
 #include "app/startup.h"
+#include "catalogue/catalogueview.h"
 #include "platform/widgets/messages.h"
 #include "preview/viewer.h"
 #include "ui/tform1.h"
@@ -103,7 +104,11 @@ void takeScreenshot(MainStage &stage, const CaptureTarget &target, const QString
     if (QWidget *box = openBox())
         box->close();
     // The window as a user maximises it: a virtual X server has no window manager to do it.
+    // The section is shown again at that size, as the photograph and the strip are fitted when
+    // they are shown.
     f.setGeometry(f.screen()->availableGeometry());
+    QCoreApplication::processEvents();
+    runGuarded(&f, [&stage] { stage.catalogue().LoadSection(true, true); });
     if (target.kind == CaptureTarget::Kind::MainWindow ||
         target.kind == CaptureTarget::Kind::Page) {
         if (target.kind == CaptureTarget::Kind::Page)

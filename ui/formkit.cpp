@@ -206,13 +206,42 @@ QGroupBox *groupBox(QWidget *parent, const QString &caption, const QRect &rect)
     return g;
 }
 
+namespace {
+
+// A lowered panel: a one-pixel bevel, shadow on the top and left edges, a lighter line on the
+// bottom and right ones. The style's own sunken panel draws those two edges in the highlight
+// colour, which vanishes on the light page of a tab, so the panel looked cut off there.
+class LoweredPanel : public QFrame {
+public:
+    explicit LoweredPanel(QWidget *parent) : QFrame(parent)
+    {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect r = rect();
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(r.bottomLeft() + QPoint(1, 0), r.bottomRight());
+        p.drawLine(r.topRight() + QPoint(0, 1), r.bottomRight());
+    }
+};
+
+} // namespace
+
 QFrame *panel(QWidget *parent, const QRect &rect, bool lowered)
 {
-    auto *f = new QFrame(parent);
+    QFrame *f = nullptr;
     if (lowered) {
-        f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        f->setLineWidth(1);
+        f = new LoweredPanel(parent);
     } else {
+        f = new QFrame(parent);
         f->setFrameStyle(QFrame::NoFrame);
     }
     f->setGeometry(rect);

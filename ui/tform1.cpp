@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QTextOption>
+#include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QPieSlice>
 
@@ -376,6 +377,11 @@ void TForm1::buildCinemaPage()
     caption->setObjectName(QStringLiteral("Panel5Caption"));
     caption->setWordWrap(true);
     caption->lower();
+    // The caption stays centred in the panel when the window arrangement resizes the panel;
+    // the other children of the panel keep their own places.
+    auto *captionLayout = new QVBoxLayout(Panel5);
+    captionLayout->setContentsMargins(2, 2, 2, 2);
+    captionLayout->addWidget(caption);
 
     NAMED(Panel6, panel(Panel5, {98, 294, 420, 100}, false));
     Panel6->setFrameStyle(QFrame::Panel | QFrame::Raised);
