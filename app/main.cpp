@@ -1,6 +1,7 @@
 #include "app/capture.h"
 #include "app/launcher.h"
 #include "app/mainstage.h"
+#include "catalogue/disclayout.h"
 #include "platform/files/discpaths.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/translations.h"
@@ -113,6 +114,13 @@ int main(int argc, char **argv)
         return 1;
     }
     if (!cmd.mainStage) {
+        // Started outside a disc folder (from the desktop's menu): use a mounted disc.
+        const QString marker = disc::infoBaseFile();
+        if (cmd.discDir.isEmpty() && !DiscPaths(QDir::currentPath()).isFile(marker)) {
+            const QString mounted = findDiscFolder(mountFolders(), marker);
+            if (!mounted.isEmpty())
+                QDir::setCurrent(mounted);
+        }
         QStringList passOn;
         if (cmd.maintainer)
             passOn << QStringLiteral("--maintainer");

@@ -161,6 +161,35 @@ QString systemFolder()
     return QDir(dir).absolutePath();
 }
 
+QString findDiscFolder(const QStringList &roots, QStringView marker)
+{
+    for (const QString &root : roots) {
+        if (!QFileInfo(root).isDir())
+            continue;
+        if (DiscPaths(root).isFile(marker))
+            return QDir(root).absolutePath();
+        const QDir dir(root);
+        const QStringList subfolders =
+            dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name);
+        for (const QString &name : subfolders) {
+            const QString folder = dir.filePath(name);
+            if (DiscPaths(folder).isFile(marker))
+                return QDir(folder).absolutePath();
+        }
+    }
+    return QString();
+}
+
+QStringList mountFolders()
+{
+    const QString user = qEnvironmentVariable("USER");
+    QStringList roots{QStringLiteral("/media")};
+    if (!user.isEmpty())
+        roots << QStringLiteral("/media/") + user << QStringLiteral("/run/media/") + user;
+    roots << QStringLiteral("/mnt");
+    return roots;
+}
+
 QString fileDateText(const QDateTime &time)
 {
     if (!time.isValid())

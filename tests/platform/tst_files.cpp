@@ -172,6 +172,35 @@ private Q_SLOTS:
         QVERIFY(systemFolder().endsWith("/kraeved"));
     }
 
+    void findDiscFolderLooksInMountPoints()
+    {
+        QTemporaryDir media;
+        const QString root = media.path();
+        auto touch = [&](const QString &relative) {
+            QDir().mkpath(QFileInfo(root + u'/' + relative).absolutePath());
+            QFile f(root + u'/' + relative);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        };
+        const QString marker = QStringLiteral("INI\\KRAEVED.INF");
+        // Nothing mounted yet; a folder with a file of another name does not count.
+        touch(QStringLiteral("usb/INI/OTHER.INF"));
+        QCOMPARE(findDiscFolder({root, root + QStringLiteral("/missing")}, marker), QString());
+        // A disc mounted from an image shows lower-case names.
+        touch(QStringLiteral("user/ENCYCLOPEDIA/ini/kraeved.inf"));
+        QCOMPARE(findDiscFolder({root + QStringLiteral("/missing"), root + QStringLiteral("/user")},
+                                marker),
+                 QDir(root + QStringLiteral("/user/ENCYCLOPEDIA")).absolutePath());
+        // A root that is itself the disc comes first; a marker that is a folder does not count.
+        touch(QStringLiteral("cdrom/INI/KRAEVED.INF"));
+        QDir().mkpath(root + QStringLiteral("/a/INI/KRAEVED.INF"));
+        QCOMPARE(findDiscFolder({root + QStringLiteral("/cdrom"), root + QStringLiteral("/user")},
+                                marker),
+                 QDir(root + QStringLiteral("/cdrom")).absolutePath());
+        QCOMPARE(findDiscFolder({root}, marker),
+                 QDir(root + QStringLiteral("/cdrom")).absolutePath());
+        QVERIFY(mountFolders().contains(QStringLiteral("/media")));
+    }
+
     void fileDateTextIsRussianUnderAnyLocale_data()
     {
         QTest::addColumn<QString>("locale");
