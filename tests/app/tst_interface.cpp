@@ -2,7 +2,7 @@
 // buttons in Russian, boxes wide enough for hand-broken lines, greyed glyphs on disabled buttons.
 
 #include "app/mainstage.h"
-#include "app/startup.h"
+#include "app/usagenotice.h"
 #include "platform/widgets/messages.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
@@ -63,7 +63,7 @@ private Q_SLOTS:
     void handBrokenLinesAreNotWrappedAgain_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("usage notice") << Startup::usageNoticeText();
+        QTest::newRow("usage notice") << UsageNotice::usageNoticeText();
         QTest::newRow("two long lines")
             << QStringLiteral("Разрешение экрана должно быть не менее 800 на 600 точек, иначе "
                               "окно программы не поместится!\n  \nУстановите соответствующий "
