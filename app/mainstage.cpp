@@ -14,6 +14,7 @@
 #include "library/findcommands.h"
 #include "library/library.h"
 #include "library/librarysearch.h"
+#include "library/textcommands.h"
 #include "media/cinema.h"
 #include "media/musicplayer.h"
 #include "media/soundservice.h"
@@ -77,8 +78,9 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
             &ThumbStrip::SectionLoaded);
     m_frame = std::make_unique<FrameController>(f, *m_exit, m_workingTime);
     connect(m_frame.get(), &FrameController::gridChanged, m_strip.get(), &ThumbStrip::setGrid);
-    m_library =
-        std::make_unique<Library>(f, m_disc, *m_sound, m_options.maintainer, *m_usageNotice);
+    m_library = std::make_unique<Library>(f, m_disc, *m_sound);
+    m_textCommands = std::make_unique<TextCommands>(f, m_disc, *m_cursor, *m_usageNotice,
+                                                    m_options.maintainer);
     m_music = std::make_unique<MusicPlayer>(f, m_disc);
     m_cinema = std::make_unique<Cinema>(f, m_disc, *m_pageGuard);
     m_settingsController = std::make_unique<SettingsController>(
@@ -142,6 +144,7 @@ MainStage::~MainStage()
     m_settingsController.reset();
     m_cinema.reset();
     m_music.reset();
+    m_textCommands.reset();
     m_library.reset();
     m_frame.reset();
     m_catalogue.reset();

@@ -36,6 +36,7 @@ class ProgramExit;
 class SettingsController;
 class SoundService;
 class Startup;
+class TextCommands;
 class ThumbStrip;
 class UsageNotice;
 class Viewer;
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<CatalogueView> m_catalogue;
     std::unique_ptr<FrameController> m_frame;
     std::unique_ptr<Library> m_library;
+    std::unique_ptr<TextCommands> m_textCommands;
     std::unique_ptr<MusicPlayer> m_music;
     std::unique_ptr<Cinema> m_cinema;
     std::unique_ptr<SettingsController> m_settingsController;
