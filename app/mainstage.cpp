@@ -12,10 +12,12 @@
 #include "catalogue/catalogueview.h"
 #include "frame/framecontroller.h"
 #include "library/library.h"
+#include "library/textcommands.h"
 #include "media/cinema.h"
 #include "media/musicplayer.h"
 #include "media/soundservice.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/translations.h"
 #include "preview/thumbstrip.h"
 #include "preview/viewer.h"
 #include "settings/settingscontroller.h"
@@ -72,8 +74,9 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
             &ThumbStrip::SectionLoaded);
     m_frame = std::make_unique<FrameController>(f, *m_exit, m_workingTime);
     connect(m_frame.get(), &FrameController::gridChanged, m_strip.get(), &ThumbStrip::setGrid);
-    m_library =
-        std::make_unique<Library>(f, m_disc, *m_sound, m_options.maintainer, *m_usageNotice);
+    m_library = std::make_unique<Library>(f, m_disc, *m_sound);
+    m_textCommands = std::make_unique<TextCommands>(f, m_disc, *m_cursor, *m_usageNotice,
+                                                    m_options.maintainer);
     m_music = std::make_unique<MusicPlayer>(f, m_disc);
     m_cinema = std::make_unique<Cinema>(f, m_disc, *m_pageGuard);
     m_settingsController = std::make_unique<SettingsController>(
@@ -130,6 +133,7 @@ MainStage::~MainStage()
     m_settingsController.reset();
     m_cinema.reset();
     m_music.reset();
+    m_textCommands.reset();
     m_library.reset();
     m_frame.reset();
     m_catalogue.reset();
@@ -159,7 +163,10 @@ std::unique_ptr<MainStage> startMainStage(const QString &discDir, const QString 
                                           const MainStageOptions &options)
 {
     QDir::setCurrent(discDir);
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(uitexts::ApplicationTitle));
+    // No application display name: Qt would append it to every window title, and each window
+    // carries its own full title. The desktop entry names the program to the desktop instead.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Kraeved"));
+    installRussianTranslations();
     setApplicationErrorTitle(QString::fromUtf8(uitexts::ApplicationTitle));
     return std::make_unique<MainStage>(QDir::currentPath(), systemDir, options);
 }

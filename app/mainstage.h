@@ -32,10 +32,12 @@ class ProgramExit;
 class SettingsController;
 class SoundService;
 class Startup;
+class TextCommands;
 class ThumbStrip;
 class UsageNotice;
 class Viewer;
 
+struct CaptureTarget;
 namespace test {
 class StageAccess;
 }
@@ -71,6 +73,8 @@ Q_SIGNALS:
 
 private:
     friend class test::StageAccess;
+    // The screenshot run shows the notice, reloads the section and opens the viewer.
+    friend void scheduleScreenshot(MainStage &, const CaptureTarget &, const QString &, bool *);
 
     // Ends the program (a missing required file, a screen that is too small): closes the
     // windows without saving and leaves the event loop once the current event is done.
@@ -101,6 +105,7 @@ private:
     std::unique_ptr<CatalogueView> m_catalogue;
     std::unique_ptr<FrameController> m_frame;
     std::unique_ptr<Library> m_library;
+    std::unique_ptr<TextCommands> m_textCommands;
     std::unique_ptr<MusicPlayer> m_music;
     std::unique_ptr<Cinema> m_cinema;
     std::unique_ptr<SettingsController> m_settingsController;

@@ -28,19 +28,19 @@ QString UsageNotice::usageNoticeText()
                "Информационная база \"%1\" и программа, которая её обрабатывает, вместе\n"
                "составляют произведение, охраняемое авторским правом.\n"
                "\n"
-               "1. Материалы диска предназначены для личного ознакомления; их копирование\n"
-               "    и распространение без согласия авторов не допускается.\n"
+               "1. %6\n"
                "\n"
-               "2. При использовании текстов и фотографий в своих работах ссылайтесь на\n"
-               "    \"%1\".\n"
+               "2. %7\n"
                "\n"
-               "3. Замечания и дополнения об истории города авторы примут с благодарностью.\n"
+               "3. %8\n"
                "\n"
                "    С уважением, %2.    Email: %3\n"
                "%4%5")
         .arg(product, QString::fromUtf8(uitexts::AuthorName),
              QString::fromUtf8(uitexts::AuthorEmail), QString(60, u' '),
-             QString::fromUtf8(uitexts::WebSite));
+             QString::fromUtf8(uitexts::WebSite), QString::fromUtf8(uitexts::UsageNoticePoint1),
+             QString::fromUtf8(uitexts::UsageNoticePoint2),
+             QString::fromUtf8(uitexts::UsageNoticePoint3));
 }
 
 void UsageNotice::ShowUsageNotice(const QString &caption, bool countExport)

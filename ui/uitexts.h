@@ -22,6 +22,20 @@ inline constexpr const char *CreditsHeadingRu = "Автор";
 inline constexpr const char *CreditsRightsEn = "All rights reserved 2004-2006";
 inline constexpr const char *CreditsRightsRu = "Все права защищены 2004-2006";
 
+// The source line added to a text saved, copied whole or printed from the album or the library.
+inline constexpr const char *AttributionLine =
+    "Источник: компакт-диск \"Энциклопедия Верхнелуговска\", http://www.example.org/kraeved";
+
+// The three points of the usage notice.
+inline constexpr const char *UsageNoticePoint1 =
+    "Материалы диска предназначены для личного ознакомления; их копирование\n"
+    "    и распространение без согласия авторов не допускается.";
+inline constexpr const char *UsageNoticePoint2 =
+    "При использовании текстов и фотографий в своих работах ссылайтесь на\n"
+    "    \"Энциклопедию Верхнелуговска\".";
+inline constexpr const char *UsageNoticePoint3 =
+    "Замечания и дополнения об истории города авторы примут с благодарностью.";
+
 // The program's release date shown on the settings page.
 inline constexpr const char *ReleaseDate = "11.01.2006";
 

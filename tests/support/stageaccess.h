@@ -33,6 +33,7 @@ public:
     ThumbStrip &strip() const { return *m_stage.m_strip; }
     Viewer &viewer() const { return *m_stage.m_viewer; }
     Library &library() const { return *m_stage.m_library; }
+    TextCommands &textCommands() const { return *m_stage.m_textCommands; }
     MusicPlayer &music() const { return *m_stage.m_music; }
     Cinema &cinema() const { return *m_stage.m_cinema; }
 

@@ -73,21 +73,14 @@ const QSet<QString> NotBuiltYet = {
     QStringLiteral("TForm1.StatisticWide"),
     QStringLiteral("TForm1.Indeks"),
     // PopupMenu2 (the text panes).
-    QStringLiteral("TForm1.SaveTextAs"),
-    QStringLiteral("TForm1.Copy"),
-    QStringLiteral("TForm1.CopyAll"),
     QStringLiteral("TForm1.FindAt"),
     QStringLiteral("TForm1.FindNext"),
-    QStringLiteral("TForm1.PrintText"),
-    QStringLiteral("TForm1.Attributes"),
-    QStringLiteral("TForm1.Editor"),
     // PopupMenu3 (the photograph).
     QStringLiteral("TForm1.SaveFotoAs"),
     QStringLiteral("TForm1.CopyToClipboard"),
     QStringLiteral("TForm1.EditPhotoshop"),
     QStringLiteral("TForm1.PrintFoto"),
     // PopupMenu4 (the book and article lists).
-    QStringLiteral("TForm1.LibStat"),
     QStringLiteral("TForm1.N7"), // "Статистика расширенная"
     // The maintainer's index command, the library search and the album search.
     QStringLiteral("TForm1.BitBtn7"),

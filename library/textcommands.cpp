@@ -1,0 +1,270 @@
+#include "library/textcommands.h"
+
+#include "album/albumcursor.h"
+#include "app/usagenotice.h"
+#include "library/librarylists.h"
+#include "platform/files/atomicfile.h"
+#include "platform/files/discpaths.h"
+#include "platform/rtf/richpane.h"
+#include "platform/rtf/rtfwriter.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/opener.h"
+#include "ui/tform1.h"
+#include "ui/uitexts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMenu>
+#include <QMimeData>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+namespace kraeved {
+
+namespace {
+
+const QString PrintJobTitle = QStringLiteral("Печать текста из \"Энциклопедии Верхнелуговска\".");
+const QString DatePrefix = QStringLiteral("Фотография датируется: ");
+
+const QString SavedCaption = QStringLiteral("Текст сохранен в файле.");
+const QString CopiedCaption = QStringLiteral("Выделенный текст скопирован в Буфер Обмена.");
+const QString CopiedAllCaption = QStringLiteral("Текст скопирован в Буфер Обмена.");
+const QString PrintedCaption = QStringLiteral("Текст отправлен на принтер.");
+
+} // namespace
+
+TextCommands::TextCommands(TForm1 &form, const DiscPaths &disc, const AlbumCursor &cursor,
+                           UsageNotice &usageNotice, bool maintainer)
+    : m_form(form), m_disc(disc), m_cursor(cursor), m_usageNotice(usageNotice),
+      m_maintainer(maintainer), m_saveDialog(saveTextDialogRequest())
+{
+    TForm1 &f = form;
+    for (RichPane *pane : {f.RichEdit4, f.RichEdit1, f.RichEdit3}) {
+        connect(pane, &QWidget::customContextMenuRequested, this, [this, pane](QPoint pos) {
+            m_form.PopupMenu2->popup(pane->viewport()->mapToGlobal(pos));
+        });
+        // The font command's F9 acts while the focus is in a pane.
+        pane->addAction(f.Attributes);
+    }
+    connect(f.PopupMenu2, &QMenu::aboutToShow, this, guard(&f, [this] { PopupMenu2Change(); }));
+    connect(f.SaveTextAs, &QAction::triggered, this, guard(&f, [this] { SaveTextAsClick(); }));
+    connect(f.Copy, &QAction::triggered, this, guard(&f, [this] { CopyClick(); }));
+    connect(f.CopyAll, &QAction::triggered, this, guard(&f, [this] { CopyAllClick(); }));
+    connect(f.PrintText, &QAction::triggered, this, guard(&f, [this] { PrintTextClick(); }));
+    connect(f.Attributes, &QAction::triggered, this, guard(&f, [this] { AttributesClick(); }));
+    connect(f.Editor, &QAction::triggered, this, guard(&f, [this] { EditorClick(); }));
+}
+
+TextCommands::~TextCommands() = default;
+
+std::optional<Page> TextCommands::textPage() const
+{
+    for (Page page : {Page::Album, Page::Library, Page::About})
+        if (isPageInFront(*m_form.PageControl1, page))
+            return page;
+    return std::nullopt;
+}
+
+RichPane *TextCommands::paneOf(Page page) const
+{
+    switch (page) {
+    case Page::Album:
+        return m_form.RichEdit4;
+    case Page::Library:
+        return m_form.RichEdit1;
+    case Page::About:
+        return m_form.RichEdit3;
+    default:
+        return nullptr;
+    }
+}
+
+QStringList TextCommands::additionsFor(Page page) const
+{
+    const QString attribution = QString::fromUtf8(uitexts::AttributionLine);
+    switch (page) {
+    case Page::Album:
+        return {DatePrefix + m_form.RichEdit6->lineText(0), attribution};
+    case Page::Library:
+        return {attribution};
+    default:
+        return {};
+    }
+}
+
+std::unique_ptr<QTextDocument> TextCommands::exportDocument(Page page) const
+{
+    const RichPane *pane = paneOf(page);
+    Q_ASSERT(pane);
+    std::unique_ptr<QTextDocument> doc(pane->document()->clone());
+    // Each addition is a paragraph of its own in the formatting found at the end of the text.
+    QTextCursor end(doc.get());
+    end.movePosition(QTextCursor::End);
+    // An empty paragraph at the very end (the break after the last line of an RTF file) is not
+    // a line of the text: the first addition takes its place.
+    bool reuseLast = doc->blockCount() > 1 && doc->lastBlock().text().isEmpty();
+    for (const QString &line : additionsFor(page)) {
+        if (!reuseLast)
+            end.insertBlock();
+        reuseLast = false;
+        end.insertText(line);
+    }
+    return doc;
+}
+
+void TextCommands::resetPane(Page page) const
+{
+    RichPane *pane = paneOf(page);
+    if (page == Page::About) {
+        // The About text keeps its place; only the selection goes.
+        const int scroll = pane->verticalScrollBar()->value();
+        pane->collapseSelection();
+        pane->verticalScrollBar()->setValue(scroll);
+        return;
+    }
+    pane->collapseSelection();
+    pane->scrollToTop();
+}
+
+void TextCommands::PopupMenu2Change()
+{
+    const std::optional<Page> page = textPage();
+    if (!page)
+        return;
+    const bool canFind = *page != Page::About;
+    m_form.FindAt->setEnabled(canFind);
+    m_form.FindNext->setEnabled(canFind);
+    m_form.Copy->setEnabled(paneOf(*page)->textCursor().hasSelection());
+}
+
+void TextCommands::SaveTextAsClick()
+{
+    const std::optional<Page> page = textPage();
+    if (!page)
+        return;
+    const std::optional<QString> file = m_saveDialog.exec(&m_form);
+    if (!file)
+        return;
+    {
+        // A failed write (reported by the error box, naming the file) counts nothing.
+        const auto reset = qScopeGuard([&] {
+            if (*page != Page::About)
+                resetPane(*page);
+        });
+        const std::unique_ptr<QTextDocument> doc = exportDocument(*page);
+        writeFileAtomically(*file, writeRtf(*doc));
+    }
+    m_usageNotice.ShowUsageNotice(SavedCaption, true);
+}
+
+void TextCommands::CopyClick()
+{
+    const std::optional<Page> page = textPage();
+    if (!page)
+        return;
+    RichPane *pane = paneOf(*page);
+    if (!pane->textCursor().hasSelection())
+        return;
+    pane->copy();
+    m_usageNotice.ShowUsageNotice(CopiedCaption, true);
+}
+
+void TextCommands::CopyAllClick()
+{
+    const std::optional<Page> page = textPage();
+    if (!page)
+        return;
+    {
+        const auto reset = qScopeGuard([&] { resetPane(*page); });
+        const std::unique_ptr<QTextDocument> doc = exportDocument(*page);
+        QTextCursor all(doc.get());
+        all.select(QTextCursor::Document);
+        QApplication::clipboard()->setMimeData(RichPane::mimeDataFor(all.selection(), doc.get()));
+    }
+    m_usageNotice.ShowUsageNotice(CopiedAllCaption, true);
+}
+
+void TextCommands::PrintTextClick()
+{
+    const std::optional<Page> page = textPage();
+    if (!page)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!askPrinter(&m_form, printer, printDialogRequest()))
+        return;
+    {
+        const auto reset = qScopeGuard([&] {
+            if (*page != Page::About)
+                resetPane(*page);
+        });
+        const std::unique_ptr<QTextDocument> doc = exportDocument(*page);
+        printer.setDocName(PrintJobTitle);
+        doc->print(&printer);
+    }
+    // An album text goes to the printer without the notice and is not counted.
+    if (*page != Page::Album)
+        m_usageNotice.ShowUsageNotice(PrintedCaption, true);
+}
+
+void TextCommands::AttributesClick()
+{
+    const std::optional<Page> page = textPage();
+    if (!m_maintainer || !page)
+        return;
+    RichPane *pane = paneOf(*page);
+    const QTextCharFormat current = pane->currentCharFormat();
+    const QFont font = current.font().resolve(pane->document()->defaultFont());
+    const QColor color = current.foreground().style() == Qt::NoBrush
+                             ? pane->palette().color(QPalette::Text)
+                             : current.foreground().color();
+    if (const std::optional<ChosenFont> chosen = askFont(&m_form, fontDialogRequest(font, color))) {
+        QTextCharFormat format;
+        format.setFont(chosen->font);
+        format.setForeground(chosen->color);
+        pane->mergeCurrentCharFormat(format);
+    }
+    pane->setFocus();
+}
+
+QString TextCommands::fileBehindPane(Page page) const
+{
+    switch (page) {
+    case Page::Album: {
+        // The description file of the variant on display: TT\SS\NNNNNNK.RTF.
+        const QString &name = m_cursor.currentName();
+        const int dot = name.indexOf(u'.');
+        return dot < 0 ? QString() : name.left(dot + 1) + QStringLiteral("RTF");
+    }
+    case Page::Library:
+        return m_form.ComboBoxEx2->toolTip();
+    case Page::About: {
+        const QString picture = m_form.ComboBox4->toolTip();
+        return picture.isEmpty() ? QString() : library::aboutTextOfPicture(picture);
+    }
+    default:
+        return {};
+    }
+}
+
+void TextCommands::EditorClick()
+{
+    const std::optional<Page> page = textPage();
+    if (!m_maintainer || !page)
+        return;
+    const QString path = fileBehindPane(*page);
+    if (path.isEmpty() || !DiscPaths::isSafe(path))
+        return;
+    // The editor is not asked whether the file exists: it says so itself.
+    const std::optional<QString> file = m_disc.find(path);
+    const QString target =
+        file ? *file : QDir(m_disc.root()).filePath(QString(path).replace(u'\\', u'/'));
+    openInTextEditor(target);
+}
+
+} // namespace kraeved
