@@ -75,6 +75,7 @@ Navigation::Navigation(TForm1 &form, CatalogueView &catalogue, AlbumCursor &curs
 
     connect(f.Image1, &PictureBox::mousePressed, this,
             guard(&f, [this](Qt::MouseButton button, QPoint) { Image1MouseDown(button); }));
+    connect(&m_viewer, &Viewer::closed, this, [this] { focusPhotograph(); });
 
     // Switching the show off from its own tick runs the same handler as the user's click.
     connect(f.CheckBox9, &QCheckBox::toggled, this, guard(&f, [this] { CheckBox9Click(); }));
@@ -95,6 +96,16 @@ void Navigation::ListBox1DblClick()
 {
     // The click before the double click has loaded the section already.
     showPage(*m_form.PageControl1, Page::Album);
+    // The page switch hands the focus on to the first control of the album page, the
+    // description pane, which would keep the paging keys for its caret.
+    focusPhotograph();
+}
+
+void Navigation::focusPhotograph()
+{
+    // The frame rather than the picture inside it: the picture is hidden while a photograph's
+    // file is missing, and a hidden control passes the focus on to the next one.
+    m_form.Panel1->setFocus(Qt::OtherFocusReason);
 }
 
 // The moves do not test bounds: the buttons are enabled only where a move is possible.

@@ -56,6 +56,10 @@ private:
     int slideInterval() const;
     // A Page Down would go to a focused description or date pane instead of the album.
     bool slideKeyTakenByPane() const;
+    // Gives the keyboard focus to the photograph's frame, which leaves the paging keys to the
+    // window: used when the album page comes to the front by a double click and when the
+    // viewer closes.
+    void focusPhotograph();
 
     TForm1 &m_form;
     CatalogueView &m_catalogue;

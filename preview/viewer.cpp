@@ -174,6 +174,7 @@ void Viewer::open()
         return;
     if (!f.isVisible()) {
         f.setWindowModality(Qt::ApplicationModal);
+        m_open = true;
         f.show();
         // The frame's size is known once the window is shown: the outer size is what the
         // window is to cover.
@@ -431,6 +432,12 @@ bool Viewer::eventFilter(QObject *watched, QEvent *event)
         });
         return true;
     }
+    case QEvent::Hide:
+        if (watched == &f && m_open && !f.isVisible()) {
+            m_open = false;
+            Q_EMIT closed();
+        }
+        return false;
     case QEvent::MouseButtonRelease:
         // Releases on the picture come through Image1's own signal; those around it reach
         // the window.

@@ -87,6 +87,10 @@ public:
     // Caption texts.
     static QString captionFor(ViewerMode mode);
 
+Q_SIGNALS:
+    // The window opened by open() was closed, whichever way.
+    void closed();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -119,6 +123,8 @@ private:
     QString m_loadedName;
     bool m_loadedFull = false;
     int m_wheelDelta = 0;
+    // The window shown by open() is up.
+    bool m_open = false;
 };
 
 } // namespace kraeved

@@ -1,5 +1,6 @@
 #include "platform/widgets/panelstatusbar.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -34,7 +35,8 @@ void PanelStatusBar::setPanelText(int index, const QString &text)
     if (m_panels[index].text == text)
         return;
     m_panels[index].text = text;
-    update();
+    // Only the panel whose text changed is painted again.
+    update(panelRect(index));
 }
 
 QString PanelStatusBar::panelText(int index) const
@@ -47,7 +49,7 @@ void PanelStatusBar::setPanelAlignment(int index, Qt::Alignment alignment)
     if (index < 0 || index >= m_panels.size())
         return;
     m_panels[index].alignment = alignment | Qt::AlignVCenter;
-    update();
+    update(panelRect(index));
 }
 
 QSize PanelStatusBar::sizeHint() const
@@ -55,15 +57,27 @@ QSize PanelStatusBar::sizeHint() const
     return {200, 19};
 }
 
-void PanelStatusBar::paintEvent(QPaintEvent *)
+QRect PanelStatusBar::panelRect(int index) const
+{
+    if (index < 0 || index >= m_panels.size())
+        return {};
+    int x = 0;
+    for (int i = 0; i < index; ++i)
+        x += m_panels[i].width;
+    const bool last = index == m_panels.size() - 1;
+    const int w = last ? qMax(m_panels[index].width, width() - x) : m_panels[index].width;
+    return {x, 0, w - 1, height()};
+}
+
+void PanelStatusBar::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    int x = 0;
     for (int i = 0; i < m_panels.size(); ++i) {
         const Panel &panel = m_panels[i];
-        const bool last = i == m_panels.size() - 1;
-        const int w = last ? qMax(panel.width, width() - x) : panel.width;
-        const QRect r(x, 0, w - 1, height());
+        const QRect r = panelRect(i);
+        // Panels outside the area to be painted are left as they stand.
+        if (!event->rect().intersects(r.adjusted(0, 0, 1, 0)))
+            continue;
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(r.adjusted(0, 1, -1, -1));
         p.setPen(palette().color(QPalette::WindowText));
@@ -74,7 +88,6 @@ void PanelStatusBar::paintEvent(QPaintEvent *)
         p.drawText(textRect, int(panel.alignment),
                    value ? fontMetrics().elidedText(panel.text, Qt::ElideMiddle, textRect.width())
                          : panel.text);
-        x += w;
     }
 }
 

@@ -23,6 +23,8 @@ public:
     void setPanelAlignment(int index, Qt::Alignment alignment);
 
     QSize sizeHint() const override;
+    // Where panel `index` is drawn (its frame and its text); empty for no such panel.
+    QRect panelRect(int index) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

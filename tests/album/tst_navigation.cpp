@@ -331,6 +331,53 @@ private Q_SLOTS:
         }
     }
 
+    void pagingKeysAfterDoubleClickAndViewer_data()
+    {
+        QTest::addColumn<bool>("throughViewer");
+        QTest::newRow("double click on a section") << false;
+        QTest::newRow("viewer opened from the description pane and closed") << true;
+    }
+
+    void pagingKeysAfterDoubleClickAndViewer()
+    {
+        QFETCH(bool, throughViewer);
+        AlbumRun r;
+        TForm1 &f = r.form();
+        r.openSection(0, 0, false);
+        showPage(*f.PageControl1, Page::Contents);
+        showAndFocus(f, f.ListBox1);
+        // A double click as the window system delivers it: a click, then the double click.
+        const QPoint item = f.ListBox1->visualItemRect(f.ListBox1->item(1)).center();
+        QTest::mouseClick(f.ListBox1->viewport(), Qt::LeftButton, {}, item);
+        QTest::mouseDClick(f.ListBox1->viewport(), Qt::LeftButton, {}, item);
+        QTest::mouseRelease(f.ListBox1->viewport(), Qt::LeftButton, {}, item);
+        QCOMPARE(f.PageControl1->currentIndex(), int(Page::Album));
+        QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\01\\192000S.JPG"));
+
+        if (throughViewer) {
+            // The caret in the description, as after reading it; then the photograph clicked.
+            f.RichEdit4->setFocus(Qt::MouseFocusReason);
+            TForm2 &viewer = r.stage().form2();
+            r.navigation().Image1MouseDown(Qt::LeftButton);
+            QVERIFY(viewer.isVisible());
+            QTest::keyClick(&viewer, Qt::Key_Escape);
+            QVERIFY(!viewer.isVisible());
+            QCOMPARE(r.cursor().currentIndex(), 0);
+            f.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+        }
+
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && focus->window() == &f);
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        QCOMPARE(r.cursor().currentIndex(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(r.cursor().currentIndex(), 5);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(r.cursor().currentIndex(), 0);
+    }
+
     void searchKeys_data()
     {
         QTest::addColumn<int>("page");
