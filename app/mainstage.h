@@ -18,6 +18,7 @@ class TForm4;
 class TForm5;
 
 class AlbumCursor;
+class AlbumStatistics;
 class CatalogueView;
 class Cinema;
 class Effects;
@@ -103,6 +104,7 @@ private:
     std::unique_ptr<Library> m_library;
     std::unique_ptr<MusicPlayer> m_music;
     std::unique_ptr<Cinema> m_cinema;
+    std::unique_ptr<AlbumStatistics> m_statistics;
     std::unique_ptr<SettingsController> m_settingsController;
     std::unique_ptr<Navigation> m_navigation;
     std::unique_ptr<KeyboardDispatch> m_keyboard;
