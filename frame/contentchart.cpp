@@ -60,8 +60,8 @@ ContentChart::ContentChart(QChartView &view, QPieSeries &series)
 {
     m_series.setPieStartAngle(255);
     m_series.setPieEndAngle(255 + 360);
-    m_series.setPieSize(0.8);
-    m_series.setVerticalPosition(0.47);
+    m_series.setPieSize(0.7);
+    m_series.setVerticalPosition(0.5);
     m_chart.setAnimationOptions(QChart::NoAnimation);
     connect(&m_series, &QPieSeries::added, this, &ContentChart::refresh);
     connect(&m_series, &QPieSeries::removed, this, &ContentChart::refresh);
@@ -205,7 +205,8 @@ void ContentChart::refresh()
             if (box.intersects(other))
                 box.moveTop(other.bottom() + 1);
         box.moveLeft(std::clamp(box.left(), bounds.left() + 1, bounds.right() - box.width() - 1));
-        box.moveTop(std::clamp(box.top(), bounds.top() + 1, bounds.bottom() - box.height() - 1));
+        // Below the title, inside the chart.
+        box.moveTop(std::clamp(box.top(), area.top(), bounds.bottom() - box.height() - 1));
         placed.append(box);
 
         auto *frame = new QGraphicsRectItem(box, &m_chart);
