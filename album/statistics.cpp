@@ -3,6 +3,8 @@
 #include "album/contentsreport.h"
 #include "catalogue/albumcount.h"
 #include "catalogue/catalogueview.h"
+#include "catalogue/disclayout.h"
+#include "platform/files/textfile.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/panelstatusbar.h"
 #include "ui/pages.h"
@@ -26,6 +28,17 @@ QStringList items(const QComboBox &box)
     for (int i = 0; i < box.count(); ++i)
         list.append(box.itemText(i));
     return list;
+}
+
+// The article titles of a book straight from its TEXT\BB\TITLE.INI, without its icon line (a
+// last line that starts with a digit): for a stage whose library does not load article lists.
+QStringList articleTitles(const DiscPaths &disc, int book)
+{
+    QStringList titles =
+        readDiscTextLines(disc, QStringLiteral("TEXT\\%1\\TITLE.INI").arg(disc::twoDigits(book)));
+    if (!titles.isEmpty() && !titles.last().isEmpty() && titles.last().front().isDigit())
+        titles.removeLast();
+    return titles;
 }
 
 } // namespace
@@ -148,13 +161,17 @@ void AlbumStatistics::StatisticWideClick()
     report.libraryHeading(f.Memo12->text());
     const int books = std::min(f.ComboBoxEx1->count(), ReachableItems);
     for (int i = 0; i < books; ++i) {
+        if (!m_readArticleList) {
+            report.book(f.ComboBoxEx1->itemText(i), articleTitles(m_disc, i));
+            show();
+            continue;
+        }
         {
             // Choosing a book or an article here must not load an article over the document.
             const QSignalBlocker books(f.ComboBoxEx1);
             const QSignalBlocker articles(f.ComboBoxEx2);
             f.ComboBoxEx1->setCurrentIndex(i);
-            if (m_readArticleList)
-                m_readArticleList(i);
+            m_readArticleList(i);
         }
         report.book(f.ComboBoxEx1->itemText(i), items(*f.ComboBoxEx2));
         show();

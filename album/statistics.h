@@ -23,7 +23,9 @@ class TForm1;
 class AlbumStatistics : public QObject {
     Q_OBJECT
 public:
-    // Loads the article list of a book into the library's article list (ComboBoxEx2).
+    // Loads the article list of a book into the library's article list (ComboBoxEx2). Without
+    // one, the titles are read from the book's list file and the library's lists stay as
+    // they are.
     using ArticleListReader = std::function<void(int book)>;
 
     AlbumStatistics(TForm1 &form, const DiscPaths &disc, const CatalogueView &catalogue,

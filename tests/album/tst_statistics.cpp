@@ -201,6 +201,10 @@ private Q_SLOTS:
         const Place before = placeOf(cursor);
         showPage(*f.PageControl1, Page(startPage));
 
+        // The book list as the library shows it (written here while the library does not load
+        // it itself).
+        if (f.ComboBoxEx1->count() == 0)
+            f.ComboBoxEx1->addItem(QStringLiteral("История города"));
         auto *action = f.findChild<QAction *>(command);
         QVERIFY(action);
         action->trigger();
@@ -237,6 +241,12 @@ private Q_SLOTS:
         QVERIFY(late.fontItalic());
         QCOMPARE(late.fontWeight(), int(QFont::Bold));
         QVERIFY(doc->toPlainText().contains(QStringLiteral("2. Библиотека (всего ")));
+        // Each book of the library's list with its article titles.
+        for (int i = 0; i < f.ComboBoxEx1->count(); ++i)
+            QVERIFY(blockWithText(doc, f.ComboBoxEx1->itemText(i) + QStringLiteral(" (всего "
+                                                                                   "1 статей):"))
+                        .isValid());
+        QVERIFY(blockWithText(doc, QStringLiteral("    Основание города")).isValid());
         QVERIFY(doc->toPlainText().contains(QStringLiteral("3. Кинозал (всего ")));
 
         // The album stays where the user was.
