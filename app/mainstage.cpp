@@ -3,6 +3,7 @@
 #include "album/albumcursor.h"
 #include "album/effects.h"
 #include "album/navigation.h"
+#include "album/statistics.h"
 #include "album/photodisplay.h"
 #include "app/keyboard.h"
 #include "app/pageguard.h"
@@ -83,6 +84,8 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
                                                     m_options.maintainer);
     m_music = std::make_unique<MusicPlayer>(f, m_disc);
     m_cinema = std::make_unique<Cinema>(f, m_disc, *m_pageGuard);
+    m_statistics = std::make_unique<AlbumStatistics>(f, m_disc, *m_catalogue,
+                                                     AlbumStatistics::ArticleListReader{});
     m_settingsController = std::make_unique<SettingsController>(
         f, m_disc, m_systemDir, *m_exit, m_workingTime,
         SettingsController::Restore{*m_strip, *m_frame, *m_catalogue, *m_cursor, *m_library});
@@ -142,6 +145,7 @@ MainStage::~MainStage()
     m_albumSearch.reset();
     m_navigation.reset();
     m_settingsController.reset();
+    m_statistics.reset();
     m_cinema.reset();
     m_music.reset();
     m_textCommands.reset();

@@ -20,6 +20,7 @@ class TForm5;
 
 class AlbumCursor;
 class AlbumSearch;
+class AlbumStatistics;
 class CatalogueView;
 class Cinema;
 class Effects;
@@ -113,6 +114,7 @@ private:
     std::unique_ptr<TextCommands> m_textCommands;
     std::unique_ptr<MusicPlayer> m_music;
     std::unique_ptr<Cinema> m_cinema;
+    std::unique_ptr<AlbumStatistics> m_statistics;
     std::unique_ptr<SettingsController> m_settingsController;
     std::unique_ptr<Navigation> m_navigation;
     std::unique_ptr<AlbumSearch> m_albumSearch;

@@ -2,6 +2,7 @@
 
 #include "album/albumcursor.h"
 #include "catalogue/disclayout.h"
+#include "frame/contentchart.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/textfile.h"
 #include "platform/widgets/messages.h"
@@ -46,14 +47,7 @@ void CatalogueView::StartCatalogue()
     f.Memo9->setText(QString::number(planCount));
     f.Memo12->setText(ib.documentCount());
     f.Memo11->setText(ib.filmCount());
-    f.Series1->clear();
-    const auto slice = [&f](const QString &label, int value, QColor colour) {
-        QPieSlice *s = f.Series1->append(label, value);
-        s->setColor(colour);
-    };
-    slice(QStringLiteral("Старые"), oldCount, QColor(192, 192, 192));
-    slice(QStringLiteral("Новые"), newCount, QColor(255, 0, 0));
-    slice(QStringLiteral("План-схемы"), planCount, QColor(255, 255, 0));
+    ContentChart::fill(*f.Series1, oldCount, newCount, planCount);
     f.Memo13->setText(QString::fromUtf8(uitexts::ReleaseDate));
 
     const QStringList themes = readDiscTextLines(m_disc, disc::themeListFile());

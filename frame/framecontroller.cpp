@@ -3,20 +3,20 @@
 #include "app/programexit.h"
 #include "frame/arrangement.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/opener.h"
 #include "ui/pages.h"
 #include "ui/tform1.h"
 #include "ui/uitexts.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QUrl>
 
 namespace kraeved {
 
 FrameController::FrameController(TForm1 &form, ProgramExit &exit, WorkingTime &workingTime)
-    : m_form(form), m_exit(exit), m_workingTime(workingTime)
+    : m_form(form), m_exit(exit), m_workingTime(workingTime),
+      m_contentChart(*form.Chart1, *form.Series1)
 {
     TForm1 &f = m_form;
     f.installEventFilter(this);
@@ -41,17 +41,11 @@ bool FrameController::eventFilter(QObject *watched, QEvent *event)
         runGuarded(&f, [this] { ArrangeMainWindow(); });
     } else if (event->type() == QEvent::MouseButtonPress && watched != &f) {
         // Any mouse button on a link opens it.
-        if (watched == f.Label30) {
-            QDesktopServices::openUrl(QUrl(QString::fromUtf8(uitexts::WebSite)));
-        } else {
-            QUrl mail;
-            mail.setScheme(QStringLiteral("mailto"));
-            mail.setPath(QString::fromUtf8(uitexts::AuthorEmail));
-            mail.setQuery(QStringLiteral("subject=") +
-                          QString::fromUtf8(QUrl::toPercentEncoding(
-                              u'"' + QString::fromUtf8(uitexts::ProductName) + u'"')));
-            QDesktopServices::openUrl(mail);
-        }
+        if (watched == f.Label30)
+            openWebLink(QString::fromUtf8(uitexts::WebSite));
+        else
+            openMail(QString::fromUtf8(uitexts::AuthorEmail),
+                     u'"' + QString::fromUtf8(uitexts::ProductName) + u'"');
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -88,7 +82,7 @@ void FrameController::ArrangeMainWindow()
     Q_EMIT gridChanged(a.grid);
 }
 
-QString FrameController::workingTimeText(int seconds)
+QString FrameController::workingTimeText(qint64 seconds)
 {
     return QStringLiteral("%1:%2:%3")
         .arg(seconds / 3600)

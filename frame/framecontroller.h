@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/arrangement.h"
+#include "frame/contentchart.h"
 #include "frame/workingtime.h"
 
 #include <QObject>
@@ -24,7 +25,11 @@ public:
     // One step of the credits panel (only while the settings page is in front).
     void AlternateCredits();
 
-    static QString workingTimeText(int seconds);
+    // H:MM:SS with as many hour digits as needed (100 hours read 100:00:00).
+    // The pie chart of the album's content.
+    ContentChart &contentChart() { return m_contentChart; }
+
+    static QString workingTimeText(qint64 seconds);
 
 Q_SIGNALS:
     // The window was rearranged: the thumbnail cells of the contents page moved.
@@ -37,6 +42,7 @@ private:
     TForm1 &m_form;
     ProgramExit &m_exit;
     WorkingTime &m_workingTime;
+    ContentChart m_contentChart;
     bool m_creditsRussian = false;
     bool m_refusalShown = false;
 };

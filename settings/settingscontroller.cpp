@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace kraeved {
 
 using L = SettingsFile;
@@ -147,7 +149,9 @@ void SettingsController::ApplySettings()
     f.CheckBox7->setChecked(flag(L::PreviewHints));
     m_restore.strip.PreviewApplySetting();
     f.Memo2->setText(QString::number(s.integer(L::RunCount) + 1));
-    m_workingTime.seconds = s.integer(L::WorkingSeconds);
+    // A negative count (a damaged file) starts again from nothing.
+    m_workingTime.seconds = std::max<qint64>(0, s.wideInteger(L::WorkingSeconds));
+    f.Memo1->setText(FrameController::workingTimeText(m_workingTime.seconds));
     f.Memo3->setText(QString::number(s.integer(L::Exports)));
     f.CheckBox8->setChecked(flag(L::FlashDescription));
     const int flashMode = s.integer(L::FlashMode);
@@ -242,7 +246,7 @@ bool SettingsController::SaveSettings()
     s.setInteger(L::FlashDescription, bit(f.CheckBox8));
     s.setInteger(L::FlashMode, f.ComboBox8->currentIndex());
     s.setText(L::Exports, firstLine(f.Memo3));
-    s.setInteger(L::WorkingSeconds, m_workingTime.seconds);
+    s.setWideInteger(L::WorkingSeconds, m_workingTime.seconds);
     s.setInteger(L::Maximise, bit(f.CheckBox4));
     try {
         s.save(userSettingsPath());

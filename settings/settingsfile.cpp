@@ -35,6 +35,18 @@ int SettingsFile::integer(int line) const
     return parseDecimal(text(line), has(line) ? m_source : QString(), line);
 }
 
+qint64 SettingsFile::wideInteger(int line) const
+{
+    if (!has(line) && m_fallback && m_fallback->has(line))
+        return m_fallback->wideInteger(line);
+    const QString value = text(line);
+    bool ok = false;
+    const qint64 v = value.trimmed().toLongLong(&ok, 10);
+    if (!ok) // the same report as for every other number of the file
+        return parseDecimal(value, has(line) ? m_source : QString(), line);
+    return v;
+}
+
 int SettingsFile::fallbackInteger(int line, int otherwise) const
 {
     if (!m_fallback || !m_fallback->has(line))

@@ -65,11 +65,14 @@ public:
     bool has(int line) const { return line >= 0 && line < m_lines.size(); }
     // The value of a line as a decimal integer; throws Error for a non-number.
     int integer(int line) const;
+    // The same for a counter that may outgrow 32 bits.
+    qint64 wideInteger(int line) const;
     // The value of a line from the fallback file, or `otherwise` without one.
     int fallbackInteger(int line, int otherwise) const;
 
     void setText(int line, const QString &value);
     void setInteger(int line, int value) { setText(line, QString::number(value)); }
+    void setWideInteger(int line, qint64 value) { setText(line, QString::number(value)); }
 
     // Writes all lines (at least 46, short files completed from the fallback) through a
     // temporary file that replaces the old one only when it was written whole.

@@ -77,31 +77,6 @@ protected:
     }
 };
 
-// Pie slices take the chart's colours in the order they are added (old, new, plan-schemes),
-// show their labels, and the biggest one stands out of the pie.
-void styleSlices(QPieSeries *series)
-{
-    static const QColor colours[] = {QColor(192, 192, 192), QColor(255, 0, 0), QColor(255, 255, 0)};
-    const QList<QPieSlice *> slices = series->slices();
-    QPieSlice *biggest = nullptr;
-    for (int i = 0; i < slices.size(); ++i) {
-        QPieSlice *slice = slices[i];
-        if (i < 3)
-            slice->setBrush(colours[i]);
-        slice->setLabelVisible(true);
-        slice->setLabelArmLengthFactor(0.08);
-        slice->setLabelColor(Qt::black);
-        slice->setLabelFont(pixelFont(QStringLiteral("Arial"), 10));
-        slice->setExploded(false);
-        if (!biggest || slice->value() > biggest->value())
-            biggest = slice;
-    }
-    if (biggest) {
-        biggest->setExploded(true);
-        biggest->setExplodeDistanceFactor(0.25);
-    }
-}
-
 } // namespace
 
 QList<PictureBox *> TForm1::thumbnailSlots() const
@@ -531,12 +506,7 @@ void TForm1::buildSettingsPage()
     chart->setBackgroundBrush(gradient);
     chart->setBackgroundPen(Qt::NoPen);
     NAMED(Series1, new QPieSeries(chart));
-    Series1->setPieStartAngle(255);
-    Series1->setPieEndAngle(255 + 360);
-    Series1->setPieSize(0.55);
     chart->addSeries(Series1);
-    connect(Series1, &QPieSeries::added, Series1, [series = Series1] { styleSlices(series); });
-    connect(Series1, &QPieSeries::sumChanged, Series1, [series = Series1] { styleSlices(series); });
     NAMED(Chart1, new QChartView(chart, p));
     // The view owns the chart; making it the chart's QObject parent as well puts the series
     // (held by the chart) among the form's descendants, so findChild reaches Series1.

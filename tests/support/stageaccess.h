@@ -16,7 +16,7 @@ public:
     explicit StageAccess(MainStage &stage) : m_stage(stage) {}
 
     const DiscPaths &disc() const { return m_stage.m_disc; }
-    int workingSeconds() const { return m_stage.m_workingTime.seconds; }
+    qint64 workingSeconds() const { return m_stage.m_workingTime.seconds; }
 
     AlbumCursor &cursor() const { return *m_stage.m_cursor; }
     SoundService &sound() const { return *m_stage.m_sound; }
@@ -39,6 +39,7 @@ public:
     TextCommands &textCommands() const { return *m_stage.m_textCommands; }
     MusicPlayer &music() const { return *m_stage.m_music; }
     Cinema &cinema() const { return *m_stage.m_cinema; }
+    AlbumStatistics &statistics() const { return *m_stage.m_statistics; }
 
 private:
     MainStage &m_stage;

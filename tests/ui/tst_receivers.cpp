@@ -68,9 +68,6 @@ bool hasReceiver(const QAbstractButton *button)
 // them.
 const QSet<QString> NotBuiltYet = {
     // PopupMenu1 (the section list): statistics and the maintainer's indexing.
-    QStringLiteral("TForm1.StatisticTheme"),
-    QStringLiteral("TForm1.StatisticAll"),
-    QStringLiteral("TForm1.StatisticWide"),
     QStringLiteral("TForm1.Indeks"),
     // PopupMenu2 (the text panes).
     // PopupMenu3 (the photograph).
@@ -79,8 +76,7 @@ const QSet<QString> NotBuiltYet = {
     QStringLiteral("TForm1.EditPhotoshop"),
     QStringLiteral("TForm1.PrintFoto"),
     // PopupMenu4 (the book and article lists).
-    QStringLiteral("TForm1.N7"), // "Статистика расширенная"
-    // The maintainer's index command.
+    // The maintainer's description saving.
     QStringLiteral("TForm1.BitBtn7"),
 };
 

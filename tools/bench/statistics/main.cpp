@@ -1,4 +1,4 @@
-// bench-statistics [--rounds N]
+// bench-statistics [--rounds N] [--wide]
 //
 // The album statistics walk every section. The disc made here has 10 themes of 10 sections,
 // 50 places per section (5,000 old photographs, with new photographs, plan-schemes and
@@ -6,18 +6,30 @@
 //   - the count: countAlbum on a fresh DiscPaths (no listing cached from the round before);
 //   - the yardstick: one plain directory read (QDir::entryList) of each of the 100 section
 //     folders, nothing else.
+// With --wide the program's main stage is started on that disc (offscreen) and the whole
+// extended statistics are timed instead of the count: counting every section and writing the
+// table of contents into the library pane, the window's pending work included; the program's
+// cached folder listings are dropped before each round, so every round reads every folder.
 // The limit is twice the yardstick. Times are medians in milliseconds over the rounds, the
-// two calls taking turns within a round; the last line is the count's ratio to the limit.
+// two calls taking turns within a round; the last line is the timed work's ratio to the limit.
 
+#include "album/statistics.h"
+#include "app/mainstage.h"
 #include "catalogue/albumcount.h"
 #include "catalogue/photoname.h"
 #include "platform/files/discpaths.h"
+#include "platform/files/error.h"
+#include "platform/widgets/messages.h"
+#include "tests/support/stageaccess.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "ui/tform1.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,8 +43,13 @@ constexpr int Themes = 10;
 constexpr int SectionsPerTheme = 10;
 constexpr int PlacesPerSection = 50;
 
-void makeDisc(DiscBuilder &b)
+void makeDisc(DiscBuilder &b, bool wholeProgram)
 {
+    if (wholeProgram) {
+        // What the program needs to start: its settings (the preview off) and pictures.
+        b.defaultSettings({{25, QStringLiteral("0")}, {37, QStringLiteral("0")}});
+        b.iniPictures();
+    }
     b.infoBase();
     QStringList themes;
     for (int t = 0; t < Themes; ++t) {
@@ -65,19 +82,48 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+std::unique_ptr<MainStage> startStage(const QString &discDir, const QString &systemDir)
+{
+    qputenv("KRAEVED_WINDIR", systemDir.toLocal8Bit());
+    // The photographs of this disc are a few bytes each: the one shown at start is reported
+    // as damaged, which does not matter here.
+    setMessageResponder([](const MessageRequest &) { return QMessageBox::Ok; });
+    std::unique_ptr<MainStage> stage = startMainStage(discDir, systemDir);
+    QEventLoop loop;
+    bool done = false;
+    QObject::connect(stage.get(), &MainStage::loaded, &loop, [&] {
+        done = true;
+        loop.quit();
+    });
+    QObject::connect(stage.get(), &MainStage::finished, &loop, [&] { loop.quit(); });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (!done)
+        throw Error(QStringLiteral("Программа не загрузилась на диске %1.").arg(discDir));
+    return stage;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("KRAEVED_MPV_VO"))
+        qputenv("KRAEVED_MPV_VO", "null");
+    if (qEnvironmentVariableIsEmpty("KRAEVED_MPV_AO"))
+        qputenv("KRAEVED_MPV_AO", "null");
+    QApplication app(argc, argv);
     int rounds = 21;
     const QStringList args = app.arguments();
     if (const qsizetype i = args.indexOf(QStringLiteral("--rounds")); i > 0 && i + 1 < args.size())
         rounds = std::max(1, args[i + 1].toInt());
+    const bool wide = args.contains(QStringLiteral("--wide"));
 
     QTemporaryDir dir;
+    QTemporaryDir systemDir;
     DiscBuilder b(dir.path());
-    makeDisc(b);
+    makeDisc(b, wide);
     QStringList folders;
     for (int t = 0; t < Themes; ++t)
         for (int s = 0; s < SectionsPerTheme; ++s)
@@ -86,7 +132,23 @@ int main(int argc, char **argv)
 
     PhotoCounts counted;
     qsizetype entries = 0;
+    std::unique_ptr<MainStage> stage;
+    if (wide) {
+        try {
+            stage = startStage(dir.path(), systemDir.path());
+        } catch (const Error &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+            return 1;
+        }
+    }
     const auto count = [&] {
+        if (stage) {
+            const test::StageAccess parts(*stage);
+            parts.disc().forget();
+            parts.statistics().StatisticWideClick();
+            QCoreApplication::processEvents();
+            return;
+        }
         const DiscPaths disc(dir.path());
         counted = countAlbum(disc, 192000, 205100).counts;
     };
@@ -111,10 +173,15 @@ int main(int argc, char **argv)
         readMs.push_back(t.nsecsElapsed() / 1e6);
         ratios.push_back(countMs.back() / readMs.back());
     }
+    if (wide) // what the table of contents showed is checked by the tests; here the disc
+        counted = countAlbum(DiscPaths(dir.path()), 192000, 205100).counts;
     std::printf("disc: %d sections, %d old, %d new, %d plan-schemes; %lld directory entries\n",
                 Themes * SectionsPerTheme, counted.old, counted.news, counted.plans,
                 static_cast<long long>(entries));
-    std::printf("count album (statistics):      %8.2f ms\n", median(countMs));
+    if (wide)
+        std::printf("extended statistics (program): %8.2f ms\n", median(countMs));
+    else
+        std::printf("count album (statistics):      %8.2f ms\n", median(countMs));
     std::printf("one directory read per section: %7.2f ms\n", median(readMs));
     std::printf("limit (2x directory reads):     %7.2f ms\n", 2 * median(readMs));
     std::printf("ratio to limit: %.2f\n", median(ratios) / 2.0);
