@@ -32,6 +32,9 @@ public:
     KeyboardDispatch &keyboard() const { return *m_stage.m_keyboard; }
     ThumbStrip &strip() const { return *m_stage.m_strip; }
     Viewer &viewer() const { return *m_stage.m_viewer; }
+    PhotoExport &photoExport() const { return *m_stage.m_photoExport; }
+    IndexCommand &indexCommand() const { return *m_stage.m_indexCommand; }
+    DescriptionEdit &descriptionEdit() const { return *m_stage.m_descriptionEdit; }
     Library &library() const { return *m_stage.m_library; }
     MusicPlayer &music() const { return *m_stage.m_music; }
     Cinema &cinema() const { return *m_stage.m_cinema; }

@@ -67,11 +67,10 @@ bool hasReceiver(const QAbstractButton *button)
 // Commands whose behaviour is not built yet: they exist in the windows, but nothing answers
 // them.
 const QSet<QString> NotBuiltYet = {
-    // PopupMenu1 (the section list): statistics and the maintainer's indexing.
+    // PopupMenu1 (the section list): statistics.
     QStringLiteral("TForm1.StatisticTheme"),
     QStringLiteral("TForm1.StatisticAll"),
     QStringLiteral("TForm1.StatisticWide"),
-    QStringLiteral("TForm1.Indeks"),
     // PopupMenu2 (the text panes).
     QStringLiteral("TForm1.SaveTextAs"),
     QStringLiteral("TForm1.Copy"),
@@ -81,16 +80,10 @@ const QSet<QString> NotBuiltYet = {
     QStringLiteral("TForm1.PrintText"),
     QStringLiteral("TForm1.Attributes"),
     QStringLiteral("TForm1.Editor"),
-    // PopupMenu3 (the photograph).
-    QStringLiteral("TForm1.SaveFotoAs"),
-    QStringLiteral("TForm1.CopyToClipboard"),
-    QStringLiteral("TForm1.EditPhotoshop"),
-    QStringLiteral("TForm1.PrintFoto"),
     // PopupMenu4 (the book and article lists).
     QStringLiteral("TForm1.LibStat"),
     QStringLiteral("TForm1.N7"), // "Статистика расширенная"
-    // The maintainer's index command, the library search and the album search.
-    QStringLiteral("TForm1.BitBtn7"),
+    // The library search and the album search.
     QStringLiteral("TForm1.BitBtn8"),
     QStringLiteral("TForm1.BitBtn12"),
     // The search dialogs' "Найти далее" and "Отмена".
