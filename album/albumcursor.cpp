@@ -2,7 +2,9 @@
 
 namespace kraeved {
 
-AlbumCursor::AlbumCursor(QObject *parent) : QObject(parent) {}
+AlbumCursor::AlbumCursor(QObject *parent) : QObject(parent)
+{
+}
 
 void AlbumCursor::setPresenter(PhotoPresenter *presenter)
 {
@@ -13,7 +15,8 @@ void AlbumCursor::checkInvariants() const
 {
     Q_ASSERT(m_index >= 0);
     Q_ASSERT(m_index < photoCount() || m_index == 0);
-    Q_ASSERT(m_name.isEmpty() || m_photos.names().contains(photoname::withKind(m_name, PhotoKind::Old)));
+    Q_ASSERT(m_name.isEmpty() ||
+             m_photos.names().contains(photoname::withKind(m_name, PhotoKind::Old)));
 }
 
 void AlbumCursor::clearSection()

@@ -4,6 +4,7 @@
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/translations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,6 +53,7 @@ bool isMainStageArgument(const QStringList &arguments)
 
 int runLauncher(const QStringList &passOn)
 {
+    installRussianTranslations();
     // The running executable itself, not a name relative to the current folder.
     const QString source = QStringLiteral("/proc/self/exe");
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();

@@ -1,13 +1,15 @@
+#include "app/capture.h"
 #include "app/launcher.h"
 #include "app/mainstage.h"
+#include "catalogue/disclayout.h"
 #include "platform/files/discpaths.h"
-#include "platform/files/error.h"
 #include "platform/widgets/messages.h"
-#include "ui/tform1.h"
+#include "platform/widgets/translations.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QTimer>
+#include <QString>
+#include <QStringList>
 
 #include <clocale>
 #include <cstdio>
@@ -16,26 +18,64 @@ using namespace kraeved;
 
 namespace {
 
+constexpr const char *HelpText =
+    "Использование: kraeved [--disc ПАПКА] [--maintainer]\n"
+    "               kraeved WIN [--maintainer]\n"
+    "\n"
+    "Энциклопедия Верхнелуговска: просмотр фотоальбома, библиотеки и видеофрагментов диска.\n"
+    "\n"
+    "Запущенная без WIN, программа копирует себя в системную папку ($KRAEVED_WINDIR,\n"
+    "иначе ~/.local/share/kraeved) и запускает копию с WIN в папке диска.\n"
+    "\n"
+    "  --disc ПАПКА   папка диска (по умолчанию текущая папка)\n"
+    "  --maintainer   режим сопровождающего: правка описаний и индексов разделов\n"
+    "  WIN            запустить саму программу в текущей папке, без копирования\n"
+    "  -h, --help     показать эту справку и выйти\n"
+    "  -v, --version  показать версию и выйти\n"
+    "\n"
+    "Подробнее: man kraeved\n";
+
 struct CommandLine {
     bool mainStage = false;
     bool maintainer = false;
+    bool help = false;
+    bool version = false;
+    QString error; // says what is wrong: an option we do not know, one without its value
     QString discDir;
     QString screenshot;
+    QString capture;
 };
 
+// Read before the application exists, so that --help and --version work without a display.
 CommandLine parse(const QStringList &args)
 {
     CommandLine c;
     c.mainStage = isMainStageArgument(args);
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
+        const bool hasValue = i + 1 < args.size();
         if (a == u"--maintainer")
             c.maintainer = true;
-        else if (a == u"--disc" && i + 1 < args.size())
+        else if (a == u"-h" || a == u"--help")
+            c.help = true;
+        else if (a == u"-v" || a == u"--version")
+            c.version = true;
+        else if (a == u"--disc" && hasValue)
             c.discDir = args[++i];
-        else if (a == u"--screenshot" && i + 1 < args.size())
+        // Hidden options of the screenshot runs (scripts/screenshots.sh, the end-to-end test).
+        else if (a == u"--screenshot" && hasValue)
             c.screenshot = args[++i];
+        else if (a == u"--capture" && hasValue)
+            c.capture = args[++i];
+        else if (!c.error.isEmpty())
+            continue;
+        else if (a == u"--disc" || a == u"--screenshot" || a == u"--capture")
+            c.error = QStringLiteral("у параметра %1 нет значения").arg(a);
+        else if (a.startsWith(u'-'))
+            c.error = QStringLiteral("неизвестный параметр: %1").arg(a);
     }
+    if (c.error.isEmpty() && !c.capture.isEmpty() && !CaptureTarget::parse(c.capture))
+        c.error = QStringLiteral("неизвестное значение --capture: %1").arg(c.capture);
     return c;
 }
 
@@ -43,20 +83,44 @@ CommandLine parse(const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const CommandLine cmd = parse(args);
+    if (!cmd.error.isEmpty()) {
+        std::fprintf(stderr, "kraeved: %s\n\n%s", cmd.error.toLocal8Bit().constData(), HelpText);
+        return 2;
+    }
+    if (cmd.help) {
+        std::fputs(HelpText, stdout);
+        return 0;
+    }
+    if (cmd.version) {
+        std::printf("kraeved %s\n", KRAEVED_VERSION);
+        return 0;
+    }
+
     // The window is laid out in pixels for 96 dots per inch and does not scale.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
     // The media library needs the C numeric locale.
     std::setlocale(LC_NUMERIC, "C");
+    installRussianTranslations();
     QCoreApplication::processEvents();
 
-    const CommandLine cmd = parse(app.arguments().mid(1));
     if (!cmd.discDir.isEmpty() && !QDir::setCurrent(cmd.discDir)) {
         showMessage(nullptr, QMessageBox::Critical, QStringLiteral("Работа программы невозможна:"),
                     QStringLiteral("Папка диска \"%1\" не найдена.").arg(cmd.discDir));
         return 1;
     }
     if (!cmd.mainStage) {
+        // Started outside a disc folder (from the desktop's menu): use a mounted disc.
+        const QString marker = disc::infoBaseFile();
+        if (cmd.discDir.isEmpty() && !DiscPaths(QDir::currentPath()).isFile(marker)) {
+            const QString mounted = findDiscFolder(mountFolders(), marker);
+            if (!mounted.isEmpty())
+                QDir::setCurrent(mounted);
+        }
         QStringList passOn;
         if (cmd.maintainer)
             passOn << QStringLiteral("--maintainer");
@@ -71,20 +135,9 @@ int main(int argc, char **argv)
     const bool started = runGuarded(nullptr, [&] {
         auto stage = startMainStage(QDir::currentPath(), systemFolder(), options);
         QObject::connect(stage.get(), &MainStage::finished, &app, &QApplication::quit);
-        if (!options.screenshotPath.isEmpty()) {
-            QObject::connect(stage.get(), &MainStage::loaded, stage.get(), [&] {
-                QTimer::singleShot(1500, stage.get(), [&] {
-                    screenshotSaved = stage->form1().grab().save(options.screenshotPath);
-                    if (!screenshotSaved)
-                        std::fprintf(
-                            stderr, "kraeved: %s\n",
-                            qUtf8Printable(
-                                QStringLiteral("Невозможно записать снимок окна в файл \"%1\"")
-                                    .arg(options.screenshotPath)));
-                    stage->form1().close();
-                });
-            });
-        }
+        if (!options.screenshotPath.isEmpty())
+            scheduleScreenshot(*stage, CaptureTarget::parse(cmd.capture).value_or(CaptureTarget{}),
+                               options.screenshotPath, &screenshotSaved);
         code = app.exec();
     });
     if (!started || !screenshotSaved)

@@ -18,6 +18,7 @@
 #include "media/musicplayer.h"
 #include "media/soundservice.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/translations.h"
 #include "preview/photoexport.h"
 #include "preview/thumbstrip.h"
 #include "preview/viewer.h"
@@ -169,7 +170,10 @@ std::unique_ptr<MainStage> startMainStage(const QString &discDir, const QString 
                                           const MainStageOptions &options)
 {
     QDir::setCurrent(discDir);
-    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(uitexts::ApplicationTitle));
+    // No application display name: Qt would append it to every window title, and each window
+    // carries its own full title. The desktop entry names the program to the desktop instead.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Kraeved"));
+    installRussianTranslations();
     setApplicationErrorTitle(QString::fromUtf8(uitexts::ApplicationTitle));
     return std::make_unique<MainStage>(QDir::currentPath(), systemDir, options);
 }

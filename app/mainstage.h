@@ -39,6 +39,7 @@ class ThumbStrip;
 class UsageNotice;
 class Viewer;
 
+struct CaptureTarget;
 namespace test {
 class StageAccess;
 }
@@ -74,6 +75,8 @@ Q_SIGNALS:
 
 private:
     friend class test::StageAccess;
+    // The screenshot run shows the notice, reloads the section and opens the viewer.
+    friend void scheduleScreenshot(MainStage &, const CaptureTarget &, const QString &, bool *);
 
     // Ends the program (a missing required file, a screen that is too small): closes the
     // windows without saving and leaves the event loop once the current event is done.

@@ -20,9 +20,8 @@ namespace kraeved {
 
 Startup::Startup(TForm1 &form, TForm3 &splash, const DiscPaths &disc, InfoBase &infoBase,
                  bool maintainer, ProgramExit &exit, UsageNotice &usageNotice, StartupSteps steps)
-    : m_form(form), m_splash(splash), m_disc(disc), m_infoBase(infoBase),
-      m_maintainer(maintainer), m_exit(exit), m_usageNotice(usageNotice),
-      m_steps(std::move(steps))
+    : m_form(form), m_splash(splash), m_disc(disc), m_infoBase(infoBase), m_maintainer(maintainer),
+      m_exit(exit), m_usageNotice(usageNotice), m_steps(std::move(steps))
 {
     TForm1 &f = m_form;
     f.installEventFilter(this);

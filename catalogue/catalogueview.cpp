@@ -69,7 +69,8 @@ void CatalogueView::LoadTheme(bool normal, bool showFirstPhoto)
 {
     TForm1 &f = m_form;
     const int theme = f.ComboBox1->currentIndex();
-    f.PageControl1->setTabText(pageIndex(Page::Album), QStringLiteral("Фотоальбом: ") + f.ComboBox1->currentText());
+    f.PageControl1->setTabText(pageIndex(Page::Album),
+                               QStringLiteral("Фотоальбом: ") + f.ComboBox1->currentText());
     const QString listFile = disc::twoDigits(theme) + QStringLiteral("\\RAZDEL.INI");
     const QStringList sections = readDiscTextLines(m_disc, listFile);
     f.ListBox1->blockSignals(true);
@@ -102,9 +103,9 @@ void CatalogueView::LoadSection(bool normal, bool showFirstPhoto)
         m_newCount = 0;
         m_planCount = 0;
 
-        SectionLoadResult r = section < 0 ? SectionLoadResult{}
-                                          : loadSectionPhotos(m_disc, folder, m_rangeStart,
-                                                              m_rangeEnd);
+        SectionLoadResult r = section < 0
+                                  ? SectionLoadResult{}
+                                  : loadSectionPhotos(m_disc, folder, m_rangeStart, m_rangeEnd);
         if (r.fromIndex) {
             bar->setPanelText(7, r.indexPath);
             bar->setPanelText(3, QString::number(r.newCount));

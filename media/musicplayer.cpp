@@ -34,8 +34,7 @@ MusicPlayer::MusicPlayer(TForm1 &form, const DiscPaths &disc) : m_form(form), m_
     connect(MediaPlayer1, &MediaPlayer::errorOccurred, this, [this](int, const QString &text) {
         if (m_opening)
             return;
-        QTimer::singleShot(0, this,
-                           guard(&m_form, [this, text] { reportPlaybackError(text); }));
+        QTimer::singleShot(0, this, guard(&m_form, [this, text] { reportPlaybackError(text); }));
     });
 }
 

@@ -22,8 +22,8 @@ class EventSound;
 class SoundService : public QObject {
     Q_OBJECT
 public:
-    SoundService(const DiscPaths &disc, const QAbstractButton &soundOption,
-                 const QTabWidget &pages, QObject *parent = nullptr);
+    SoundService(const DiscPaths &disc, const QAbstractButton &soundOption, const QTabWidget &pages,
+                 QObject *parent = nullptr);
     ~SoundService() override;
 
     // The system's default beep.

@@ -4,9 +4,9 @@
 #include "app/programexit.h"
 #include "catalogue/catalogueview.h"
 #include "catalogue/disclayout.h"
-#include "platform/files/discpaths.h"
 #include "frame/framecontroller.h"
 #include "library/library.h"
+#include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/files/textfile.h"
 #include "platform/widgets/messages.h"
@@ -25,8 +25,8 @@ using L = SettingsFile;
 SettingsController::SettingsController(TForm1 &form, const DiscPaths &disc,
                                        const QString &systemDir, ProgramExit &exit,
                                        WorkingTime &workingTime, const Restore &restore)
-    : m_form(form), m_disc(disc), m_systemDir(systemDir), m_exit(exit),
-      m_workingTime(workingTime), m_restore(restore)
+    : m_form(form), m_disc(disc), m_systemDir(systemDir), m_exit(exit), m_workingTime(workingTime),
+      m_restore(restore)
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
@@ -109,6 +110,33 @@ void drawGlyph(QPainter &p, Glyph glyph)
 
 } // namespace
 
+namespace {
+
+// The glyph of a disabled button, drawn the classic way: its shape in grey over a white
+// copy shifted one pixel down and to the right, so that it reads as etched into the face.
+// Qt's own disabled form of a coloured glyph stays too dark to tell from an enabled one.
+QPixmap disabledGlyph(const QPixmap &normal)
+{
+    QImage shape = normal.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    auto tinted = [&shape](const QColor &colour) {
+        QImage t = shape;
+        QPainter p(&t);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(t.rect(), colour);
+        return t;
+    };
+    QImage out(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    {
+        QPainter p(&out);
+        p.drawImage(QPoint(1, 1), tinted(QColor(255, 255, 255)));
+        p.drawImage(QPoint(0, 0), tinted(QColor(128, 128, 128)));
+    }
+    return QPixmap::fromImage(out);
+}
+
+} // namespace
+
 QIcon glyphIcon(Glyph glyph)
 {
     QPixmap pm(16, 16);
@@ -118,7 +146,9 @@ QIcon glyphIcon(Glyph glyph)
         p.setRenderHint(QPainter::Antialiasing);
         drawGlyph(p, glyph);
     }
-    return QIcon(pm);
+    QIcon icon(pm);
+    icon.addPixmap(disabledGlyph(pm), QIcon::Disabled);
+    return icon;
 }
 
 QLabel *label(QWidget *parent, const QString &text, QPoint at)
@@ -176,13 +206,42 @@ QGroupBox *groupBox(QWidget *parent, const QString &caption, const QRect &rect)
     return g;
 }
 
+namespace {
+
+// A lowered panel: a one-pixel bevel, shadow on the top and left edges, a lighter line on the
+// bottom and right ones. The style's own sunken panel draws those two edges in the highlight
+// colour, which vanishes on the light page of a tab, so the panel looked cut off there.
+class LoweredPanel : public QFrame {
+public:
+    explicit LoweredPanel(QWidget *parent) : QFrame(parent)
+    {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect r = rect();
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(r.bottomLeft() + QPoint(1, 0), r.bottomRight());
+        p.drawLine(r.topRight() + QPoint(0, 1), r.bottomRight());
+    }
+};
+
+} // namespace
+
 QFrame *panel(QWidget *parent, const QRect &rect, bool lowered)
 {
-    auto *f = new QFrame(parent);
+    QFrame *f = nullptr;
     if (lowered) {
-        f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        f->setLineWidth(1);
+        f = new LoweredPanel(parent);
     } else {
+        f = new QFrame(parent);
         f->setFrameStyle(QFrame::NoFrame);
     }
     f->setGeometry(rect);

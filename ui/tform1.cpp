@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QTextOption>
+#include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QPieSlice>
 
@@ -270,14 +271,15 @@ void TForm1::buildAlbumPage()
     NAMED(BitBtn4, bitBtn(Panel7, Glyph::Last, {134, 28, 40, 25}, s("Последнее фото")));
     for (QPushButton *b : {BitBtn3, BitBtn1, BitBtn2, BitBtn4})
         b->setEnabled(false);
-    NAMED(CheckBox9, checkBox(Panel7, s("Слайд-шоу; интервал:"), {5, 60, 131, 17}));
+    // The caption takes all the room up to the interval field; the field holds two digits.
+    NAMED(CheckBox9, checkBox(Panel7, s("Слайд-шоу; интервал:"), {2, 60, 139, 17}));
     NAMED(Edit1, new QLineEdit(s("10"), Panel7));
-    Edit1->setGeometry(136, 58, 24, 21);
+    Edit1->setGeometry(141, 58, 22, 21);
     Edit1->setReadOnly(true);
     Edit1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Edit1->setToolTip(s("Секунды"));
     NAMED(UpDown1, new ArrowsOnlySpinBox(Panel7));
-    UpDown1->setGeometry(160, 58, 16, 21);
+    UpDown1->setGeometry(163, 58, 16, 21);
     UpDown1->setRange(2, 99);
     UpDown1->setSingleStep(1);
     UpDown1->setWrapping(false);
@@ -375,6 +377,11 @@ void TForm1::buildCinemaPage()
     caption->setObjectName(QStringLiteral("Panel5Caption"));
     caption->setWordWrap(true);
     caption->lower();
+    // The caption stays centred in the panel when the window arrangement resizes the panel;
+    // the other children of the panel keep their own places.
+    auto *captionLayout = new QVBoxLayout(Panel5);
+    captionLayout->setContentsMargins(2, 2, 2, 2);
+    captionLayout->addWidget(caption);
 
     NAMED(Panel6, panel(Panel5, {98, 294, 420, 100}, false));
     Panel6->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -476,16 +483,16 @@ void TForm1::buildSettingsPage()
     NAMED(CheckBox5,
           checkBox(GroupBox10, s("Мигание кнопки   [ План - схема ]"), {10, 36, 360, 17}));
     NAMED(CheckBox8,
-          checkBox(GroupBox10, s("Мигание описания и даты фотографии:"), {10, 58, 222, 17}));
+          checkBox(GroupBox10, s("Мигание описания и даты фотографии:"), {10, 58, 232, 17}));
     NAMED(ComboBox8,
-          dropDownList(GroupBox10, {236, 56, 132, 21}, {s("Первые 5 раз"), s("Всегда")}));
+          dropDownList(GroupBox10, {244, 56, 124, 21}, {s("Первые 5 раз"), s("Всегда")}));
 
     NAMED(GroupBox13, groupBox(p, s(" Звук: "), {8, 174, 378, 62}));
     NAMED(CheckBox6, checkBox(GroupBox13, s("Звуковая поддержка событий"), {10, 16, 360, 17}));
     NAMED(CheckBox3,
-          checkBox(GroupBox13, s("Непрерывное воспроизведение музыки:"), {10, 38, 222, 17}));
+          checkBox(GroupBox13, s("Непрерывное воспроизведение музыки:"), {10, 38, 232, 17}));
     NAMED(ComboBox5,
-          dropDownList(GroupBox13, {236, 36, 132, 21}, {s("Случайно"), s("По порядку")}));
+          dropDownList(GroupBox13, {244, 36, 124, 21}, {s("Случайно"), s("По порядку")}));
 
     // Each statistics value: a bold right-aligned field and its caption to the right.
     auto row = [](QGroupBox *box, int index, QLineEdit **field, QLabel **caption,

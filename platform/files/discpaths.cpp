@@ -161,19 +161,45 @@ QString systemFolder()
     return QDir(dir).absolutePath();
 }
 
+QString findDiscFolder(const QStringList &roots, QStringView marker)
+{
+    for (const QString &root : roots) {
+        if (!QFileInfo(root).isDir())
+            continue;
+        if (DiscPaths(root).isFile(marker))
+            return QDir(root).absolutePath();
+        const QDir dir(root);
+        const QStringList subfolders =
+            dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Readable, QDir::Name);
+        for (const QString &name : subfolders) {
+            const QString folder = dir.filePath(name);
+            if (DiscPaths(folder).isFile(marker))
+                return QDir(folder).absolutePath();
+        }
+    }
+    return QString();
+}
+
+QStringList mountFolders()
+{
+    const QString user = qEnvironmentVariable("USER");
+    QStringList roots{QStringLiteral("/media")};
+    if (!user.isEmpty())
+        roots << QStringLiteral("/media/") + user << QStringLiteral("/run/media/") + user;
+    roots << QStringLiteral("/mnt");
+    return roots;
+}
+
 QString fileDateText(const QDateTime &time)
 {
     if (!time.isValid())
         return QString();
-    const QLocale locale = QLocale::system();
-    const QString date = locale.toString(time.date(), QLocale::ShortFormat);
+    // The Russian short date and long time formats, whatever the user's locale: the
+    // interface is Russian throughout.
+    const QString date = time.date().toString(QStringLiteral("dd.MM.yyyy"));
     if (time.time() == QTime(0, 0))
         return date;
-    // The long time format without the time-zone field, as a desktop clock shows it.
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    format = format.trimmed();
-    return date + u' ' + locale.toString(time.time(), format);
+    return date + u' ' + time.time().toString(QStringLiteral("H:mm:ss"));
 }
 
 } // namespace kraeved

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -64,8 +65,17 @@ private:
 // (~/.local/share/kraeved). Created when missing.
 QString systemFolder();
 
-// A file time as text: the date in the short format, then a blank and the time in the long
-// format; the time is left out when it is exactly midnight.
+// The first of `roots` or of their immediate subfolders that holds the disc file `marker`
+// (a disc path, found whatever its letter case), or an empty string. Used to find a mounted
+// disc when the program is started outside the disc folder (from the desktop's menu).
+QString findDiscFolder(const QStringList &roots, QStringView marker);
+
+// Where desktops mount removable discs: /media/cdrom…, /media/USER/LABEL,
+// /run/media/USER/LABEL, /mnt/….
+QStringList mountFolders();
+
+// A file time as text, the one form every window shows dates in: the date as dd.MM.yyyy, then
+// a blank and the time as H:mm:ss; the time is left out when it is exactly midnight.
 QString fileDateText(const QDateTime &time);
 
 } // namespace kraeved

@@ -31,8 +31,24 @@ QMessageBox::StandardButton showMessage(QWidget *parent, QMessageBox::Icon icon,
 {
     if (responder())
         return responder()(MessageRequest{icon, title, text, buttons});
-    QMessageBox box(icon, title, text, buttons, parent);
-    return QMessageBox::StandardButton(box.exec());
+    const auto box = makeMessageBox(parent, icon, title, text, buttons);
+    return QMessageBox::StandardButton(box->exec());
+}
+
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget *parent, QMessageBox::Icon icon,
+                                            const QString &title, const QString &text,
+                                            QMessageBox::StandardButtons buttons)
+{
+    auto box = std::make_unique<QMessageBox>(icon, title, text, buttons, parent);
+    if (text.contains(u'\n')) {
+        // As plain text the box would wrap every line longer than half the screen (at most
+        // 500 pixels). Preformatted lines cannot be wrapped, so the box sizes itself to the
+        // longest one (up to the screen's width).
+        box->setTextFormat(Qt::RichText);
+        box->setText(QStringLiteral("<p style=\"white-space:pre\">%1</p>")
+                         .arg(text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"))));
+    }
+    return box;
 }
 
 void setMessageResponder(MessageResponder r)
@@ -48,7 +64,7 @@ void setApplicationErrorTitle(const QString &title)
 void showErrorBox(QWidget *parent, const QString &message)
 {
     const QString title =
-        errorTitle().isEmpty() ? QGuiApplication::applicationDisplayName() : errorTitle();
+        errorTitle().isEmpty() ? QGuiApplication::applicationName() : errorTitle();
     showMessage(parent, QMessageBox::Critical, title, message);
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 class QWidget;
@@ -23,6 +24,13 @@ struct MessageRequest {
 QMessageBox::StandardButton showMessage(QWidget *parent, QMessageBox::Icon icon,
                                         const QString &title, const QString &text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+// Builds the box that showMessage shows. A text broken into lines by hand keeps its lines
+// (leading blanks included) and the box gets wide enough for the longest of them instead of
+// wrapping them again at Qt's preferred width.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget *parent, QMessageBox::Icon icon,
+                                            const QString &title, const QString &text,
+                                            QMessageBox::StandardButtons buttons);
 
 using MessageResponder = std::function<QMessageBox::StandardButton(const MessageRequest &)>;
 void setMessageResponder(MessageResponder responder);

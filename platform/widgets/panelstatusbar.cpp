@@ -67,7 +67,13 @@ void PanelStatusBar::paintEvent(QPaintEvent *)
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(r.adjusted(0, 1, -1, -1));
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(r.adjusted(2, 0, -2, 0), int(panel.alignment), panel.text);
+        // A value longer than its panel (a long settings path) keeps both ends. Captions
+        // (right-aligned) are sized to fit their panels and are drawn whole.
+        const QRect textRect = r.adjusted(2, 0, -2, 0);
+        const bool value = !(panel.alignment & Qt::AlignRight);
+        p.drawText(textRect, int(panel.alignment),
+                   value ? fontMetrics().elidedText(panel.text, Qt::ElideMiddle, textRect.width())
+                         : panel.text);
         x += w;
     }
 }

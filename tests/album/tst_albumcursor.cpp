@@ -26,7 +26,8 @@ public:
             beforeReading = nullptr;
             once();
         }
-        const QString name = photoname::withKind(m_cursor.photos().at(m_cursor.currentIndex()), kind);
+        const QString name =
+            photoname::withKind(m_cursor.photos().at(m_cursor.currentIndex()), kind);
         ++presented;
         if (name.isEmpty() || !files.contains(name))
             return std::nullopt;

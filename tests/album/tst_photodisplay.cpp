@@ -337,10 +337,10 @@ private Q_SLOTS:
             QCOMPARE(f.RichEdit4->lineCount(), int(description.count(u'\n')) + 1);
         QCOMPARE(f.RichEdit6->toPlainText(), date);
         const QString descName = photoname::descriptionFor(r.cursor().currentName());
-        QCOMPARE(f.RichEdit4->toolTip(), exists
-                                             ? QStringLiteral("Отредактировано: ") +
-                                                   fileDateText(r.run->parts().disc().modified(descName))
-                                             : QStringLiteral("раньше"));
+        QCOMPARE(f.RichEdit4->toolTip(),
+                 exists ? QStringLiteral("Отредактировано: ") +
+                              fileDateText(r.run->parts().disc().modified(descName))
+                        : QStringLiteral("раньше"));
         QCOMPARE(f.RichEdit4->textCursor().position(), 0);
         QCOMPARE(f.RichEdit4->firstVisibleLine(), 0);
         QVERIFY(isFace(f.RichEdit4));

@@ -12,6 +12,7 @@
 #include "ui/tform3.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -143,6 +144,8 @@ private Q_SLOTS:
         StageRun run(disc.path());
         writeUserSettings(run, {{5, "-3"}, {7, "9"}, {35, "2"}, {39, "-1"}, {37, "1"},
                                 {41, "7"}, {43, "3725"}, {23, "5"}, {25, "0"}});
+        QElapsedTimer started;
+        started.start();
         QVERIFY(run.start());
         TForm1 &f = run.stage().form1();
         QCOMPARE(f.PageControl1->currentIndex(), 0);
@@ -154,7 +157,9 @@ private Q_SLOTS:
         QVERIFY(f.CheckBox8->isChecked());
         QVERIFY(f.ComboBox8->isEnabled());
         QCOMPARE(f.Memo3->text(), QStringLiteral("7"));
-        QCOMPARE(run.parts().workingSeconds(), 3725);
+        // The working-time clock ticks each second from the start (slow builds take more).
+        QVERIFY(run.parts().workingSeconds() >= 3725);
+        QVERIFY(run.parts().workingSeconds() <= 3725 + started.elapsed() / 1000);
         QVERIFY(f.CheckBox6->isChecked());
         QVERIFY(!f.CheckBox2->isChecked());
     }
@@ -165,10 +170,13 @@ private Q_SLOTS:
         makeDisc(disc.path(), {{43, "100"}});
         StageRun run(disc.path());
         writeUserSettings(run, {{3, "7"}, {5, "1"}}, 30);
+        QElapsedTimer started;
+        started.start();
         QVERIFY(run.start());
         QCOMPARE(run.stage().form1().Memo2->text(), QStringLiteral("8"));
         QCOMPARE(run.stage().form1().PageControl1->currentIndex(), 1);
-        QCOMPARE(run.parts().workingSeconds(), 100);
+        QVERIFY(run.parts().workingSeconds() >= 100);
+        QVERIFY(run.parts().workingSeconds() <= 100 + started.elapsed() / 1000);
         run.close();
         const QStringList saved = readTextLines(run.userSettingsFile());
         QCOMPARE(saved.size(), 46);

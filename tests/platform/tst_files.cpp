@@ -247,17 +247,64 @@ private Q_SLOTS:
         QVERIFY(systemFolder().endsWith("/kraeved"));
     }
 
-    void fileDateTextLeavesOutMidnight()
+    void findDiscFolderLooksInMountPoints()
     {
+        QTemporaryDir media;
+        const QString root = media.path();
+        auto touch = [&](const QString &relative) {
+            QDir().mkpath(QFileInfo(root + u'/' + relative).absolutePath());
+            QFile f(root + u'/' + relative);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        };
+        const QString marker = QStringLiteral("INI\\KRAEVED.INF");
+        // Nothing mounted yet; a folder with a file of another name does not count.
+        touch(QStringLiteral("usb/INI/OTHER.INF"));
+        QCOMPARE(findDiscFolder({root, root + QStringLiteral("/missing")}, marker), QString());
+        // A disc mounted from an image shows lower-case names.
+        touch(QStringLiteral("user/ENCYCLOPEDIA/ini/kraeved.inf"));
+        QCOMPARE(findDiscFolder({root + QStringLiteral("/missing"), root + QStringLiteral("/user")},
+                                marker),
+                 QDir(root + QStringLiteral("/user/ENCYCLOPEDIA")).absolutePath());
+        // A root that is itself the disc comes first; a marker that is a folder does not count.
+        touch(QStringLiteral("cdrom/INI/KRAEVED.INF"));
+        QDir().mkpath(root + QStringLiteral("/a/INI/KRAEVED.INF"));
+        QCOMPARE(findDiscFolder({root + QStringLiteral("/cdrom"), root + QStringLiteral("/user")},
+                                marker),
+                 QDir(root + QStringLiteral("/cdrom")).absolutePath());
+        QCOMPARE(findDiscFolder({root}, marker),
+                 QDir(root + QStringLiteral("/cdrom")).absolutePath());
+        QVERIFY(mountFolders().contains(QStringLiteral("/media")));
+    }
+
+    void fileDateTextIsRussianUnderAnyLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<QString>("text");
         const QDate day(2006, 1, 11);
-        const QString date = QLocale::system().toString(day, QLocale::ShortFormat);
-        QCOMPARE(fileDateText(QDateTime(day, QTime(0, 0))), date);
-        const QString withTime = fileDateText(QDateTime(day, QTime(14, 5, 7)));
-        QVERIFY(withTime.startsWith(date + ' '));
-        QVERIFY(withTime.contains("05"));
-        QVERIFY(withTime.contains("07"));
-        QVERIFY(withTime != date);
-        QCOMPARE(fileDateText(QDateTime()), QString());
+        QTest::newRow("midnight: the date alone")
+            << "en_US" << QDateTime(day, QTime(0, 0)) << "11.01.2006";
+        QTest::newRow("morning hour without a leading zero")
+            << "en_US" << QDateTime(QDate(2005, 6, 17), QTime(9, 5, 7)) << "17.06.2005 9:05:07";
+        QTest::newRow("afternoon, English locale")
+            << "en_GB" << QDateTime(QDate(2005, 6, 17), QTime(22, 25, 22)) << "17.06.2005 22:25:22";
+        QTest::newRow("German locale")
+            << "de_DE" << QDateTime(day, QTime(14, 5, 7)) << "11.01.2006 14:05:07";
+        QTest::newRow("one second after midnight")
+            << "C" << QDateTime(day, QTime(0, 0, 1)) << "11.01.2006 0:00:01";
+        QTest::newRow("no time: empty") << "en_US" << QDateTime() << "";
+    }
+
+    void fileDateTextIsRussianUnderAnyLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QDateTime, time);
+        QFETCH(QString, text);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const QString shown = fileDateText(time);
+        QLocale::setDefault(before);
+        QCOMPARE(shown, text);
     }
 };
 

@@ -463,7 +463,8 @@ private Q_SLOTS:
         QVERIFY(QFile::rename(aside, path));
         QVERIFY(!form().isVisible());
         QCOMPARE(m_run->messages.size(), 1);
-        QVERIFY2(m_run->messages[0].text.contains(name.mid(6)), qPrintable(m_run->messages[0].text));
+        QVERIFY2(m_run->messages[0].text.contains(name.mid(6)),
+                 qPrintable(m_run->messages[0].text));
         m_run->messages.clear();
     }
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/mainstage.h"
-#include "tests/support/stageaccess.h"
 #include "platform/widgets/messages.h"
+#include "tests/support/stageaccess.h"
 
 #include <QList>
 #include <QString>

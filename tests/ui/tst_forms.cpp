@@ -454,8 +454,8 @@ private Q_SLOTS:
         row("TForm1", "GroupBox1", "TabSheet2", {608, 405, 174, 58});
         row("TForm1", "BitBtn12", "TabSheet2", {608, 466, 28, 28});
         row("TForm1", "BitBtn7", "TabSheet2", {639, 466, 143, 28});
-        row("TForm1", "Edit1", "Panel7", {136, 58, 24, 21});
-        row("TForm1", "UpDown1", "Panel7", {160, 58, 16, 21});
+        row("TForm1", "Edit1", "Panel7", {141, 58, 22, 21});
+        row("TForm1", "UpDown1", "Panel7", {163, 58, 16, 21});
         // library page
         row("TForm1", "GroupBox6", "TabSheet3", {0, 2, 330, 46});
         row("TForm1", "ComboBoxEx1", "GroupBox6", {8, 17, 315, 22});

@@ -142,15 +142,15 @@ private Q_SLOTS:
     void everyCommandHasAReceiverOrIsListed()
     {
         MainStage &stage = m_run->stage();
-        QStringList unwired;      // no receiver and on no list
-        QStringList wiredListed;  // listed, yet connected
+        QStringList unwired;     // no receiver and on no list
+        QStringList wiredListed; // listed, yet connected
         QSet<QString> seen;
         const auto check = [&](const QWidget *window, const QString &control, bool connected) {
             if (control.isEmpty() || control.startsWith(u"qt_"))
                 return;
-            const QString name = QString::fromLatin1(window->metaObject()->className())
-                                     .section(u':', -1) +
-                                 u'.' + control;
+            const QString name =
+                QString::fromLatin1(window->metaObject()->className()).section(u':', -1) + u'.' +
+                control;
             seen.insert(name);
             const bool listed = NotBuiltYet.contains(name) || ReadWhereUsed.contains(name);
             if (!connected && !listed)
@@ -170,15 +170,18 @@ private Q_SLOTS:
             for (const QAbstractButton *button : window->findChildren<QAbstractButton *>())
                 check(window, button->objectName(), hasReceiver(button));
 
-        QVERIFY2(unwired.isEmpty(), qPrintable(QStringLiteral("without a receiver: ") + describe(unwired)));
+        QVERIFY2(unwired.isEmpty(),
+                 qPrintable(QStringLiteral("without a receiver: ") + describe(unwired)));
         QVERIFY2(wiredListed.isEmpty(),
-                 qPrintable(QStringLiteral("built, to be taken off the list: ") + describe(wiredListed)));
+                 qPrintable(QStringLiteral("built, to be taken off the list: ") +
+                            describe(wiredListed)));
         // The lists name real controls.
         QStringList unknown;
         for (const QString &name : NotBuiltYet + ReadWhereUsed)
             if (!seen.contains(name))
                 unknown << name;
-        QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("not in the windows: ") + describe(unknown)));
+        QVERIFY2(unknown.isEmpty(),
+                 qPrintable(QStringLiteral("not in the windows: ") + describe(unknown)));
     }
 
 private:

@@ -564,6 +564,11 @@ void writeDemoDisc(const QString &root, const DemoOptions &options)
     }
     // The information base states what the disc holds, so it is written last.
     b.infoBase({.films = int(films.size())});
+    if (options.lowerCaseNames) {
+        DiscBuilder::lowerCaseNames(root);
+        if (!options.secondDisc.isEmpty())
+            DiscBuilder::lowerCaseNames(options.secondDisc);
+    }
 }
 
 } // namespace kraeved::mkdisc

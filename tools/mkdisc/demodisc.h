@@ -72,6 +72,7 @@ QString demoDate(const DemoPlace &place, char kind);
 struct DemoOptions {
     QString secondDisc;             // when set, also write a second disc holding only VIDEO
     bool filmsOnSecondDisc = false; // the first disc then has no VIDEO folder at all
+    bool lowerCaseNames = false;    // every name in lower case, as an ISO image mounts
 };
 
 // Writes the complete demo disc into `root` (created when missing; files of the same names are

@@ -86,6 +86,29 @@ void DiscBuilder::writeFile(const QString &filePath, const QByteArray &bytes)
             QStringLiteral("Не удалось записать файл «%1»: %2").arg(filePath, file.errorString()));
 }
 
+void DiscBuilder::lowerCaseNames(const QString &root)
+{
+    const QDir dir(root);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        // Children first: the folder's own path stays valid while its contents are renamed.
+        if (entry.isDir() && !entry.isSymLink())
+            lowerCaseNames(entry.filePath());
+        const QString lower = entry.fileName().toLower();
+        if (lower == entry.fileName())
+            continue;
+        const QString target = dir.filePath(lower);
+        if (QFileInfo(target).isDir())
+            QDir(target).removeRecursively();
+        else if (QFileInfo::exists(target))
+            QFile::remove(target);
+        if (!QDir().rename(entry.filePath(), target))
+            throw Error(QStringLiteral("Не удалось переименовать «%1» в «%2»")
+                            .arg(entry.filePath(), target));
+    }
+}
+
 void DiscBuilder::writeTextFile(const QString &filePath, const QStringList &lines)
 {
     QByteArray bytes;

@@ -177,6 +177,10 @@ public:
                                             int lineCount = 46);
     static void writeTextFile(const QString &filePath, const QStringList &lines);
     static void writeFile(const QString &filePath, const QByteArray &bytes);
+    // Renames every file and folder under `root` to its lower-case name, as a disc mounted
+    // from an ISO 9660 image without extensions shows them. A lower-case name that exists
+    // already is replaced.
+    static void lowerCaseNames(const QString &root);
 
 private:
     void countPhotoFile(const QString &discPath, char kind);

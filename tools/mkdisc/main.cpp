@@ -1,4 +1,4 @@
-// kraeved-mkdisc DIR [--second-disc DIR2] [--films-on-second-disc]
+// kraeved-mkdisc DIR [--second-disc DIR2] [--films-on-second-disc] [--lower-case]
 // Writes the demo disc of the encyclopedia into DIR (and the second, video-only disc into DIR2).
 
 #include "platform/files/error.h"
@@ -33,8 +33,12 @@ int main(int argc, char **argv)
     const QCommandLineOption filmsOnSecond(
         QStringLiteral("films-on-second-disc"),
         QStringLiteral("не записывать фильмы на первый диск (нужен --second-disc)"));
+    const QCommandLineOption lowerCase(
+        QStringLiteral("lower-case"),
+        QStringLiteral("все имена файлов и папок строчными буквами, как на смонтированном образе"));
     parser.addOption(secondDisc);
     parser.addOption(filmsOnSecond);
+    parser.addOption(lowerCase);
     parser.process(app);
 
     const QStringList positional = parser.positionalArguments();
@@ -46,6 +50,7 @@ int main(int argc, char **argv)
     kraeved::mkdisc::DemoOptions options;
     options.secondDisc = parser.value(secondDisc);
     options.filmsOnSecondDisc = parser.isSet(filmsOnSecond);
+    options.lowerCaseNames = parser.isSet(lowerCase);
     const QString root = QDir(positional.first()).absolutePath();
     try {
         QElapsedTimer timer;

@@ -1,0 +1,175 @@
+#include "app/capture.h"
+
+#include "app/mainstage.h"
+#include "app/usagenotice.h"
+#include "catalogue/catalogueview.h"
+#include "platform/widgets/messages.h"
+#include "preview/viewer.h"
+#include "ui/tform1.h"
+#include "ui/tform2.h"
+#include "ui/uitexts.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace kraeved {
+
+std::optional<CaptureTarget> CaptureTarget::parse(const QString &text)
+{
+    CaptureTarget t;
+    if (text == u"main")
+        return t;
+    if (text == u"viewer") {
+        t.kind = Kind::Viewer;
+        return t;
+    }
+    if (text == u"notice") {
+        t.kind = Kind::Notice;
+        return t;
+    }
+    if (text == u"prompt") {
+        t.kind = Kind::Prompt;
+        return t;
+    }
+    if (text.startsWith(u"page")) {
+        bool ok = false;
+        const int n = text.mid(4).toInt(&ok);
+        if (ok && n >= 1 && n <= 6) {
+            t.kind = Kind::Page;
+            t.page = n - 1;
+            return t;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// What a capture needs of the composed program besides its windows.
+struct CaptureParts {
+    std::function<void()> showNotice;
+    std::function<void()> reloadSection;
+    std::function<void()> openViewer;
+    bool *saved = nullptr;
+};
+
+// Saves `picture` into `path`; a failure is told on standard error and remembered, so that the
+// program's exit code says the screenshot was not written.
+void savePicture(const QPixmap &picture, const QString &path, bool *saved)
+{
+    if (picture.save(path))
+        return;
+    if (saved)
+        *saved = false;
+    std::fprintf(stderr, "kraeved: %s\n",
+                 qUtf8Printable(QStringLiteral("Невозможно записать снимок окна в файл \"%1\"")
+                                    .arg(path)));
+}
+
+// Settling time after a window or page was brought up (pictures, the chart, the layout).
+constexpr int SettleMs = 800;
+
+// A message box that is up (the usage notice of the first run), or nullptr.
+QWidget *openBox()
+{
+    QWidget *w = QApplication::activeModalWidget();
+    return qobject_cast<QMessageBox *>(w) ? w : nullptr;
+}
+
+// Saves the box that is up, closes it (its escape button answers) and then the program.
+void saveBoxAndQuit(MainStage &stage, const QString &path, bool *saved)
+{
+    if (QWidget *box = openBox()) {
+        savePicture(box->grab(), path, saved);
+        box->close();
+    }
+    QTimer::singleShot(0, &stage, [&stage] { stage.form1().close(); });
+}
+
+// Shows a box through `show` (which returns when the box is answered) and saves it meanwhile.
+void captureBox(MainStage &stage, const QString &path, bool *saved,
+                const std::function<void()> &show)
+{
+    if (openBox()) {
+        saveBoxAndQuit(stage, path, saved);
+        return;
+    }
+    QTimer::singleShot(SettleMs, &stage,
+                       [&stage, path, saved] { saveBoxAndQuit(stage, path, saved); });
+    runGuarded(&stage.form1(), show);
+}
+
+void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTarget &target,
+                    const QString &path)
+{
+    bool *saved = parts.saved;
+    TForm1 &f = stage.form1();
+    if (target.kind == CaptureTarget::Kind::Notice) {
+        captureBox(stage, path, saved, parts.showNotice);
+        return;
+    }
+    if (target.kind == CaptureTarget::Kind::Prompt) {
+        // The cinema's second-disc request: the prompt of the program with standard buttons.
+        captureBox(stage, path, saved, [&f] {
+            showMessage(&f, QMessageBox::Critical, QStringLiteral("Внимание!"),
+                        QStringLiteral("Для возврата к просмотру других вкладок\nвставьте CD#1 "
+                                       "\"%1\".")
+                            .arg(QString::fromUtf8(uitexts::ProductName)),
+                        QMessageBox::Retry | QMessageBox::Cancel);
+        });
+        return;
+    }
+    // The first run's usage notice would stand in front of the pages.
+    if (QWidget *box = openBox())
+        box->close();
+    // The window as a user maximises it: a virtual X server has no window manager to do it.
+    // The section is shown again at that size, as the photograph and the strip are fitted when
+    // they are shown.
+    f.setGeometry(f.screen()->availableGeometry());
+    QCoreApplication::processEvents();
+    runGuarded(&f, parts.reloadSection);
+    if (target.kind == CaptureTarget::Kind::MainWindow ||
+        target.kind == CaptureTarget::Kind::Page) {
+        if (target.kind == CaptureTarget::Kind::Page)
+            f.PageControl1->setCurrentIndex(target.page);
+        QTimer::singleShot(SettleMs, &stage, [&f, path, saved] {
+            savePicture(f.grab(), path, saved);
+            f.close();
+        });
+        return;
+    }
+    f.PageControl1->setCurrentIndex(1);
+    parts.openViewer();
+    QTimer::singleShot(SettleMs, &stage, [&stage, path, saved] {
+        savePicture(stage.form2().grab(), path, saved);
+        stage.form2().close();
+        stage.form1().close();
+    });
+}
+
+} // namespace
+
+void scheduleScreenshot(MainStage &stage, const CaptureTarget &target, const QString &path,
+                        bool *saved)
+{
+    CaptureParts parts;
+    parts.showNotice = [&stage] {
+        stage.m_usageNotice->ShowUsageNotice(QStringLiteral("Внимание! Важная информация:"),
+                                             false);
+    };
+    parts.reloadSection = [&stage] { stage.m_catalogue->LoadSection(true, true); };
+    parts.openViewer = [&stage] { stage.m_viewer->open(); };
+    parts.saved = saved;
+    QObject::connect(&stage, &MainStage::loaded, &stage, [&stage, parts, target, path] {
+        QTimer::singleShot(1500, &stage, [&stage, parts, target, path] {
+            takeScreenshot(stage, parts, target, path);
+        });
+    });
+}
+
+} // namespace kraeved

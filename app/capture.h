@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace kraeved {
+
+class MainStage;
+
+// What a screenshot run saves: the main window as it is after loading, one page of it, the
+// viewer on the photograph on display, the usage notice or a prompt with standard buttons.
+struct CaptureTarget {
+    enum class Kind { MainWindow, Page, Viewer, Notice, Prompt };
+    Kind kind = Kind::MainWindow;
+    int page = 0; // 0-based page of the main window, for Kind::Page
+
+    // "main", "page1" … "page6", "viewer", "notice", "prompt"; nothing for any other text.
+    static std::optional<CaptureTarget> parse(const QString &text);
+};
+
+// Saves a picture of the target into `path` once the loading sequence has ended and the
+// windows have settled, then closes the program. Boxes are saved without their window frame.
+// A picture that cannot be written is told on standard error and clears *saved.
+void scheduleScreenshot(MainStage &stage, const CaptureTarget &target, const QString &path,
+                        bool *saved);
+
+} // namespace kraeved
