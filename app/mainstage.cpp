@@ -1,6 +1,7 @@
 #include "app/mainstage.h"
 
 #include "album/albumcursor.h"
+#include "album/descriptionedit.h"
 #include "album/effects.h"
 #include "album/navigation.h"
 #include "album/statistics.h"
@@ -11,6 +12,7 @@
 #include "app/startup.h"
 #include "app/usagenotice.h"
 #include "catalogue/catalogueview.h"
+#include "catalogue/indexcommand.h"
 #include "frame/framecontroller.h"
 #include "library/findcommands.h"
 #include "library/library.h"
@@ -22,6 +24,7 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/translations.h"
 #include "preview/albumsearch.h"
+#include "preview/photoexport.h"
 #include "preview/thumbstrip.h"
 #include "preview/viewer.h"
 #include "settings/settingscontroller.h"
@@ -74,9 +77,13 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     m_cursor->setPresenter(m_photo.get());
     m_strip = std::make_unique<ThumbStrip>(f, m_disc, *m_cursor, *m_sound);
     m_viewer = std::make_unique<Viewer>(*m_form2, f, m_disc, *m_cursor);
+    m_photoExport = std::make_unique<PhotoExport>(f, m_disc, *m_cursor, *m_viewer, *m_usageNotice);
     m_catalogue = std::make_unique<CatalogueView>(f, m_disc, m_infoBase, *m_cursor);
     connect(m_catalogue.get(), &CatalogueView::sectionLoaded, m_strip.get(),
             &ThumbStrip::SectionLoaded);
+    m_indexCommand = std::make_unique<IndexCommand>(f, m_disc, *m_catalogue);
+    m_descriptionEdit =
+        std::make_unique<DescriptionEdit>(f, m_disc, *m_cursor, *m_photo, m_options.maintainer);
     m_frame = std::make_unique<FrameController>(f, *m_exit, m_workingTime);
     connect(m_frame.get(), &FrameController::gridChanged, m_strip.get(), &ThumbStrip::setGrid);
     m_library = std::make_unique<Library>(f, m_disc, *m_sound);
@@ -151,7 +158,10 @@ MainStage::~MainStage()
     m_textCommands.reset();
     m_library.reset();
     m_frame.reset();
+    m_descriptionEdit.reset();
+    m_indexCommand.reset();
     m_catalogue.reset();
+    m_photoExport.reset();
     m_viewer.reset();
     m_strip.reset();
     m_cursor->setPresenter(nullptr);

@@ -1,9 +1,9 @@
 #include "catalogue/atomicfile.h"
 
+#include "platform/files/atomicfile.h"
 #include "platform/files/error.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kraeved {
 
@@ -36,10 +36,15 @@ void replaceFileContents(const QString &fsPath, const QByteArray &bytes, const Q
     if (target.exists() && writeProtected(target))
         throw Error(QStringLiteral("Невозможно записать файл \"%1\": файл защищён от записи.")
                         .arg(discPath));
-    QSaveFile f(fsPath);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw Error(
-            QStringLiteral("Невозможно записать файл \"%1\": %2").arg(discPath, f.errorString()));
+    // The program's one atomic writer does the write; its message names the file-system path,
+    // which is said here as the disc names it.
+    try {
+        writeFileAtomically(fsPath, bytes);
+    } catch (const Error &e) {
+        QString message = e.message();
+        message.replace(fsPath, discPath);
+        throw Error(message);
+    }
 }
 
 } // namespace kraeved

@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -184,6 +185,37 @@ void Viewer::open()
         f.raise();
     f.activateWindow();
     f.setFocus();
+}
+
+QImage Viewer::printImage()
+{
+    TForm2 &f = form();
+    photoPath();
+    QWidget *const painted[] = {&f, f.ScrollBox->viewport()};
+    QPalette before[2];
+    for (int i = 0; i < 2; ++i)
+        before[i] = painted[i]->palette();
+    const bool wasVisible = f.isVisible();
+    // Whatever happens, the window is closed again and keeps its normal colour.
+    const auto restore = qScopeGuard([&] {
+        for (int i = 0; i < 2; ++i)
+            painted[i]->setPalette(before[i]);
+        if (!wasVisible)
+            f.hide();
+    });
+    if (!wasVisible) {
+        f.setWindowModality(Qt::NonModal);
+        f.show();
+    }
+    FormShow();
+    placeWindow();
+    for (QWidget *w : painted) {
+        QPalette white = w->palette();
+        white.setColor(QPalette::Window, Qt::white);
+        w->setPalette(white);
+    }
+    letPendingMessagesRun();
+    return f.grab().toImage();
 }
 
 void Viewer::placeWindow()

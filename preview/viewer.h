@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QSize>
@@ -50,6 +51,12 @@ public:
     // happens without a photograph on display; a photograph that cannot be read is reported in
     // an error box and the window stays closed.
     void open();
+
+    // The picture printed for the photograph on display: the window is shown (not modal) as on
+    // every showing, its background made white and painted, its client area taken as an image,
+    // and the window closed again. A photograph too long for the reduced view prints as the
+    // placeholder, as the window shows it. Throws Error when the photograph cannot be read.
+    QImage printImage();
 
     // Places the window over the screen (less 30 pixels of height), loads the photograph and
     // fits it (ViewerFitToScreen). Runs on every showing.

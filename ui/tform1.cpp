@@ -604,6 +604,8 @@ void TForm1::buildMenus()
     NAMED(EditPhotoshop, PopupMenu3->addAction(s("Редактировать в Photoshop")));
     NAMED(N6, PopupMenu3->addSeparator());
     NAMED(PrintFoto, PopupMenu3->addAction(s("Печать фотографии...")));
+    NAMED(N8, PopupMenu3->addSeparator());
+    NAMED(CompareThenNow, PopupMenu3->addAction(s("Сравнить: тогда и сейчас")));
     makeDefault(PopupMenu3, SaveFotoAs);
 
     NAMED(PopupMenu4, new QMenu(this));

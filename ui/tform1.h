@@ -164,6 +164,8 @@ public:
     QAction *EditPhotoshop = nullptr;
     QAction *N6 = nullptr;
     QAction *PrintFoto = nullptr;
+    QAction *N8 = nullptr;
+    QAction *CompareThenNow = nullptr; // "Сравнить: тогда и сейчас", for places with S and N
 
     // --- page 2: the library ---
     QGroupBox *GroupBox6 = nullptr;   // book frame

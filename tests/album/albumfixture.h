@@ -77,12 +77,12 @@ struct AlbumRun {
     QTemporaryDir disc;
     std::unique_ptr<StageRun> run;
 
-    explicit AlbumRun(const QMap<int, QString> &settings = {})
+    explicit AlbumRun(const QMap<int, QString> &settings = {}, const MainStageOptions &options = {})
     {
         writeAlbumDisc(disc.path(), settings);
         run = std::make_unique<StageRun>(disc.path());
         // A program that does not start leaves nothing to test.
-        if (!run->start() || !run->loaded)
+        if (!run->start(options) || !run->loaded)
             throw std::runtime_error("the program did not start on the album disc");
         // Ticks are driven by the tests themselves.
         form().Timer1->stop();

@@ -35,6 +35,9 @@ public:
     KeyboardDispatch &keyboard() const { return *m_stage.m_keyboard; }
     ThumbStrip &strip() const { return *m_stage.m_strip; }
     Viewer &viewer() const { return *m_stage.m_viewer; }
+    PhotoExport &photoExport() const { return *m_stage.m_photoExport; }
+    IndexCommand &indexCommand() const { return *m_stage.m_indexCommand; }
+    DescriptionEdit &descriptionEdit() const { return *m_stage.m_descriptionEdit; }
     Library &library() const { return *m_stage.m_library; }
     TextCommands &textCommands() const { return *m_stage.m_textCommands; }
     MusicPlayer &music() const { return *m_stage.m_music; }

@@ -146,6 +146,8 @@ QList<Entry> form1Entries(const TForm1 &f)
         E(f, EditPhotoshop, "QAction"),
         E(f, N6, "QAction"),
         E(f, PrintFoto, "QAction"),
+        E(f, N8, "QAction"),
+        E(f, CompareThenNow, "QAction"),
         // library page
         E(f, GroupBox6, "QGroupBox"),
         E(f, ComboBoxEx1, "QComboBox"),
@@ -698,6 +700,7 @@ private Q_SLOTS:
         row("TForm1", "SaveTextAs", "enabled", true);
         row("TForm1", "SaveFotoAs", "text", u("Сохранить фото..."));
         row("TForm1", "CopyToClipboard", "text", u("Копировать в Буфер Обмена"));
+        row("TForm1", "CompareThenNow", "text", u("Сравнить: тогда и сейчас"));
         row("TForm1", "EditPhotoshop", "text", u("Редактировать в Photoshop"));
         row("TForm1", "PrintFoto", "text", u("Печать фотографии..."));
         // library page
@@ -964,14 +967,14 @@ private Q_SLOTS:
                                        f1->N3,         f1->FindAt, f1->FindNext,   f1->N4,
                                        f1->PrintText,  f1->N5,     f1->Attributes, f1->Editor};
         QCOMPARE(f1->PopupMenu2->actions(), text);
-        for (QAction *sep : {f1->N1, f1->N2, f1->N3, f1->N4, f1->N5, f1->N6})
+        for (QAction *sep : {f1->N1, f1->N2, f1->N3, f1->N4, f1->N5, f1->N6, f1->N8})
             QVERIFY(sep->isSeparator());
         QCOMPARE(f1->PopupMenu1->actions(),
                  (QList<QAction *>{f1->StatisticTheme, f1->StatisticAll, f1->StatisticWide, f1->N1,
                                    f1->Indeks}));
         QCOMPARE(f1->PopupMenu3->actions(),
                  (QList<QAction *>{f1->SaveFotoAs, f1->CopyToClipboard, f1->EditPhotoshop, f1->N6,
-                                   f1->PrintFoto}));
+                                   f1->PrintFoto, f1->N8, f1->CompareThenNow}));
         QCOMPARE(f1->PopupMenu4->actions(), (QList<QAction *>{f1->LibStat, f1->N7}));
 
         QCOMPARE(f1->PopupMenu1->defaultAction(), f1->StatisticTheme);

@@ -67,17 +67,7 @@ bool hasReceiver(const QAbstractButton *button)
 // Commands whose behaviour is not built yet: they exist in the windows, but nothing answers
 // them.
 const QSet<QString> NotBuiltYet = {
-    // PopupMenu1 (the section list): statistics and the maintainer's indexing.
-    QStringLiteral("TForm1.Indeks"),
-    // PopupMenu2 (the text panes).
-    // PopupMenu3 (the photograph).
-    QStringLiteral("TForm1.SaveFotoAs"),
-    QStringLiteral("TForm1.CopyToClipboard"),
-    QStringLiteral("TForm1.EditPhotoshop"),
-    QStringLiteral("TForm1.PrintFoto"),
-    // PopupMenu4 (the book and article lists).
-    // The maintainer's description saving.
-    QStringLiteral("TForm1.BitBtn7"),
+    // Every command of the windows is built.
 };
 
 // Controls whose state is read where it is used (options): they need no receiver.

@@ -1,0 +1,89 @@
+#include "album/descriptionedit.h"
+
+#include "album/albumcursor.h"
+#include "album/photodisplay.h"
+#include "catalogue/atomicfile.h"
+#include "catalogue/photoname.h"
+#include "platform/files/discpaths.h"
+#include "platform/files/error.h"
+#include "platform/rtf/rtfwriter.h"
+#include "platform/widgets/messages.h"
+#include "ui/tform1.h"
+
+#include <QFont>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace kraeved {
+
+DescriptionEdit::DescriptionEdit(TForm1 &form, const DiscPaths &disc, const AlbumCursor &cursor,
+                                 PhotoDisplay &photo, bool maintainer)
+    : m_form(form), m_disc(disc), m_cursor(cursor), m_photo(photo), m_maintainer(maintainer)
+{
+    connect(form.BitBtn7, &QPushButton::clicked, this, guard(&form, [this] { BitBtn7Click(); }));
+    connect(&cursor, &AlbumCursor::photoShown, this, [this] { updateButton(); });
+    connect(&cursor, &AlbumCursor::sectionChanged, this, [this] { updateButton(); });
+}
+
+QString DescriptionEdit::failureTitle()
+{
+    return QStringLiteral("Описание не сохранено:");
+}
+
+void DescriptionEdit::updateButton()
+{
+    m_form.BitBtn7->setEnabled(m_maintainer && m_cursor.hasPhoto());
+}
+
+QByteArray DescriptionEdit::descriptionBytes(const QTextDocument &description, const QString &date)
+{
+    // Written from a copy, so that the panes keep what the maintainer sees until the file is
+    // read back (and keep it unchanged when the write fails).
+    const std::unique_ptr<QTextDocument> doc(description.clone());
+    QTextCursor end(doc.get());
+    end.movePosition(QTextCursor::End);
+    end.insertBlock();
+    end.insertText(date);
+    doc->setDefaultFont(QFont(QStringLiteral("Arial"), 11));
+    return writeRtf(*doc);
+}
+
+void DescriptionEdit::BitBtn7Click()
+{
+    if (!m_maintainer)
+        return;
+    try {
+        if (SaveDescription() < 0)
+            showMessage(&m_form, QMessageBox::Information, failureTitle(),
+                        QStringLiteral("Нет фотографии на экране: описание некуда записать."));
+    } catch (const Error &e) {
+        showMessage(&m_form, QMessageBox::Warning, failureTitle(),
+                    e.message() +
+                        QStringLiteral("\nПрежний файл описания оставлен без изменений."));
+    }
+}
+
+int DescriptionEdit::SaveDescription()
+{
+    TForm1 &f = m_form;
+    const QString name = m_cursor.currentName();
+    if (name.isEmpty())
+        return -1;
+    // The description of the variant on display (its kind letter is in the name).
+    const QString descName = photoname::descriptionFor(name);
+    // The date pane's first paragraph is the dating line; further ones are not kept.
+    const QString date = f.RichEdit6->document()->firstBlock().text();
+    const QByteArray bytes = descriptionBytes(*f.RichEdit4->document(), date);
+    {
+        HourglassScope hourglass;
+        replaceFileContents(m_disc.pathForWrite(descName), bytes, descName);
+    }
+    m_photo.LoadDescription(name);
+    return 1;
+}
+
+} // namespace kraeved

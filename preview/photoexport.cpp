@@ -1,0 +1,184 @@
+#include "preview/photoexport.h"
+
+#include "album/albumcursor.h"
+#include "album/photodisplay.h"
+#include "app/usagenotice.h"
+#include "catalogue/disclayout.h"
+#include "platform/files/atomicfile.h"
+#include "platform/files/discpaths.h"
+#include "platform/files/error.h"
+#include "platform/jpeg/jpegdecoder.h"
+#include "platform/jpeg/picturefile.h"
+#include "platform/widgets/messages.h"
+#include "platform/widgets/opener.h"
+#include "preview/comparelayout.h"
+#include "preview/comparewindow.h"
+#include "preview/viewer.h"
+#include "ui/tform1.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPrinter>
+
+namespace kraeved {
+
+PhotoExport::PhotoExport(TForm1 &form, const DiscPaths &disc, const AlbumCursor &cursor,
+                         Viewer &viewer, UsageNotice &usageNotice)
+    : m_form(form), m_disc(disc), m_cursor(cursor), m_viewer(viewer), m_usageNotice(usageNotice)
+{
+    TForm1 &f = m_form;
+    connect(f.SaveFotoAs, &QAction::triggered, this, guard(&f, [this] { SaveFotoAsClick(); }));
+    connect(f.CopyToClipboard, &QAction::triggered, this,
+            guard(&f, [this] { CopyToClipboardClick(); }));
+    connect(f.EditPhotoshop, &QAction::triggered, this,
+            guard(&f, [this] { EditPhotoshopClick(); }));
+    connect(f.PrintFoto, &QAction::triggered, this, guard(&f, [this] { PrintFotoClick(); }));
+    connect(f.CompareThenNow, &QAction::triggered, this,
+            guard(&f, [this] { CompareThenNowClick(); }));
+
+    connect(&cursor, &AlbumCursor::photoShown, this, [this] { updateCommands(); });
+    connect(&cursor, &AlbumCursor::sectionChanged, this, [this] { updateCommands(); });
+    // The files may have changed since the photograph was shown.
+    connect(f.PopupMenu3, &QMenu::aboutToShow, this, [this] { updateCommands(); });
+    updateCommands();
+}
+
+QString PhotoExport::savedCaption()
+{
+    return QStringLiteral("Фото сохранено в файле.");
+}
+
+QString PhotoExport::copiedCaption()
+{
+    return QStringLiteral("Фото скопировано в Буфер Обмена.");
+}
+
+QString PhotoExport::printedCaption()
+{
+    return QStringLiteral("Фотография отправлена на принтер.");
+}
+
+void PhotoExport::updateCommands()
+{
+    TForm1 &f = m_form;
+    const bool photo = m_cursor.hasPhoto();
+    for (QAction *a : {f.SaveFotoAs, f.CopyToClipboard, f.EditPhotoshop, f.PrintFoto})
+        a->setEnabled(photo);
+    f.CompareThenNow->setEnabled(photo && compare::canCompare(m_disc, m_cursor.currentName()));
+}
+
+QString PhotoExport::photoFile() const
+{
+    const QString &name = m_cursor.currentName();
+    if (name.isEmpty())
+        throw Error(QStringLiteral("Нет фотографии на экране."));
+    const std::optional<QString> path = m_disc.find(name);
+    if (!path || !m_disc.isFile(name))
+        throw Error(QStringLiteral("Не найден файл фотографии \"%1\".").arg(name));
+    return *path;
+}
+
+void PhotoExport::SaveFotoAsClick()
+{
+    if (!m_cursor.hasPhoto())
+        return;
+    const QString source = photoFile();
+    const std::optional<QString> target = m_saveDialog.exec(&m_form);
+    if (!target)
+        return;
+    {
+        HourglassScope hourglass;
+        // The file's own bytes, never decoded and encoded again: the copy is the photograph
+        // as the disc holds it, also one the album shows only as the placeholder.
+        copyFileAtomically(source, *target);
+    }
+    m_usageNotice.ShowUsageNotice(savedCaption(), true);
+}
+
+QImage PhotoExport::clipboardPicture() const
+{
+    const QString name = m_cursor.currentName();
+    const QString path = photoFile();
+    QString discPath = name;
+    QString fsPath = path;
+    if (QFileInfo(path).size() > PhotoDisplay::MaxAlbumFileBytes) {
+        // What the album shows for it.
+        discPath = disc::placeholderPicture();
+        const std::optional<QString> placeholder = m_disc.find(discPath);
+        if (!placeholder)
+            throw Error(QStringLiteral("Не найден файл \"%1\".").arg(discPath));
+        fsPath = *placeholder;
+    }
+    const QByteArray bytes = readPictureFile(fsPath, discPath);
+    return JpegDecoder::forThisThread().decode(bytes, discPath).image;
+}
+
+void PhotoExport::CopyToClipboardClick()
+{
+    if (!m_cursor.hasPhoto())
+        return;
+    const QImage picture = clipboardPicture();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        throw Error(QStringLiteral("Буфер обмена недоступен."));
+    clipboard->setImage(picture);
+    m_usageNotice.ShowUsageNotice(copiedCaption(), true);
+}
+
+void PhotoExport::EditPhotoshopClick()
+{
+    if (!m_cursor.hasPhoto())
+        return;
+    // The editor is started with the file as one argument; a missing editor does nothing.
+    const std::optional<QString> path = m_disc.find(m_cursor.currentName());
+    if (path)
+        openInImageEditor(QFileInfo(*path).absoluteFilePath());
+}
+
+void PhotoExport::PrintFotoClick()
+{
+    if (!m_cursor.hasPhoto())
+        return;
+    photoFile();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!askPrinter(&m_form, printer, printDialogRequest()))
+        return;
+    {
+        HourglassScope hourglass;
+        // The viewer's client area as the user sees it, on white, scaled to the page with its
+        // proportions kept.
+        const QImage page = m_viewer.printImage();
+        QPainter painter;
+        if (!painter.begin(&printer))
+            throw Error(QStringLiteral("Не удалось начать печать фотографии \"%1\".")
+                            .arg(m_cursor.currentName()));
+        const QRect area = painter.viewport();
+        const QSize size = page.size().scaled(area.size(), Qt::KeepAspectRatio);
+        painter.setViewport(QRect(area.topLeft(), size));
+        painter.setWindow(page.rect());
+        painter.drawImage(0, 0, page);
+        if (!painter.end())
+            throw Error(QStringLiteral("Не удалось напечатать фотографию \"%1\".")
+                            .arg(m_cursor.currentName()));
+    }
+    m_usageNotice.ShowUsageNotice(printedCaption(), true);
+}
+
+void PhotoExport::CompareThenNowClick()
+{
+    TForm1 &f = m_form;
+    const QString name = m_cursor.currentName();
+    if (name.isEmpty() || !compare::canCompare(m_disc, name))
+        return;
+    const QListWidgetItem *section = f.ListBox1->currentItem();
+    const compare::Subject subject = compare::subjectFor(
+        m_disc, section ? section->text() : QString(), name, f.RichEdit4->document());
+    CompareWindow::openFor(m_disc, subject, &f);
+}
+
+} // namespace kraeved
