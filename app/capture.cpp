@@ -66,9 +66,9 @@ void savePicture(const QPixmap &picture, const QString &path, bool *saved)
         return;
     if (saved)
         *saved = false;
-    std::fprintf(stderr, "kraeved: %s\n",
-                 qUtf8Printable(QStringLiteral("Невозможно записать снимок окна в файл \"%1\"")
-                                    .arg(path)));
+    std::fprintf(
+        stderr, "kraeved: %s\n",
+        qUtf8Printable(QStringLiteral("Невозможно записать снимок окна в файл \"%1\"").arg(path)));
 }
 
 // Settling time after a window or page was brought up (pictures, the chart, the layout).
@@ -159,8 +159,7 @@ void scheduleScreenshot(MainStage &stage, const CaptureTarget &target, const QSt
 {
     CaptureParts parts;
     parts.showNotice = [&stage] {
-        stage.m_usageNotice->ShowUsageNotice(QStringLiteral("Внимание! Важная информация:"),
-                                             false);
+        stage.m_usageNotice->ShowUsageNotice(QStringLiteral("Внимание! Важная информация:"), false);
     };
     parts.reloadSection = [&stage] { stage.m_catalogue->LoadSection(true, true); };
     parts.openViewer = [&stage] { stage.m_viewer->open(); };

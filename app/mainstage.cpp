@@ -4,8 +4,8 @@
 #include "album/descriptionedit.h"
 #include "album/effects.h"
 #include "album/navigation.h"
-#include "album/statistics.h"
 #include "album/photodisplay.h"
+#include "album/statistics.h"
 #include "app/keyboard.h"
 #include "app/pageguard.h"
 #include "app/programexit.h"
@@ -87,8 +87,8 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     m_frame = std::make_unique<FrameController>(f, *m_exit, m_workingTime);
     connect(m_frame.get(), &FrameController::gridChanged, m_strip.get(), &ThumbStrip::setGrid);
     m_library = std::make_unique<Library>(f, m_disc, *m_sound);
-    m_textCommands = std::make_unique<TextCommands>(f, m_disc, *m_cursor, *m_usageNotice,
-                                                    m_options.maintainer);
+    m_textCommands =
+        std::make_unique<TextCommands>(f, m_disc, *m_cursor, *m_usageNotice, m_options.maintainer);
     m_music = std::make_unique<MusicPlayer>(f, m_disc);
     m_cinema = std::make_unique<Cinema>(f, m_disc, *m_pageGuard);
     m_statistics = std::make_unique<AlbumStatistics>(f, m_disc, *m_catalogue,

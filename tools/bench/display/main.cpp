@@ -14,13 +14,10 @@
 // The settings are the disc's, so each photograph also asks for the click sound; --no-sound
 // switches the event sounds off to time the display alone.
 
-#include "tools/bench/common/barejpeg.h"
-#include "album/photodisplay.h"
 #include "album/albumcursor.h"
+#include "album/photodisplay.h"
 #include "app/mainstage.h"
 #include "catalogue/catalogueview.h"
-#include "tests/support/stageaccess.h"
-#include "ui/pages.h"
 #include "catalogue/disclayout.h"
 #include "catalogue/photoname.h"
 #include "catalogue/sectionlist.h"
@@ -29,7 +26,10 @@
 #include "platform/files/textfile.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/widgets/messages.h"
+#include "tests/support/stageaccess.h"
+#include "tools/bench/common/barejpeg.h"
 #include "tools/mkdisc/demodisc.h"
+#include "ui/pages.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
@@ -154,8 +154,9 @@ int run(const QStringList &args)
         const QString list = disc::twoDigits(theme) + QStringLiteral("\\RAZDEL.INI");
         const int sections = int(readDiscTextLines(disc, list).size());
         for (int section = 0; section < sections; ++section) {
-            const SectionLoadResult r = loadSectionPhotos(
-                disc, photoname::sectionFolder(theme, section), catalogue.rangeStart(), catalogue.rangeEnd());
+            const SectionLoadResult r =
+                loadSectionPhotos(disc, photoname::sectionFolder(theme, section),
+                                  catalogue.rangeStart(), catalogue.rangeEnd());
             if (r.photos.count() > bestCount) {
                 bestCount = r.photos.count();
                 bestTheme = theme;

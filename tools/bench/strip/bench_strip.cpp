@@ -11,7 +11,6 @@
 // times are medians in milliseconds, ratios the medians of each round's own ratio. The last
 // line is the fill's ratio to the limit.
 
-#include "tools/bench/common/barejpeg.h"
 #include "album/albumcursor.h"
 #include "app/mainstage.h"
 #include "catalogue/photoname.h"
@@ -20,6 +19,7 @@
 #include "preview/fitsize.h"
 #include "preview/thumbstrip.h"
 #include "tests/support/stagerun.h"
+#include "tools/bench/common/barejpeg.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "ui/tform1.h"
 
