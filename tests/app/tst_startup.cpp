@@ -39,6 +39,10 @@ void makeDisc(const QString &root, const QMap<int, QString> &defaults = {})
     b.photo(1, 0, 192200, "S", small);
     b.textFile(u"MUSIC\\MUSIC.INI", {QStringLiteral("Вальс"), QStringLiteral("Марш"),
                                      QStringLiteral("Песня")});
+    // The library's and the About page's lists, which the loading sequence reads.
+    b.books({QStringLiteral("Книга")});
+    b.articles(0, {QStringLiteral("Статья")});
+    b.aboutList({QStringLiteral("О диске")});
     b.infoBase({.lines = {{11, QStringLiteral("0012")}}});
 }
 

@@ -25,7 +25,8 @@ QString u(const char *text)
 }
 
 // Book 0 "Летопись": articles 0 "Начало" (the pattern "Ярмарка" twice), 1 "Купцы", 2 "Пожар"
-// ("Каланча"), 3 "Длинная" (40 one-line paragraphs, "Метка25" on line 25, "Метка4" on line 4).
+// ("Каланча"), 3 "Длинная" (120 one-line paragraphs, more than the pane shows, "Метка25" on
+// line 25, "Метка4" on line 4).
 // Book 1 "Люди": 0 "Врачи", 1 "Учителя" ("Гимназия"). Book 2 "Храмы": 0 "Собор", 1 "Часовня".
 // Books 3 … 12: one article each, for the stop.
 void writeDisc(const QString &root)
@@ -41,7 +42,7 @@ void writeDisc(const QString &root)
     b.article(0, 1, {u("Купеческие дома.")});
     b.article(0, 2, {u("Каланча сгорела в 1900 году.")});
     QStringList lines;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 120; ++i)
         lines << (i == 25 ? u("Метка25") : i == 4 ? u("Метка4") : u("Строка %1").arg(i));
     b.article(0, 3, lines);
     b.articles(1, {u("Врачи"), u("Учителя")});

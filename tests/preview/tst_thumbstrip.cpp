@@ -96,6 +96,10 @@ void makeDisc(const QString &root)
                                   {60, 40},   {60, 40},   {60, 40}, {120, 80}};
     for (int i = 0; i < fitting.size(); ++i)
         b.photo(0, Fitting, 192601 + i, "S", {.size = fitting[i]});
+    // The library's and the About page's lists, which the loading sequence reads.
+    b.books({QStringLiteral("Книга")});
+    b.articles(0, {QStringLiteral("Статья")});
+    b.aboutList({QStringLiteral("О диске")});
     b.infoBase();
 }
 

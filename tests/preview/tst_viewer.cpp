@@ -49,6 +49,10 @@ void makeDisc(const QString &root)
     b.photo(0, 0, 192003, "S", {.size = {640, 480}, .fileBytes = 1000000});
     b.photo(0, 0, 192004, "S", {.size = {640, 480}, .fileBytes = 1000001});
     b.photo(0, 0, 192005, "S", {.size = {1200, 900}});
+    // The library's and the About page's lists, which the loading sequence reads.
+    b.books({QStringLiteral("Книга")});
+    b.articles(0, {QStringLiteral("Статья")});
+    b.aboutList({QStringLiteral("О диске")});
     b.infoBase();
 }
 

@@ -1097,26 +1097,8 @@ private Q_SLOTS:
         QCOMPARE(chart->series(), (QList<QAbstractSeries *>{f1->Series1}));
         QCOMPARE(f1->Series1->count(), 0);
 
-        f1->Series1->append(QString::fromUtf8("Старые"), 300);
-        f1->Series1->append(QString::fromUtf8("Новые"), 900);
-        f1->Series1->append(QString::fromUtf8("План-схемы"), 100);
-        const QList<QPieSlice *> slices = f1->Series1->slices();
-        QCOMPARE(slices[0]->brush().color(), QColor(192, 192, 192));
-        QCOMPARE(slices[1]->brush().color(), QColor(255, 0, 0));
-        QCOMPARE(slices[2]->brush().color(), QColor(255, 255, 0));
-        // The labels stay what the caller gave; the biggest slice stands out.
-        QCOMPARE(slices[0]->label(), QString::fromUtf8("Старые"));
-        QVERIFY(slices[1]->isExploded());
-        QVERIFY(!slices[0]->isExploded());
-        QVERIFY(!slices[2]->isExploded());
-        QVERIFY(slices[0]->isLabelVisible());
-        // Emptied and refilled with other values, the new biggest one stands out.
-        f1->Series1->clear();
-        f1->Series1->append(QString::fromUtf8("Старые"), 900);
-        f1->Series1->append(QString::fromUtf8("Новые"), 300);
-        QVERIFY(f1->Series1->slices()[0]->isExploded());
-        QVERIFY(!f1->Series1->slices()[1]->isExploded());
-        f1->Series1->clear();
+        // The slices' order, colours, pulled-out slice and marks are the content chart's
+        // (frame/contentchart.h), which fills this series from the album's counts.
     }
 
     void libraryIcons()
