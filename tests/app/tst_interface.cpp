@@ -141,7 +141,8 @@ private Q_SLOTS:
             for (QRadioButton *r : form->findChildren<QRadioButton *>())
                 boxes << r;
             for (QAbstractButton *b : std::as_const(boxes)) {
-                const QString where = form->metaObject()->className() + u' ' + b->objectName();
+                const QString where =
+                    QString::fromLatin1(form->metaObject()->className()) + u' ' + b->objectName();
                 if (b->sizeHint().width() > b->width())
                     faults << where + QStringLiteral(": needs %1, has %2")
                                           .arg(b->sizeHint().width())
