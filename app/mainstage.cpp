@@ -97,8 +97,8 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
         f, m_disc, m_systemDir, *m_exit, m_workingTime,
         SettingsController::Restore{*m_strip, *m_frame, *m_catalogue, *m_cursor, *m_library});
     m_navigation = std::make_unique<Navigation>(f, *m_catalogue, *m_cursor, *m_viewer);
-    m_albumSearch = std::make_unique<AlbumSearch>(f, *m_form5, *m_cursor, *m_catalogue, *m_photo,
-                                                  m_pictureGate, *m_strip);
+    m_albumSearch = std::make_unique<AlbumSearch>(f, *m_form5, m_disc, *m_cursor, *m_catalogue,
+                                                  *m_photo, m_pictureGate, *m_strip);
     m_librarySearch = std::make_unique<LibrarySearch>(f, *m_form4, *m_library);
     m_find = std::make_unique<FindCommands>(f, *m_albumSearch, *m_librarySearch);
     m_keyboard = std::make_unique<KeyboardDispatch>(f, *m_find);

@@ -4,8 +4,12 @@
 #include "album/photodisplay.h"
 #include "album/picturegate.h"
 #include "catalogue/catalogueview.h"
+#include "catalogue/disclayout.h"
+#include "catalogue/sectionlist.h"
+#include "platform/files/textfile.h"
 #include "platform/widgets/keypreview.h"
 #include "platform/widgets/messages.h"
+#include "preview/descriptionscan.h"
 #include "preview/thumbstrip.h"
 #include "ui/tform1.h"
 #include "ui/tform5.h"
@@ -32,11 +36,11 @@ private:
 
 } // namespace
 
-AlbumSearch::AlbumSearch(TForm1 &form, TForm5 &dialog, AlbumCursor &cursor,
+AlbumSearch::AlbumSearch(TForm1 &form, TForm5 &dialog, const DiscPaths &disc, AlbumCursor &cursor,
                          CatalogueView &catalogue, PhotoDisplay &photo, PictureGate &pictures,
                          ThumbStrip &strip)
-    : m_form(form), m_dialog(dialog), m_cursor(cursor), m_catalogue(catalogue), m_photo(photo),
-      m_pictures(pictures), m_strip(strip)
+    : m_form(form), m_dialog(dialog), m_disc(disc), m_cursor(cursor), m_catalogue(catalogue),
+      m_photo(photo), m_pictures(pictures), m_strip(strip)
 {
     TForm1 &f = m_form;
     TForm5 &d = m_dialog;
@@ -132,6 +136,9 @@ void AlbumSearch::AlbumFindNext()
         FlagScope walking(m_walking);
         PictureGate::Closed noPictures(m_pictures);
         m_sectionLeft = false;
+        m_scan.reset();
+        m_reachedPlace = currentPlace();
+        m_reachedIndex = m_cursor.photoCount() > 0 ? m_cursor.currentIndex() : -1;
         if (d.RadioButton5->isChecked()) {
             result = AlbumFindInSection();
             ending = QStringLiteral("в текущем разделе не найден");
@@ -142,6 +149,10 @@ void AlbumSearch::AlbumFindNext()
             result = AlbumFindInAlbum();
             ending = QStringLiteral("в фотоальбоме не найден");
         }
+        // A miss leaves the album on the last photograph of the scope.
+        if (result == -1)
+            standOn(m_reachedPlace, m_reachedIndex);
+        m_scan.reset();
     }
     if (result == -1) {
         finishWalk();
@@ -152,12 +163,17 @@ void AlbumSearch::AlbumFindNext()
 
 int AlbumSearch::AlbumFindInDescription()
 {
-    TForm1 &f = m_form;
-    TForm5 &d = m_dialog;
     // "Отмена" is seen here.
     QCoreApplication::processEvents();
     if (m_stop)
         return 1;
+    return searchPane();
+}
+
+int AlbumSearch::searchPane()
+{
+    TForm1 &f = m_form;
+    TForm5 &d = m_dialog;
     const QString pattern = d.Edit1->text();
     if (pattern.isEmpty())
         return 1;
@@ -178,56 +194,134 @@ int AlbumSearch::AlbumFindInSection()
     const bool down = d.RadioButton2->isChecked();
     if (!down && !d.RadioButton1->isChecked())
         return -1;
-    for (int step = 0; step < MaxPhotoSteps; ++step) {
-        if (AlbumFindInDescription() == 1) {
-            finishWalk();
-            return 1;
-        }
-        const int index = m_cursor.currentIndex();
-        if (down ? index >= m_cursor.photoCount() - 1 : index <= 0)
-            break;
-        m_cursor.moveTo(down ? index + 1 : index - 1, PhotoKind::Old);
+    // The description on display is searched from its caret, so a second search goes on after
+    // the match before.
+    if (AlbumFindInDescription() == 1) {
+        finishWalk();
+        return 1;
+    }
+    const QStringList photos = m_cursor.photos().names();
+    const int from = m_cursor.currentIndex() + (down ? 1 : -1);
+    if (walkPhotos(currentPlace(), photos, from, down, MaxPhotoSteps - 1) == 1) {
+        finishWalk();
+        return 1;
     }
     return -1;
 }
 
 int AlbumSearch::AlbumFindInTheme()
 {
-    QListWidget *sections = m_form.ListBox1;
-    for (int step = 0; step < MaxSectionSteps; ++step) {
-        if (AlbumFindInSection() == 1)
-            return 1;
-        const int row = sections->currentRow();
-        if (row >= sections->count() - 1)
-            return -1;
-        {
-            // The program's own choice: not the user's click on the list.
-            const QSignalBlocker quiet(sections);
-            sections->setCurrentRow(row + 1);
-        }
-        m_sectionLeft = true;
-        m_catalogue.LoadSection(false, true);
-    }
-    return -1;
+    if (AlbumFindInSection() == 1)
+        return 1;
+    const Place here = currentPlace();
+    return walkSections(here.theme, here.section + 1, int(m_form.ListBox1->count()),
+                        MaxSectionSteps - 1);
 }
 
 int AlbumSearch::AlbumFindInAlbum()
 {
-    QComboBox *themes = m_form.ComboBox1;
-    for (int step = 0; step < MaxThemeSteps; ++step) {
-        if (AlbumFindInTheme() == 1)
+    if (AlbumFindInTheme() == 1)
+        return 1;
+    const QComboBox *themes = m_form.ComboBox1;
+    for (int theme = themes->currentIndex() + 1, step = 1;
+         theme < themes->count() && step < MaxThemeSteps; ++theme, ++step)
+        if (walkSections(theme, 0, sectionCount(theme), MaxSectionSteps) == 1)
             return 1;
-        const int theme = themes->currentIndex();
-        if (theme >= themes->count() - 1)
-            return -1;
+    return -1;
+}
+
+int AlbumSearch::walkSections(int theme, int first, int count, int limit)
+{
+    if (count <= 0) {
+        // A theme without sections: the album would stand in it, with no photograph.
+        m_reachedPlace = {theme, -1};
+        m_reachedIndex = -1;
+        return -1;
+    }
+    for (int section = first, step = 0; section < count && step < limit; ++section, ++step) {
+        const Place place{theme, section};
+        if (walkPhotos(place, sectionPhotos(place), 0, true, MaxPhotoSteps) == 1) {
+            finishWalk();
+            return 1;
+        }
+    }
+    return -1;
+}
+
+int AlbumSearch::walkPhotos(Place place, const QStringList &photos, int from, bool down, int limit)
+{
+    if (photos.isEmpty()) {
+        m_reachedPlace = place;
+        m_reachedIndex = -1;
+        return -1;
+    }
+    for (int index = from, step = 0; index >= 0 && index < photos.size() && step < limit;
+         index += down ? 1 : -1, ++step) {
+        m_reachedPlace = place;
+        m_reachedIndex = index;
+        // Input and "Отмена" are seen before every step.
+        QCoreApplication::processEvents();
+        if (m_stop) {
+            standOn(place, index);
+            return 1;
+        }
+        if (!scan().mayHold(photos.at(index)))
+            continue;
+        standOn(place, index);
+        if (searchPane() == 1)
+            return 1;
+    }
+    return -1;
+}
+
+DescriptionScan &AlbumSearch::scan()
+{
+    if (!m_scan)
+        m_scan = std::make_unique<DescriptionScan>(m_disc, m_dialog.Edit1->text(),
+                                                   m_dialog.CheckBox1->isChecked());
+    return *m_scan;
+}
+
+int AlbumSearch::sectionCount(int theme) const
+{
+    return int(
+        readDiscTextLines(m_disc, disc::twoDigits(theme) + QStringLiteral("\\RAZDEL.INI")).size());
+}
+
+QStringList AlbumSearch::sectionPhotos(Place place) const
+{
+    return loadSectionPhotos(m_disc, photoname::sectionFolder(place.theme, place.section),
+                             m_catalogue.rangeStart(), m_catalogue.rangeEnd())
+        .photos.names();
+}
+
+AlbumSearch::Place AlbumSearch::currentPlace() const
+{
+    return {m_form.ComboBox1->currentIndex(), m_form.ListBox1->currentRow()};
+}
+
+void AlbumSearch::standOn(Place place, int index)
+{
+    TForm1 &f = m_form;
+    // The program's own choices of theme and section: not the user's clicks on the lists.
+    if (f.ComboBox1->currentIndex() != place.theme) {
         {
-            const QSignalBlocker quiet(themes);
-            themes->setCurrentIndex(theme + 1);
+            const QSignalBlocker quiet(f.ComboBox1);
+            f.ComboBox1->setCurrentIndex(place.theme);
         }
         m_sectionLeft = true;
         m_catalogue.LoadTheme(false, true);
     }
-    return -1;
+    if (f.ListBox1->currentRow() != place.section) {
+        {
+            const QSignalBlocker quiet(f.ListBox1);
+            f.ListBox1->setCurrentRow(place.section);
+        }
+        m_sectionLeft = true;
+        m_catalogue.LoadSection(false, true);
+    }
+    if (index >= 0 && index != m_cursor.currentIndex())
+        m_cursor.moveTo(index, PhotoKind::Old);
 }
 
 void AlbumSearch::finishWalk()

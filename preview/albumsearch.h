@@ -3,10 +3,14 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 namespace kraeved {
 
 class AlbumCursor;
 class CatalogueView;
+class DescriptionScan;
+class DiscPaths;
 class KeyPreview;
 class PhotoDisplay;
 class PictureGate;
@@ -14,17 +18,20 @@ class TForm1;
 class TForm5;
 class ThumbStrip;
 
-// The search in the descriptions of the album's old photographs (the dialog TForm5). It reads
-// no description itself: it walks the album photograph by photograph through the album cursor,
-// which puts each description into the album page's description pane, and searches that pane
-// from its caret. The scope is the current section (up or down from the photograph on display),
-// the current theme or the whole album (both down, to the end of the theme or album, with the
-// quiet section and theme loads). A hit selects the match, scrolls it into view and closes the
-// dialog; a miss names the scope in a message and leaves the dialog open.
+// The search in the descriptions of the album's old photographs (the dialog TForm5). The scope
+// is the current section (up or down from the photograph on display), the current theme or the
+// whole album (both down, to the end of the theme or album). The description on display is
+// searched in its pane from the caret; the photographs after it are passed quietly: each
+// description is read and searched off screen (DescriptionScan), and only one that may hold the
+// text is brought up through the album cursor, with the quiet section and theme loads, and
+// searched in the pane. So the album moves only to a match, to where "Отмена" stopped the walk,
+// or to the last photograph of the scope after a miss, and a step costs one read of a
+// description. A hit selects the match, scrolls it into view and closes the dialog; a miss names
+// the scope in a message and leaves the dialog open.
 //
-// During the walk the picture gate is closed, so a step costs the description alone; the
-// picture of the photograph the walk stops at is loaded once, at the end. Pending events run
-// before each description is searched: the album visibly moves and "Отмена" stops the walk.
+// The picture gate is closed during the walk; the picture of the photograph the walk stops at is
+// loaded once, at the end. Pending events run before each description is searched, so the window
+// stays responsive and "Отмена" stops the walk.
 class AlbumSearch : public QObject {
     Q_OBJECT
 public:
@@ -34,8 +41,9 @@ public:
     static constexpr int MaxSectionSteps = 100;
     static constexpr int MaxThemeSteps = 100;
 
-    AlbumSearch(TForm1 &form, TForm5 &dialog, AlbumCursor &cursor, CatalogueView &catalogue,
-                PhotoDisplay &photo, PictureGate &pictures, ThumbStrip &strip);
+    AlbumSearch(TForm1 &form, TForm5 &dialog, const DiscPaths &disc, AlbumCursor &cursor,
+                CatalogueView &catalogue, PhotoDisplay &photo, PictureGate &pictures,
+                ThumbStrip &strip);
     ~AlbumSearch() override;
 
     // The album page's search button (F3, "Найти..."): the dialog, modal.
@@ -66,6 +74,34 @@ public:
     static QString missMessage(const QString &pattern, const QString &scopeEnding);
 
 private:
+    // A section of the album: theme and section rows.
+    struct Place {
+        int theme = -1;
+        int section = -1;
+    };
+
+    // Passes at most `limit` photographs of a section from slot `from` on, down or up, searching
+    // the descriptions quietly; a description that may hold the text is shown and searched in the
+    // pane. 1 on a hit or a stop (the album then stands on that photograph), -1 when the section
+    // ran out (the album has not moved; m_reachedPlace and m_reachedIndex tell the last
+    // photograph passed).
+    int walkPhotos(Place place, const QStringList &photos, int from, bool down, int limit);
+    // Passes at most `limit` sections of a theme from `first` on (of `count`), down, each from its
+    // first photograph.
+    int walkSections(int theme, int first, int count, int limit);
+    // The quiet search of the pattern and letter case the dialog holds now.
+    DescriptionScan &scan();
+    // The number of sections of a theme, from its list file.
+    int sectionCount(int theme) const;
+    // The old photographs of a section, as loading it would list them.
+    QStringList sectionPhotos(Place place) const;
+    // Makes the album stand in section `place` on photograph `index` (none when −1), with the
+    // quiet loads of the theme and section when it stands elsewhere.
+    void standOn(Place place, int index);
+    // Searches the description on display from its caret; a hit selects and scrolls the match
+    // and closes the dialog.
+    int searchPane();
+    Place currentPlace() const;
     // Loads and places the picture of the photograph the walk stands on, and brings the contents
     // page up to date when the walk left the section it started in.
     void finishWalk();
@@ -73,16 +109,21 @@ private:
 
     TForm1 &m_form;
     TForm5 &m_dialog;
+    const DiscPaths &m_disc;
     AlbumCursor &m_cursor;
     CatalogueView &m_catalogue;
     PhotoDisplay &m_photo;
     PictureGate &m_pictures;
     ThumbStrip &m_strip;
     KeyPreview *m_keys = nullptr;
+    std::unique_ptr<DescriptionScan> m_scan; // during a walk
 
     bool m_stop = false; // AlbumFindStop
     bool m_walking = false;
     bool m_sectionLeft = false;
+    // Where a walk that runs out ends: the last photograph passed (−1: an empty section).
+    Place m_reachedPlace;
+    int m_reachedIndex = -1;
 };
 
 } // namespace kraeved

@@ -292,24 +292,37 @@ private Q_SLOTS:
 
     void cancelStopsTheWalk()
     {
-        // "Отмена" clicked from a timer while the walk is under way: the walk ends on the
-        // photograph then shown, without a message, its picture loaded.
+        // "Отмена" clicked while the walk is under way (the click waits in the event queue
+        // until the walk's first step lets it run): the walk ends where it stood, without a
+        // message, the picture of that photograph loaded.
         openAt(1, 1, 0);
         TForm5 &d = dialog();
-        int shown = 0;
-        const auto conn = connect(&cursor(), &AlbumCursor::photoShown, this, [&] {
-            if (++shown == 5)
-                QTimer::singleShot(0, d.Button2, &QPushButton::click);
-        });
+        QTimer::singleShot(0, d.Button2, &QPushButton::click);
         form().Image1->clear();
         find(u("Трамвай"));
-        disconnect(conn);
-        QVERIFY(cursor().currentIndex() >= 5);
         QVERIFY(cursor().currentIndex() < 39);
         QVERIFY(m_run->messages.isEmpty());
         QVERIFY(!d.isVisible());
         QVERIFY(form().Image1->hasPicture());
         QVERIFY(!search().isWalking());
+    }
+
+    void onlyTheMatchIsShown()
+    {
+        // The photographs passed are searched off screen: the album moves once, to the match,
+        // across sections and themes.
+        openAt(0, 0, 0);
+        QList<int> shown;
+        const auto conn =
+            connect(&cursor(), &AlbumCursor::photoShown, this, [&](int index) { shown << index; });
+        find(u("Изба"), dialog().RadioButton3);
+        disconnect(conn);
+        QCOMPARE(form().ComboBox1->currentIndex(), 1);
+        QCOMPARE(form().ListBox1->currentRow(), 1);
+        QCOMPARE(cursor().currentIndex(), 0);
+        QCOMPARE(selected(), u("Изба"));
+        // The theme and section loads show their first photograph, which is the match here.
+        QVERIFY(shown.size() <= 2);
     }
 };
 
