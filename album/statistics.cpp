@@ -11,6 +11,7 @@
 #include "ui/tform1.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -21,6 +22,9 @@ namespace {
 
 // Two-digit numbering reaches list items 0 to 99 only.
 constexpr int ReachableItems = 100;
+
+// How often a growing table of contents is shown while the disc is scanned.
+constexpr qint64 ProgressIntervalMs = 150;
 
 QStringList items(const QComboBox &box)
 {
@@ -140,13 +144,20 @@ void AlbumStatistics::StatisticWideClick()
     f.RichEdit1->clear();
     f.RichEdit1->setCurrentCharFormat(QTextCharFormat());
 
-    // The document grows visibly: what is written is shown after each theme and each book.
+    // On a slow disc the document grows visibly: what is written so far is shown after a theme
+    // or a book once a moment has passed since the last showing. A fast scan is not slowed down
+    // by laying out and painting a document that is about to grow again.
     ContentsReport report;
     int rendered = 0;
+    QElapsedTimer sinceShown;
+    sinceShown.start();
     const auto show = [&] {
+        if (sinceShown.elapsed() < ProgressIntervalMs)
+            return;
         rendered = render(report, rendered);
         QCoreApplication::processEvents();
         f.RichEdit1->repaint();
+        sinceShown.restart();
     };
 
     report.title();

@@ -46,9 +46,15 @@ constexpr int PlacesPerSection = 50;
 void makeDisc(DiscBuilder &b, bool wholeProgram)
 {
     if (wholeProgram) {
-        // What the program needs to start: its settings (the preview off) and pictures.
+        // What the program needs to start: its settings (the preview off), pictures, a
+        // library book and the About list.
         b.defaultSettings({{25, QStringLiteral("0")}, {37, QStringLiteral("0")}});
         b.iniPictures();
+        b.books({QStringLiteral("История города")});
+        b.articles(0, {QStringLiteral("Основание города")});
+        b.article(0, 0, {QStringLiteral("Текст статьи.")});
+        b.aboutList({QStringLiteral("О диске")});
+        b.about(0, {.text = {QStringLiteral("О диске")}});
     }
     b.infoBase();
     QStringList themes;
@@ -86,8 +92,12 @@ std::unique_ptr<MainStage> startStage(const QString &discDir, const QString &sys
 {
     qputenv("KRAEVED_WINDIR", systemDir.toLocal8Bit());
     // The photographs of this disc are a few bytes each: the one shown at start is reported
-    // as damaged, which does not matter here.
-    setMessageResponder([](const MessageRequest &) { return QMessageBox::Ok; });
+    // as damaged, which does not matter here. Messages are printed: one may say why the
+    // program did not start.
+    setMessageResponder([](const MessageRequest &r) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
+        return QMessageBox::Ok;
+    });
     std::unique_ptr<MainStage> stage = startMainStage(discDir, systemDir);
     QEventLoop loop;
     bool done = false;
