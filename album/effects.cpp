@@ -50,42 +50,74 @@ void Effects::setCaptionColour(QAbstractButton *button, const QColor &colour)
     button->setPalette(pal);
 }
 
-void Effects::blinkAlone(QAbstractButton *button, bool option)
+void Effects::blinkAlone(BlinkButton &button, bool option)
 {
-    if (!button->isEnabled())
+    if (!button.enabled)
         return;
-    const QColor normal = normalCaptionColour(button);
-    const QColor now = captionColour(button);
-    if (button->isChecked())
-        setCaptionColour(button, normal);
-    else if (now == blinkColour())
-        setCaptionColour(button, normal);
-    else if (now == normal && option)
-        setCaptionColour(button, blinkColour());
+    if (button.checked)
+        button.caption = button.normal;
+    else if (button.caption == blinkColour())
+        button.caption = button.normal;
+    else if (button.caption == button.normal && option)
+        button.caption = blinkColour();
+}
+
+void Effects::blinkStep(BlinkButton &newPhoto, BlinkButton &plan, bool newOption, bool planOption)
+{
+    if (newPhoto.enabled && plan.enabled && !newPhoto.checked && !plan.checked && newOption &&
+        planOption) {
+        // Both blink in phase, led by the new-photo button.
+        QColor next;
+        if (newPhoto.caption == blinkColour())
+            next = newPhoto.normal;
+        else if (newPhoto.caption == newPhoto.normal)
+            next = blinkColour();
+        if (next.isValid()) {
+            newPhoto.caption = next;
+            plan.caption = next;
+        }
+        return;
+    }
+    blinkAlone(newPhoto, newOption);
+    blinkAlone(plan, planOption);
 }
 
 void Effects::BlinkVariantButtons()
 {
     TForm1 &f = m_form;
-    QAbstractButton *newPhoto = f.SpeedButton2;
-    QAbstractButton *plan = f.SpeedButton3;
-    if (newPhoto->isEnabled() && plan->isEnabled() && !newPhoto->isChecked() &&
-        !plan->isChecked() && f.CheckBox1->isChecked() && f.CheckBox5->isChecked()) {
-        // Both blink in phase, led by the new-photo button.
-        const QColor now = captionColour(newPhoto);
-        QColor next;
-        if (now == blinkColour())
-            next = normalCaptionColour(newPhoto);
-        else if (now == normalCaptionColour(newPhoto))
-            next = blinkColour();
-        if (next.isValid()) {
-            setCaptionColour(newPhoto, next);
-            setCaptionColour(plan, next);
-        }
-        return;
+    QAbstractButton *buttons[] = {f.SpeedButton2, f.SpeedButton3};
+    BlinkButton state[2];
+    for (int i = 0; i < 2; ++i)
+        state[i] = {buttons[i]->isEnabled(), buttons[i]->isChecked(),
+                    normalCaptionColour(buttons[i]),
+                    m_pending[i].isValid() ? m_pending[i] : captionColour(buttons[i])};
+    blinkStep(state[0], state[1], f.CheckBox1->isChecked(), f.CheckBox5->isChecked());
+    for (int i = 0; i < 2; ++i)
+        m_pending[i] = state[i].caption;
+    if (!m_batch)
+        applyBlink();
+}
+
+void Effects::applyBlink()
+{
+    TForm1 &f = m_form;
+    QAbstractButton *buttons[] = {f.SpeedButton2, f.SpeedButton3};
+    for (int i = 0; i < 2; ++i) {
+        if (m_pending[i].isValid() && m_pending[i] != captionColour(buttons[i]))
+            setCaptionColour(buttons[i], m_pending[i]);
+        m_pending[i] = QColor();
     }
-    blinkAlone(newPhoto, f.CheckBox1->isChecked());
-    blinkAlone(plan, f.CheckBox5->isChecked());
+}
+
+Effects::BlinkBatch::BlinkBatch(Effects &effects) : m_effects(effects)
+{
+    m_effects.m_batch = true;
+}
+
+Effects::BlinkBatch::~BlinkBatch()
+{
+    m_effects.m_batch = false;
+    m_effects.applyBlink();
 }
 
 void Effects::shadePane(QWidget *pane, bool grey)

@@ -19,6 +19,20 @@ public:
 
     // One blink step of "Новое фото этого места" and "План - схема".
     void BlinkVariantButtons();
+
+    // While one stands, blink steps are worked out without touching the buttons, and the
+    // captions they end with are applied when it ends: steps that cancel out (a place with both
+    // variants takes two) leave the buttons as they stand, unpainted.
+    class BlinkBatch {
+    public:
+        explicit BlinkBatch(Effects &effects);
+        ~BlinkBatch();
+        BlinkBatch(const BlinkBatch &) = delete;
+        BlinkBatch &operator=(const BlinkBatch &) = delete;
+
+    private:
+        Effects &m_effects;
+    };
     // Phase 1 starts a flash sequence of the description and date panes, phase 2 advances it.
     void FlashDescription(int phase);
     // Timer4's tick: stops the timer, then advances the flash sequence.
@@ -37,11 +51,23 @@ public:
     static QColor captionColour(const QAbstractButton *button);
 
 private:
+    // A variant button as one blink step sees it.
+    struct BlinkButton {
+        bool enabled = false;
+        bool checked = false;
+        QColor normal;
+        QColor caption;
+    };
+    static void blinkStep(BlinkButton &newPhoto, BlinkButton &plan, bool newOption,
+                          bool planOption);
+    static void blinkAlone(BlinkButton &button, bool option);
     void setCaptionColour(QAbstractButton *button, const QColor &colour);
-    void blinkAlone(QAbstractButton *button, bool option);
+    void applyBlink();
     void shadePane(QWidget *pane, bool grey);
 
     TForm1 &m_form;
+    bool m_batch = false;
+    QColor m_pending[2]; // the batch's captions of the new-photo and plan buttons (invalid: none)
 };
 
 } // namespace kraeved

@@ -177,12 +177,12 @@ int PhotoDisplay::LoadDescription(const QString &name)
     const DiscPaths &disc = m_disc;
     const QString descName = photoname::descriptionFor(name);
 
-    f.RichEdit4->clear();
-    f.RichEdit6->clear();
     // Also ends the grey phase of a flash that is under way.
     formkit::useButtonFace(f.RichEdit4);
     formkit::useButtonFace(f.RichEdit6);
 
+    // Each pane's text is replaced in one step (emptying them first would lay them out and
+    // repaint them once more for nothing); a description that cannot be read leaves both empty.
     const std::optional<QString> path =
         descName.isEmpty() || !disc.isFile(descName) ? std::nullopt : disc.find(descName);
     if (!path) {
@@ -193,7 +193,13 @@ int PhotoDisplay::LoadDescription(const QString &name)
         return 0;
     }
 
-    f.RichEdit4->loadFile(*path);
+    try {
+        f.RichEdit4->loadFile(*path);
+    } catch (...) {
+        f.RichEdit4->clear();
+        f.RichEdit6->clear();
+        throw;
+    }
     // The last line as the pane lays the text out is the dating line.
     const QString date = f.RichEdit4->takeLastLine();
     f.RichEdit6->setPlainText(date);
@@ -221,6 +227,9 @@ void PhotoDisplay::UpdateVariantButtons(const QString &name)
         f.SpeedButton3->setChecked(true);
     f.SpeedButton1->setEnabled(true);
 
+    // A blink step for each variant the place has, applied together: the buttons are painted
+    // only when their captions end up changed (two steps in phase cancel out).
+    const Effects::BlinkBatch blinks(m_effects);
     const bool hasNew = disc.isFile(photoname::withKind(name, PhotoKind::New));
     f.SpeedButton2->setEnabled(hasNew);
     if (hasNew)

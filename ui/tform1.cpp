@@ -2,15 +2,21 @@
 
 #include <QGraphicsLayout>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLinearGradient>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTextOption>
 #include <QVBoxLayout>
 #include <QtCharts/QChart>
 #include <QtCharts/QPieSlice>
 
 #include "platform/widgets/cursors.h"
+#include "platform/widgets/thinprogressbar.h"
 #include "ui/formkit.h"
 #include "ui/uitexts.h"
 
@@ -24,6 +30,53 @@ namespace {
 // is laid out); pages start at this size so that bottom-docked bars sit right before showing.
 constexpr QSize kDesignPageSize(788, 517);
 constexpr int kStatusBarHeight = 19;
+
+// A tab page that paints its own background in the colour the style gives the tab widget's
+// pane. It is opaque, so a control that changes on the page (a new photograph's picture, texts
+// and counters) repaints the page alone, not the tab widget and the window beneath it too. When
+// the style's pane is not one solid colour, the page stays transparent and the style paints it.
+class TabPage : public QWidget {
+public:
+    explicit TabPage(const QColor &pane) : m_pane(pane)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent, m_pane.isValid());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!m_pane.isValid())
+            return;
+        QPainter p(this);
+        for (const QRect &r : event->region())
+            p.fillRect(r, m_pane);
+    }
+
+private:
+    QColor m_pane;
+};
+
+// The colour the style fills the pane of `tabs` with, when it is one solid colour.
+QColor tabPaneColour(const QTabWidget *tabs)
+{
+    constexpr int Side = 48;
+    QStyleOptionTabWidgetFrame option;
+    option.initFrom(tabs);
+    option.rect = QRect(0, 0, Side, Side);
+    QImage sample(Side, Side, QImage::Format_ARGB32_Premultiplied);
+    sample.fill(Qt::transparent);
+    {
+        QPainter p(&sample);
+        tabs->style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &p, tabs);
+    }
+    // The inside, away from the frame's edges: one colour, fully opaque.
+    const QColor colour = sample.pixelColor(Side / 2, Side / 2);
+    for (int y = Side / 4; y < Side * 3 / 4; ++y)
+        for (int x = Side / 4; x < Side * 3 / 4; ++x)
+            if (sample.pixelColor(x, y) != colour)
+                return {};
+    return colour.alpha() == 255 ? colour : QColor();
+}
 
 QString s(const char *utf8)
 {
@@ -103,8 +156,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
         "Оглавление фотоальбома", "Фотоальбом:", "Библиотека", "Кинозал", "О программе",
         "Настройка и статистика"};
     QWidget **pages[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5, &TabSheet6};
+    const QColor pane = tabPaneColour(PageControl1);
     for (int i = 0; i < 6; ++i) {
-        auto *page = new QWidget;
+        auto *page = new TabPage(pane);
         page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
         page->resize(kDesignPageSize);
         PageControl1->addTab(page, s(captions[i]));
@@ -234,7 +288,7 @@ void TForm1::buildAlbumPage()
     NAMED(Label4, label(Panel7, s("0"), {120, 2, 56, 13}, Qt::AlignRight | Qt::AlignVCenter));
     for (QLabel *l : {Label3, Label6, Label4})
         l->setFont(boldSmall);
-    NAMED(ProgressBar1, new QProgressBar(Panel7));
+    NAMED(ProgressBar1, new ThinProgressBar(Panel7));
     ProgressBar1->setGeometry(5, 17, 171, 7);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setRange(0, 100);
@@ -375,7 +429,7 @@ void TForm1::buildCinemaPage()
     NAMED(Button3, button(Panel6, s("Проверить"), {170, 64, 80, 25}));
     Panel6->setVisible(false);
 
-    NAMED(ProgressBar2, new QProgressBar(page));
+    NAMED(ProgressBar2, new ThinProgressBar(page));
     ProgressBar2->setGeometry(85, 477, 617, 10);
     ProgressBar2->setTextVisible(false);
     ProgressBar2->setRange(0, 100);

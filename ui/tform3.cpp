@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QScreen>
 
+#include "platform/widgets/thinprogressbar.h"
 #include "ui/formkit.h"
 #include "ui/uitexts.h"
 
@@ -92,7 +93,7 @@ TForm3::TForm3(QWidget *parent)
                         Qt::AlignCenter));
     Label4->setFixedSize(233, 13);
 
-    NAMED(ProgressBar1, new QProgressBar(GroupBox1));
+    NAMED(ProgressBar1, new ThinProgressBar(GroupBox1));
     ProgressBar1->setGeometry(74, 94, 257, 9);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);

@@ -72,11 +72,13 @@ QRect PanelStatusBar::panelRect(int index) const
 void PanelStatusBar::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
+    const QRegion &dirty = event->region();
     for (int i = 0; i < m_panels.size(); ++i) {
         const Panel &panel = m_panels[i];
         const QRect r = panelRect(i);
-        // Panels outside the area to be painted are left as they stand.
-        if (!event->rect().intersects(r.adjusted(0, 0, 1, 0)))
+        // Panels outside the area to be painted are left as they stand: when the values of a
+        // photograph change, the captions between them are not drawn again.
+        if (!dirty.intersects(r.adjusted(0, 0, 1, 0)))
             continue;
         p.setPen(palette().color(QPalette::Mid));
         p.drawRect(r.adjusted(0, 1, -1, -1));
