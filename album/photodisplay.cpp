@@ -193,23 +193,18 @@ int PhotoDisplay::LoadDescription(const QString &name)
         return 0;
     }
 
+    QString date;
     try {
-        f.RichEdit4->loadFile(*path);
+        // The last line as the pane lays the text out is the dating line.
+        date = f.RichEdit4->loadFileTakingLastLine(*path);
     } catch (...) {
         f.RichEdit4->clear();
         f.RichEdit6->clear();
         throw;
     }
-    // The last line as the pane lays the text out is the dating line.
-    const QString date = f.RichEdit4->takeLastLine();
     f.RichEdit6->setPlainText(date);
     f.RichEdit4->setToolTip(QStringLiteral("Отредактировано: ") +
                             fileDateText(disc.modified(descName)));
-
-    QTextCursor start(f.RichEdit4->document());
-    start.movePosition(QTextCursor::Start);
-    f.RichEdit4->setTextCursor(start);
-    f.RichEdit4->scrollToTop();
     return 1;
 }
 

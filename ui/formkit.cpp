@@ -1,5 +1,6 @@
 #include "ui/formkit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QImage>
@@ -8,6 +9,8 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 namespace kraeved::formkit {
 
@@ -379,6 +382,48 @@ void dockBottom(QWidget *widget, int height)
 {
     widget->resize(widget->width(), height);
     new BottomDock(widget);
+}
+
+ToggleButton::ToggleButton(QWidget *parent) : QToolButton(parent)
+{
+}
+
+void ToggleButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter p(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+
+    // The bevel: the button's palette with the default caption colour. A palette equal to the
+    // one kept is replaced by it, whose cache key the style has seen before.
+    QPalette bevelPalette = option.palette;
+    const QPalette standard = QApplication::palette(this);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        bevelPalette.setColor(group, QPalette::ButtonText,
+                              standard.color(group, QPalette::ButtonText));
+    if (!(bevelPalette == m_bevel))
+        m_bevel = bevelPalette;
+    QStyleOptionToolButton bevel = option;
+    bevel.palette = m_bevel;
+    bevel.text.clear();
+    bevel.icon = QIcon();
+    p.drawComplexControl(QStyle::CC_ToolButton, bevel);
+
+    // The caption, in the button's own palette, where and as the style draws a tool button's
+    // label.
+    QStyle::State state = option.state & ~QStyle::State_Sunken;
+    if ((state & QStyle::State_AutoRaise) &&
+        (!(state & QStyle::State_MouseOver) || !(state & QStyle::State_Enabled)))
+        state &= ~QStyle::State_Raised;
+    if ((option.state & QStyle::State_Sunken) && (option.activeSubControls & QStyle::SC_ToolButton))
+        state |= QStyle::State_Sunken;
+    QStyleOptionToolButton label = option;
+    label.state = state;
+    const QRect button =
+        style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButton, this);
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    label.rect = button.adjusted(frame, frame, -frame, -frame);
+    p.drawControl(QStyle::CE_ToolButtonLabel, label);
 }
 
 } // namespace kraeved::formkit

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRect>
@@ -71,6 +72,22 @@ RichPane *richPane(QWidget *parent, const QRect &rect);
 // Gives a pane the button-face background (the panes that look printed on the window).
 void useButtonFace(QWidget *pane);
 PictureBox *picture(QWidget *parent, const QRect &rect, bool stretch);
+
+// A checkable tool button whose caption may change colour often (the album's variant buttons
+// blink by setting the button-text colour of their palette). Styles cache a button's bevel by
+// palette, so a new caption colour would draw the bevel afresh on every step; this button draws
+// its bevel with one palette that leaves the button-text colour out, and only the caption with
+// its own palette. It looks exactly like a plain QToolButton.
+class ToggleButton : public QToolButton {
+public:
+    explicit ToggleButton(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPalette m_bevel;
+};
 
 // A status bar with fixed panel widths; captions.value(i), where present, is the fixed text
 // of panel i, shown right-aligned.

@@ -104,7 +104,7 @@ void setTextColour(QWidget *w, const QColor &c)
 
 QToolButton *toggleButton(QWidget *parent, const QString &caption, const QRect &rect)
 {
-    auto *b = new QToolButton(parent);
+    auto *b = new formkit::ToggleButton(parent);
     b->setText(caption);
     b->setCheckable(true);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -8,7 +8,9 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -45,6 +47,24 @@ void RichPane::loadFile(const QString &path)
 {
     loadRichTextFile(path, *document());
     afterLoad();
+}
+
+QString RichPane::loadFileTakingLastLine(const QString &path)
+{
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    QString line;
+    {
+        // The view hears of the layout's changes at the end, also when the file cannot be read.
+        const QSignalBlocker quiet(layout);
+        const auto tell = qScopeGuard([&] {
+            viewport()->update();
+            Q_EMIT layout->documentSizeChanged(layout->documentSize());
+        });
+        loadRichTextFile(path, *document());
+        line = takeLastLine();
+    }
+    afterLoad();
+    return line;
 }
 
 void RichPane::loadData(QByteArrayView data)

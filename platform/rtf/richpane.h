@@ -31,6 +31,11 @@ public:
     void loadFile(const QString &path);
     // The same from bytes in memory.
     void loadData(QByteArrayView data);
+    // Loads a file as loadFile() does and takes its last line as takeLastLine() does, and only
+    // then tells the view of the new content: the scroll bar and the text are brought up to date
+    // once, for the text without its last line (a file whose last line overflows the pane would
+    // otherwise show a scroll range that comes and goes again).
+    QString loadFileTakingLastLine(const QString &path);
     // The whole content as RTF (see writeRtf).
     QByteArray toRtf() const;
     // Writes toRtf() to a file. Throws kraeved::Error when it cannot be written.

@@ -3,6 +3,7 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/panelstatusbar.h"
 #include "platform/widgets/picturebox.h"
+#include "ui/formkit.h"
 
 #include <QApplication>
 #include <QImage>
@@ -68,6 +69,46 @@ private Q_SLOTS:
         QCOMPARE(bar.panelText(7), QString());
         bar.resize(400, 19);
         bar.grab(); // paints
+    }
+
+    void toggleButtonLooksLikeAToolButton_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QColor>("caption"); // invalid: the default colour
+        QTest::newRow("raised") << false << true << QColor();
+        QTest::newRow("checked") << true << true << QColor();
+        QTest::newRow("disabled") << false << false << QColor();
+        QTest::newRow("blinking caption") << false << true << QColor(255, 255, 0);
+        QTest::newRow("blinking caption, disabled") << false << false << QColor(255, 255, 0);
+    }
+
+    void toggleButtonLooksLikeAToolButton()
+    {
+        // The bevel and the caption are drawn apart, so that a blinking caption does not
+        // draw the bevel afresh; the picture must be the plain tool button's, pixel for pixel.
+        QFETCH(bool, checked);
+        QFETCH(bool, enabled);
+        QFETCH(QColor, caption);
+        QToolButton plain;
+        formkit::ToggleButton toggle;
+        for (QToolButton *b : {&plain, static_cast<QToolButton *>(&toggle)}) {
+            b->setText(QStringLiteral("Новое фото этого места"));
+            b->setCheckable(true);
+            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            b->resize(174, 25);
+            b->setChecked(checked);
+            b->setEnabled(enabled);
+            if (caption.isValid()) {
+                QPalette pal = b->palette();
+                pal.setColor(QPalette::Active, QPalette::ButtonText, caption);
+                pal.setColor(QPalette::Inactive, QPalette::ButtonText, caption);
+                b->setPalette(pal);
+            }
+        }
+        // Twice: the second time the bevel comes from the style's cache.
+        for (int round = 0; round < 2; ++round)
+            QCOMPARE(toggle.grab().toImage(), plain.grab().toImage());
     }
 
     void pictureBoxNaturalAndStretched()
