@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks the formatting of the last commit's changes, builds everything
 # and runs every test: a normal build (warnings are errors) with all tests, then an
-# AddressSanitizer + UndefinedBehaviorSanitizer build with the widget-free tests and a bounded
-# fuzzing run of the RTF reader. The builds and test runs
+# AddressSanitizer + UndefinedBehaviorSanitizer build that runs every test again (the widget
+# tests offscreen) and a bounded fuzzing run of the RTF reader. The builds and test runs
 # use the presets of CMakePresets.json ("ci" and "asan"). Prints the time of every stage.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
