@@ -187,7 +187,7 @@ int PhotoDisplay::LoadDescription(const QString &name)
         descName.isEmpty() || !disc.isFile(descName) ? std::nullopt : disc.find(descName);
     if (!path) {
         f.RichEdit4->setPlainText(QStringLiteral("- Описание отсутствует -"));
-        f.RichEdit6->setPlainText(QStringLiteral("Неизвестно"));
+        f.RichEdit6->replaceText(QStringLiteral("Неизвестно"));
         // The caret after the placeholder: a search of the descriptions finds nothing here.
         f.RichEdit4->moveCursor(QTextCursor::End);
         return 0;
@@ -202,7 +202,7 @@ int PhotoDisplay::LoadDescription(const QString &name)
         f.RichEdit6->clear();
         throw;
     }
-    f.RichEdit6->setPlainText(date);
+    f.RichEdit6->replaceText(date);
     f.RichEdit4->setToolTip(QStringLiteral("Отредактировано: ") +
                             fileDateText(disc.modified(descName)));
     return 1;

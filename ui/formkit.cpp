@@ -320,7 +320,12 @@ RichPane *richPane(QWidget *parent, const QRect &rect)
 
 void useButtonFace(QWidget *pane)
 {
-    QPalette pal = pane->palette();
+    const QPalette &current = pane->palette();
+    // Already so (the usual case when the album moves on): nothing to change or propagate.
+    if (current.color(QPalette::Base) == current.color(QPalette::Button) &&
+        current.isBrushSet(QPalette::Active, QPalette::Base))
+        return;
+    QPalette pal = current;
     pal.setColor(QPalette::Base, pal.color(QPalette::Button));
     pane->setPalette(pal);
 }

@@ -150,6 +150,24 @@ QString RichPane::takeLastLine()
     return kraeved::takeLastLine(*document());
 }
 
+void RichPane::replaceText(const QString &text)
+{
+    QTextDocument *doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.insertText(text);
+    c.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
+    // Edits made to the text before are gone with it: undoing them must not touch the new one.
+    doc->clearUndoRedoStacks();
+    doc->setModified(false);
+    c.movePosition(QTextCursor::Start);
+    setTextCursor(c);
+}
+
 void RichPane::appendParagraph(const QString &text)
 {
     QTextCursor c(document());

@@ -53,6 +53,10 @@ public:
     // Removes the last line, with the paragraph break in front of it when the line is a
     // paragraph of its own, and returns its text: the description/date split of the album.
     QString takeLastLine();
+    // Replaces the whole text with `text` (plain) in the formatting found at its start, as one
+    // change, leaving nothing to undo: for a pane that shows one value after another, cheaper
+    // than setPlainText() (one layout pass instead of one for emptying and one for filling).
+    void replaceText(const QString &text);
     // Appends a paragraph at the end in the formatting found there.
     void appendParagraph(const QString &text);
     // Removes the last paragraph with the paragraph break in front of it (the exact undo of

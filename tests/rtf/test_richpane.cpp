@@ -77,6 +77,8 @@ private Q_SLOTS:
     void loadRtfAndPlainText();
     void loadErrorKeepsPane();
     void descriptionAndDate();
+    void loadTakingTheLastLineTellsTheViewOnce();
+    void replaceTextLeavesNothingToUndo();
     void linesFollowTheWidthWhileHidden();
     void find_data();
     void find();
@@ -160,6 +162,47 @@ void TestRichPane::descriptionAndDate()
     third.resize(602, 87);
     third.loadFile(path);
     QCOMPARE(third.toRtf(), again.toRtf());
+}
+
+void TestRichPane::loadTakingTheLastLineTellsTheViewOnce()
+{
+    // Four lines in a pane with room for three: with the date line taken off, the text fits,
+    // and the scroll bar never showed a range for the whole file.
+    RichPane pane;
+    pane.resize(602, 70);
+    pane.loadData(cp1251Rtf("x"));
+    const QString path = writeFile(
+        m_dir, QStringLiteral("four.rtf"),
+        cp1251Rtf(escaped(QStringLiteral("Первая.\\par Вторая.\\par Третья.\\par 1905 г.\\par "))));
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QScrollBar *bar = pane.verticalScrollBar();
+    QList<int> maxima;
+    connect(bar, &QScrollBar::rangeChanged, this, [&](int, int max) { maxima << max; });
+    QCOMPARE(pane.loadFileTakingLastLine(path), QStringLiteral("1905 г."));
+    QCOMPARE(pane.toPlainText(), QStringLiteral("Первая.\nВторая.\nТретья."));
+    QCOMPARE(pane.textCursor().position(), 0);
+    QCOMPARE(bar->maximum(), 0);
+    for (int max : maxima)
+        QCOMPARE(max, 0);
+}
+
+void TestRichPane::replaceTextLeavesNothingToUndo()
+{
+    RichPane pane;
+    pane.setReadOnly(false);
+    pane.setFont(QFont(QStringLiteral("Arial"), 14, QFont::Bold));
+    pane.replaceText(QStringLiteral("1905 г."));
+    QTextCursor c = pane.textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral(" (уточнить)"));
+    QVERIFY(pane.document()->isUndoAvailable());
+    pane.replaceText(QStringLiteral("Около 1860"));
+    QCOMPARE(pane.toPlainText(), QStringLiteral("Около 1860"));
+    QVERIFY(!pane.document()->isUndoAvailable());
+    QVERIFY(!pane.document()->isModified());
+    QCOMPARE(pane.textCursor().position(), 0);
+    QVERIFY(QFontInfo(pane.currentFont()).bold());
 }
 
 void TestRichPane::linesFollowTheWidthWhileHidden()
