@@ -54,26 +54,13 @@ bool LibrarySearch::keyPressed(int key)
 
 void LibrarySearch::OpenLibrarySearch()
 {
-    TForm4 &d = m_dialog;
     LibraryFindScopeChanged();
-    // A dialog left open by find-next becomes modal: the modality of a shown window is fixed.
-    if (d.isVisible() && d.windowModality() != Qt::ApplicationModal)
-        d.hide();
-    d.setWindowModality(Qt::ApplicationModal);
-    d.show();
-    d.raise();
-    d.activateWindow();
-    d.Edit1->setFocus();
-    d.Edit1->selectAll();
+    m_dialog.openModal();
 }
 
 void LibrarySearch::FindNextCommand()
 {
-    TForm4 &d = m_dialog;
-    if (!d.isVisible()) {
-        d.setWindowModality(Qt::NonModal);
-        d.show();
-    }
+    m_dialog.showForFindNext();
     LibraryFindNext();
 }
 
@@ -89,11 +76,6 @@ void LibrarySearch::LibraryFindScopeChanged()
     const bool directions = !d.RadioButton5->isChecked();
     d.RadioButton1->setEnabled(directions);
     d.RadioButton2->setEnabled(directions);
-}
-
-QString LibrarySearch::missMessage(const QString &pattern, const QString &scopeEnding)
-{
-    return QStringLiteral("Текст \"") + pattern + QStringLiteral("\" ") + scopeEnding;
 }
 
 void LibrarySearch::selectQuietly(QComboBox *list, int index)
@@ -127,7 +109,7 @@ void LibrarySearch::LibraryFindNext()
     }
     if (result == -1)
         showMessage(&d, QMessageBox::NoIcon, QString::fromUtf8(uitexts::ApplicationTitle),
-                    missMessage(d.Edit1->text(), ending));
+                    d.missMessage(ending));
 }
 
 int LibrarySearch::LibraryFindInArticle()

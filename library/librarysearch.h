@@ -51,8 +51,6 @@ public:
 
     bool isWalking() const { return m_walking; }
 
-    static QString missMessage(const QString &pattern, const QString &scopeEnding);
-
 private:
     bool keyPressed(int key);
     // Selects an item of a list as the program's own step (no change event).

@@ -79,25 +79,12 @@ bool AlbumSearch::keyPressed(int key)
 
 void AlbumSearch::BitBtn12Click()
 {
-    TForm5 &d = m_dialog;
-    // A dialog left open by find-next becomes modal: the modality of a shown window is fixed.
-    if (d.isVisible() && d.windowModality() != Qt::ApplicationModal)
-        d.hide();
-    d.setWindowModality(Qt::ApplicationModal);
-    d.show();
-    d.raise();
-    d.activateWindow();
-    d.Edit1->setFocus();
-    d.Edit1->selectAll();
+    m_dialog.openModal();
 }
 
 void AlbumSearch::FindNextCommand()
 {
-    TForm5 &d = m_dialog;
-    if (!d.isVisible()) {
-        d.setWindowModality(Qt::NonModal);
-        d.show();
-    }
+    m_dialog.showForFindNext();
     AlbumFindNext();
 }
 
@@ -116,11 +103,6 @@ void AlbumSearch::AlbumFindScopeChanged()
         d.RadioButton1->setEnabled(false);
         d.RadioButton2->setChecked(true);
     }
-}
-
-QString AlbumSearch::missMessage(const QString &pattern, const QString &scopeEnding)
-{
-    return QStringLiteral("Текст \"") + pattern + QStringLiteral("\" ") + scopeEnding;
 }
 
 void AlbumSearch::AlbumFindNext()
@@ -157,7 +139,7 @@ void AlbumSearch::AlbumFindNext()
     if (result == -1) {
         finishWalk();
         showMessage(&d, QMessageBox::NoIcon, QString::fromUtf8(uitexts::ApplicationTitle),
-                    missMessage(d.Edit1->text(), ending));
+                    d.missMessage(ending));
     }
 }
 

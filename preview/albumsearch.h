@@ -70,9 +70,6 @@ public:
     // A walk is under way.
     bool isWalking() const { return m_walking; }
 
-    // The message of a miss in a scope.
-    static QString missMessage(const QString &pattern, const QString &scopeEnding);
-
 private:
     // A section of the album: theme and section rows.
     struct Place {

@@ -9,6 +9,31 @@ namespace kraeved {
 
 using namespace formkit;
 
+void SearchDialog::openModal()
+{
+    if (isVisible() && windowModality() != Qt::ApplicationModal)
+        hide();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    Edit1->setFocus();
+    Edit1->selectAll();
+}
+
+void SearchDialog::showForFindNext()
+{
+    if (isVisible())
+        return;
+    setWindowModality(Qt::NonModal);
+    show();
+}
+
+QString SearchDialog::missMessage(const QString &scopeEnding) const
+{
+    return QStringLiteral("Текст \"") + Edit1->text() + QStringLiteral("\" ") + scopeEnding;
+}
+
 SearchDialog::SearchDialog(const Texts &texts, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint)

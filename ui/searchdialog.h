@@ -31,6 +31,14 @@ public:
     SearchDialog(const Texts &texts, QWidget *parent);
     ~SearchDialog() override;
 
+    // Shows the dialog as the search button does: application-modal, the pattern selected. A
+    // dialog left open by find-next is hidden first: the modality of a shown window is fixed.
+    void openModal();
+    // Shows a hidden dialog as find-next does: without modality, the user goes on working.
+    void showForFindNext();
+    // The message of a miss: Текст "<pattern>" <what names the scope>.
+    QString missMessage(const QString &scopeEnding) const;
+
     QLabel *Label1 = nullptr;             // "Образец:"
     QLineEdit *Edit1 = nullptr;           // the pattern
     QPushButton *Button1 = nullptr;       // "Найти далее"
