@@ -26,7 +26,7 @@
 #include "platform/files/textfile.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/widgets/messages.h"
-#include "tests/support/stageaccess.h"
+#include "tests/support/stagerun.h"
 #include "tools/bench/common/barejpeg.h"
 #include "tools/mkdisc/demodisc.h"
 #include "ui/pages.h"
@@ -35,10 +35,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <csetjmp>
@@ -118,30 +116,16 @@ int run(const QStringList &args)
     } else {
         discDir = QDir(discArg).absolutePath();
     }
-    // The user's own settings and counters stay untouched.
-    const QString systemDir = QDir(work.path()).filePath(QStringLiteral("windir"));
-    qputenv("KRAEVED_WINDIR", systemDir.toLocal8Bit());
-    setMessageResponder([](const MessageRequest &r) {
+    // The user's own settings and counters stay untouched: a temporary system folder.
+    test::StageRun run(discDir);
+    run.answer = [](const MessageRequest &r) {
         std::printf("message: %s\n", qPrintable(r.text.left(120)));
         return QMessageBox::Ok;
-    });
-
-    std::unique_ptr<MainStage> stage = startMainStage(discDir, systemDir);
-    {
-        QEventLoop loop;
-        bool done = false;
-        QObject::connect(stage.get(), &MainStage::loaded, &loop, [&] {
-            done = true;
-            loop.quit();
-        });
-        QObject::connect(stage.get(), &MainStage::finished, &loop, [&] { loop.quit(); });
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        loop.exec();
-        if (!done)
-            throw Error(QStringLiteral("Программа не загрузилась на диске %1.").arg(discDir));
-    }
-    TForm1 &f = stage->form1();
-    const test::StageAccess parts(*stage);
+    };
+    if (!run.start({}, 60000) || !run.loaded)
+        throw Error(QStringLiteral("Программа не загрузилась на диске %1.").arg(discDir));
+    TForm1 &f = run.stage().form1();
+    const test::StageAccess parts = run.parts();
     const AlbumCursor &album = parts.cursor();
     const CatalogueView &catalogue = parts.catalogue();
     const DiscPaths &disc = parts.disc();
@@ -289,9 +273,7 @@ int run(const QStringList &args)
     std::printf("ratio to limit: %.2f\n", cpuLimit > 0 ? cpuDisplay / cpuLimit : 0.0);
     std::fflush(stdout);
 
-    stage->form1().close();
-    stage.reset();
-    setMessageResponder({});
+    run.close();
     return 0;
 }
 

@@ -21,7 +21,7 @@
 #include "platform/rtf/rtfreader.h"
 #include "platform/widgets/messages.h"
 #include "preview/albumsearch.h"
-#include "tests/support/stageaccess.h"
+#include "tests/support/stagerun.h"
 #include "tools/mkdisc/demodisc.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "ui/pages.h"
@@ -31,12 +31,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -107,28 +105,13 @@ struct Figures {
 
 Figures measure(const QString &discDir, const QString &systemDir, int rounds)
 {
-    QStringList messages;
-    setMessageResponder([&](const MessageRequest &r) {
-        messages << r.text;
-        return QMessageBox::Ok;
-    });
-    std::unique_ptr<MainStage> stage = startMainStage(discDir, systemDir);
-    {
-        QEventLoop loop;
-        bool done = false;
-        QObject::connect(stage.get(), &MainStage::loaded, &loop, [&] {
-            done = true;
-            loop.quit();
-        });
-        QObject::connect(stage.get(), &MainStage::finished, &loop, [&] { loop.quit(); });
-        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-        loop.exec();
-        if (!done)
-            throw Error(QStringLiteral("Программа не загрузилась на диске %1.").arg(discDir));
-    }
-    TForm1 &f = stage->form1();
-    TForm5 &d = stage->form5();
-    const test::StageAccess parts(*stage);
+    test::StageRun run(discDir, systemDir);
+    if (!run.start({}, 120000) || !run.loaded)
+        throw Error(QStringLiteral("Программа не загрузилась на диске %1.").arg(discDir));
+    QList<MessageRequest> &messages = run.messages;
+    TForm1 &f = run.stage().form1();
+    TForm5 &d = run.stage().form5();
+    const test::StageAccess parts = run.parts();
     const DiscPaths &disc = parts.disc();
     f.Timer1->stop();
 
@@ -168,7 +151,7 @@ Figures measure(const QString &discDir, const QString &systemDir, int rounds)
         d.Button1->click();
         const double ms = t.nsecsElapsed() / 1e6;
         d.hide();
-        if (messages.size() != 1 || !messages.first().endsWith(u"в фотоальбоме не найден"))
+        if (messages.size() != 1 || !messages.first().text.endsWith(u"в фотоальбоме не найден"))
             throw Error(QStringLiteral("Поиск не дошёл до конца фотоальбома."));
         return ms;
     };
@@ -192,8 +175,7 @@ Figures measure(const QString &discDir, const QString &systemDir, int rounds)
     fig.walkMs = median(walkMs);
     fig.readMs = median(readMs);
     fig.ratio = median(ratios);
-    stage.reset();
-    setMessageResponder({});
+    run.close();
     return fig;
 }
 
@@ -218,7 +200,6 @@ int run(const QStringList &args)
     if (!work.isValid())
         throw Error(QStringLiteral("Не удалось создать временную папку."));
     const QString systemDir = QDir(work.path()).filePath(QStringLiteral("windir"));
-    qputenv("KRAEVED_WINDIR", systemDir.toLocal8Bit());
 
     const QString demoDir = QDir(work.path()).filePath(QStringLiteral("demo"));
     std::printf("writing the demo disc ...\n");

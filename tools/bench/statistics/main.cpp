@@ -20,16 +20,15 @@
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/widgets/messages.h"
-#include "tests/support/stageaccess.h"
+#include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -88,31 +87,6 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-std::unique_ptr<MainStage> startStage(const QString &discDir, const QString &systemDir)
-{
-    qputenv("KRAEVED_WINDIR", systemDir.toLocal8Bit());
-    // The photographs of this disc are a few bytes each: the one shown at start is reported
-    // as damaged, which does not matter here. Messages are printed: one may say why the
-    // program did not start.
-    setMessageResponder([](const MessageRequest &r) {
-        std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
-        return QMessageBox::Ok;
-    });
-    std::unique_ptr<MainStage> stage = startMainStage(discDir, systemDir);
-    QEventLoop loop;
-    bool done = false;
-    QObject::connect(stage.get(), &MainStage::loaded, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    QObject::connect(stage.get(), &MainStage::finished, &loop, [&] { loop.quit(); });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    loop.exec();
-    if (!done)
-        throw Error(QStringLiteral("Программа не загрузилась на диске %1.").arg(discDir));
-    return stage;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -131,7 +105,6 @@ int main(int argc, char **argv)
     const bool wide = args.contains(QStringLiteral("--wide"));
 
     QTemporaryDir dir;
-    QTemporaryDir systemDir;
     DiscBuilder b(dir.path());
     makeDisc(b, wide);
     QStringList folders;
@@ -142,18 +115,26 @@ int main(int argc, char **argv)
 
     PhotoCounts counted;
     qsizetype entries = 0;
-    std::unique_ptr<MainStage> stage;
+    // With --wide, the program on that disc, a temporary system folder its own. The photographs
+    // are a few bytes each: the one shown at start is reported as damaged, which does not
+    // matter here; any message is printed, as one may say why the program did not start.
+    std::unique_ptr<test::StageRun> run;
     if (wide) {
-        try {
-            stage = startStage(dir.path(), systemDir.path());
-        } catch (const Error &e) {
-            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        run = std::make_unique<test::StageRun>(dir.path());
+        run->answer = [](const MessageRequest &r) {
+            std::fprintf(stderr, "message: %s\n", qPrintable(r.text));
+            return QMessageBox::Ok;
+        };
+        // The damaged picture's error box ends start() early; loading goes on behind it.
+        run->start({}, 60000);
+        if (!QTest::qWaitFor([&] { return run->loaded || run->finished; }, 60000) || !run->loaded) {
+            std::fprintf(stderr, "Программа не загрузилась на диске %s.\n", qPrintable(dir.path()));
             return 1;
         }
     }
     const auto count = [&] {
-        if (stage) {
-            const test::StageAccess parts(*stage);
+        if (run) {
+            const test::StageAccess parts = run->parts();
             parts.disc().forget();
             parts.statistics().StatisticWideClick();
             QCoreApplication::processEvents();
