@@ -54,12 +54,13 @@ QString RichPane::loadFileTakingLastLine(const QString &path)
     QAbstractTextDocumentLayout *layout = document()->documentLayout();
     QString line;
     {
-        // The view hears of the layout's changes at the end, also when the file cannot be read.
-        const QSignalBlocker quiet(layout);
+        // The view hears of the layout's changes at the end, once the layout speaks again, also
+        // when the file cannot be read.
         const auto tell = qScopeGuard([&] {
             viewport()->update();
             Q_EMIT layout->documentSizeChanged(layout->documentSize());
         });
+        const QSignalBlocker quiet(layout);
         loadRichTextFile(path, *document());
         line = takeLastLine();
     }

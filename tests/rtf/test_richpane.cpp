@@ -185,6 +185,17 @@ void TestRichPane::loadTakingTheLastLineTellsTheViewOnce()
     QCOMPARE(bar->maximum(), 0);
     for (int max : maxima)
         QCOMPARE(max, 0);
+
+    // Six lines: the text without its date still overflows, and the scroll bar says so.
+    const QString six = writeFile(m_dir, QStringLiteral("six.rtf"),
+                                  cp1251Rtf(escaped(QStringLiteral(
+                                      "1.\\par 2.\\par 3.\\par 4.\\par 5.\\par 1905 г.\\par "))));
+    QCOMPARE(pane.loadFileTakingLastLine(six), QStringLiteral("1905 г."));
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), 0);
+    // And a short text again: the range goes.
+    pane.loadFileTakingLastLine(path);
+    QCOMPARE(bar->maximum(), 0);
 }
 
 void TestRichPane::replaceTextLeavesNothingToUndo()
