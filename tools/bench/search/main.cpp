@@ -225,10 +225,6 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("KRAEVED_MPV_VO"))
-        qputenv("KRAEVED_MPV_VO", "null");
-    if (qEnvironmentVariableIsEmpty("KRAEVED_MPV_AO"))
-        qputenv("KRAEVED_MPV_AO", "null");
     QApplication app(argc, argv);
     try {
         return run(QCoreApplication::arguments());
