@@ -86,6 +86,7 @@ void PhotoDisplay::loadPicture(const QString &discPath)
     DecodedPicture picture = JpegDecoder::forThisThread().decode(
         bytes, discPath, place.scaled ? place.rect.size() : QSize());
     f.Image1->setImage(picture.image, picture.naturalSize);
+    m_picturePartial = picture.partial;
 }
 
 std::optional<QString> PhotoDisplay::presentPhoto(PhotoKind kind)
@@ -111,12 +112,16 @@ std::optional<QString> PhotoDisplay::presentPhoto(PhotoKind kind)
     if (m_pictures.isOpen()) {
         // A damaged picture is reported, and the rest of the photograph is still shown so
         // that the index, the buttons and the name on display agree.
+        m_picturePartial = false;
         pictureLoaded =
             runGuarded(&f, [&] { loadPicture(tooLarge ? disc::placeholderPicture() : name); });
         if (!pictureLoaded)
             f.Image1->clear();
-        f.Image1->setToolTip(tooLarge ? QString::fromUtf8(uitexts::AlbumPlaceholderHint)
-                                      : QString());
+        // A file cut short is shown as far as it decodes, with a word instead of an error box.
+        const char *hint = tooLarge            ? uitexts::AlbumPlaceholderHint
+                           : m_picturePartial ? uitexts::PartialPictureHint
+                                              : "";
+        f.Image1->setToolTip(QString::fromUtf8(hint));
         FitPhotoInPanel(name);
     }
 

@@ -61,6 +61,7 @@ public:
     void loadPicture(const QString &discPath);
 
 private:
+    bool m_picturePartial = false; // the picture on display ends early (shown in part)
     TForm1 &m_form;
     const PictureGate &m_pictures;
     const DiscPaths &m_disc;

@@ -1,4 +1,5 @@
 #include "app/capture.h"
+#include "app/runlog.h"
 #include "app/launcher.h"
 #include "app/mainstage.h"
 #include "catalogue/disclayout.h"
@@ -44,6 +45,8 @@ struct CommandLine {
     QString discDir;
     QString screenshot;
     QString capture;
+    QString messages;
+    QString press;
 };
 
 // Read before the application exists, so that --help and --version work without a display.
@@ -67,9 +70,15 @@ CommandLine parse(const QStringList &args)
             c.screenshot = args[++i];
         else if (a == u"--capture" && hasValue)
             c.capture = args[++i];
+        // Hidden options of the unattended runs (the damaged-disc tests): app/runlog.h.
+        else if (a == u"--messages" && hasValue)
+            c.messages = args[++i];
+        else if (a == u"--press" && hasValue)
+            c.press = args[++i];
         else if (!c.error.isEmpty())
             continue;
-        else if (a == u"--disc" || a == u"--screenshot" || a == u"--capture")
+        else if (a == u"--disc" || a == u"--screenshot" || a == u"--capture" ||
+                 a == u"--messages" || a == u"--press")
             c.error = QStringLiteral("у параметра %1 нет значения").arg(a);
         else if (a.startsWith(u'-'))
             c.error = QStringLiteral("неизвестный параметр: %1").arg(a);
@@ -132,9 +141,13 @@ int main(int argc, char **argv)
     options.screenshotPath = cmd.screenshot;
     int code = 0;
     bool screenshotSaved = true;
+    if (!cmd.messages.isEmpty())
+        logMessagesTo(cmd.messages);
     const bool started = runGuarded(nullptr, [&] {
         auto stage = startMainStage(QDir::currentPath(), systemFolder(), options);
         QObject::connect(stage.get(), &MainStage::finished, &app, &QApplication::quit);
+        if (!cmd.press.isEmpty())
+            schedulePressAndClose(*stage, cmd.press);
         if (!options.screenshotPath.isEmpty())
             scheduleScreenshot(*stage, CaptureTarget::parse(cmd.capture).value_or(CaptureTarget{}),
                                options.screenshotPath, &screenshotSaved);

@@ -63,7 +63,7 @@ bool Startup::LoadInfoBase()
         m_exit.request();
         return false;
     }
-    m_infoBase.setLines(readTextLines(*path));
+    m_infoBase.setLines(readTextLines(*path, disc::infoBaseFile()));
     f.Memo5->setPlainText(m_infoBase.lines().join(u'\n'));
     if (m_maintainer) {
         f.RichEdit4->setReadOnly(false);
@@ -80,7 +80,11 @@ void Startup::RunLoadingSequence()
 {
     TForm1 &f = m_form;
     TForm3 &splash = m_splash;
-    // A failing step ends the sequence there: its error is shown and the splash stays.
+    // The information base, the theme list and the settings are needed by everything: when
+    // one of them fails the sequence ends there, its error is shown and the splash stays. A
+    // step that loads something the program can do without (the book, film and About lists)
+    // shows its error naming the file and the loading goes on with that list empty.
+    const auto optional = [&f](const std::function<void()> &step) { runGuarded(&f, step); };
     bool completed = false;
     runGuarded(&f, [&] {
         QCoreApplication::processEvents();
@@ -89,18 +93,18 @@ void Startup::RunLoadingSequence()
         setProgress(20);
         m_steps.startCatalogue();
         setProgress(30);
-        m_steps.loadBookList();
+        optional(m_steps.loadBookList);
         setProgress(40);
-        m_steps.loadFilmList();
+        optional(m_steps.loadFilmList);
         setProgress(50);
         splash.Label4->setText(QStringLiteral("Инициализация переменных..."));
-        m_steps.loadAboutList();
+        optional(m_steps.loadAboutList);
         setProgress(65);
         if (!m_steps.loadSettings())
             return;
         splash.Label4->setText(QStringLiteral("Установка текущих настроек..."));
         setProgress(80);
-        m_steps.selectFilm();
+        optional(m_steps.selectFilm);
         QCoreApplication::processEvents();
         setProgress(100);
         completed = true;

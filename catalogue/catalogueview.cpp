@@ -66,9 +66,12 @@ void CatalogueView::LoadTheme(bool normal, bool showFirstPhoto)
     f.PageControl1->setTabText(pageIndex(Page::Album),
                                QStringLiteral("Фотоальбом: ") + f.ComboBox1->currentText());
     const QString listFile = disc::twoDigits(theme) + QStringLiteral("\\RAZDEL.INI");
-    const QStringList sections = readDiscTextLines(m_disc, listFile);
+    // Emptied first: a list that cannot be read leaves the theme without sections.
     f.ListBox1->blockSignals(true);
     f.ListBox1->clear();
+    f.ListBox1->blockSignals(false);
+    const QStringList sections = readDiscTextLines(m_disc, listFile);
+    f.ListBox1->blockSignals(true);
     f.ListBox1->addItems(sections);
     f.ListBox1->setCurrentRow(sections.isEmpty() ? -1 : 0);
     f.ListBox1->blockSignals(false);

@@ -4,14 +4,16 @@
 #include "catalogue/infobase.h"
 #include "catalogue/photoname.h"
 #include "catalogue/sectionlist.h"
+#include "platform/files/discfile.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
+#include "platform/files/readlimits.h"
 #include "platform/files/textfile.h"
 #include "platform/jpeg/jpegdecoder.h"
+#include "platform/jpeg/picturefile.h"
 #include "platform/rtf/rtfreader.h"
 
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTextBlock>
@@ -191,18 +193,18 @@ qint64 Validator::checkPicture(const QString &fsPath, const QString &discPath)
 {
     // Far more than any header the disc's pictures carry; a longer one is read from the file.
     constexpr qint64 HeaderBytes = 64 * 1024;
-    QFile f(fsPath);
     qint64 size = -1;
     try {
-        if (!f.open(QIODevice::ReadOnly))
-            throw Error(f.errorString());
+        DiscFile f(fsPath, discPath);
         size = f.size();
         if (size > JpegDecoder::MaxFileBytes)
             throw Error(QStringLiteral("файл слишком велик для рисунка (%1 байт)").arg(size));
         if (m_options.fullDecode) {
-            JpegDecoder::forThisThread().decode(f.readAll(), discPath, QSize(1, 1));
+            JpegDecoder::forThisThread().decode(readPictureFile(fsPath, discPath), discPath,
+                                                QSize(1, 1));
         } else {
-            const QByteArray head = f.read(HeaderBytes);
+            QByteArray head(HeaderBytes, Qt::Uninitialized);
+            head.resize(f.readFully(head.data(), HeaderBytes));
             try {
                 JpegDecoder::naturalSize(head, discPath);
             } catch (const Error &) {
@@ -222,13 +224,14 @@ qint64 Validator::checkPicture(const QString &fsPath, const QString &discPath)
 
 void Validator::checkDescription(const QString &fsPath, const QString &discPath)
 {
-    QFile f(fsPath);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    try {
+        bytes = readDiscFile(fsPath, readlimit::RichTextBytes, discPath);
+    } catch (const Error &e) {
         add(FindingKind::DescriptionDamaged, discPath,
-            QStringLiteral("Описание не читается: %1").arg(f.errorString()));
+            QStringLiteral("Описание не читается: %1").arg(e.message()));
         return;
     }
-    const QByteArray bytes = f.readAll();
     if (!isRtf(bytes)) {
         add(FindingKind::DescriptionDamaged, discPath,
             QStringLiteral("Описание не является файлом RTF."));
@@ -258,11 +261,7 @@ void Validator::readInfoBase()
     const auto fs = find(path);
     if (!fs)
         throw Error(QStringLiteral("Это не диск энциклопедии: нет файла \"%1\".").arg(path));
-    QFile f(*fs);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(
-            QStringLiteral("Невозможно прочитать файл \"%1\": %2").arg(path, f.errorString()));
-    m_info = splitTextLines(f.read(MaxListBytes));
+    m_info = splitTextLines(readDiscFileHead(*fs, MaxListBytes, path));
     if (m_info.size() < 20)
         add(FindingKind::InfoBaseMalformed, path,
             QStringLiteral("В файле %1 строк, нужно не меньше 20.").arg(m_info.size()));
@@ -374,13 +373,18 @@ void Validator::checkSection(int theme, int section, SectionCount &count)
     if (const Entry *index = lookup(entries, folder, QStringLiteral("RAZDEL.IND"));
         index && !index->dir) {
         const QString indexPath = folder + QStringLiteral("RAZDEL.IND");
-        QFile f(*fsFolder + u'/' + index->real);
-        if (!f.open(QIODevice::ReadOnly)) {
+        QByteArray bytes;
+        bool readable = true;
+        try {
+            bytes = readDiscFileHead(*fsFolder + u'/' + index->real, readlimit::IndexFileBytes,
+                                     indexPath);
+        } catch (const Error &e) {
             add(FindingKind::IndexMalformed, indexPath,
-                QStringLiteral("Индекс не читается: %1").arg(f.errorString()));
+                QStringLiteral("Индекс не читается: %1").arg(e.message()));
             listed = {};
-        } else {
-            const QByteArray bytes = f.readAll();
+            readable = false;
+        }
+        if (readable) {
             listed = parseSectionIndex(bytes);
             checkIndex(folder, bytes, entries, scan, listed);
         }
@@ -669,18 +673,22 @@ QStringList readListFile(const DiscPaths &disc, const QString &discPath, bool ic
         findings.append({FindingKind::LetterCase, discPath,
                          QStringLiteral("Имя записано в другом регистре букв: «%1».")
                              .arg(fs->mid(disc.root().size() + 1))});
-    QFile f(*fs);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    qint64 size = 0;
+    try {
+        DiscFile f(*fs, discPath);
+        size = f.size();
+        bytes = readDiscFileHead(*fs, MaxListBytes, discPath);
+    } catch (const Error &e) {
         findings.append({FindingKind::ListNotText, discPath,
-                         QStringLiteral("Список не читается: %1").arg(f.errorString())});
+                         QStringLiteral("Список не читается: %1").arg(e.message())});
         return {};
     }
-    if (f.size() > MaxListBytes)
+    if (size > MaxListBytes)
         findings.append({FindingKind::ListNotText, discPath,
                          QStringLiteral("Файл %1 байт слишком велик для списка; прочитан первый "
                                         "мегабайт.")
-                             .arg(f.size())});
-    const QByteArray bytes = f.read(MaxListBytes);
+                             .arg(size)});
     if (hasControlBytes(bytes))
         findings.append({FindingKind::ListNotText, discPath,
                          QStringLiteral("Список содержит управляющие символы: это не текстовый "

@@ -1,9 +1,9 @@
 #include "catalogue/sectionlist.h"
 
+#include "platform/files/discfile.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
-
-#include <QFile>
+#include "platform/files/readlimits.h"
 
 #include <algorithm>
 
@@ -33,11 +33,10 @@ SectionPhotoList parseSectionIndex(const QByteArray &bytes)
 SectionPhotoList readSectionIndex(const DiscPaths &disc, const QString &indexPath)
 {
     const auto path = disc.find(indexPath);
-    QFile f(path.value_or(QString()));
-    if (!path || !f.open(QIODevice::ReadOnly))
-        throw Error(
-            QStringLiteral("Невозможно прочитать файл \"%1\": %2").arg(indexPath, f.errorString()));
-    return parseSectionIndex(f.readAll());
+    if (!path)
+        throwUnreadableFile(indexPath, QStringLiteral("файл не найден"));
+    // Only the records the list can use are read.
+    return parseSectionIndex(readDiscFileHead(*path, readlimit::IndexFileBytes, indexPath));
 }
 
 SectionLoadResult loadSectionPhotos(const DiscPaths &disc, const QString &folder, int rangeStart,

@@ -60,6 +60,11 @@ void Library::fillArticleList()
 {
     TForm1 &f = m_form;
     const int book = f.ComboBoxEx1->currentIndex();
+    // Emptied first: a list that cannot be read leaves the book without articles.
+    {
+        const QSignalBlocker block(f.ComboBoxEx2);
+        f.ComboBoxEx2->clear();
+    }
     fill(*f.ComboBoxEx2, applyIconLine(readDiscTextLines(m_disc, library::articleListFile(book))));
     f.GroupBox7->setTitle(
         QStringLiteral(" Содержание данной книги (всего %1 статей): ").arg(f.ComboBoxEx2->count()));
@@ -87,8 +92,10 @@ int Library::LoadArticle(bool focus)
     const QString path = library::articleFile(qMax(0, f.ComboBoxEx1->currentIndex()),
                                               qMax(0, f.ComboBoxEx2->currentIndex()));
     f.ComboBoxEx2->setToolTip(path);
+    // Only a missing article shows its name; anything else in its place (a folder, a pipe) is
+    // read and reported as unreadable.
     const std::optional<QString> file = m_disc.find(path);
-    if (!file || !m_disc.isFile(path)) {
+    if (!file) {
         f.RichEdit1->setPlainText(path);
         return -1;
     }
@@ -168,17 +175,20 @@ void Library::ShowAboutEntry(bool focus)
     const QString picture = library::aboutPicture(entry);
     f.ComboBox4->setToolTip(picture);
 
-    auto loadText = [this](RichPane &pane, const QString &path) {
-        if (m_disc.isFile(path))
-            pane.loadFile(*m_disc.find(path));
+    // Each part is loaded on its own: a text or picture that cannot be read is reported naming
+    // its file, and the entry's other parts are still shown.
+    auto loadText = [this, &f](RichPane &pane, const QString &path) {
+        if (const std::optional<QString> file = m_disc.find(path))
+            runGuarded(&f, [&] { pane.loadFile(*file); });
         else
             pane.setPlainText(path);
     };
     loadText(*f.RichEdit3, library::aboutText(entry));
     loadText(*f.RichEdit2, library::aboutSideText(entry));
 
-    if (m_disc.isFile(picture)) {
-        f.Image17->loadFile(*m_disc.find(picture), f.Image17->size());
+    if (const std::optional<QString> file = m_disc.find(picture)) {
+        f.Image17->clear();
+        runGuarded(&f, [&] { f.Image17->loadFile(*file, f.Image17->size()); });
         f.Image17->setVisible(true);
     } else {
         // The frame's own caption "800x600" shows through.

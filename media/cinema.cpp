@@ -106,7 +106,9 @@ int Cinema::LoadFilmList(bool checkOnly)
 {
     TForm1 &f = m_form;
     const DiscPaths &disc = m_disc;
-    if (disc.isFile(disc::filmListFile())) {
+    // Something other than a file in the list's place (a folder, a pipe) is read at loading
+    // and reported as unreadable; the check before a film takes only a file.
+    if (disc.isFile(disc::filmListFile()) || (!checkOnly && disc.exists(disc::filmListFile()))) {
         if (!checkOnly) {
             const QStringList films = readDiscTextLines(disc, disc::filmListFile());
             f.ComboBox7->clear();

@@ -16,6 +16,7 @@
 #include "preview/fitsize.h"
 #include "ui/pages.h"
 #include "ui/tform1.h"
+#include "ui/uitexts.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -192,6 +193,8 @@ void ThumbStrip::showPicture(int slot, const QByteArray &bytes, const QString &d
     const DecodedPicture pic = JpegDecoder::forThisThread().decode(
         bytes, discPath, fitInside(natural, {grid.cellWidth, grid.cellHeight}));
     showImage(slot, pic.image, pic.naturalSize, grid);
+    if (pic.partial)
+        slotPicture(slot)->setToolTip(QString::fromUtf8(uitexts::PartialPictureHint));
 }
 
 void ThumbStrip::showPlaceholder(int slot, const ThumbGrid &grid)

@@ -127,12 +127,14 @@ ViewerMode Viewer::mode() const
 
 bool Viewer::PlaceholderShown() const
 {
-    return !form().Image1->toolTip().isEmpty();
+    return form().Image1->toolTip() == QString::fromUtf8(uitexts::ViewerPlaceholderHint);
 }
 
 void Viewer::setPlaceholderShown(bool on)
 {
-    form().Image1->setToolTip(on ? QString::fromUtf8(uitexts::ViewerPlaceholderHint) : QString());
+    const char *hint = on ? uitexts::ViewerPlaceholderHint
+                          : m_loadedPartial ? uitexts::PartialPictureHint : "";
+    form().Image1->setToolTip(QString::fromUtf8(hint));
 }
 
 QString Viewer::photoPath() const
@@ -157,6 +159,7 @@ void Viewer::loadPicture(const QString &fsPath, const QString &discPath, QSize b
     form().Image1->setImage(pic.image, pic.naturalSize);
     m_loadedName = discPath;
     m_loadedFull = pic.scaleEighths == 8;
+    m_loadedPartial = pic.partial;
 }
 
 void Viewer::scrollToOrigin()

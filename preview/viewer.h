@@ -129,6 +129,7 @@ private:
     // What Image1 holds: the disc path and whether it is the full-size decode.
     QString m_loadedName;
     bool m_loadedFull = false;
+    bool m_loadedPartial = false; // the picture on display ends early (shown in part)
     int m_wheelDelta = 0;
     // The window shown by open() is up.
     bool m_open = false;

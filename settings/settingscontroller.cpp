@@ -58,7 +58,8 @@ bool SettingsController::LoadSettings()
         }
     }
     f.ComboBox8->setEnabled(f.CheckBox8->isChecked());
-    chooseFirstSong();
+    // An unreadable song list leaves the gramophone without songs; the start goes on.
+    runGuarded(&f, [this] { chooseFirstSong(); });
     return true;
 }
 
@@ -66,16 +67,20 @@ void SettingsController::chooseFirstSong()
 {
     TForm1 &f = m_form;
     const DiscPaths &disc = m_disc;
-    if (!disc.isFile(disc::songListFile())) {
+    // Only a missing list means "no music"; anything else in its place is read and, when it is
+    // no file, reported as unreadable.
+    if (!disc.exists(disc::songListFile())) {
         f.GroupBox11->hide();
         f.CheckBox3->setChecked(false);
         f.CheckBox3->setEnabled(false);
         f.ComboBox5->setEnabled(false);
         return;
     }
-    const QStringList songs = readDiscTextLines(disc, disc::songListFile());
     f.ComboBox6->blockSignals(true);
     f.ComboBox6->clear();
+    f.ComboBox6->blockSignals(false);
+    const QStringList songs = readDiscTextLines(disc, disc::songListFile());
+    f.ComboBox6->blockSignals(true);
     f.ComboBox6->addItems(songs);
     const int n = int(songs.size());
     int song = 0;
@@ -169,12 +174,15 @@ void SettingsController::ApplySettings()
         const QSignalBlocker block(f.ComboBox1);
         f.ComboBox1->setCurrentIndex(selection(L::Theme, f.ComboBox1->count()));
     }
-    m_restore.catalogue.LoadTheme(false, false);
+    // Each restore below reads files of the disc the program can do without (a section list,
+    // a photograph, an article, an About text): one that fails shows its error naming the file
+    // and the rest is still restored, with that item empty.
+    runGuarded(&f, [this] { m_restore.catalogue.LoadTheme(false, false); });
     {
         const QSignalBlocker block(f.ListBox1);
         f.ListBox1->setCurrentRow(selection(L::Section, f.ListBox1->count()));
     }
-    m_restore.catalogue.LoadSection(true, false);
+    runGuarded(&f, [this] { m_restore.catalogue.LoadSection(true, false); });
     AlbumCursor &cursor = m_restore.cursor;
     const int photo = selection(L::Photo, cursor.photoCount());
     const QString variant = s.text(L::Variant);
@@ -191,12 +199,12 @@ void SettingsController::ApplySettings()
         const QSignalBlocker block(f.ComboBoxEx1);
         f.ComboBoxEx1->setCurrentIndex(selection(L::Book, f.ComboBoxEx1->count()));
     }
-    m_restore.library.SelectBook(false);
+    runGuarded(&f, [this] { m_restore.library.SelectBook(false); });
     {
         const QSignalBlocker block(f.ComboBoxEx2);
         f.ComboBoxEx2->setCurrentIndex(selection(L::Article, f.ComboBoxEx2->count()));
     }
-    m_restore.library.LoadArticle(false);
+    runGuarded(&f, [this] { m_restore.library.LoadArticle(false); });
     {
         const QSignalBlocker block(f.ComboBox7);
         f.ComboBox7->setCurrentIndex(selection(L::Film, f.ComboBox7->count()));
@@ -205,7 +213,7 @@ void SettingsController::ApplySettings()
         const QSignalBlocker block(f.ComboBox4);
         f.ComboBox4->setCurrentIndex(selection(L::AboutEntry, f.ComboBox4->count()));
     }
-    m_restore.library.ShowAboutEntry(false);
+    runGuarded(&f, [this] { m_restore.library.ShowAboutEntry(false); });
 
     f.CheckBox1->setChecked(flag(L::BlinkNew));
     f.CheckBox5->setChecked(flag(L::BlinkPlan));
@@ -223,19 +231,25 @@ bool SettingsController::SaveSettings()
 
     s.setText(L::RunCount, firstLine(f.Memo2));
     s.setInteger(L::ActivePage, f.PageControl1->currentIndex());
-    s.setInteger(L::Theme, f.ComboBox1->currentIndex());
-    s.setInteger(L::Section, f.ListBox1->currentRow());
-    s.setInteger(L::Photo, m_restore.cursor.currentIndex());
+    // A list left empty because its file could not be read does not write over the choice
+    // the user made in it.
+    const auto choice = [&s](int line, int index) {
+        if (index >= 0)
+            s.setInteger(line, index);
+    };
+    choice(L::Theme, f.ComboBox1->currentIndex());
+    choice(L::Section, f.ListBox1->currentRow());
+    choice(L::Photo, m_restore.cursor.currentIndex());
     QString variant = QStringLiteral("S");
     if (f.SpeedButton2->isChecked())
         variant = QStringLiteral("N");
     else if (f.SpeedButton3->isChecked())
         variant = QStringLiteral("P");
     s.setText(L::Variant, variant);
-    s.setInteger(L::Book, f.ComboBoxEx1->currentIndex());
-    s.setInteger(L::Article, f.ComboBoxEx2->currentIndex());
-    s.setInteger(L::Film, f.ComboBox7->currentIndex());
-    s.setInteger(L::AboutEntry, f.ComboBox4->currentIndex());
+    choice(L::Book, f.ComboBoxEx1->currentIndex());
+    choice(L::Article, f.ComboBoxEx2->currentIndex());
+    choice(L::Film, f.ComboBox7->currentIndex());
+    choice(L::AboutEntry, f.ComboBox4->currentIndex());
     s.setInteger(L::EventSounds, bit(f.CheckBox6));
     s.setInteger(L::Preview, bit(f.CheckBox2));
     s.setInteger(L::PreviewHints, bit(f.CheckBox7));

@@ -7,7 +7,8 @@ namespace kraeved {
 
 SettingsFile SettingsFile::load(const QString &filePath, const QString &shownName)
 {
-    return SettingsFile(readTextLines(filePath), shownName.isEmpty() ? filePath : shownName);
+    const QString shown = shownName.isEmpty() ? filePath : shownName;
+    return SettingsFile(readTextLines(filePath, shown), shown);
 }
 
 bool SettingsFile::isCompatible() const

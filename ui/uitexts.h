@@ -42,6 +42,8 @@ inline constexpr const char *ReleaseDate = "11.01.2006";
 // Hints that are switched on and off at run time (empty while switched off).
 inline constexpr const char *AlbumPlaceholderHint = "Возможен только \"Увеличенный просмотр\"";
 inline constexpr const char *ViewerPlaceholderHint = "Возможен просмотр только в реальном масштабе";
+// A photograph whose file ends early, shown as far as it decodes.
+inline constexpr const char *PartialPictureHint = "Фотография повреждена: показана только её часть";
 
 // Caption of the cinema's display while no picture covers it.
 inline constexpr const char *VideoCodecCaption =

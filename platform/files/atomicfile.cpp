@@ -1,5 +1,6 @@
 #include "platform/files/atomicfile.h"
 
+#include "platform/files/discfile.h"
 #include "platform/files/error.h"
 
 #include <QFile>
@@ -63,17 +64,13 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes)
 
 void copyFileAtomically(const QString &source, const QString &target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw Error(
-            QStringLiteral("Невозможно прочитать файл \"%1\": %2").arg(source, in.errorString()));
+    // The source may be a disc file: opened without blocking, only when it is a file, and a read
+    // error is reported before anything replaces the target.
+    DiscFile in(source);
     AtomicWrite out(target);
     char buffer[1 << 16];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0)
-            throw Error(QStringLiteral("Невозможно прочитать файл \"%1\": %2")
-                            .arg(source, in.errorString()));
         if (n == 0)
             break;
         out.append(buffer, n);

@@ -2,10 +2,10 @@
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/cp1251.h"
+#include "platform/files/discfile.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
-
-#include <QFile>
+#include "platform/files/readlimits.h"
 
 namespace kraeved {
 
@@ -29,13 +29,9 @@ QStringList splitTextLines(const QByteArray &bytes)
     return lines;
 }
 
-QStringList readTextLines(const QString &filePath)
+QStringList readTextLines(const QString &filePath, const QString &shownName)
 {
-    QFile f(filePath);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Невозможно прочитать файл \"%1\": %2")
-                        .arg(filePath, f.errorString()));
-    return splitTextLines(f.readAll());
+    return splitTextLines(readDiscFile(filePath, readlimit::ListFileBytes, shownName));
 }
 
 QStringList readDiscTextLines(const DiscPaths &disc, const QString &discPath)
@@ -43,11 +39,7 @@ QStringList readDiscTextLines(const DiscPaths &disc, const QString &discPath)
     const auto path = disc.find(discPath);
     if (!path)
         throw Error(QStringLiteral("Файл \"%1\" не найден.").arg(discPath));
-    QFile f(*path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Невозможно прочитать файл \"%1\": %2")
-                        .arg(discPath, f.errorString()));
-    return splitTextLines(f.readAll());
+    return readTextLines(*path, discPath);
 }
 
 void writeTextLines(const QString &filePath, const QStringList &lines)

@@ -7,8 +7,10 @@ namespace kraeved {
 
 // Windows-1251 text files, one item per line. Reading accepts CR LF, LF or CR as line ends;
 // a last line without a line end counts as a line. Writing ends every line with CR LF.
-// Both throw Error naming the file when it cannot be read or written.
-QStringList readTextLines(const QString &filePath);
+// Both throw Error naming the file when it cannot be read or written. Reading takes only a
+// regular file of at most readlimit::ListFileBytes (discfile.h); shownName names the file in
+// messages (the file system path when empty).
+QStringList readTextLines(const QString &filePath, const QString &shownName = {});
 QStringList splitTextLines(const QByteArray &bytes);
 
 class DiscPaths;

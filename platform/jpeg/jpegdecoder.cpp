@@ -1,9 +1,7 @@
 #include "platform/jpeg/jpegdecoder.h"
 
+#include "platform/files/discfile.h"
 #include "platform/files/error.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <csetjmp>
@@ -186,6 +184,9 @@ struct ErrorManager {
     jpeg_error_mgr pub; // first, so libjpeg's pointer is also ours
     std::jmp_buf jump;
     int failureCode;    // the JERR_ or JWRN_ code that stopped the decode
+    bool allowTruncation; // set while the pixels are decoded: an early end is shown in part
+    bool endSeen;         // the data ended early (libjpeg put in an end marker of its own)
+    bool truncated;       // ...before the last row of the picture: the rest is grey
     char reason[JMSG_LENGTH_MAX];
 };
 
@@ -233,8 +234,20 @@ void onEmitMessage(j_common_ptr cinfo, int level)
         return; // trace output
     ErrorManager *err = errorsOf(cinfo);
     ++err->pub.num_warnings;
-    if (!isHarmlessWarning(err->pub.msg_code))
-        failWithCurrentMessage(cinfo);
+    // A file cut short once its header was read is shown as far as it goes, as browsers do:
+    // libjpeg ends the data with an EOI marker of its own and the rest of the picture comes
+    // out grey. The warnings that follow (the entropy decoder meeting that marker) belong to
+    // the same early end. Only the final marker missing after the last row (of a sequential file) loses
+    // nothing.
+    if (err->allowTruncation && err->pub.msg_code == JWRN_JPEG_EOF) {
+        err->endSeen = true;
+        const auto *d = reinterpret_cast<j_decompress_ptr>(cinfo);
+        if (d->output_scanline < d->output_height)
+            err->truncated = true;
+    }
+    if (err->endSeen || isHarmlessWarning(err->pub.msg_code))
+        return;
+    failWithCurrentMessage(cinfo);
 }
 
 void onOutputMessage(j_common_ptr) {}
@@ -246,6 +259,9 @@ void setUpErrors(ErrorManager *err)
     err->pub.emit_message = onEmitMessage;
     err->pub.output_message = onOutputMessage;
     err->failureCode = 0;
+    err->allowTruncation = false;
+    err->endSeen = false;
+    err->truncated = false;
     err->reason[0] = '\0';
 }
 
@@ -385,6 +401,7 @@ bool decompressInto(jpeg_decompress_struct *cinfo, const DecodeJob *job)
     ErrorManager *err = errorsOf(reinterpret_cast<j_common_ptr>(cinfo));
     if (setjmp(err->jump))
         return false;
+    err->allowTruncation = true;
     jpeg_start_decompress(cinfo);
     if (cinfo->output_width != job->width || cinfo->output_height != job->height
         || cinfo->output_components != 4) {
@@ -416,7 +433,8 @@ bool decompressInto(jpeg_decompress_struct *cinfo, const DecodeJob *job)
 // only the start of the file; skipped marker segments (EXIF, ICC) are seeked over.
 struct FileSource {
     jpeg_source_mgr pub;
-    QFile *file;
+    DiscFile *file;
+    QString readError; // a read error met inside libjpeg, reported once it has returned
     JOCTET buffer[16384];
 };
 
@@ -425,7 +443,14 @@ void initFileSource(j_decompress_ptr) {}
 boolean fillFromFile(j_decompress_ptr cinfo)
 {
     auto *src = reinterpret_cast<FileSource *>(cinfo->src);
-    qint64 n = src->file->read(reinterpret_cast<char *>(src->buffer), sizeof src->buffer);
+    qint64 n = 0;
+    // No exception may cross libjpeg's C frames: a read error is kept and reported as the end
+    // of the file here, and as the read error once libjpeg has returned.
+    try {
+        n = src->file->read(reinterpret_cast<char *>(src->buffer), sizeof src->buffer);
+    } catch (const Error &e) {
+        src->readError = e.message();
+    }
     if (n <= 0) {
         WARNMS(cinfo, JWRN_JPEG_EOF);
         // Not reached: our warning handler stops on an early end. Keep libjpeg's convention.
@@ -483,13 +508,6 @@ QSize sizeAfterHeader(const jpeg_decompress_struct &cinfo, const QString &fileNa
     return natural;
 }
 
-QString openFailure(const QFile &file)
-{
-    if (!file.exists())
-        return QStringLiteral("файл не найден");
-    return file.errorString();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -508,10 +526,7 @@ struct JpegDecoder::State {
 
 size_t JpegDecoder::State::readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw Error(QStringLiteral("Не удалось открыть рисунок «%1»: %2.")
-                        .arg(path, openFailure(file)));
+    DiscFile file(path);
     const qint64 size = file.size();
     if (size > MaxFileBytes)
         throwUnreadable(path, QStringLiteral("файл слишком велик (%1 байт)").arg(size));
@@ -527,17 +542,7 @@ size_t JpegDecoder::State::readFile(const QString &path)
         fileData = fresh;
         fileCapacity = capacity;
     }
-    qint64 total = 0;
-    while (total < qint64(need)) {
-        char *at = reinterpret_cast<char *>(fileData) + total;
-        const qint64 n = file.read(at, qint64(need) - total);
-        if (n < 0)
-            throw Error(QStringLiteral("Не удалось прочитать рисунок «%1»: %2.")
-                            .arg(path, file.errorString()));
-        if (n == 0)
-            break;
-        total += n;
-    }
+    const qint64 total = file.readFully(reinterpret_cast<char *>(fileData), qint64(need));
     if (total > size)
         throwUnreadable(path, QStringLiteral("файл меняется во время чтения"));
     return size_t(total);
@@ -596,6 +601,7 @@ DecodedPicture JpegDecoder::State::decode(const unsigned char *data, size_t size
     buffer.handOver();
     result.naturalSize = natural;
     result.scaleEighths = eighths;
+    result.partial = err.truncated;
     return result;
 }
 
@@ -611,10 +617,7 @@ JpegDecoder &JpegDecoder::forThisThread()
 
 QSize JpegDecoder::naturalSize(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Не удалось открыть рисунок «%1»: %2.")
-                        .arg(path, openFailure(file)));
+    DiscFile file(path);
     if (file.size() == 0)
         throwUnreadable(path, QStringLiteral("файл пуст"));
     Decompressor s;
@@ -629,11 +632,9 @@ QSize JpegDecoder::naturalSize(const QString &path)
     source.pub.bytes_in_buffer = 0;
     source.file = &file;
     s.cinfo.src = &source.pub;
-    const bool ok = readHeaderFromSource(&s.cinfo);
-    if (!ok) {
-        if (file.error() != QFileDevice::NoError)
-            throw Error(QStringLiteral("Не удалось прочитать рисунок «%1»: %2.")
-                            .arg(path, file.errorString()));
+    if (!readHeaderFromSource(&s.cinfo)) {
+        if (!source.readError.isEmpty())
+            throw Error(source.readError);
         throwLibjpegError(path, s.err);
     }
     return sizeAfterHeader(s.cinfo, path);

@@ -15,6 +15,7 @@ struct DecodedPicture {
     QImage image;            // always QImage::Format_RGB32 (opaque, 0xffRRGGBB)
     QSize naturalSize;       // the size the file's frame header states
     int scaleEighths = 8;    // the DCT scale used: image is naturalSize * scaleEighths / 8
+    bool partial = false;    // the file ends early: only its first part is shown, the rest grey
 };
 
 // Counters of the shared image-buffer pool (for tests and the benchmark).
@@ -38,9 +39,10 @@ struct JpegBufferStats {
 // Accepted: baseline, extended, progressive and arithmetic-coded 8-bit JPEGs in grayscale,
 // YCbCr, RGB, CMYK and YCCK (Adobe's inverted CMYK convention). Refused with an error:
 // 12-bit and lossless files (this libjpeg cannot decode them), pictures wider or taller than
-// MaxSide or larger than MaxPixels, and damaged data: a file that ends before its EOI marker
-// (truncated; libjpeg would paint the rest grey), entropy data that does not decode, a
-// progression with missing coefficients. Harmless oddities libjpeg warns about still decode:
+// MaxSide or larger than MaxPixels, and damaged data: a header that does not read, entropy
+// data that does not decode, a progression with missing coefficients. A file cut short after
+// its header (the end of a broken copy missing) decodes as far as it goes, the rest grey, and
+// comes back marked partial. Harmless oddities libjpeg warns about still decode:
 // stray bytes before a marker, an unknown Adobe transform code, a bad ICC chunk, a newer JFIF
 // revision, odd SOS parameters in a sequential file.
 class JpegDecoder {

@@ -1,16 +1,21 @@
 #include "platform/media/aviheader.h"
 
-#include <QFile>
+#include "platform/files/discfile.h"
+#include "platform/files/error.h"
+#include "platform/files/readlimits.h"
+
 #include <QtEndian>
 
 namespace kraeved {
 
 std::optional<qint64> readAviTotalFrames(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray head;
+    try {
+        head = readDiscFileHead(path, readlimit::AviHeaderBytes);
+    } catch (const Error &) {
         return std::nullopt;
-    const QByteArray head = file.read(52);
+    }
     if (head.size() < 52)
         return std::nullopt;
     // RIFF <size> 'AVI ' LIST <size> 'hdrl' 'avih' <size> then the main header, whose fifth

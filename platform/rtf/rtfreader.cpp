@@ -1,11 +1,12 @@
 #include "platform/rtf/rtfreader.h"
 
 #include "platform/files/cp1251.h"
+#include "platform/files/discfile.h"
 #include "platform/files/error.h"
+#include "platform/files/readlimits.h"
 #include "platform/rtf/codepages.h"
 #include "platform/rtf/rtfformat.h"
 
-#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QTextCursor>
@@ -1790,14 +1791,7 @@ void readRichOrPlain(QByteArrayView data, QTextDocument &doc)
 
 void loadRichTextFile(const QString &path, QTextDocument &doc)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("Не удалось открыть файл %1: %2").arg(path, file.errorString()));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Error(
-            QStringLiteral("Не удалось прочитать файл %1: %2").arg(path, file.errorString()));
-    readRichOrPlain(data, doc);
+    readRichOrPlain(readDiscFile(path, readlimit::RichTextBytes), doc);
 }
 
 } // namespace kraeved

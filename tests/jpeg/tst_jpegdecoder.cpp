@@ -353,20 +353,23 @@ private Q_SLOTS:
         QCOMPARE(pic.naturalSize, natural);
     }
 
-    // A file cut short raises an error naming the file and the reason, whether the cut is in
-    // the header, the middle of the data or just the final marker.
+    // A file cut short inside its header raises an error naming the file and the reason. Cut
+    // after the header it decodes as far as it goes, the rest grey, marked partial, at every
+    // scale; only the final marker missing after the last row of a sequential file loses
+    // nothing and is whole.
     void truncated_data()
     {
         QTest::addColumn<bool>("progressive");
         QTest::addColumn<double>("keep");
         QTest::addColumn<int>("dropBytes");
-        QTest::newRow("baseline, half") << false << 0.5 << 0;
-        QTest::newRow("baseline, 95%") << false << 0.95 << 0;
-        QTest::newRow("baseline, only EOI missing") << false << 1.0 << 2;
-        QTest::newRow("baseline, inside the header") << false << 0.0 << 0;
-        QTest::newRow("progressive, half") << true << 0.5 << 0;
-        QTest::newRow("progressive, last scan cut") << true << 1.0 << 40;
-        QTest::newRow("progressive, only EOI missing") << true << 1.0 << 2;
+        QTest::addColumn<int>("outcome"); // 0 refused, 1 partial, 2 whole
+        QTest::newRow("baseline, half") << false << 0.5 << 0 << 1;
+        QTest::newRow("baseline, 95%") << false << 0.95 << 0 << 1;
+        QTest::newRow("baseline, only EOI missing") << false << 1.0 << 2 << 2;
+        QTest::newRow("baseline, inside the header") << false << 0.0 << 0 << 0;
+        QTest::newRow("progressive, half") << true << 0.5 << 0 << 1;
+        QTest::newRow("progressive, last scan cut") << true << 1.0 << 40 << 1;
+        QTest::newRow("progressive, only EOI missing") << true << 1.0 << 2 << 1;
     }
 
     void truncated()
@@ -374,6 +377,7 @@ private Q_SLOTS:
         QFETCH(bool, progressive);
         QFETCH(double, keep);
         QFETCH(int, dropBytes);
+        QFETCH(int, outcome);
         const QByteArray whole = encodeJpeg(testPattern(QSize(320, 240), 1), progressive);
         QVERIFY(whole.endsWith("\xFF\xD9"));
         qsizetype size = keep == 0.0 ? 100 : qsizetype(whole.size() * keep) - dropBytes;
@@ -382,13 +386,30 @@ private Q_SLOTS:
         QVERIFY(writeAll(path, whole.left(size)));
 
         JpegDecoder decoder;
-        const QString message = errorOf([&] { decoder.decode(path); });
-        QVERIFY2(message.contains(path), qPrintable(message));
-        QVERIFY2(message.contains("обрывается"), qPrintable(message));
-        QVERIFY(!errorOf([&] { decoder.decode(path, QSize(40, 30)); }).isEmpty());
+        if (outcome == 0) {
+            const QString message = errorOf([&] { decoder.decode(path); });
+            QVERIFY2(message.contains(path), qPrintable(message));
+            QVERIFY2(message.contains("обрывается"), qPrintable(message));
+            QVERIFY(!errorOf([&] { decoder.decode(path, QSize(40, 30)); }).isEmpty());
+        } else {
+            const DecodedPicture full = decoder.decode(path);
+            QCOMPARE(full.image.size(), QSize(320, 240));
+            QCOMPARE(full.partial, outcome == 1);
+            const DecodedPicture reduced = decoder.decode(whole.left(size), "cut.jpg", QSize(40, 30));
+            QCOMPARE(reduced.image.size(), QSize(40, 30));
+            QCOMPARE(reduced.partial, outcome == 1);
+            if (!progressive && keep == 0.5) {
+                // The bottom row lies past the cut: the grey libjpeg fills in.
+                const QRgb bottom = full.image.pixel(160, 239);
+                QVERIFY(qAbs(qRed(bottom) - 128) <= 2 && qAbs(qGreen(bottom) - 128) <= 2 &&
+                        qAbs(qBlue(bottom) - 128) <= 2);
+            }
+        }
         // The same decoder then decodes the whole file.
         QVERIFY(writeAll(path, whole));
-        QCOMPARE(decoder.decode(path).image.size(), QSize(320, 240));
+        const DecodedPicture again = decoder.decode(path);
+        QCOMPARE(again.image.size(), QSize(320, 240));
+        QVERIFY(!again.partial);
     }
 
     void garbage_data()

@@ -1,5 +1,6 @@
 #include "platform/files/atomicfile.h"
 #include "platform/files/cp1251.h"
+#include "platform/files/discfile.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/files/textfile.h"
@@ -11,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace kraeved;
 
@@ -87,6 +90,60 @@ private Q_SLOTS:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), original);
+    }
+
+    // A disc file is read only when it is a regular file and no larger than its limit; anything
+    // else is an unreadable file whose message names it, and nothing blocks (a named pipe
+    // without a writer would hold an ordinary open for ever).
+    void discFileReadsOnlyBoundedRegularFiles_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<QString>("reason"); // empty: the file reads
+        QTest::newRow("file within its limit") << "file" << qint64(100) << "";
+        QTest::newRow("file of exactly its limit") << "file" << qint64(64) << "";
+        QTest::newRow("file past its limit") << "file" << qint64(63) << "слишком велик";
+        QTest::newRow("3 GB sparse file") << "huge" << qint64(1 << 20) << "слишком велик";
+        QTest::newRow("named pipe") << "pipe" << qint64(100) << "не обычный файл";
+        QTest::newRow("folder") << "folder" << qint64(100) << "папка";
+        QTest::newRow("loop of links") << "loop" << qint64(100) << "";
+        QTest::newRow("missing") << "missing" << qint64(100) << "файл не найден";
+    }
+
+    void discFileReadsOnlyBoundedRegularFiles()
+    {
+        QFETCH(QString, what);
+        QFETCH(qint64, limit);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("LIST.INI"));
+        const QByteArray bytes(64, 'x');
+        if (what == u"file")
+            writeBytes(path, bytes);
+        else if (what == u"huge") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(qint64(3) << 30));
+        } else if (what == u"pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else if (what == u"folder")
+            QVERIFY(QDir().mkdir(path));
+        else if (what == u"loop")
+            QVERIFY(QFile::link(QStringLiteral("LIST.INI"), path));
+
+        const bool reads = what == u"file" && reason.isEmpty();
+        try {
+            const QByteArray got = readDiscFile(path, limit, QStringLiteral("INI\\LIST.INI"));
+            QVERIFY(reads);
+            QCOMPARE(got, bytes);
+        } catch (const Error &e) {
+            QVERIFY2(!reads, qPrintable(e.message()));
+            QVERIFY2(e.message().startsWith(QStringLiteral("Не удалось прочитать файл INI\\LIST.INI: ")),
+                     qPrintable(e.message()));
+            QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+        }
+        // Only the head is read of a file whose start is all that is used, however long.
+        if (what == u"file" || what == u"huge")
+            QCOMPARE(readDiscFileHead(path, 10).size(), 10);
     }
 
     void textFileErrorsNameTheFile()
