@@ -29,6 +29,10 @@ inline constexpr qint64 RichTextBytes = 16 * 1024 * 1024;
 // placeholder and the strip above 300,000, so those are not read for display at all.
 inline constexpr qint64 PictureBytes = 256 * 1024 * 1024;
 
+// The start of a song or film, read before the media library is given the file, so that an
+// unreadable file is told as such.
+inline constexpr qint64 MediaProbeBytes = 64 * 1024;
+
 // The start of a film, where its frame count stands.
 inline constexpr qint64 AviHeaderBytes = 52;
 

@@ -185,8 +185,7 @@ struct ErrorManager {
     std::jmp_buf jump;
     int failureCode;    // the JERR_ or JWRN_ code that stopped the decode
     bool allowTruncation; // set while the pixels are decoded: an early end is shown in part
-    bool endSeen;         // the data ended early (libjpeg put in an end marker of its own)
-    bool truncated;       // ...before the last row of the picture: the rest is grey
+    bool truncated;       // the data ended early (libjpeg put in an end marker of its own)
     char reason[JMSG_LENGTH_MAX];
 };
 
@@ -237,15 +236,11 @@ void onEmitMessage(j_common_ptr cinfo, int level)
     // A file cut short once its header was read is shown as far as it goes, as browsers do:
     // libjpeg ends the data with an EOI marker of its own and the rest of the picture comes
     // out grey. The warnings that follow (the entropy decoder meeting that marker) belong to
-    // the same early end. Only the final marker missing after the last row (of a sequential file) loses
-    // nothing.
-    if (err->allowTruncation && err->pub.msg_code == JWRN_JPEG_EOF) {
-        err->endSeen = true;
-        const auto *d = reinterpret_cast<j_decompress_ptr>(cinfo);
-        if (d->output_scanline < d->output_height)
-            err->truncated = true;
-    }
-    if (err->endSeen || isHarmlessWarning(err->pub.msg_code))
+    // the same early end. (libjpeg reads ahead: a file without only its final marker counts
+    // as cut short too.)
+    if (err->allowTruncation && err->pub.msg_code == JWRN_JPEG_EOF)
+        err->truncated = true;
+    if (err->truncated || isHarmlessWarning(err->pub.msg_code))
         return;
     failWithCurrentMessage(cinfo);
 }
@@ -260,7 +255,6 @@ void setUpErrors(ErrorManager *err)
     err->pub.output_message = onOutputMessage;
     err->failureCode = 0;
     err->allowTruncation = false;
-    err->endSeen = false;
     err->truncated = false;
     err->reason[0] = '\0';
 }

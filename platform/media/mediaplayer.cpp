@@ -1,6 +1,8 @@
 #include "platform/media/mediaplayer.h"
 
+#include "platform/files/discfile.h"
 #include "platform/files/error.h"
+#include "platform/files/readlimits.h"
 #include "platform/media/aviheader.h"
 #include "platform/media/mpvcore.h"
 
@@ -114,8 +116,17 @@ bool MediaPlayer::tryOpen(const QString &path)
         return false;
     }
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile()) {
+    if (path.isEmpty() || !info.exists()) {
         fail(MediaError::FileMissing);
+        return false;
+    }
+    // The start of the file is read as every disc file is before the media library gets it: a
+    // folder or a pipe in its place, or a read error, is told as an unreadable file instead of
+    // a type the library does not know (or a wait on a pipe).
+    try {
+        readDiscFileHead(path, readlimit::MediaProbeBytes);
+    } catch (const Error &e) {
+        fail(MediaError::FileUnreadable, e.message());
         return false;
     }
 
@@ -417,6 +428,9 @@ void MediaPlayer::setError(int code, const QString &reason)
         m_lastErrorText =
             QStringLiteral("Файл «%1» не удаётся воспроизвести: тип файла не поддерживается.")
                 .arg(file);
+        break;
+    case MediaError::FileUnreadable:
+        m_lastErrorText = reason;
         break;
     case MediaError::NoAudioOutput:
         m_lastErrorText =

@@ -32,6 +32,9 @@ inline constexpr int FileMissing = 275;
 inline constexpr int Other = 277;
 inline constexpr int NoAudioOutput = 278;
 inline constexpr int UnsupportedType = 281;
+// The file is there but cannot be read (no regular file, a read error at its start); the
+// error text is the program's message for an unreadable file.
+inline constexpr int FileUnreadable = 348;
 } // namespace MediaError
 
 // Maps an mpv error code (MPV_ERROR_*, negative) to a MediaError code.

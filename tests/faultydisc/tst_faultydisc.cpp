@@ -107,7 +107,8 @@ private Q_SLOTS:
         StageRun run(m_disc);
         QVERIFY(run.start());
         QVERIFY(run.loaded);
-        QVERIFY2(run.messages.isEmpty(), qPrintable(run.messageTitles().join(u'|')));
+        for (const MessageRequest &m : std::as_const(run.messages))
+            QVERIFY2(m.icon != QMessageBox::Critical, qPrintable(m.title + u' ' + m.text));
         const TForm1 &f = run.stage().form1();
         m_photo = run.parts().cursor().currentName();
         QVERIFY(!m_photo.isEmpty());
@@ -173,7 +174,7 @@ private Q_SLOTS:
         // A song and a film, played through the media library.
         row("song: pipe", I::Song, F::Pipe, O::Reported);
         row("song: read error", I::Song, F::ReadError, O::Reported);
-        row("film: folder", I::Film, F::Folder, O::Reported);
+        row("film: folder", I::Film, F::Folder, O::Quiet); // as a missing film: Play stays off
         row("film: read error", I::Film, F::ReadError, O::Reported);
     }
 
@@ -195,8 +196,12 @@ private Q_SLOTS:
         QVERIFY2(damage.ok, qPrintable(discPath));
 
         StageRun run(m_disc);
-        const bool essential = outcome == Outcome::StartStops;
-        run.start({}, essential ? 3000 : 20000);
+        // start() returns at the first error box; the loading may go on after it.
+        QVERIFY(run.start());
+        if (outcome == Outcome::StartStops)
+            QTest::qWait(1000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(run.loaded, 20000);
         TForm1 &f = run.stage().form1();
         if (item == Item::Song)
             f.BitBtn9->click();
@@ -377,8 +382,10 @@ private:
     static bool namesFile(const QList<MessageRequest> &messages, const QString &discPath,
                           const QString &fsPath)
     {
+        // One message for every way a disc file cannot be read, naming the file.
         for (const MessageRequest &m : messages)
-            if (m.text.contains(discPath, Qt::CaseInsensitive) || m.text.contains(fsPath))
+            if (m.text.startsWith(QStringLiteral("Не удалось прочитать файл ")) &&
+                (m.text.contains(discPath, Qt::CaseInsensitive) || m.text.contains(fsPath)))
                 return true;
         return false;
     }

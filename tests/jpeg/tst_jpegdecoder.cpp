@@ -22,18 +22,18 @@ namespace {
 const QString samplesDir = QStringLiteral(KRAEVED_SHARED_DIR "/jpeg-samples");
 
 // Every sample djpeg decodes with a warning, and what we make of it. Stray bytes before a
-// marker are skipped without losing pixels (the picture decodes); every other warning means
-// lost pixels (the file or a data segment ends early, a progression lacks coefficients) and the
-// picture is refused. The manifest shows only djpeg's first warning, so the full story of each
+// marker are skipped without losing pixels (the picture decodes); a file cut short decodes as
+// far as it goes (shown in part); every other warning means lost pixels (a data segment ends
+// early, a progression lacks coefficients) and the picture is refused. The manifest shows only djpeg's first warning, so the full story of each
 // file is written here.
 const QHash<QString, bool> warnedSampleDecodes = {
     {"017-mjpeg-frame-no-dht.jpg", true},          // stray bytes before RST markers only
     {"021-broken-progressive-missing-dc.jpg", false},
     {"022-broken-partial-progressive.jpg", false}, // data segments end early
     {"029-broken-garbage-in-scan.jpg", true},      // stray bytes after complete intervals
-    {"043-broken-truncated-22mp.jpg", false},
-    {"044-broken-truncated-single-row.jpg", false},
-    {"046-broken-gray-bad-sos.jpg", false},        // odd SOS fields, then the file ends early
+    {"043-broken-truncated-22mp.jpg", true},       // cut short: shown in part
+    {"044-broken-truncated-single-row.jpg", true}, // cut short: shown in part
+    {"046-broken-gray-bad-sos.jpg", true},         // odd SOS fields, then cut short: in part
     {"056-broken-corrupt-10mp-photo.jpg", false},  // entropy data ends early, RST out of order
 };
 
@@ -355,17 +355,16 @@ private Q_SLOTS:
 
     // A file cut short inside its header raises an error naming the file and the reason. Cut
     // after the header it decodes as far as it goes, the rest grey, marked partial, at every
-    // scale; only the final marker missing after the last row of a sequential file loses
-    // nothing and is whole.
+    // scale (also when only the final marker is missing).
     void truncated_data()
     {
         QTest::addColumn<bool>("progressive");
         QTest::addColumn<double>("keep");
         QTest::addColumn<int>("dropBytes");
-        QTest::addColumn<int>("outcome"); // 0 refused, 1 partial, 2 whole
+        QTest::addColumn<int>("outcome"); // 0 refused, 1 partial
         QTest::newRow("baseline, half") << false << 0.5 << 0 << 1;
         QTest::newRow("baseline, 95%") << false << 0.95 << 0 << 1;
-        QTest::newRow("baseline, only EOI missing") << false << 1.0 << 2 << 2;
+        QTest::newRow("baseline, only EOI missing") << false << 1.0 << 2 << 1;
         QTest::newRow("baseline, inside the header") << false << 0.0 << 0 << 0;
         QTest::newRow("progressive, half") << true << 0.5 << 0 << 1;
         QTest::newRow("progressive, last scan cut") << true << 1.0 << 40 << 1;
@@ -394,10 +393,10 @@ private Q_SLOTS:
         } else {
             const DecodedPicture full = decoder.decode(path);
             QCOMPARE(full.image.size(), QSize(320, 240));
-            QCOMPARE(full.partial, outcome == 1);
+            QVERIFY(full.partial);
             const DecodedPicture reduced = decoder.decode(whole.left(size), "cut.jpg", QSize(40, 30));
             QCOMPARE(reduced.image.size(), QSize(40, 30));
-            QCOMPARE(reduced.partial, outcome == 1);
+            QVERIFY(reduced.partial);
             if (!progressive && keep == 0.5) {
                 // The bottom row lies past the cut: the grey libjpeg fills in.
                 const QRgb bottom = full.image.pixel(160, 239);

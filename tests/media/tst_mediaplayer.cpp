@@ -255,7 +255,7 @@ private Q_SLOTS:
             << m_files.garbage() << MediaError::UnsupportedType;
         QTest::newRow("missing file")
             << m_files.path(QStringLiteral("MUSIC/07.MP3")) << MediaError::FileMissing;
-        QTest::newRow("a folder") << m_files.path(QString()) << MediaError::FileMissing;
+        QTest::newRow("a folder") << m_files.path(QString()) << MediaError::FileUnreadable;
         QTest::newRow("empty name") << QString() << MediaError::FileMissing;
         QTest::newRow("playlist named .mp3")
             << m_files.path(QStringLiteral("list.mp3")) << MediaError::UnsupportedType;
