@@ -118,7 +118,7 @@ std::optional<QString> PhotoDisplay::presentPhoto(PhotoKind kind)
         if (!pictureLoaded)
             f.Image1->clear();
         // A file cut short is shown as far as it decodes, with a word instead of an error box.
-        const char *hint = tooLarge            ? uitexts::AlbumPlaceholderHint
+        const char *hint = tooLarge           ? uitexts::AlbumPlaceholderHint
                            : m_picturePartial ? uitexts::PartialPictureHint
                                               : "";
         f.Image1->setToolTip(QString::fromUtf8(hint));

@@ -1,7 +1,7 @@
 #include "app/capture.h"
-#include "app/runlog.h"
 #include "app/launcher.h"
 #include "app/mainstage.h"
+#include "app/runlog.h"
 #include "catalogue/disclayout.h"
 #include "platform/files/discpaths.h"
 #include "platform/widgets/messages.h"

@@ -132,8 +132,9 @@ bool Viewer::PlaceholderShown() const
 
 void Viewer::setPlaceholderShown(bool on)
 {
-    const char *hint = on ? uitexts::ViewerPlaceholderHint
-                          : m_loadedPartial ? uitexts::PartialPictureHint : "";
+    const char *hint = on                ? uitexts::ViewerPlaceholderHint
+                       : m_loadedPartial ? uitexts::PartialPictureHint
+                                         : "";
     form().Image1->setToolTip(QString::fromUtf8(hint));
 }
 

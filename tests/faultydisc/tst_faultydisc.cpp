@@ -370,8 +370,7 @@ private:
         return u'/' + fsPath.section(u'/', -2);
     }
 
-    template <typename P>
-    static qsizetype indexOf(const QStringList &lines, P pred)
+    template <typename P> static qsizetype indexOf(const QStringList &lines, P pred)
     {
         for (qsizetype i = 0; i < lines.size(); ++i)
             if (pred(lines[i]))

@@ -24,10 +24,10 @@ const QString samplesDir = QStringLiteral(KRAEVED_SHARED_DIR "/jpeg-samples");
 // Every sample djpeg decodes with a warning, and what we make of it. Stray bytes before a
 // marker are skipped without losing pixels (the picture decodes); a file cut short decodes as
 // far as it goes (shown in part); every other warning means lost pixels (a data segment ends
-// early, a progression lacks coefficients) and the picture is refused. The manifest shows only djpeg's first warning, so the full story of each
-// file is written here.
+// early, a progression lacks coefficients) and the picture is refused. The manifest shows only
+// djpeg's first warning, so the full story of each file is written here.
 const QHash<QString, bool> warnedSampleDecodes = {
-    {"017-mjpeg-frame-no-dht.jpg", true},          // stray bytes before RST markers only
+    {"017-mjpeg-frame-no-dht.jpg", true}, // stray bytes before RST markers only
     {"021-broken-progressive-missing-dc.jpg", false},
     {"022-broken-partial-progressive.jpg", false}, // data segments end early
     {"029-broken-garbage-in-scan.jpg", true},      // stray bytes after complete intervals
@@ -394,7 +394,8 @@ private Q_SLOTS:
             const DecodedPicture full = decoder.decode(path);
             QCOMPARE(full.image.size(), QSize(320, 240));
             QVERIFY(full.partial);
-            const DecodedPicture reduced = decoder.decode(whole.left(size), "cut.jpg", QSize(40, 30));
+            const DecodedPicture reduced =
+                decoder.decode(whole.left(size), "cut.jpg", QSize(40, 30));
             QCOMPARE(reduced.image.size(), QSize(40, 30));
             QVERIFY(reduced.partial);
             if (!progressive && keep == 0.5) {

@@ -137,8 +137,9 @@ private Q_SLOTS:
             QCOMPARE(got, bytes);
         } catch (const Error &e) {
             QVERIFY2(!reads, qPrintable(e.message()));
-            QVERIFY2(e.message().startsWith(QStringLiteral("Не удалось прочитать файл INI\\LIST.INI: ")),
-                     qPrintable(e.message()));
+            QVERIFY2(
+                e.message().startsWith(QStringLiteral("Не удалось прочитать файл INI\\LIST.INI: ")),
+                qPrintable(e.message()));
             QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
         }
         // Only the head is read of a file whose start is all that is used, however long.
