@@ -77,7 +77,7 @@ void makeDisc(const QString &root, const Plan &plan)
     const char kinds[] = {'S', 'N', 'P', 'I'};
     QByteArray pictures[4];
     for (int k = 0; k < 4; ++k) {
-        const QString name = DiscBuilder::photoName(0, 0, 100000, kinds[k]);
+        const QString name = DiscBuilder::photoName(0, 0, 192000, kinds[k]);
         DiscBuilder::Picture picture;
         picture.size = kinds[k] == 'I' ? QSize(120, 80) : QSize(800, 533);
         b.jpeg(name, picture);
@@ -87,7 +87,7 @@ void makeDisc(const QString &root, const Plan &plan)
         pictures[k] = f.readAll();
         b.remove(name);
     }
-    int number = 100001;
+    int number = 192001; // inside the information base's photo number range
     for (int s = 0; s < plan.sections; ++s) {
         for (int p = 0; p < plan.places; ++p, ++number) {
             for (int k = 0; k < 4; ++k)
@@ -115,6 +115,8 @@ void makeDisc(const QString &root, const Plan &plan)
         for (int a = 0; a < plan.articles; ++a)
             b.article(k, a, paragraphs);
     }
+    b.aboutList({u("О диске")});
+    b.about(0, {.text = {u("Об энциклопедии.")}});
     b.infoBase();
 }
 
@@ -177,6 +179,8 @@ int main(int argc, char **argv)
         test::StageRun run(disc.path(), system.path());
         if (!run.start() || !run.loaded) {
             std::fprintf(stderr, "bench-soak: the main stage did not start\n");
+            for (const MessageRequest &m : std::as_const(run.messages))
+                std::fprintf(stderr, "  %s\n", qPrintable(m.text));
             return 1;
         }
         TForm1 &f = run.stage().form1();
