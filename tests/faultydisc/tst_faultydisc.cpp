@@ -256,6 +256,40 @@ private Q_SLOTS:
         run.close();
     }
 
+    // The user's settings are needed by the start: a read error in them stops it, and nothing
+    // is written over them at the close.
+    void unreadableUserSettingsAreKept()
+    {
+        if (!m_configure)
+            QSKIP("not run under the read-fault library (LD_PRELOAD)");
+        QTemporaryDir system;
+        {
+            StageRun first(m_disc, system.path());
+            QVERIFY(first.start());
+            QVERIFY(first.loaded);
+            first.close();
+        }
+        const QString settings = QDir(system.path()).filePath(QStringLiteral("KRAEVED.INI"));
+        QFile file(settings);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        QVERIFY(!before.isEmpty());
+
+        m_configure(settings.toUtf8().constData(), ReadErrorAfter, EIO);
+        {
+            StageRun run(m_disc, system.path());
+            QVERIFY(run.start());
+            QTest::qWait(500);
+            m_configure("", 0, EIO);
+            QVERIFY(!run.loaded);
+            QVERIFY2(namesFile(run.messages, settings, settings), qPrintable(shown(run)));
+            run.close();
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
     // The real executable under the read-fault library: an article that cannot be read at start
     // is reported, the start goes on, and a key is answered.
     void realProgramGoesOnPastAnUnreadableArticle()

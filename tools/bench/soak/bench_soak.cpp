@@ -8,7 +8,9 @@
 //     each, the thumbnail strip turning its page as the photographs pass it,
 //   - opens the viewer on a photograph 200 times,
 //   - loads 500 articles, bringing each page of the main window to the front in turn.
-// It prints the resident memory after the first pass, after the second and at the end; the
+// Each part (the viewer, the library, every page) is used once before the first figure: a
+// window's first showing takes its memory once for the run, which is not growth. It prints the
+// resident memory after the first pass, after the second, after the viewer and at the end; the
 // last line is the growth, the end over the first pass (at most 1.05 is the target).
 // --quick: 2 sections of 30 places, 20 viewer openings, 50 articles (a few seconds).
 
@@ -187,6 +189,24 @@ int main(int argc, char **argv)
         f.PageControl1->setCurrentIndex(int(Page::Album));
         f.CheckBox2->setChecked(true);
 
+        // Every part used below is used once before the first figure, so that the figures
+        // compare use with use: the viewer's window, the library's text pane and each page
+        // take their memory on their first showing, once for the whole run.
+        AlbumCursor &cursor = run.parts().cursor();
+        Library &library = run.parts().library();
+        const int pages = f.PageControl1->count();
+        cursor.moveTo(0, PhotoKind::Old);
+        run.parts().viewer().open();
+        QCoreApplication::processEvents();
+        run.stage().form2().close();
+        library.SelectBook(false);
+        for (int p = 0; p < pages; ++p) {
+            f.PageControl1->setCurrentIndex(p);
+            QCoreApplication::processEvents();
+        }
+        f.PageControl1->setCurrentIndex(int(Page::Album));
+        std::printf("after one use of each part: %8.1f MB resident\n", residentMb());
+
         clock.restart();
         photoPass(run, plan);
         const double first = residentMb();
@@ -202,15 +222,15 @@ int main(int argc, char **argv)
         std::fflush(stdout);
 
         clock.restart();
-        AlbumCursor &cursor = run.parts().cursor();
         for (int i = 0; i < plan.viewerOpenings; ++i) {
             cursor.moveTo(i % std::max(1, cursor.photoCount()), PhotoKind::Old);
             run.parts().viewer().open();
             QCoreApplication::processEvents();
             run.stage().form2().close();
         }
-        Library &library = run.parts().library();
-        const int pages = f.PageControl1->count();
+        std::printf("after the viewer:      %8.1f MB resident (%d openings, %.1f s)\n",
+                    residentMb(), plan.viewerOpenings, double(clock.elapsed()) / 1000.0);
+        clock.restart();
         int loaded = 0;
         for (int k = 0; k < plan.books; ++k) {
             f.ComboBoxEx1->setCurrentIndex(k);
@@ -223,9 +243,8 @@ int main(int argc, char **argv)
             }
         }
         const double end = residentMb();
-        std::printf("at the end:            %8.1f MB resident (%.1f s: %d viewer openings, %d "
-                    "articles)\n",
-                    end, double(clock.elapsed()) / 1000.0, plan.viewerOpenings, loaded);
+        std::printf("at the end:            %8.1f MB resident (%d articles, %.1f s)\n", end,
+                    loaded, double(clock.elapsed()) / 1000.0);
         std::printf("growth: %.2f\n", first > 0 ? end / first : 0.0);
         run.close();
     } catch (const Error &e) {
