@@ -243,8 +243,8 @@ int main(int argc, char **argv)
             }
         }
         const double end = residentMb();
-        std::printf("at the end:            %8.1f MB resident (%d articles, %.1f s)\n", end,
-                    loaded, double(clock.elapsed()) / 1000.0);
+        std::printf("at the end:            %8.1f MB resident (%d articles, %.1f s)\n", end, loaded,
+                    double(clock.elapsed()) / 1000.0);
         std::printf("growth: %.2f\n", first > 0 ? end / first : 0.0);
         run.close();
     } catch (const Error &e) {
