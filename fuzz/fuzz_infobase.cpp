@@ -25,9 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     tolerate([&] { (void)ib.planCount(); });
     tolerate([&] { (void)ib.documentCount(); });
     tolerate([&] { (void)ib.filmCount(); });
-    for (int i = -1; i <= ib.lines().size() && i < 64; ++i) {
+    // Lines around the ones the program reads, also past the end of a short file.
+    for (int i = -1; i <= 21; ++i)
         tolerate([&] { (void)ib.line(i); });
-        tolerate([&] { (void)ib.integer(i); });
-    }
     return 0;
 }

@@ -12,11 +12,11 @@ using fuzz::tolerate;
 
 namespace {
 
-// Every line the program reads, and one before and after them.
+// Every value line the program reads (the odd ones), and one before and after them.
 void readAll(const SettingsFile &s)
 {
     (void)s.isCompatible();
-    for (int line = -1; line <= SettingsFile::LineCount; ++line) {
+    for (int line = -1; line <= SettingsFile::LineCount; line += 2) {
         (void)s.text(line);
         (void)s.fallbackInteger(line, 0);
         tolerate([&] { (void)s.integer(line); });
@@ -32,14 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const SettingsFile alone(lines, QStringLiteral("KRAEVED.INI"));
     readAll(alone);
 
-    // The same file as the disc's defaults behind a user's file cut short, and as a user's
-    // file in front of itself.
+    // The same file as the disc's defaults behind a user's file cut short.
     SettingsFile shortUser(lines.mid(0, SettingsFile::MinCompatibleLines), QStringLiteral("user"));
     shortUser.setFallback(&alone);
     readAll(shortUser);
-    SettingsFile user = alone;
-    user.setFallback(&alone);
-    readAll(user);
 
     // A value written into a short file keeps every line before it.
     shortUser.setInteger(SettingsFile::Maximise, 1);

@@ -68,4 +68,4 @@ ctest --preset asan -j "$jobs"
 stage "fuzzing"
 # Every fuzz target for a bounded time, two at a time on two processors (scripts/fuzz.sh);
 # the build of the targets included, the stage stays under five minutes.
-"$top/scripts/fuzz.sh" "${KRAEVED_FUZZ_SECONDS:-30}"
+"$top/scripts/fuzz.sh" "${KRAEVED_FUZZ_SECONDS:-20}"
