@@ -118,7 +118,7 @@ for t in "${targets[@]}"; do
 done
 
 if [ ${#failed[@]} -gt 0 ]; then
-  echo "fuzzing failed: ${failed[*]}; the inputs are in $build/fuzz-artifacts/" >&2
+  echo "fuzzing failed: ${failed[*]}; the inputs found are in $build/fuzz-artifacts/ (a failing regression input is named in the log)" >&2
   ls -l fuzz-artifacts >&2
   exit 1
 fi

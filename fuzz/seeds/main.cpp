@@ -16,6 +16,10 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
 
 using namespace kraeved;
 
@@ -52,6 +56,54 @@ private:
     const DiscBuilder &m_disc;
     int m_count = 0;
 };
+
+// JPEG variants the builder's encoder (Qt's) does not write but discs may hold: CMYK and YCCK
+// with Adobe's marker, arithmetic coding, restart markers. Written with libjpeg directly.
+struct LibjpegSeed {
+    J_COLOR_SPACE input = JCS_RGB;
+    J_COLOR_SPACE stored = JCS_YCbCr;
+    bool arithmetic = false;
+    bool progressive = false;
+    unsigned restartRows = 0;
+};
+
+QByteArray libjpegSeed(const LibjpegSeed &seed)
+{
+    const int width = 24;
+    const int height = 16;
+    const int components = seed.input == JCS_CMYK ? 4 : 3;
+    jpeg_compress_struct c;
+    jpeg_error_mgr errors;
+    c.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&c);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &buffer, &size);
+    c.image_width = width;
+    c.image_height = height;
+    c.input_components = components;
+    c.in_color_space = seed.input;
+    jpeg_set_defaults(&c);
+    jpeg_set_colorspace(&c, seed.stored);
+    jpeg_set_quality(&c, 60, TRUE);
+    c.arith_code = seed.arithmetic ? TRUE : FALSE;
+    c.restart_in_rows = int(seed.restartRows);
+    if (seed.progressive)
+        jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(size_t(width * components));
+    while (c.next_scanline < c.image_height) {
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = static_cast<unsigned char>((i * 7 + c.next_scanline * 13) & 0xff);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    QByteArray out(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    std::free(buffer);
+    return out;
+}
 
 QStringList titlesOf(const QList<mkdisc::DemoSection> &sections)
 {
@@ -115,6 +167,15 @@ void writeSeeds(const QString &out)
                      QStringLiteral("00\\00\\192006S.JPG"), QStringLiteral("00\\00\\192007S.JPG"),
                      QStringLiteral("00\\00\\RAZDEL.JPG")})
         seeds.addFile(QStringLiteral("jpeg"), picture);
+
+    seeds.add(QStringLiteral("jpeg"), QStringLiteral("cmyk.jpg"),
+              libjpegSeed({.input = JCS_CMYK, .stored = JCS_CMYK}));
+    seeds.add(QStringLiteral("jpeg"), QStringLiteral("ycck-progressive.jpg"),
+              libjpegSeed({.input = JCS_CMYK, .stored = JCS_YCCK, .progressive = true}));
+    seeds.add(QStringLiteral("jpeg"), QStringLiteral("arithmetic-restarts.jpg"),
+              libjpegSeed({.arithmetic = true, .restartRows = 1}));
+    seeds.add(QStringLiteral("jpeg"), QStringLiteral("grey-restarts.jpg"),
+              libjpegSeed({.stored = JCS_GRAYSCALE, .restartRows = 1}));
 
     // The section's index, and the folder's listing as the scan sees it.
     b.sectionIndex(0, 0, {192005, 192006, 192007});
