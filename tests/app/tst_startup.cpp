@@ -8,6 +8,7 @@
 #include "tests/support/fulldisc.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "ui/pages.h"
 #include "ui/tform1.h"
 #include "ui/tform3.h"
 #include "ui/usagenotice.h"
