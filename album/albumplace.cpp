@@ -101,7 +101,7 @@ void AlbumPlace::reloadSection(Load load, FirstPhoto first)
 
 void AlbumPlace::loadSectionList()
 {
-    const QString listFile = disc::twoDigits(theme()) + QStringLiteral("\\RAZDEL.INI");
+    const QString listFile = disc::sectionListFile(theme());
     const QStringList sections = readDiscTextLines(m_disc, listFile);
     const QSignalBlocker quiet(&m_sections);
     m_sections.clear();

@@ -103,7 +103,7 @@ int CatalogueView::ShowSectionPicture(const QString &folder, const QString &titl
     const DiscPaths &disc = m_disc;
     m_contentsPage.Image2->show();
     int result = 1;
-    auto path = disc.find(folder + QStringLiteral("RAZDEL.JPG"));
+    auto path = disc.find(folder + disc::sectionPictureName());
     if (path) {
         m_contentsPage.Image2->setToolTip(title);
     } else {

@@ -236,8 +236,7 @@ DescriptionScan &AlbumSearch::scan()
 
 int AlbumSearch::sectionCount(int theme) const
 {
-    return int(
-        readDiscTextLines(m_disc, disc::twoDigits(theme) + QStringLiteral("\\RAZDEL.INI")).size());
+    return int(readDiscTextLines(m_disc, disc::sectionListFile(theme)).size());
 }
 
 QStringList AlbumSearch::sectionPhotos(Place place) const
