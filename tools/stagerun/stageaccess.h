@@ -24,6 +24,7 @@ public:
     PageGuard &pageGuard() const { return *m_stage.m_pageGuard; }
 
     CatalogueView &catalogue() const { return *m_stage.m_catalogue; }
+    AlbumPlace &place() const { return *m_stage.m_place; }
     SettingsController &settingsController() const { return *m_stage.m_settingsController; }
     FrameController &frame() const { return *m_stage.m_frame; }
     PhotoDisplay &photo() const { return *m_stage.m_photo; }

@@ -11,6 +11,7 @@
 // last line is the larger of the two discs' ratios to the limit.
 
 #include "album/albumcursor.h"
+#include "album/albumplace.h"
 #include "app/mainstage.h"
 #include "catalogue/catalogueview.h"
 #include "catalogue/disclayout.h"
@@ -132,11 +133,7 @@ Figures measure(const QString &discDir, const QString &systemDir, int rounds)
     fig.described = int(descriptions.size());
 
     const auto walk = [&] {
-        {
-            const QSignalBlocker block(f.ComboBox1);
-            f.ComboBox1->setCurrentIndex(0);
-        }
-        parts.catalogue().LoadTheme(true, true);
+        parts.place().selectTheme(0);
         showPage(*f.PageControl1, Page::Album);
         messages.clear();
         f.BitBtn12->click();
