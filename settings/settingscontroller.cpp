@@ -150,7 +150,8 @@ void SettingsController::ApplySettings()
     m_restore.strip.PreviewApplySetting();
     // Counts at the top of their range (a damaged file) stay there instead of overflowing.
     const int runs = s.integer(L::RunCount);
-    m_settingsPage.Memo2->setText(QString::number(runs < std::numeric_limits<int>::max() ? runs + 1 : runs));
+    m_settingsPage.Memo2->setText(
+        QString::number(runs < std::numeric_limits<int>::max() ? runs + 1 : runs));
     // A negative count (a damaged file) starts again from nothing; one beyond any real use is
     // cut to half the range, from which the clock can tick on for ever.
     m_workingTime.seconds = std::clamp<qint64>(s.wideInteger(L::WorkingSeconds), 0,
