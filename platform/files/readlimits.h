@@ -33,8 +33,7 @@ inline constexpr qint64 PictureBytes = 256 * 1024 * 1024;
 // unreadable file is told as such.
 inline constexpr qint64 MediaProbeBytes = 64 * 1024;
 
-// The start of a film, where its frame count stands.
-inline constexpr qint64 AviHeaderBytes = 52;
+// The start of a film, where its frame count stands: AviHeaderBytes (platform/media/aviheader.h).
 
 // A read that answers "try again" (EAGAIN, as a slow network or removable drive may) is tried
 // this many times more, this far apart, before the file counts as unreadable, so that no read
