@@ -15,13 +15,13 @@
 // --quick: 2 sections of 30 places, 20 viewer openings, 50 articles (a few seconds).
 
 #include "album/albumcursor.h"
+#include "album/albumplace.h"
 #include "app/mainstage.h"
-#include "catalogue/catalogueview.h"
 #include "library/library.h"
 #include "platform/files/error.h"
 #include "preview/thumbstrip.h"
 #include "preview/viewer.h"
-#include "tests/support/stagerun.h"
+#include "tools/stagerun/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "ui/pages.h"
 #include "ui/tform1.h"
@@ -130,11 +130,8 @@ void photoPass(test::StageRun &run, const Plan &plan)
     AlbumCursor &cursor = run.parts().cursor();
     ThumbStrip &strip = run.parts().strip();
     for (int s = 0; s < plan.sections; ++s) {
-        {
-            const QSignalBlocker quiet(f.ListBox1);
-            f.ListBox1->setCurrentRow(s);
-        }
-        run.parts().catalogue().LoadSection(true, true);
+        run.parts().place().selectSection(s, AlbumPlace::Load::Normal,
+                                          AlbumPlace::FirstPhoto::Show);
         for (int i = 0; i < cursor.photoCount(); ++i) {
             cursor.moveTo(i, PhotoKind::Old);
             cursor.showVariant(PhotoKind::New);
