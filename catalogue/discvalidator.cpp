@@ -200,8 +200,13 @@ qint64 Validator::checkPicture(const QString &fsPath, const QString &discPath)
         if (size > JpegDecoder::MaxFileBytes)
             throw Error(QStringLiteral("файл слишком велик для рисунка (%1 байт)").arg(size));
         if (m_options.fullDecode) {
-            JpegDecoder::forThisThread().decode(readPictureFile(fsPath, discPath), discPath,
-                                                QSize(1, 1));
+            // The viewer shows a picture cut short in part; for the maintainer it is damaged.
+            if (JpegDecoder::forThisThread()
+                    .decode(readPictureFile(fsPath, discPath), discPath, QSize(1, 1))
+                    .partial)
+                throw Error(QStringLiteral("Рисунок «%1» не читается: файл обрывается раньше "
+                                           "конца рисунка.")
+                                .arg(discPath));
         } else {
             QByteArray head(HeaderBytes, Qt::Uninitialized);
             head.resize(f.readFully(head.data(), HeaderBytes));

@@ -185,8 +185,7 @@ void SettingsController::ApplySettings()
     // a photograph, an article, an About text): one that fails shows its error naming the file
     // and the rest is still restored, with that item empty.
     runGuarded(&m_window, [&] {
-        if (!place.selectTheme(selection(L::Theme, place.themeCount()), Load::Quiet,
-                               First::Leave))
+        if (!place.selectTheme(selection(L::Theme, place.themeCount()), Load::Quiet, First::Leave))
             place.reloadTheme(Load::Quiet, First::Leave);
     });
     runGuarded(&m_window, [&] {
