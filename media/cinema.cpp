@@ -39,8 +39,8 @@ Cinema::Cinema(TForm1 &form, const DiscPaths &disc, PageGuard &pageGuard)
     // Owned by the main window like its controls, so that it is found there by its name.
     MediaPlayer2 = new MediaPlayer(&f);
     MediaPlayer2->setObjectName(QStringLiteral("MediaPlayer2"));
-    // Made before the main window is first shown: the OpenGL surface joins the window then.
-    m_surface = VideoSurface::create(MediaPlayer2, f.Panel5);
+    // The film's OpenGL surface (and with it the window's OpenGL context) is made when the
+    // first film is shown, see placePicture: a start that shows no film needs neither.
 
     connect(f.BitBtn13, &QPushButton::clicked, this, guard(&f, [this] { BitBtn13Click(); }));
     connect(f.BitBtn14, &QPushButton::clicked, this, guard(&f, [this] { BitBtn14Click(); }));
@@ -173,6 +173,9 @@ int Cinema::PlayFilm()
 
 void Cinema::placePicture()
 {
+    const MediaMode mode = MediaPlayer2->mode();
+    if (!m_surface && mode != MediaMode::NotOpen && mode != MediaMode::Stopped)
+        m_surface = VideoSurface::create(MediaPlayer2, m_form.Panel5);
     if (m_surface)
         m_surface->setDisplayRect(m_form.Panel5, pictureRect());
 }
