@@ -39,6 +39,12 @@ public:
     Startup(TForm1 &form, TForm3 &splash, const DiscPaths &disc, InfoBase &infoBase,
             bool maintainer, ProgramExit &exit, UsageNotice &usageNotice, StartupSteps steps);
 
+    // The waits the start prescribes: the loading sequence runs this long after the main
+    // window's creation (Timer2), and the full progress bar stays this long before the splash
+    // goes.
+    static constexpr int LoadingDelayMs = 100;
+    static constexpr int FullBarMs = 500;
+
     void FormCreate();
     void RunLoadingSequence();
     // Returns false when the program has to end (the information base is missing).
