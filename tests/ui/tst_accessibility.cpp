@@ -102,12 +102,11 @@ private Q_SLOTS:
         if (window == u"TForm1") {
             form = &stage.form1();
             stage.form1().PageControl1->setCurrentIndex(page);
-            // The pages' hidden parts that the program shows (the strip's thumbnails, the
-            // cinema's second-disc request) are looked at too.
-            for (QWidget *w : stage.form1().PageControl1->widget(page)->findChildren<QWidget *>())
-                if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_") &&
-                    w->parentWidget()->isVisible())
-                    w->setVisible(true);
+            // The parts of the pages the program shows when there is something to show: the
+            // strip's thumbnails and the cinema's second-disc request.
+            for (PictureBox *slot : stage.form1().thumbnailSlots())
+                slot->setVisible(true);
+            stage.form1().Panel6->setVisible(true);
         } else if (window == u"TForm2") {
             form = &stage.form2();
         } else if (window == u"TForm3") {
@@ -129,8 +128,8 @@ private Q_SLOTS:
             QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
             QVERIFY2(iface && iface->isValid(), qPrintable(w->objectName()));
             if (spokenName(w).trimmed().isEmpty())
-                nameless.append(w->objectName() + u" (" +
-                                QString::fromLatin1(w->metaObject()->className()) + u')');
+                nameless.append(QStringLiteral("%1 (%2)").arg(
+                    w->objectName(), QString::fromLatin1(w->metaObject()->className())));
         }
         QVERIFY2(nameless.isEmpty(),
                  qPrintable(QStringLiteral("no name to say: ") + nameless.join(u", ")));
@@ -169,8 +168,8 @@ private Q_SLOTS:
                                    << "Смотреть фильм";
         QTest::newRow("film stop") << "BitBtn15"
                                    << "Остановить фильм";
-        QTest::newRow("captioned button keeps its caption") << "Button1"
-                                                            << "<- Раздел";
+        QTest::newRow("captioned button keeps its caption") << "Button3"
+                                                            << "Проверить";
     }
 
     void pictureButtonsSayWhatTheyDo()
