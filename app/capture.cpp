@@ -73,7 +73,7 @@ void savePicture(const QPixmap &picture, const QString &path, bool *saved)
 }
 
 // Settling time after a window or page was brought up (pictures, the chart, the layout).
-constexpr int SettleMs = 800;
+constexpr int SettleMs = CaptureTarget::SettleMs;
 
 // A message box that is up (the usage notice of the first run), or nullptr.
 QWidget *openBox()
@@ -166,7 +166,7 @@ void scheduleScreenshot(MainStage &stage, const CaptureTarget &target, const QSt
     parts.openViewer = [&stage] { stage.m_viewer->open(); };
     parts.saved = saved;
     QObject::connect(&stage, &MainStage::loaded, &stage, [&stage, parts, target, path] {
-        QTimer::singleShot(1500, &stage, [&stage, parts, target, path] {
+        QTimer::singleShot(CaptureTarget::AfterLoadingMs, &stage, [&stage, parts, target, path] {
             takeScreenshot(stage, parts, target, path);
         });
     });

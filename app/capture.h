@@ -17,6 +17,11 @@ struct CaptureTarget {
 
     // "main", "page1" … "page6", "viewer", "notice", "prompt"; nothing for any other text.
     static std::optional<CaptureTarget> parse(const QString &text);
+
+    // A screenshot run waits this long after loading has ended before it brings up what it
+    // saves, and this long again for the windows to settle before it saves them.
+    static constexpr int AfterLoadingMs = 1500;
+    static constexpr int SettleMs = 800;
 };
 
 // Saves a picture of the target into `path` once the loading sequence has ended and the

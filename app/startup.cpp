@@ -114,7 +114,7 @@ void Startup::RunLoadingSequence()
     });
     if (!completed || m_exit.isRequested())
         return;
-    QTimer::singleShot(500, this, [this] { finishLoading(); });
+    QTimer::singleShot(FullBarMs, this, [this] { finishLoading(); });
 }
 
 void Startup::finishLoading()

@@ -46,6 +46,12 @@ public:
             const DiscPaths &disc, InfoBase &infoBase, bool maintainer, ProgramExit &exit,
             UsageNotice &usageNotice, StartupSteps steps);
 
+    // The waits the start prescribes: the loading sequence runs this long after the main
+    // window's creation (Timer2), and the full progress bar stays this long before the splash
+    // goes.
+    static constexpr int LoadingDelayMs = 100;
+    static constexpr int FullBarMs = 500;
+
     void FormCreate();
     void RunLoadingSequence();
     // Returns false when the program has to end (the information base is missing).

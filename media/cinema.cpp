@@ -39,8 +39,8 @@ Cinema::Cinema(QWidget &window, const CinemaControls &cinemaPage, const DiscPath
     // Owned by the main window like its controls, so that it is found there by its name.
     MediaPlayer2 = new MediaPlayer(&m_window);
     MediaPlayer2->setObjectName(QStringLiteral("MediaPlayer2"));
-    // Made before the main window is first shown: the OpenGL surface joins the window then.
-    m_surface = VideoSurface::create(MediaPlayer2, m_cinemaPage.Panel5);
+    // The film's OpenGL surface (and with it the window's OpenGL context) is made when the
+    // first film is shown, see placePicture: a start that shows no film needs neither.
 
     connect(m_cinemaPage.BitBtn13, &QPushButton::clicked, this,
             guard(&m_window, [this] { BitBtn13Click(); }));
@@ -186,6 +186,9 @@ int Cinema::PlayFilm()
 
 void Cinema::placePicture()
 {
+    const MediaMode mode = MediaPlayer2->mode();
+    if (!m_surface && mode != MediaMode::NotOpen && mode != MediaMode::Stopped)
+        m_surface = VideoSurface::create(MediaPlayer2, m_cinemaPage.Panel5);
     if (m_surface)
         m_surface->setDisplayRect(m_cinemaPage.Panel5, pictureRect());
 }

@@ -71,7 +71,8 @@ public:
 
     // Where the picture goes inside Panel5: one pixel inside its border on every side.
     QRect pictureRect() const;
-    // Null on platforms that cannot show the picture (the film then plays unseen).
+    // Made when the first film is shown; null before that and on platforms that cannot show
+    // the picture (the film then plays unseen).
     VideoSurface *surface() const { return m_surface; }
 
     MediaPlayer *MediaPlayer2 = nullptr;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks the formatting of the last commit's changes, builds everything
-# and runs every test: a normal build (warnings are errors) with all tests, then an
-# AddressSanitizer + UndefinedBehaviorSanitizer build that runs every test again (the widget
-# tests offscreen) and a bounded fuzzing run of every parser of disc data. The builds and test runs
+# and runs every test: a normal build (warnings are errors) with all tests, then a quick run of
+# every benchmark (each must start and finish), then an AddressSanitizer + UndefinedBehaviorSanitizer
+# build that runs every test again (the widget tests offscreen) and a bounded fuzzing run of every
+# parser of disc data. The builds and test runs
 # use the presets of CMakePresets.json ("ci" and "asan"). Prints the time of every stage.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -57,6 +58,10 @@ cmake --build --preset ci -j "$jobs"
 
 stage "normal tests"
 ctest --preset ci -j "$jobs"
+
+stage "benchmarks (quick)"
+# Each benchmark only has to start, run and print its last line; no figure is judged.
+"$top/scripts/run-benchmarks.sh" --quick --build "$top/build"
 
 stage "sanitizer build"
 cmake --preset asan

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "ui/accessnames.h"
 #include "ui/formkit.h"
 
 namespace kraeved {
@@ -63,6 +64,8 @@ SearchDialog::SearchDialog(const Texts &texts, QWidget *parent)
     RadioButton5->setChecked(true);
 
     NAMED(CheckBox1, checkBox(this, u("С учетом регистра"), {8, 128, 190, 17}));
+    Label1->setBuddy(Edit1);
+    describeSearchDialog(this);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

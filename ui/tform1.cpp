@@ -17,6 +17,7 @@
 
 #include "platform/widgets/cursors.h"
 #include "platform/widgets/thinprogressbar.h"
+#include "ui/accessnames.h"
 #include "ui/formkit.h"
 #include "ui/uitexts.h"
 
@@ -174,6 +175,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     buildMenus();
     buildTimers();
     buildLineStores();
+    describeMainWindow(this);
 }
 
 TForm1::~TForm1() = default;

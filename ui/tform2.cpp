@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "ui/accessnames.h"
 #include "ui/formkit.h"
 
 namespace kraeved {
@@ -39,6 +40,7 @@ TForm2::TForm2(QWidget *parent)
     Image1->installEventFilter(this);
     ScrollBox->viewport()->installEventFilter(this);
     fitContents();
+    describeViewer(this);
 }
 
 TForm2::~TForm2() = default;

@@ -68,13 +68,19 @@ MediaPlayer::MediaPlayer(const MediaOutputs &outputs, QObject *parent) : QObject
         options.emplaceBack("ao", ao);
     m_videoOutput = QString::fromUtf8(vo.isEmpty() ? QByteArray("null") : vo);
 
+    // The library starts with the first file opened (or the first render context made).
     m_mpv = std::make_unique<mpvcore::Handle>(
-        this, [this] { drainEvents(); }, options);
-    if (mpv_handle *h = m_mpv->get()) {
-        mpv_observe_property(h, 0, "eof-reached", MPV_FORMAT_FLAG);
-        mpv_observe_property(h, 0, "pause", MPV_FORMAT_FLAG);
-        mpv_observe_property(h, 0, "idle-active", MPV_FORMAT_FLAG);
-    }
+        this, [this] { drainEvents(); }, options,
+        [](mpv_handle *h) {
+            mpv_observe_property(h, 0, "eof-reached", MPV_FORMAT_FLAG);
+            mpv_observe_property(h, 0, "pause", MPV_FORMAT_FLAG);
+            mpv_observe_property(h, 0, "idle-active", MPV_FORMAT_FLAG);
+        });
+}
+
+bool MediaPlayer::isLibraryStarted() const
+{
+    return m_mpv->isStarted();
 }
 
 MediaPlayer::~MediaPlayer()

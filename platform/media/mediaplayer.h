@@ -58,6 +58,9 @@ struct MediaOutputs {
 //
 // open() is synchronous: it returns when the file is loaded or has failed, so length, mode and
 // the last error are known at once.
+//
+// The media library itself is started with the first open() (or nativeHandle()), so that a
+// player made at start-up costs nothing until something is played.
 class MediaPlayer : public QObject {
     Q_OBJECT
 public:
@@ -112,8 +115,12 @@ public:
     QString videoOutput() const { return m_videoOutput; }
     void setVideoOutput(const QString &name);
 
-    // For the video surface only: the handle its render context is made on.
+    // For the video surface only: the handle its render context is made on (starts the media
+    // library when no file was opened yet).
     mpv_handle *nativeHandle() const;
+    // The media library was started for this player: a file was opened or a surface took it.
+    // A player that was only created has started nothing.
+    bool isLibraryStarted() const;
 
 Q_SIGNALS:
     // The mode differs from the one last reported (checked after every command and event).

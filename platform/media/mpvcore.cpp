@@ -48,35 +48,50 @@ QByteArray forcedAudioOutput()
     return qgetenv("KRAEVED_MPV_AO").trimmed();
 }
 
-Handle::Handle(QObject *owner, std::function<void()> drain, const OptionList &options)
-    : m_owner(owner), m_drain(std::move(drain))
+Handle::Handle(QObject *owner, std::function<void()> drain, const OptionList &options,
+               std::function<void(mpv_handle *)> started)
+    : m_options(options), m_started(std::move(started)), m_owner(owner), m_drain(std::move(drain))
 {
+}
+
+mpv_handle *Handle::get() const
+{
+    if (!m_startTried)
+        start();
+    return m_handle;
+}
+
+void Handle::start() const
+{
+    m_startTried = true;
     // libmpv refuses to start unless numbers are formatted the C way; QCoreApplication has
     // set the user's locale by now, so the numeric part is put back here.
     std::setlocale(LC_NUMERIC, "C");
-    m_handle = mpv_create();
-    if (!m_handle) {
+    mpv_handle *handle = mpv_create();
+    if (!handle) {
         m_failure = QStringLiteral("медиабиблиотека libmpv не запустилась");
         qCWarning(lcMedia) << "mpv_create failed";
         return;
     }
-    for (const auto &[name, value] : options) {
-        const int rc = mpv_set_option_string(m_handle, name.constData(), value.constData());
+    for (const auto &[name, value] : m_options) {
+        const int rc = mpv_set_option_string(handle, name.constData(), value.constData());
         if (rc < 0)
             qCWarning(lcMedia) << "option" << name << "=" << value
                                << "refused:" << mpv_error_string(rc);
     }
-    const int rc = mpv_initialize(m_handle);
+    const int rc = mpv_initialize(handle);
     if (rc < 0) {
         m_failure = QStringLiteral("медиабиблиотека libmpv не запустилась (%1)")
                         .arg(QString::fromUtf8(mpv_error_string(rc)));
         qCWarning(lcMedia) << "mpv_initialize failed:" << mpv_error_string(rc);
-        mpv_terminate_destroy(m_handle);
-        m_handle = nullptr;
+        mpv_terminate_destroy(handle);
         return;
     }
-    mpv_request_log_messages(m_handle, "warn");
-    mpv_set_wakeup_callback(m_handle, &Handle::wakeup, this);
+    m_handle = handle;
+    if (m_started)
+        m_started(handle);
+    mpv_request_log_messages(handle, "warn");
+    mpv_set_wakeup_callback(handle, &Handle::wakeup, const_cast<Handle *>(this));
 }
 
 Handle::~Handle()
@@ -137,6 +152,17 @@ int Handle::setFlag(const char *name, bool on)
 
 int Handle::setString(const char *name, const QByteArray &value)
 {
+    if (!m_startTried) {
+        // Not started yet: the library will start with the new value.
+        for (auto &option : m_options) {
+            if (option.first == name) {
+                option.second = value;
+                return 0;
+            }
+        }
+        m_options.emplaceBack(QByteArray(name), value);
+        return 0;
+    }
     if (!m_handle)
         return MPV_ERROR_UNINITIALIZED;
     return mpv_set_property_string(m_handle, name, value.constData());

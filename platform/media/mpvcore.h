@@ -34,16 +34,24 @@ QByteArray forcedAudioOutput();
 // libmpv calls the wakeup callback from its own threads; the callback only posts one queued
 // call, which runs `drain` on the owner's thread. The handle is destroyed with
 // mpv_terminate_destroy, after which no callback can arrive.
+//
+// The library is started (mpv_create, the options, mpv_initialize, then `started`) only when
+// the handle is first used, so a player that never plays costs no threads and no memory of the
+// library: the program starts without it.
 class Handle {
 public:
-    Handle(QObject *owner, std::function<void()> drain, const OptionList &options);
+    Handle(QObject *owner, std::function<void()> drain, const OptionList &options,
+           std::function<void(mpv_handle *)> started = {});
     ~Handle();
     Handle(const Handle &) = delete;
     Handle &operator=(const Handle &) = delete;
 
-    mpv_handle *get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != nullptr; }
-    // Why the handle could not be made (empty when it exists).
+    // Starts the library on the first call; nullptr when it could not be started.
+    mpv_handle *get() const;
+    explicit operator bool() const { return get() != nullptr; }
+    // The library was started for this handle (successfully or not).
+    bool isStarted() const { return m_startTried; }
+    // Why the handle could not be made (empty when it exists or was not tried yet).
     const QString &failure() const { return m_failure; }
 
     // Synchronous property access; false when the property is unavailable.
@@ -51,6 +59,7 @@ public:
     bool getDouble(const char *name, double *value) const;
     bool getInt64(const char *name, qint64 *value) const;
     int setFlag(const char *name, bool on);
+    // Before the library is started this only replaces the option of that name it starts with.
     int setString(const char *name, const QByteArray &value);
 
     // Runs a command given as words; returns the mpv error code (0 on success).
@@ -69,12 +78,17 @@ public:
 
 private:
     static void wakeup(void *context);
+    void start() const;
 
-    mpv_handle *m_handle = nullptr;
+    // Made on first use (see get()), hence mutable.
+    mutable mpv_handle *m_handle = nullptr;
+    mutable bool m_startTried = false;
+    mutable QString m_failure;
+    OptionList m_options;
+    std::function<void(mpv_handle *)> m_started;
     QObject *m_owner = nullptr;
     std::function<void()> m_drain;
     std::atomic<bool> m_drainPosted{false};
-    QString m_failure;
 };
 
 } // namespace kraeved::mpvcore

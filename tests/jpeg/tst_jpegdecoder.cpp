@@ -21,6 +21,17 @@ namespace {
 
 const QString samplesDir = QStringLiteral(KRAEVED_SHARED_DIR "/jpeg-samples");
 
+// The shared samples live beside the project (../shared). A clone without that folder skips
+// the cases that read them, with this message, and runs the rest; empty when the folder is there.
+QByteArray missingSamples()
+{
+    if (QDir(samplesDir).exists())
+        return {};
+    return QStringLiteral("no shared JPEG samples: the folder %1 is missing")
+        .arg(QDir::cleanPath(samplesDir))
+        .toUtf8();
+}
+
 // Every sample djpeg decodes with a warning, and what we make of it. Stray bytes before a
 // marker are skipped without losing pixels (the picture decodes); a file cut short decodes as
 // far as it goes (shown in part); every other warning means lost pixels (a data segment ends
@@ -179,7 +190,6 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         qputenv("KRAEVED_WINDIR", m_dir.filePath("win").toLocal8Bit());
         QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(QDir(samplesDir).exists(), qPrintable(samplesDir));
     }
 
     // Every file of the shared sample folder: decodes where djpeg decodes it cleanly, to the
@@ -190,6 +200,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("decodes");
         QTest::addColumn<QSize>("size");
+        if (const QByteArray missing = missingSamples(); !missing.isEmpty())
+            QSKIP(missing.constData());
         const QHash<QString, ManifestRow> manifest = readManifest();
         QVERIFY(!manifest.isEmpty());
         const QStringList files = QDir(samplesDir).entryList({"*.jpg", "*.jpeg", "*.JPG"},
@@ -256,6 +268,8 @@ private Q_SLOTS:
     void pixelsMatchQtReader_data()
     {
         QTest::addColumn<QString>("file");
+        if (const QByteArray missing = missingSamples(); !missing.isEmpty())
+            QSKIP(missing.constData());
         QTest::newRow("baseline 4:2:0") << "001-libjpeg-testorig-baseline-420.jpg";
         QTest::newRow("arithmetic") << "002-libjpeg-arithmetic-sequential.jpg";
         QTest::newRow("grayscale") << "005-tower-grayscale.jpg";

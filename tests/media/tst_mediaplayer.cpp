@@ -6,6 +6,7 @@
 #include "platform/media/mediaplayer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -39,6 +40,28 @@ private Q_SLOTS:
         qRegisterMetaType<kraeved::MediaMode>();
         if (!m_files.make())
             QSKIP(qPrintable(m_files.why()));
+    }
+
+    // The media library is loaded and started with the first file a player opens, not when the
+    // player is made (the program makes its players at start and mostly plays nothing). Runs
+    // first, before any other case has loaded the library into this process.
+    void libraryLoadsWithTheFirstFile()
+    {
+        const auto libraryMapped = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libmpv.so");
+        };
+        QVERIFY(!libraryMapped());
+        MediaPlayer player;
+        EventSound sound;
+        QVERIFY(!player.isLibraryStarted());
+        player.setVideoOutput(QStringLiteral("null"));
+        QCOMPARE(player.mode(), MediaMode::NotOpen);
+        QVERIFY(!libraryMapped());
+        player.open(m_files.song());
+        QVERIFY(player.isLibraryStarted());
+        QVERIFY(libraryMapped());
+        QCOMPARE(player.mode(), MediaMode::Stopped);
     }
 
     void openedFileIsStoppedAtItsStart()

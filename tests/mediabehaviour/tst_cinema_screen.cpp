@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QOpenGLWidget>
 #include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
@@ -85,8 +86,11 @@ private Q_SLOTS:
         TForm1 &f = run.stage().form1();
         f.Timer1->stop();
         Cinema &cinema = run.parts().cinema();
-        VideoSurface *surface = cinema.surface();
-        QVERIFY(surface);
+        // Loaded, with no film shown yet: no OpenGL surface or context, and the film player
+        // has not started the media library.
+        QCOMPARE(cinema.surface(), nullptr);
+        QVERIFY(f.findChildren<QOpenGLWidget *>().isEmpty());
+        QVERIFY(!cinema.MediaPlayer2->isLibraryStarted());
 
         showPage(*f.PageControl1, Page::Cinema);
         f.activateWindow();
@@ -97,8 +101,15 @@ private Q_SLOTS:
         idle.save(QDir(QStringLiteral(KRAEVED_BINARY_DIR)).filePath("cinema_screen_idle.png"));
         const int idleColours = colourCount(idle.copy(cinema.pictureRect()));
 
-        QSignalSpy frames(surface, &VideoSurface::frameDrawn);
+        // The page in front shows no film either until Play is pressed.
+        QCOMPARE(cinema.surface(), nullptr);
+        QVERIFY(!cinema.MediaPlayer2->isLibraryStarted());
+
+        // The surface joins the window, which is on the screen already, with the first film.
         f.BitBtn13->click();
+        VideoSurface *surface = cinema.surface();
+        QVERIFY(surface);
+        QSignalSpy frames(surface, &VideoSurface::frameDrawn);
         QCOMPARE(cinema.MediaPlayer2->mode(), MediaMode::Playing);
         QCOMPARE(surface->parentWidget(), f.Panel5);
         QCOMPARE(surface->geometry(), QRect(1, 1, f.Panel5->width() - 2, f.Panel5->height() - 2));

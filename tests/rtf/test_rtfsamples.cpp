@@ -24,11 +24,15 @@ private Q_SLOTS:
 void TestRtfSamples::samples_data()
 {
     QTest::addColumn<QString>("path");
-    const QDir dir(QStringLiteral(KRAEVED_SHARED_DIR "/rtf-samples"));
+    const QDir dir(QDir::cleanPath(QStringLiteral(KRAEVED_SHARED_DIR "/rtf-samples")));
+    // The shared samples live beside the project (../shared); a clone without them skips.
+    if (!dir.exists())
+        QSKIP(qPrintable(
+            QStringLiteral("no shared RTF samples: the folder %1 is missing").arg(dir.path())));
     const QStringList files =
         dir.entryList({QStringLiteral("*.rtf"), QStringLiteral("*.RTF")}, QDir::Files, QDir::Name);
     if (files.isEmpty())
-        QSKIP("no RTF samples in " KRAEVED_SHARED_DIR "/rtf-samples");
+        QSKIP(qPrintable(QStringLiteral("no RTF samples in the folder %1").arg(dir.path())));
     for (const QString &name : files)
         QTest::newRow(qPrintable(name)) << dir.filePath(name);
 }

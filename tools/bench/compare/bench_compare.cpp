@@ -1,4 +1,4 @@
-// bench-compare [--rounds N]
+// bench-compare [--rounds N] [--quick]
 //
 // The then-and-now comparison painted at 1280x1024: an old photograph of 1200x800 and a new one
 // of 1200x900 (made with the disc builder's scene drawing, encoded as JPEG and decoded by the
@@ -64,9 +64,13 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     int rounds = 10;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--rounds") == 0)
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
+        // One round: only that the benchmark still runs (scripts/run-benchmarks.sh --quick).
+        else if (std::strcmp(argv[i], "--quick") == 0)
+            rounds = 1;
+    }
 
     const QSize oldSize(1200, 800);
     const QSize newSize(1200, 900);

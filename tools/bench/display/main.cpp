@@ -1,4 +1,4 @@
-// bench-display [DISC] [--rounds N] [--no-sound]
+// bench-display [DISC] [--rounds N] [--no-sound] [--quick]
 //
 // Starts the program's main stage on a disc folder (by default the demo disc, written into a
 // temporary folder first), opens the section with the most photographs on the album page and
@@ -12,7 +12,8 @@
 // switched off, to show how much of the difference painting takes. The last line reads
 // "ratio to limit: X.XX": the sum of the display CPU times over the sum of the limits' CPU times.
 // The settings are the disc's, so each photograph also asks for the click sound; --no-sound
-// switches the event sounds off to time the display alone.
+// switches the event sounds off to time the display alone. --quick runs one round on a small
+// generated disc (unless DISC is given): only that the benchmark still runs.
 
 #include "album/albumcursor.h"
 #include "album/photodisplay.h"
@@ -29,6 +30,7 @@
 #include "tools/bench/common/barejpeg.h"
 #include "tools/bench/common/median.h"
 #include "tools/mkdisc/demodisc.h"
+#include "tools/mkdisc/discbuilder.h"
 #include "tools/stagerun/stagerun.h"
 #include "ui/pages.h"
 #include "ui/tform1.h"
@@ -88,12 +90,15 @@ int run(const QStringList &args)
 {
     int rounds = 7;
     bool sound = true;
+    bool quick = false;
     QString discArg;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == u"--rounds" && i + 1 < args.size())
             rounds = std::max(1, args[++i].toInt());
         else if (args[i] == u"--no-sound")
             sound = false;
+        else if (args[i] == u"--quick")
+            quick = true;
         else
             discArg = args[i];
     }
@@ -102,7 +107,17 @@ int run(const QStringList &args)
     if (!work.isValid())
         throw Error(QStringLiteral("Не удалось создать временную папку."));
     QString discDir;
-    if (discArg.isEmpty()) {
+    if (quick)
+        rounds = 1;
+    if (discArg.isEmpty() && quick) {
+        // The least disc, with four photographs of the album's size in its section.
+        discDir = QDir(work.path()).filePath(QStringLiteral("disc"));
+        DiscBuilder b(discDir);
+        b.minimalDisc();
+        for (int i = 1; i <= 4; ++i)
+            b.photo(0, 0, 192005 + i * 10, "S", {.size = {1200, 800}});
+        b.infoBase();
+    } else if (discArg.isEmpty()) {
         discDir = QDir(work.path()).filePath(QStringLiteral("disc"));
         std::printf("writing the demo disc into %s ...\n", qPrintable(discDir));
         std::fflush(stdout);

@@ -1,4 +1,6 @@
 // bench-jpeg FILE... [--view WxH] [--runs N]
+// bench-jpeg --quick: one run on one generated 1600x1200 photograph, only to show that the
+// benchmark still runs (scripts/run-benchmarks.sh --quick).
 //
 // For each file: the header read; then full and DCT-scaled decodes by
 //   - our decoder as the program runs it (pixel buffers reused from the pool),
@@ -19,8 +21,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <csetjmp>
@@ -109,6 +114,7 @@ int main(int argc, char **argv)
     QSize view(800, 600);
     int runs = 7;
     QStringList files;
+    bool quick = false;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == "--view" && i + 1 < args.size()) {
@@ -117,12 +123,35 @@ int main(int argc, char **argv)
                 view = QSize(wh[0].toInt(), wh[1].toInt());
         } else if (args[i] == "--runs" && i + 1 < args.size()) {
             runs = std::max(1, args[++i].toInt());
+        } else if (args[i] == "--quick") {
+            quick = true;
         } else {
             files << args[i];
         }
     }
+    QTemporaryDir generated;
+    if (quick) {
+        runs = 1;
+        if (files.isEmpty()) {
+            QImage picture(1600, 1200, QImage::Format_RGB32);
+            QPainter p(&picture);
+            QLinearGradient sky(0, 0, 1600, 1200);
+            sky.setColorAt(0, QColor(90, 140, 200));
+            sky.setColorAt(1, QColor(230, 200, 150));
+            p.fillRect(picture.rect(), sky);
+            for (int i = 0; i < 40; ++i)
+                p.fillRect(QRect(i * 40, 600 - (i * 37) % 300, 30, 600), QColor(120 + i, 90, 60));
+            p.end();
+            const QString file = generated.filePath(QStringLiteral("quick.jpg"));
+            if (!picture.save(file, "JPG", 88)) {
+                std::fprintf(stderr, "bench-jpeg: cannot write %s\n", qPrintable(file));
+                return 1;
+            }
+            files << file;
+        }
+    }
     if (files.isEmpty()) {
-        std::fprintf(stderr, "usage: bench-jpeg FILE... [--view WxH] [--runs N]\n");
+        std::fprintf(stderr, "usage: bench-jpeg FILE... [--view WxH] [--runs N] [--quick]\n");
         return 2;
     }
 

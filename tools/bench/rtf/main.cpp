@@ -1,6 +1,6 @@
 // bench-rtf: throughput of the RTF reader and writer on a generated Cyrillic document.
 //
-//   bench-rtf [--size MB] [--save FILE] [--tool PATH-TO-kraeved-rtf] [--repeat N]
+//   bench-rtf [--size MB] [--save FILE] [--tool PATH-TO-kraeved-rtf] [--repeat N] [--quick]
 //
 // The document is what a Windows rich-text control writes for Russian text: Windows-1251
 // escapes (\'xx), bold and italic runs switched on and off inside paragraphs, paragraphs with
@@ -142,7 +142,17 @@ int main(int argc, char **argv)
     double sizeMb = 10;
     int repeat = 3;
     QString save, tool;
+    // A small document read once: only that the benchmark still runs
+    // (scripts/run-benchmarks.sh --quick).
+    if (args.contains(QLatin1String("--quick"))) {
+        sizeMb = 0.5;
+        repeat = 1;
+    }
     for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--quick")) {
+            --i;
+            continue;
+        }
         if (args[i] == QLatin1String("--size"))
             sizeMb = args[i + 1].toDouble();
         else if (args[i] == QLatin1String("--save"))

@@ -1,4 +1,4 @@
-// bench-search [--rounds N]
+// bench-search [--rounds N] [--quick]
 //
 // The album description search walks the album photograph by photograph; with the picture gate
 // closed, a step should cost about one read of the description. Timed, on the demo disc and on a
@@ -185,9 +185,17 @@ void print(const char *title, const Figures &fig)
 int run(const QStringList &args)
 {
     int rounds = 3;
-    for (int i = 1; i < args.size(); ++i)
+    bool quick = false;
+    for (int i = 1; i < args.size(); ++i) {
         if (args[i] == u"--rounds" && i + 1 < args.size())
             rounds = std::max(1, args[++i].toInt());
+        // One round on the generated album alone (writing the demo disc takes longest): only
+        // that the benchmark still runs (scripts/run-benchmarks.sh --quick).
+        else if (args[i] == u"--quick")
+            quick = true;
+    }
+    if (quick)
+        rounds = 1;
 
     QTemporaryDir work;
     if (!work.isValid())
@@ -195,20 +203,26 @@ int run(const QStringList &args)
     const QString systemDir = QDir(work.path()).filePath(QStringLiteral("windir"));
 
     const QString demoDir = QDir(work.path()).filePath(QStringLiteral("demo"));
-    std::printf("writing the demo disc ...\n");
-    std::fflush(stdout);
-    mkdisc::writeDemoDisc(demoDir);
+    if (!quick) {
+        std::printf("writing the demo disc ...\n");
+        std::fflush(stdout);
+        mkdisc::writeDemoDisc(demoDir);
+    }
     const QString largeDir = QDir(work.path()).filePath(QStringLiteral("large"));
     std::printf("writing an album of %d described photographs ...\n",
                 Themes * SectionsPerTheme * PhotosPerSection);
     std::fflush(stdout);
     writeLargeAlbum(largeDir);
 
-    const Figures demo = measure(demoDir, systemDir, rounds);
-    print("demo disc", demo);
+    double worst = 0;
+    if (!quick) {
+        const Figures demo = measure(demoDir, systemDir, rounds);
+        print("demo disc", demo);
+        worst = demo.ratio;
+    }
     const Figures large = measure(largeDir, systemDir, rounds);
     print("generated album", large);
-    std::printf("ratio to limit: %.2f\n", std::max(demo.ratio, large.ratio));
+    std::printf("ratio to limit: %.2f\n", std::max(worst, large.ratio));
     return 0;
 }
 

@@ -1,4 +1,4 @@
-// bench-statistics [--rounds N] [--wide]
+// bench-statistics [--rounds N] [--wide] [--quick]
 //
 // The album statistics walk every section. The disc made here has 10 themes of 10 sections,
 // 50 places per section (5,000 old photographs, with new photographs, plan-schemes and
@@ -96,6 +96,9 @@ int main(int argc, char **argv)
     if (const qsizetype i = args.indexOf(QStringLiteral("--rounds")); i > 0 && i + 1 < args.size())
         rounds = std::max(1, args[i + 1].toInt());
     const bool wide = args.contains(QStringLiteral("--wide"));
+    // One round: only that the benchmark still runs (scripts/run-benchmarks.sh --quick).
+    if (args.contains(QStringLiteral("--quick")))
+        rounds = 1;
 
     QTemporaryDir dir;
     DiscBuilder b(dir.path());

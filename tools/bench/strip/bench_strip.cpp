@@ -1,4 +1,4 @@
-// bench-strip [--photos DIR] [--rounds N]
+// bench-strip [--photos DIR] [--rounds N] [--quick]
 //
 // One page of the thumbnail strip: 14 photographs of about 1200x800 without thumbnail files,
 // each with a description (the hints are on, as the disc's settings have it). Made here with
@@ -9,7 +9,8 @@
 //   - the naive way: a full decode of each file, then QImage's smooth scaling to the cell.
 // The calls take turns within each round, so load from other processes falls on all alike;
 // times are medians in milliseconds, ratios the medians of each round's own ratio. The last
-// line is the fill's ratio to the limit.
+// line is the fill's ratio to the limit. --quick runs one round: only that the benchmark still
+// runs (scripts/run-benchmarks.sh --quick).
 
 #include "album/albumcursor.h"
 #include "app/mainstage.h"
@@ -82,11 +83,17 @@ QString u(const char *text)
     return QString::fromUtf8(text);
 }
 
-// The disc: one theme, one section of 14 photographs with descriptions, no thumbnails.
+// The disc: one theme, one section of 14 photographs with descriptions, no thumbnails; and the
+// rest a start reads (the library, the About list), as the least disc has them.
 void makeDisc(const QString &root, const QString &photoDir)
 {
     DiscBuilder b(root);
-    b.defaultSettings();
+    b.minimalDisc();
+    b.remove(u"00\\00\\192005S.JPG");
+    b.remove(u"00\\00\\192005S.RTF");
+    // No event sounds: the fill is timed alone, as it always was.
+    b.remove(u"INI\\CLICK.WAV");
+    b.remove(u"INI\\LIST.WAV");
     b.themes({u("Улицы")});
     b.sections(0, {u("Соборная площадь")});
     b.iniPictures();
@@ -137,8 +144,10 @@ int main(int argc, char **argv)
             photoDir = args[++i];
         } else if (args[i] == u"--rounds" && i + 1 < args.size()) {
             rounds = std::max(1, args[++i].toInt());
+        } else if (args[i] == u"--quick") {
+            rounds = 1;
         } else {
-            std::fprintf(stderr, "usage: bench-strip [--photos DIR] [--rounds N]\n");
+            std::fprintf(stderr, "usage: bench-strip [--photos DIR] [--rounds N] [--quick]\n");
             return 2;
         }
     }

@@ -1,4 +1,4 @@
-// bench-validate [--rounds N] [--keep DIR]
+// bench-validate [--rounds N] [--keep DIR] [--quick]
 //
 // A disc of 10 themes x 10 sections x 50 places: 5,000 old photographs (800x533), new
 // photographs and plan-schemes for some places, a thumbnail and a description for every old
@@ -37,7 +37,7 @@ constexpr int Themes = 10;
 constexpr int SectionsPerTheme = 10;
 constexpr int PlacesPerSection = 50;
 
-void makeDisc(DiscBuilder &b)
+void makeDisc(DiscBuilder &b, int themeCount)
 {
     b.minimalDisc();
     QList<QByteArray> photos, thumbs;
@@ -55,7 +55,7 @@ void makeDisc(DiscBuilder &b)
     b.remove(u"00\\00\\192005S.JPG");
     b.remove(u"00\\00\\192005S.RTF");
     QStringList themes;
-    for (int t = 0; t < Themes; ++t) {
+    for (int t = 0; t < themeCount; ++t) {
         themes.append(QStringLiteral("Тема %1").arg(t));
         QStringList sections;
         for (int s = 0; s < SectionsPerTheme; ++s) {
@@ -104,6 +104,11 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (const qsizetype i = args.indexOf(QStringLiteral("--rounds")); i > 0 && i + 1 < args.size())
         rounds = std::max(1, args[i + 1].toInt());
+    // One round on one theme of the disc: only that the benchmark still runs
+    // (scripts/run-benchmarks.sh --quick).
+    const bool quick = args.contains(QStringLiteral("--quick"));
+    if (quick)
+        rounds = 1;
 
     // --keep DIR writes the disc there and leaves it (for profiling kraeved-tool on it).
     QTemporaryDir temp;
@@ -116,7 +121,7 @@ int main(int argc, char **argv)
     DiscBuilder b(dir.path());
     QElapsedTimer made;
     made.start();
-    makeDisc(b);
+    makeDisc(b, quick ? 1 : Themes);
     std::fprintf(stderr, "disc made in %.1f s\n", made.elapsed() / 1000.0);
 
     QStringList files, pictures;
