@@ -9,8 +9,10 @@
 #include "media/soundservice.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
+#include "platform/jpeg/devicesize.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/picturebox.h"
 #include "ui/formkit.h"
 #include "ui/tform1.h"
 #include "ui/uitexts.h"
@@ -29,6 +31,7 @@ PhotoDisplay::PhotoDisplay(TForm1 &form, const PictureGate &pictures, const Disc
     : m_form(form), m_pictures(pictures), m_disc(disc), m_cursor(cursor), m_sound(sound),
       m_effects(effects)
 {
+    connect(form.Image1, &PictureBox::densityChanged, this, [this] { pictureDensityChanged(); });
 }
 
 PhotoPlacement PhotoDisplay::fitInPanel(QSize panel, QSize picture)
@@ -83,9 +86,22 @@ void PhotoDisplay::loadPicture(const QString &discPath)
     const QByteArray bytes = readPictureFile(*path, discPath);
     const QSize natural = JpegDecoder::naturalSize(bytes, discPath);
     const PhotoPlacement place = fitInPanel(f.Panel1->size(), natural);
+    // The shown size in the screen's device pixels: at 200 % a reduced photograph keeps twice
+    // the pixels of its logical size where the file has them. One that is not reduced is
+    // decoded whole (never enlarged in logical size, so the file's pixels are all it has).
+    const qreal ratio = f.Image1->deviceRatio();
     DecodedPicture picture = JpegDecoder::forThisThread().decode(
-        bytes, discPath, place.scaled ? place.rect.size() : QSize());
-    f.Image1->setImage(picture.image, picture.naturalSize);
+        bytes, discPath, place.scaled ? deviceSize(place.rect.size(), ratio) : QSize());
+    f.Image1->setImage(picture.image, picture.naturalSize, ratio);
+    m_pictureShown = discPath;
+}
+
+void PhotoDisplay::pictureDensityChanged()
+{
+    // The same picture again for the new screen; the layout is logical and stays.
+    if (m_pictureShown.isEmpty() || !m_form.Image1->hasPicture() || !m_pictures.isOpen())
+        return;
+    runGuarded(&m_form, [this] { loadPicture(m_pictureShown); });
 }
 
 std::optional<QString> PhotoDisplay::presentPhoto(PhotoKind kind)
@@ -113,8 +129,10 @@ std::optional<QString> PhotoDisplay::presentPhoto(PhotoKind kind)
         // that the index, the buttons and the name on display agree.
         pictureLoaded =
             runGuarded(&f, [&] { loadPicture(tooLarge ? disc::placeholderPicture() : name); });
-        if (!pictureLoaded)
+        if (!pictureLoaded) {
             f.Image1->clear();
+            m_pictureShown.clear();
+        }
         f.Image1->setToolTip(tooLarge ? QString::fromUtf8(uitexts::AlbumPlaceholderHint)
                                       : QString());
         FitPhotoInPanel(name);

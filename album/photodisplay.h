@@ -61,12 +61,17 @@ public:
     void loadPicture(const QString &discPath);
 
 private:
+    // Image1 came to a screen of another density: its picture is decoded again for it.
+    void pictureDensityChanged();
+
     TForm1 &m_form;
     const PictureGate &m_pictures;
     const DiscPaths &m_disc;
     const AlbumCursor &m_cursor;
     SoundService &m_sound;
     Effects &m_effects;
+    // The disc path of the picture Image1 holds (the photograph or the placeholder).
+    QString m_pictureShown;
 };
 
 } // namespace kraeved
