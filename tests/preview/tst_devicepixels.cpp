@@ -86,6 +86,8 @@ void makeDisc(const QString &root)
     b.books({QStringLiteral("Книга")});
     b.articles(0, {QStringLiteral("Статья")});
     b.aboutList({QStringLiteral("О диске")});
+    b.about(0, {.picture = true, .pictureSize = {800, 600}});
+    b.sectionPicture(0, 0, {.size = {1080, 1000}});
     b.infoBase();
 }
 
@@ -232,6 +234,31 @@ private Q_SLOTS:
         QCOMPARE(m_run->parts().viewer().mode(), ViewerMode::ScreenSize);
         verifySharp(viewerForm().Image1, ViewerPhoto);
         viewerForm().close();
+    }
+
+    void sectionAndAboutPicturesCoverTheirDevicePixels_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("section picture, 1080x1000 in 269x250") << u("Image2");
+        QTest::newRow("About picture, 800x600 in 402x300") << u("Image17");
+    }
+    void sectionAndAboutPicturesCoverTheirDevicePixels()
+    {
+        QFETCH(QString, box);
+        const auto *picture = main().findChild<PictureBox *>(box);
+        QVERIFY(picture);
+        QVERIFY(picture->hasPicture());
+        const QSize natural = picture->naturalSize();
+        const QSize device = deviceSize(picture->size(), 2.0);
+        const QSize held = picture->image().size();
+        QCOMPARE(held,
+                 JpegDecoder::scaledSize(natural, JpegDecoder::scaleEighthsFor(natural, device)));
+        // More than the logical size needs: the decode at the logical size is smaller.
+        QVERIFY(held.width() >
+                JpegDecoder::scaledSize(natural,
+                                        JpegDecoder::scaleEighthsFor(natural, picture->size()))
+                    .width());
+        QCOMPARE(picture->pictureRatio(), 2.0);
     }
 
     void glyphsAreDrawnAtTheDevicePixels()
