@@ -8,7 +8,7 @@
 #include "platform/files/error.h"
 #include "platform/rtf/rtfwriter.h"
 #include "platform/widgets/messages.h"
-#include "ui/tform1.h"
+#include "ui/formwidgets.h"
 
 #include <QFont>
 #include <QPushButton>
@@ -20,11 +20,14 @@
 
 namespace kraeved {
 
-DescriptionEdit::DescriptionEdit(TForm1 &form, const DiscPaths &disc, const AlbumCursor &cursor,
+DescriptionEdit::DescriptionEdit(QWidget &window, const AlbumControls &albumPage,
+                                 const DiscPaths &disc, const AlbumCursor &cursor,
                                  PhotoDisplay &photo, bool maintainer)
-    : m_form(form), m_disc(disc), m_cursor(cursor), m_photo(photo), m_maintainer(maintainer)
+    : m_window(window), m_albumPage(albumPage), m_disc(disc), m_cursor(cursor), m_photo(photo),
+      m_maintainer(maintainer)
 {
-    connect(form.BitBtn7, &QPushButton::clicked, this, guard(&form, [this] { BitBtn7Click(); }));
+    connect(m_albumPage.BitBtn7, &QPushButton::clicked, this,
+            guard(&m_window, [this] { BitBtn7Click(); }));
     connect(&cursor, &AlbumCursor::photoShown, this, [this] { updateButton(); });
     connect(&cursor, &AlbumCursor::sectionChanged, this, [this] { updateButton(); });
 }
@@ -36,7 +39,7 @@ QString DescriptionEdit::failureTitle()
 
 void DescriptionEdit::updateButton()
 {
-    m_form.BitBtn7->setEnabled(m_maintainer && m_cursor.hasPhoto());
+    m_albumPage.BitBtn7->setEnabled(m_maintainer && m_cursor.hasPhoto());
 }
 
 QByteArray DescriptionEdit::descriptionBytes(const QTextDocument &description, const QString &date)
@@ -58,10 +61,10 @@ void DescriptionEdit::BitBtn7Click()
         return;
     try {
         if (SaveDescription() < 0)
-            showMessage(&m_form, QMessageBox::Information, failureTitle(),
+            showMessage(&m_window, QMessageBox::Information, failureTitle(),
                         QStringLiteral("Нет фотографии на экране: описание некуда записать."));
     } catch (const Error &e) {
-        showMessage(&m_form, QMessageBox::Warning, failureTitle(),
+        showMessage(&m_window, QMessageBox::Warning, failureTitle(),
                     e.message() +
                         QStringLiteral("\nПрежний файл описания оставлен без изменений."));
     }
@@ -69,15 +72,14 @@ void DescriptionEdit::BitBtn7Click()
 
 int DescriptionEdit::SaveDescription()
 {
-    TForm1 &f = m_form;
     const QString name = m_cursor.currentName();
     if (name.isEmpty())
         return -1;
     // The description of the variant on display (its kind letter is in the name).
     const QString descName = photoname::descriptionFor(name);
     // The date pane's first paragraph is the dating line; further ones are not kept.
-    const QString date = f.RichEdit6->document()->firstBlock().text();
-    const QByteArray bytes = descriptionBytes(*f.RichEdit4->document(), date);
+    const QString date = m_albumPage.RichEdit6->document()->firstBlock().text();
+    const QByteArray bytes = descriptionBytes(*m_albumPage.RichEdit4->document(), date);
     {
         HourglassScope hourglass;
         replaceFileContents(m_disc.pathForWrite(descName), bytes, descName);

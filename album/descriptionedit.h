@@ -6,12 +6,14 @@
 
 class QTextDocument;
 
+class QWidget;
+
 namespace kraeved {
 
 class AlbumCursor;
 class DiscPaths;
 class PhotoDisplay;
-class TForm1;
+struct AlbumControls;
 
 // The maintainer's editing of a description ("Сохранить описание", BitBtn7): the description
 // pane and the date pane of the photograph on display are written back to its description file
@@ -22,8 +24,8 @@ class TForm1;
 class DescriptionEdit : public QObject {
     Q_OBJECT
 public:
-    DescriptionEdit(TForm1 &form, const DiscPaths &disc, const AlbumCursor &cursor,
-                    PhotoDisplay &photo, bool maintainer);
+    DescriptionEdit(QWidget &window, const AlbumControls &albumPage, const DiscPaths &disc,
+                    const AlbumCursor &cursor, PhotoDisplay &photo, bool maintainer);
 
     // Handler of BitBtn7.
     void BitBtn7Click();
@@ -42,7 +44,8 @@ public:
 private:
     void updateButton();
 
-    TForm1 &m_form;
+    QWidget &m_window;
+    const AlbumControls &m_albumPage;
     const DiscPaths &m_disc;
     const AlbumCursor &m_cursor;
     PhotoDisplay &m_photo;

@@ -2,7 +2,7 @@
 
 #include "platform/widgets/messages.h"
 #include "ui/formkit.h"
-#include "ui/tform1.h"
+#include "ui/formwidgets.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -25,10 +25,11 @@ constexpr int kFirstFlashes = 5;
 
 } // namespace
 
-Effects::Effects(TForm1 &form) : m_form(form)
+Effects::Effects(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
+                 const SettingsControls &settingsPage)
+    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_settingsPage(settingsPage)
 {
-    TForm1 &f = m_form;
-    connect(f.Timer4, &QTimer::timeout, this, guard(&f, [this] { Timer4Timer(); }));
+    connect(m_shared.Timer4, &QTimer::timeout, this, guard(&m_window, [this] { Timer4Timer(); }));
 }
 
 QColor Effects::normalCaptionColour(const QAbstractButton *button)
@@ -84,14 +85,14 @@ void Effects::blinkStep(BlinkButton &newPhoto, BlinkButton &plan, bool newOption
 
 void Effects::BlinkVariantButtons()
 {
-    TForm1 &f = m_form;
-    QAbstractButton *buttons[] = {f.SpeedButton2, f.SpeedButton3};
+    QAbstractButton *buttons[] = {m_albumPage.SpeedButton2, m_albumPage.SpeedButton3};
     BlinkButton state[2];
     for (int i = 0; i < 2; ++i)
         state[i] = {buttons[i]->isEnabled(), buttons[i]->isChecked(),
                     normalCaptionColour(buttons[i]),
                     m_pending[i].isValid() ? m_pending[i] : captionColour(buttons[i])};
-    blinkStep(state[0], state[1], f.CheckBox1->isChecked(), f.CheckBox5->isChecked());
+    blinkStep(state[0], state[1], m_settingsPage.CheckBox1->isChecked(),
+              m_settingsPage.CheckBox5->isChecked());
     for (int i = 0; i < 2; ++i)
         m_pending[i] = state[i].caption;
     if (!m_batch)
@@ -100,8 +101,7 @@ void Effects::BlinkVariantButtons()
 
 void Effects::applyBlink()
 {
-    TForm1 &f = m_form;
-    QAbstractButton *buttons[] = {f.SpeedButton2, f.SpeedButton3};
+    QAbstractButton *buttons[] = {m_albumPage.SpeedButton2, m_albumPage.SpeedButton3};
     for (int i = 0; i < 2; ++i) {
         if (m_pending[i].isValid() && m_pending[i] != captionColour(buttons[i]))
             setCaptionColour(buttons[i], m_pending[i]);
@@ -136,12 +136,11 @@ void Effects::shadePane(QWidget *pane, bool grey)
 
 void Effects::FlashDescription(int phase)
 {
-    TForm1 &f = m_form;
     QCoreApplication::processEvents();
-    if (f.ComboBox8->currentIndex() == 0 && DescriptionFlashCount > kFirstFlashes)
+    if (m_settingsPage.ComboBox8->currentIndex() == 0 && DescriptionFlashCount > kFirstFlashes)
         return;
 
-    QTimer *timer = f.Timer4;
+    QTimer *timer = m_shared.Timer4;
     if (phase == 1) {
         timer->setInterval(kWaitBeforeFlash);
         timer->start();
@@ -157,21 +156,21 @@ void Effects::FlashDescription(int phase)
     };
     switch (timer->interval()) {
     case kWaitBeforeFlash:
-        shadePane(f.RichEdit4, true);
-        shadePane(f.RichEdit6, true);
+        shadePane(m_albumPage.RichEdit4, true);
+        shadePane(m_albumPage.RichEdit6, true);
         next(kBothGrey);
         break;
     case kBothGrey:
-        shadePane(f.RichEdit4, false);
-        shadePane(f.RichEdit6, false);
+        shadePane(m_albumPage.RichEdit4, false);
+        shadePane(m_albumPage.RichEdit6, false);
         next(kWaitBeforeDateFlash);
         break;
     case kWaitBeforeDateFlash:
-        shadePane(f.RichEdit6, true);
+        shadePane(m_albumPage.RichEdit6, true);
         next(kDateGrey);
         break;
     case kDateGrey:
-        shadePane(f.RichEdit6, false);
+        shadePane(m_albumPage.RichEdit6, false);
         break;
     default:
         break;
@@ -180,7 +179,7 @@ void Effects::FlashDescription(int phase)
 
 void Effects::Timer4Timer()
 {
-    m_form.Timer4->stop();
+    m_shared.Timer4->stop();
     FlashDescription(2);
 }
 

@@ -8,14 +8,17 @@ class QWidget;
 
 namespace kraeved {
 
-class TForm1;
+struct SharedControls;
+struct AlbumControls;
+struct SettingsControls;
 
 // The attention effects of the album page: the blinking variant buttons and the flash of the
 // description and date panes.
 class Effects : public QObject {
     Q_OBJECT
 public:
-    explicit Effects(TForm1 &form);
+    explicit Effects(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
+                     const SettingsControls &settingsPage);
 
     // One blink step of "Новое фото этого места" and "План - схема".
     void BlinkVariantButtons();
@@ -65,7 +68,10 @@ private:
     void applyBlink();
     void shadePane(QWidget *pane, bool grey);
 
-    TForm1 &m_form;
+    QWidget &m_window;
+    const SharedControls &m_shared;
+    const AlbumControls &m_albumPage;
+    const SettingsControls &m_settingsPage;
     bool m_batch = false;
     QColor m_pending[2]; // the batch's captions of the new-photo and plan buttons (invalid: none)
 };

@@ -1,14 +1,12 @@
 #include "album/navigation.h"
 
 #include "album/albumcursor.h"
-#include "catalogue/catalogueview.h"
+#include "album/albumplace.h"
 #include "platform/widgets/messages.h"
-#include "preview/viewer.h"
+#include "ui/formwidgets.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 
 #include <QCursor>
-#include <QSignalBlocker>
 
 namespace kraeved {
 
@@ -32,70 +30,81 @@ protected:
 
 } // namespace
 
-Navigation::Navigation(TForm1 &form, CatalogueView &catalogue, AlbumCursor &cursor, Viewer &viewer)
-    : m_form(form), m_catalogue(catalogue), m_cursor(cursor), m_viewer(viewer)
+Navigation::Navigation(QWidget &window, const SharedControls &shared,
+                       const ContentsControls &contentsPage, const AlbumControls &albumPage,
+                       AlbumPlace &place, AlbumCursor &cursor)
+    : m_window(window), m_shared(shared), m_contentsPage(contentsPage), m_albumPage(albumPage),
+      m_place(place), m_cursor(cursor)
 {
-    TForm1 &f = m_form;
 
-    connect(f.ComboBox1, &QComboBox::currentIndexChanged, this, guard(&f, [this](int index) {
+    connect(m_contentsPage.ComboBox1, &QComboBox::currentIndexChanged, this,
+            guard(&m_window, [this](int index) {
                 if (index >= 0)
                     ComboBox1Change();
             }));
 
     auto *watch = new SectionPressWatch(this);
-    f.ListBox1->viewport()->installEventFilter(watch);
-    connect(f.ListBox1, &QListWidget::currentRowChanged, this, guard(&f, [this, watch](int row) {
+    m_contentsPage.ListBox1->viewport()->installEventFilter(watch);
+    connect(m_contentsPage.ListBox1, &QListWidget::currentRowChanged, this,
+            guard(&m_window, [this, watch](int row) {
                 if (row < 0)
                     return;
                 watch->rowChanged = true;
                 ListBox1Click();
             }));
-    connect(f.ListBox1, &QListWidget::itemPressed, this, guard(&f, [this, watch] {
+    connect(m_contentsPage.ListBox1, &QListWidget::itemPressed, this,
+            guard(&m_window, [this, watch] {
                 if (!watch->rowChanged)
                     ListBox1Click();
                 watch->rowChanged = false;
             }));
-    connect(f.ListBox1, &QListWidget::itemDoubleClicked, this,
-            guard(&f, [this] { ListBox1DblClick(); }));
+    connect(m_contentsPage.ListBox1, &QListWidget::itemDoubleClicked, this,
+            guard(&m_window, [this] { ListBox1DblClick(); }));
 
-    connect(f.BitBtn3, &QPushButton::clicked, this, guard(&f, [this] { BitBtn3Click(); }));
-    connect(f.BitBtn1, &QPushButton::clicked, this, guard(&f, [this] { BitBtn1Click(); }));
-    connect(f.BitBtn2, &QPushButton::clicked, this, guard(&f, [this] { BitBtn2Click(); }));
-    connect(f.BitBtn4, &QPushButton::clicked, this, guard(&f, [this] { BitBtn4Click(); }));
+    connect(m_albumPage.BitBtn3, &QPushButton::clicked, this,
+            guard(&m_window, [this] { BitBtn3Click(); }));
+    connect(m_albumPage.BitBtn1, &QPushButton::clicked, this,
+            guard(&m_window, [this] { BitBtn1Click(); }));
+    connect(m_albumPage.BitBtn2, &QPushButton::clicked, this,
+            guard(&m_window, [this] { BitBtn2Click(); }));
+    connect(m_albumPage.BitBtn4, &QPushButton::clicked, this,
+            guard(&m_window, [this] { BitBtn4Click(); }));
 
-    connect(f.SpeedButton1, &QToolButton::clicked, this,
-            guard(&f, [this] { SpeedButton1Click(); }));
-    connect(f.SpeedButton2, &QToolButton::clicked, this,
-            guard(&f, [this] { SpeedButton2Click(); }));
-    connect(f.SpeedButton3, &QToolButton::clicked, this,
-            guard(&f, [this] { SpeedButton3Click(); }));
+    connect(m_albumPage.SpeedButton1, &QToolButton::clicked, this,
+            guard(&m_window, [this] { SpeedButton1Click(); }));
+    connect(m_albumPage.SpeedButton2, &QToolButton::clicked, this,
+            guard(&m_window, [this] { SpeedButton2Click(); }));
+    connect(m_albumPage.SpeedButton3, &QToolButton::clicked, this,
+            guard(&m_window, [this] { SpeedButton3Click(); }));
 
-    connect(f.Button1, &QPushButton::clicked, this, guard(&f, [this] { Button1Click(); }));
-    connect(f.Button2, &QPushButton::clicked, this, guard(&f, [this] { Button2Click(); }));
+    connect(m_albumPage.Button1, &QPushButton::clicked, this,
+            guard(&m_window, [this] { Button1Click(); }));
+    connect(m_albumPage.Button2, &QPushButton::clicked, this,
+            guard(&m_window, [this] { Button2Click(); }));
 
-    connect(f.Image1, &PictureBox::mousePressed, this,
-            guard(&f, [this](Qt::MouseButton button, QPoint) { Image1MouseDown(button); }));
-    connect(&m_viewer, &Viewer::closed, this, [this] { focusPhotograph(); });
+    connect(m_albumPage.Image1, &PictureBox::mousePressed, this,
+            guard(&m_window, [this](Qt::MouseButton button, QPoint) { Image1MouseDown(button); }));
 
     // Switching the show off from its own tick runs the same handler as the user's click.
-    connect(f.CheckBox9, &QCheckBox::toggled, this, guard(&f, [this] { CheckBox9Click(); }));
-    connect(f.Timer5, &QTimer::timeout, this, guard(&f, [this] { Timer5Timer(); }));
+    connect(m_albumPage.CheckBox9, &QCheckBox::toggled, this,
+            guard(&m_window, [this] { CheckBox9Click(); }));
+    connect(m_shared.Timer5, &QTimer::timeout, this, guard(&m_window, [this] { Timer5Timer(); }));
 }
 
 void Navigation::ComboBox1Change()
 {
-    m_catalogue.LoadTheme(true, true);
+    m_place.reloadTheme();
 }
 
 void Navigation::ListBox1Click()
 {
-    m_catalogue.LoadSection(true, true);
+    m_place.reloadSection();
 }
 
 void Navigation::ListBox1DblClick()
 {
     // The click before the double click has loaded the section already.
-    showPage(*m_form.PageControl1, Page::Album);
+    showPage(*m_shared.PageControl1, Page::Album);
     // The page switch hands the focus on to the first control of the album page, the
     // description pane, which would keep the paging keys for its caret.
     focusPhotograph();
@@ -105,7 +114,7 @@ void Navigation::focusPhotograph()
 {
     // The frame rather than the picture inside it: the picture is hidden while a photograph's
     // file is missing, and a hidden control passes the focus on to the next one.
-    m_form.Panel1->setFocus(Qt::OtherFocusReason);
+    m_albumPage.Panel1->setFocus(Qt::OtherFocusReason);
 }
 
 // The moves do not test bounds: the buttons are enabled only where a move is possible.
@@ -147,12 +156,7 @@ void Navigation::SpeedButton3Click()
 
 void Navigation::moveSection(int delta)
 {
-    TForm1 &f = m_form;
-    {
-        const QSignalBlocker block(f.ListBox1);
-        f.ListBox1->setCurrentRow(f.ListBox1->currentRow() + delta);
-    }
-    m_catalogue.LoadSection(true, true);
+    m_place.selectSection(m_place.section() + delta);
 }
 
 void Navigation::Button1Click()
@@ -168,44 +172,41 @@ void Navigation::Button2Click()
 void Navigation::Image1MouseDown(Qt::MouseButton button)
 {
     if (button == Qt::LeftButton)
-        m_viewer.open();
+        Q_EMIT viewerRequested();
     else if (button == Qt::RightButton)
-        m_form.PopupMenu3->popup(QCursor::pos());
+        m_albumPage.PopupMenu3->popup(QCursor::pos());
 }
 
 int Navigation::slideInterval() const
 {
-    const TForm1 &f = m_form;
     bool ok = false;
-    const int seconds = f.Edit1->text().trimmed().toInt(&ok);
-    return ok ? seconds : f.UpDown1->value();
+    const int seconds = m_albumPage.Edit1->text().trimmed().toInt(&ok);
+    return ok ? seconds : m_albumPage.UpDown1->value();
 }
 
 void Navigation::CheckBox9Click()
 {
-    TForm1 &f = m_form;
-    if (f.CheckBox9->isChecked()) {
+    if (m_albumPage.CheckBox9->isChecked()) {
         SlideCountdown = slideInterval();
-        f.BitBtn2->setText(QString::number(SlideCountdown));
-        f.Timer5->start();
+        m_albumPage.BitBtn2->setText(QString::number(SlideCountdown));
+        m_shared.Timer5->start();
     } else {
-        f.Timer5->stop();
-        f.BitBtn2->setText(QString());
+        m_shared.Timer5->stop();
+        m_albumPage.BitBtn2->setText(QString());
     }
 }
 
 void Navigation::Timer5Timer()
 {
-    TForm1 &f = m_form;
-    const bool albumInFront = isPageInFront(*f.PageControl1, Page::Album);
+    const bool albumInFront = isPageInFront(*m_shared.PageControl1, Page::Album);
     // On another page the show pauses: the countdown stands still.
     if (albumInFront)
         --SlideCountdown;
-    f.BitBtn2->setText(QString::number(SlideCountdown));
+    m_albumPage.BitBtn2->setText(QString::number(SlideCountdown));
 
-    if (SlideCountdown == 0 && f.BitBtn2->isEnabled()) {
+    if (SlideCountdown == 0 && m_albumPage.BitBtn2->isEnabled()) {
         SlideCountdown = slideInterval();
-        f.BitBtn2->setText(QString::number(SlideCountdown));
+        m_albumPage.BitBtn2->setText(QString::number(SlideCountdown));
         // The move a Page Down would make: on the album page, unless a text pane keeps the key
         // for its caret. The end of the section is noticed by the next tick, as a key typed
         // now would have moved only after this tick.
@@ -214,21 +215,21 @@ void Navigation::Timer5Timer()
         return;
     }
 
-    if (!f.BitBtn2->isEnabled()) {
+    if (!m_albumPage.BitBtn2->isEnabled()) {
         // The last photograph of the section is on display: the show ends.
-        f.BitBtn2->setText(QString());
-        f.CheckBox9->setChecked(false);
-        f.Timer5->stop();
+        m_albumPage.BitBtn2->setText(QString());
+        m_albumPage.CheckBox9->setChecked(false);
+        m_shared.Timer5->stop();
     }
 }
 
 bool Navigation::slideKeyTakenByPane() const
 {
-    const QWidget *focus = m_form.focusWidget();
+    const QWidget *focus = m_window.focusWidget();
     const auto inside = [focus](const QWidget *pane) {
         return focus && (focus == pane || pane->isAncestorOf(focus));
     };
-    return inside(m_form.RichEdit4) || inside(m_form.RichEdit6);
+    return inside(m_albumPage.RichEdit4) || inside(m_albumPage.RichEdit6);
 }
 
 } // namespace kraeved

@@ -6,19 +6,23 @@
 
 class QPoint;
 
+class QWidget;
+
 namespace kraeved {
 
 class AlbumCursor;
-class CatalogueView;
-class TForm1;
-class Viewer;
+class AlbumPlace;
+struct SharedControls;
+struct ContentsControls;
+struct AlbumControls;
 
 // The album's navigation handlers: theme and section choice, stepping through a section,
 // variants, neighbouring sections, the viewer and the slide show.
 class Navigation : public QObject {
     Q_OBJECT
 public:
-    Navigation(TForm1 &form, CatalogueView &catalogue, AlbumCursor &cursor, Viewer &viewer);
+    Navigation(QWidget &window, const SharedControls &shared, const ContentsControls &contentsPage,
+               const AlbumControls &albumPage, AlbumPlace &place, AlbumCursor &cursor);
 
     // Contents page.
     void ComboBox1Change();
@@ -51,20 +55,26 @@ public:
     // Seconds left until the slide show moves on; meaningful while the show runs.
     int SlideCountdown = 0;
 
-private:
-    void moveSection(int delta);
-    int slideInterval() const;
-    // A Page Down would go to a focused description or date pane instead of the album.
-    bool slideKeyTakenByPane() const;
     // Gives the keyboard focus to the photograph's frame, which leaves the paging keys to the
     // window: used when the album page comes to the front by a double click and when the
     // viewer closes.
     void focusPhotograph();
 
-    TForm1 &m_form;
-    CatalogueView &m_catalogue;
+Q_SIGNALS:
+    // The left mouse button on the photograph asks for the full-size viewer.
+    void viewerRequested();
+
+private:
+    void moveSection(int delta);
+    int slideInterval() const;
+    // A Page Down would go to a focused description or date pane instead of the album.
+    bool slideKeyTakenByPane() const;
+    QWidget &m_window;
+    const SharedControls &m_shared;
+    const ContentsControls &m_contentsPage;
+    const AlbumControls &m_albumPage;
+    AlbumPlace &m_place;
     AlbumCursor &m_cursor;
-    Viewer &m_viewer;
 };
 
 } // namespace kraeved

@@ -14,7 +14,7 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/picturebox.h"
 #include "ui/formkit.h"
-#include "ui/tform1.h"
+#include "ui/formwidgets.h"
 #include "ui/uitexts.h"
 
 #include <QCoreApplication>
@@ -26,12 +26,15 @@
 
 namespace kraeved {
 
-PhotoDisplay::PhotoDisplay(TForm1 &form, const PictureGate &pictures, const DiscPaths &disc,
+PhotoDisplay::PhotoDisplay(QWidget &window, const SharedControls &shared,
+                           const AlbumControls &albumPage, const SettingsControls &settingsPage,
+                           const PictureGate &pictures, const DiscPaths &disc,
                            const AlbumCursor &cursor, SoundService &sound, Effects &effects)
-    : m_form(form), m_pictures(pictures), m_disc(disc), m_cursor(cursor), m_sound(sound),
-      m_effects(effects)
+    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_settingsPage(settingsPage),
+      m_pictures(pictures), m_disc(disc), m_cursor(cursor), m_sound(sound), m_effects(effects)
 {
-    connect(form.Image1, &PictureBox::densityChanged, this, [this] { pictureDensityChanged(); });
+    connect(albumPage.Image1, &PictureBox::densityChanged, this,
+            [this] { pictureDensityChanged(); });
 }
 
 PhotoPlacement PhotoDisplay::fitInPanel(QSize panel, QSize picture)
@@ -77,7 +80,6 @@ PhotoPlacement PhotoDisplay::fitInPanel(QSize panel, QSize picture)
 
 void PhotoDisplay::loadPicture(const QString &discPath)
 {
-    TForm1 &f = m_form;
     const std::optional<QString> path = m_disc.find(discPath);
     if (!path || !m_disc.isFile(discPath))
         throw Error(
@@ -85,28 +87,27 @@ void PhotoDisplay::loadPicture(const QString &discPath)
     // One read of the file serves both the header (for the shown size) and the decode.
     const QByteArray bytes = readPictureFile(*path, discPath);
     const QSize natural = JpegDecoder::naturalSize(bytes, discPath);
-    const PhotoPlacement place = fitInPanel(f.Panel1->size(), natural);
+    const PhotoPlacement place = fitInPanel(m_albumPage.Panel1->size(), natural);
     // The shown size in the screen's device pixels: at 200 % a reduced photograph keeps twice
     // the pixels of its logical size where the file has them. One that is not reduced is
     // decoded whole (never enlarged in logical size, so the file's pixels are all it has).
-    const qreal ratio = f.Image1->deviceRatio();
+    const qreal ratio = m_albumPage.Image1->deviceRatio();
     DecodedPicture picture = JpegDecoder::forThisThread().decode(
         bytes, discPath, place.scaled ? deviceSize(place.rect.size(), ratio) : QSize());
-    f.Image1->setImage(picture.image, picture.naturalSize, ratio);
+    m_albumPage.Image1->setImage(picture.image, picture.naturalSize, ratio);
     m_pictureShown = discPath;
 }
 
 void PhotoDisplay::pictureDensityChanged()
 {
     // The same picture again for the new screen; the layout is logical and stays.
-    if (m_pictureShown.isEmpty() || !m_form.Image1->hasPicture() || !m_pictures.isOpen())
+    if (m_pictureShown.isEmpty() || !m_albumPage.Image1->hasPicture() || !m_pictures.isOpen())
         return;
-    runGuarded(&m_form, [this] { loadPicture(m_pictureShown); });
+    runGuarded(&m_window, [this] { loadPicture(m_pictureShown); });
 }
 
 std::optional<QString> PhotoDisplay::presentPhoto(PhotoKind kind)
 {
-    TForm1 &f = m_form;
     const DiscPaths &disc = m_disc;
     HourglassScope hourglass;
     // Queued input and timer ticks run here; a nested move of the cursor may change the slot,
@@ -115,39 +116,53 @@ std::optional<QString> PhotoDisplay::presentPhoto(PhotoKind kind)
 
     const QString name = photoname::withKind(m_cursor.photos().at(m_cursor.currentIndex()), kind);
     if (name.isEmpty() || !disc.isFile(name)) {
-        f.Image1->hide();
-        f.RichEdit4->clear();
-        f.RichEdit6->clear();
+        m_albumPage.Image1->hide();
+        m_albumPage.RichEdit4->clear();
+        m_albumPage.RichEdit6->clear();
         return std::nullopt;
     }
 
     const bool tooLarge = disc.size(name) > MaxAlbumFileBytes;
-    f.Image1->show();
+    m_albumPage.Image1->show();
     bool pictureLoaded = true;
     if (m_pictures.isOpen()) {
         // A damaged picture is reported, and the rest of the photograph is still shown so
         // that the index, the buttons and the name on display agree.
-        pictureLoaded =
-            runGuarded(&f, [&] { loadPicture(tooLarge ? disc::placeholderPicture() : name); });
+        pictureLoaded = runGuarded(
+            &m_window, [&] { loadPicture(tooLarge ? disc::placeholderPicture() : name); });
         if (!pictureLoaded) {
-            f.Image1->clear();
+            m_albumPage.Image1->clear();
             m_pictureShown.clear();
         }
-        f.Image1->setToolTip(tooLarge ? QString::fromUtf8(uitexts::AlbumPlaceholderHint)
-                                      : QString());
+        m_albumPage.Image1->setToolTip(tooLarge ? QString::fromUtf8(uitexts::AlbumPlaceholderHint)
+                                                : QString());
         FitPhotoInPanel(name);
     }
 
-    runGuarded(&f, [&] { LoadDescription(name); });
+    runGuarded(&m_window, [&] { LoadDescription(name); });
     UpdateVariantButtons(name);
     UpdatePositionIndicator();
 
     // The placeholder's size says nothing about the photograph.
     if (tooLarge || !pictureLoaded) {
-        f.StatusBar1->setPanelText(1, QString());
-        f.StatusBar1->setPanelText(3, QString());
+        m_shared.StatusBar1->setPanelText(1, QString());
+        m_shared.StatusBar1->setPanelText(3, QString());
     }
     return name;
+}
+
+void PhotoDisplay::LoadPictureInFull()
+{
+    const QString name = m_cursor.currentName();
+    if (name.isEmpty())
+        return;
+    m_albumPage.Image1->show();
+    m_albumPage.Image1->setToolTip(QString());
+    if (!runGuarded(&m_window, [&] { loadPicture(name); })) {
+        m_albumPage.Image1->clear();
+        m_pictureShown.clear();
+    }
+    FitPhotoInPanel(name);
 }
 
 void PhotoDisplay::photoPresented()
@@ -157,30 +172,30 @@ void PhotoDisplay::photoPresented()
         QCoreApplication::processEvents();
         m_sound.playEventSound(disc::clickSound(), Page::Album);
     }
-    if (m_form.CheckBox8->isChecked())
+    if (m_settingsPage.CheckBox8->isChecked())
         m_effects.FlashDescription(1);
 }
 
 void PhotoDisplay::FitPhotoInPanel(const QString &name)
 {
-    TForm1 &f = m_form;
-    const QSize natural = f.Image1->hasPicture() ? f.Image1->naturalSize() : QSize(0, 0);
-    f.Image1->setStretch(false);
+    const QSize natural =
+        m_albumPage.Image1->hasPicture() ? m_albumPage.Image1->naturalSize() : QSize(0, 0);
+    m_albumPage.Image1->setStretch(false);
     ShowPhotoFileInfo(natural.width(), natural.height(), name);
-    const PhotoPlacement place = fitInPanel(f.Panel1->size(), natural);
-    f.Image1->setStretch(place.scaled);
-    f.Image1->setGeometry(place.rect);
+    const PhotoPlacement place = fitInPanel(m_albumPage.Panel1->size(), natural);
+    m_albumPage.Image1->setStretch(place.scaled);
+    m_albumPage.Image1->setGeometry(place.rect);
     // The picture covers the whole control, stretched or at the control's own size, so the
     // panel and the page beneath need not be painted under it.
-    f.Image1->setAttribute(Qt::WA_OpaquePaintEvent,
-                           f.Image1->hasPicture() && !f.Image1->image().hasAlphaChannel());
+    m_albumPage.Image1->setAttribute(Qt::WA_OpaquePaintEvent,
+                                     m_albumPage.Image1->hasPicture() &&
+                                         !m_albumPage.Image1->image().hasAlphaChannel());
 }
 
 void PhotoDisplay::ShowPhotoFileInfo(int width, int height, const QString &name)
 {
-    TForm1 &f = m_form;
     const DiscPaths &disc = m_disc;
-    PanelStatusBar *bar = f.StatusBar1;
+    PanelStatusBar *bar = m_shared.StatusBar1;
     bar->setPanelText(1, QString::number(width));
     bar->setPanelText(3, QString::number(height));
     const qint64 size = disc.size(name);
@@ -191,89 +206,87 @@ void PhotoDisplay::ShowPhotoFileInfo(int width, int height, const QString &name)
 
 int PhotoDisplay::LoadDescription(const QString &name)
 {
-    TForm1 &f = m_form;
     const DiscPaths &disc = m_disc;
     const QString descName = photoname::descriptionFor(name);
 
     // Also ends the grey phase of a flash that is under way.
-    formkit::useButtonFace(f.RichEdit4);
-    formkit::useButtonFace(f.RichEdit6);
+    formkit::useButtonFace(m_albumPage.RichEdit4);
+    formkit::useButtonFace(m_albumPage.RichEdit6);
 
     // Each pane's text is replaced in one step (emptying them first would lay them out and
     // repaint them once more for nothing); a description that cannot be read leaves both empty.
     const std::optional<QString> path =
         descName.isEmpty() || !disc.isFile(descName) ? std::nullopt : disc.find(descName);
     if (!path) {
-        f.RichEdit4->setPlainText(QStringLiteral("- Описание отсутствует -"));
-        f.RichEdit6->replaceText(QStringLiteral("Неизвестно"));
+        m_albumPage.RichEdit4->setPlainText(QStringLiteral("- Описание отсутствует -"));
+        m_albumPage.RichEdit6->replaceText(QStringLiteral("Неизвестно"));
         // The caret after the placeholder: a search of the descriptions finds nothing here.
-        f.RichEdit4->moveCursor(QTextCursor::End);
+        m_albumPage.RichEdit4->moveCursor(QTextCursor::End);
         return 0;
     }
 
     QString date;
     try {
         // The last line as the pane lays the text out is the dating line.
-        date = f.RichEdit4->loadFileTakingLastLine(*path);
+        date = m_albumPage.RichEdit4->loadFileTakingLastLine(*path);
     } catch (...) {
-        f.RichEdit4->clear();
-        f.RichEdit6->clear();
+        m_albumPage.RichEdit4->clear();
+        m_albumPage.RichEdit6->clear();
         throw;
     }
-    f.RichEdit6->replaceText(date);
-    f.RichEdit4->setToolTip(QStringLiteral("Отредактировано: ") +
-                            fileDateText(disc.modified(descName)));
+    m_albumPage.RichEdit6->replaceText(date);
+    m_albumPage.RichEdit4->setToolTip(QStringLiteral("Отредактировано: ") +
+                                      fileDateText(disc.modified(descName)));
     return 1;
 }
 
 void PhotoDisplay::UpdateVariantButtons(const QString &name)
 {
-    TForm1 &f = m_form;
     const DiscPaths &disc = m_disc;
 
     const QChar kind = photoname::kindOf(name);
     if (kind == kindLetter(PhotoKind::Old))
-        f.SpeedButton1->setChecked(true);
+        m_albumPage.SpeedButton1->setChecked(true);
     else if (kind == kindLetter(PhotoKind::New))
-        f.SpeedButton2->setChecked(true);
+        m_albumPage.SpeedButton2->setChecked(true);
     else if (kind == kindLetter(PhotoKind::Plan))
-        f.SpeedButton3->setChecked(true);
-    f.SpeedButton1->setEnabled(true);
+        m_albumPage.SpeedButton3->setChecked(true);
+    m_albumPage.SpeedButton1->setEnabled(true);
 
     // A blink step for each variant the place has, applied together: the buttons are painted
     // only when their captions end up changed (two steps in phase cancel out).
     const Effects::BlinkBatch blinks(m_effects);
     const bool hasNew = disc.isFile(photoname::withKind(name, PhotoKind::New));
-    f.SpeedButton2->setEnabled(hasNew);
+    m_albumPage.SpeedButton2->setEnabled(hasNew);
     if (hasNew)
         m_effects.BlinkVariantButtons();
 
     const bool hasPlan = disc.isFile(photoname::withKind(name, PhotoKind::Plan));
-    f.SpeedButton3->setEnabled(hasPlan);
+    m_albumPage.SpeedButton3->setEnabled(hasPlan);
     if (hasPlan)
         m_effects.BlinkVariantButtons();
 
     const bool notFirst = m_cursor.currentIndex() > 0;
-    f.BitBtn3->setEnabled(notFirst);
-    f.BitBtn1->setEnabled(notFirst);
+    m_albumPage.BitBtn3->setEnabled(notFirst);
+    m_albumPage.BitBtn1->setEnabled(notFirst);
     const bool notLast = m_cursor.currentIndex() < m_cursor.photoCount() - 1;
-    f.BitBtn4->setEnabled(notLast);
-    f.BitBtn2->setEnabled(notLast);
+    m_albumPage.BitBtn4->setEnabled(notLast);
+    m_albumPage.BitBtn2->setEnabled(notLast);
 }
 
 void PhotoDisplay::UpdatePositionIndicator()
 {
-    TForm1 &f = m_form;
     const int count = m_cursor.photoCount();
     // A progress bar repaints itself at once on every new value, which would paint the whole
     // page in the middle of showing the photograph; it is painted with the rest instead.
-    f.ProgressBar1->setUpdatesEnabled(false);
+    m_albumPage.ProgressBar1->setUpdatesEnabled(false);
     // A range of 0..0 would turn the bar into a busy indicator.
-    f.ProgressBar1->setRange(0, std::max(count, 1));
-    f.ProgressBar1->setValue(std::clamp(m_cursor.currentIndex() + 1, 0, std::max(count, 1)));
-    f.ProgressBar1->setUpdatesEnabled(true);
-    f.Label6->setText(QString::number(m_cursor.currentIndex() + 1));
-    f.Label4->setText(QString::number(count));
+    m_albumPage.ProgressBar1->setRange(0, std::max(count, 1));
+    m_albumPage.ProgressBar1->setValue(
+        std::clamp(m_cursor.currentIndex() + 1, 0, std::max(count, 1)));
+    m_albumPage.ProgressBar1->setUpdatesEnabled(true);
+    m_albumPage.Label6->setText(QString::number(m_cursor.currentIndex() + 1));
+    m_albumPage.Label4->setText(QString::number(count));
 }
 
 } // namespace kraeved

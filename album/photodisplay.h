@@ -8,13 +8,17 @@
 #include <QSize>
 #include <QString>
 
+class QWidget;
+
 namespace kraeved {
 
 class DiscPaths;
 class Effects;
 class SoundService;
 class PictureGate;
-class TForm1;
+struct SharedControls;
+struct AlbumControls;
+struct SettingsControls;
 
 // Where a photograph goes in its panel: the rectangle inside the panel, and whether the picture
 // is stretched into it (shrunk) or shown at its natural size.
@@ -30,8 +34,10 @@ struct PhotoPlacement {
 class PhotoDisplay : public QObject, public PhotoPresenter {
     Q_OBJECT
 public:
-    PhotoDisplay(TForm1 &form, const PictureGate &pictures, const DiscPaths &disc,
-                 const AlbumCursor &cursor, SoundService &sound, Effects &effects);
+    PhotoDisplay(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
+                 const SettingsControls &settingsPage, const PictureGate &pictures,
+                 const DiscPaths &disc, const AlbumCursor &cursor, SoundService &sound,
+                 Effects &effects);
 
     // Photograph files longer than this are not decoded on the album page: the placeholder
     // picture is shown instead.
@@ -57,14 +63,20 @@ public:
     // Reads a picture file of the disc (once) and puts it into Image1, decoded with DCT scaling
     // to the smallest size that still covers the size FitPhotoInPanel will show it at. Throws
     // Error when the file is missing or cannot be read or decoded; Image1 then keeps its
-    // picture. The album search loads its final photograph through this too.
+    // picture.
     void loadPicture(const QString &discPath);
+    // The picture of the photograph on display, whatever its size: after a walk that passed the
+    // photographs without their pictures (the album place's catch-up).
+    void LoadPictureInFull();
 
 private:
     // Image1 came to a screen of another density: its picture is decoded again for it.
     void pictureDensityChanged();
 
-    TForm1 &m_form;
+    QWidget &m_window;
+    const SharedControls &m_shared;
+    const AlbumControls &m_albumPage;
+    const SettingsControls &m_settingsPage;
     const PictureGate &m_pictures;
     const DiscPaths &m_disc;
     const AlbumCursor &m_cursor;

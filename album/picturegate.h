@@ -4,8 +4,9 @@ namespace kraeved {
 
 // Whether the album page decodes the pictures of the photographs it shows. A walk that passes
 // photographs only for their descriptions (the album search) holds the gate closed, so that a
-// step costs the description alone; the walk loads the picture of the photograph it stops at
-// itself. Outside such a walk every photograph shown gets its picture.
+// step costs the description alone; when the walk ends, the album place's catch-up has the
+// photo display load the picture of the photograph it stopped at. Outside such a walk every
+// photograph shown gets its picture.
 class PictureGate {
 public:
     bool isOpen() const { return m_closed == 0; }

@@ -3,16 +3,14 @@
 #include "album/contentsreport.h"
 #include "catalogue/albumcount.h"
 #include "catalogue/catalogueview.h"
-#include "catalogue/disclayout.h"
-#include "platform/files/textfile.h"
+#include "catalogue/infobase.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/panelstatusbar.h"
+#include "ui/formwidgets.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -26,53 +24,41 @@ constexpr int ReachableItems = 100;
 // How often a growing table of contents is shown while the disc is scanned.
 constexpr qint64 ProgressIntervalMs = 150;
 
-QStringList items(const QComboBox &box)
-{
-    QStringList list;
-    for (int i = 0; i < box.count(); ++i)
-        list.append(box.itemText(i));
-    return list;
-}
-
-// The article titles of a book straight from its TEXT\BB\TITLE.INI, without its icon line (a
-// last line that starts with a digit): for a stage whose library does not load article lists.
-QStringList articleTitles(const DiscPaths &disc, int book)
-{
-    QStringList titles =
-        readDiscTextLines(disc, QStringLiteral("TEXT\\%1\\TITLE.INI").arg(disc::twoDigits(book)));
-    if (!titles.isEmpty() && !titles.last().isEmpty() && titles.last().front().isDigit())
-        titles.removeLast();
-    return titles;
-}
-
 } // namespace
 
-AlbumStatistics::AlbumStatistics(TForm1 &form, const DiscPaths &disc,
-                                 const CatalogueView &catalogue, ArticleListReader readArticleList)
-    : m_form(form), m_disc(disc), m_catalogue(catalogue),
-      m_readArticleList(std::move(readArticleList))
+AlbumStatistics::AlbumStatistics(QWidget &window, const SharedControls &shared,
+                                 const ContentsControls &contentsPage,
+                                 const LibraryControls &libraryPage, const DiscPaths &disc,
+                                 const InfoBase &infoBase, const CatalogueView &catalogue,
+                                 ListSources lists)
+    : m_window(window), m_shared(shared), m_contentsPage(contentsPage), m_libraryPage(libraryPage),
+      m_disc(disc), m_infoBase(infoBase), m_catalogue(catalogue), m_lists(std::move(lists))
 {
-    TForm1 &f = m_form;
-    connect(f.StatisticTheme, &QAction::triggered, this,
-            guard(&f, [this] { StatisticThemeClick(); }));
-    connect(f.StatisticAll, &QAction::triggered, this, guard(&f, [this] { StatisticAllClick(); }));
-    connect(f.StatisticWide, &QAction::triggered, this,
-            guard(&f, [this] { StatisticWideClick(); }));
-    connect(f.N7, &QAction::triggered, this, guard(&f, [this] { StatisticWideClick(); }));
+    connect(m_contentsPage.StatisticTheme, &QAction::triggered, this,
+            guard(&m_window, [this] { StatisticThemeClick(); }));
+    connect(m_contentsPage.StatisticAll, &QAction::triggered, this,
+            guard(&m_window, [this] { StatisticAllClick(); }));
+    connect(m_contentsPage.StatisticWide, &QAction::triggered, this,
+            guard(&m_window, [this] { StatisticWideClick(); }));
+    connect(m_libraryPage.N7, &QAction::triggered, this,
+            guard(&m_window, [this] { StatisticWideClick(); }));
 
     // The menus open at the mouse on their lists; popup() (not exec()) so that another
     // owner of the same menu connecting it too still shows it once.
-    connect(f.ListBox1, &QWidget::customContextMenuRequested, this, [&f](const QPoint &pos) {
-        f.PopupMenu1->popup(f.ListBox1->viewport()->mapToGlobal(pos));
-    });
-    for (QComboBox *list : {f.ComboBoxEx1, f.ComboBoxEx2})
-        connect(list, &QWidget::customContextMenuRequested, this,
-                [&f, list](const QPoint &pos) { f.PopupMenu4->popup(list->mapToGlobal(pos)); });
+    connect(m_contentsPage.ListBox1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) {
+                m_contentsPage.PopupMenu1->popup(
+                    m_contentsPage.ListBox1->viewport()->mapToGlobal(pos));
+            });
+    for (QComboBox *list : {m_libraryPage.ComboBoxEx1, m_libraryPage.ComboBoxEx2})
+        connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint &pos) {
+            m_libraryPage.PopupMenu4->popup(list->mapToGlobal(pos));
+        });
 }
 
 void AlbumStatistics::showTotals(int old, int news, int plans)
 {
-    PanelStatusBar *bar = m_form.StatusBar2;
+    PanelStatusBar *bar = m_shared.StatusBar2;
     bar->setPanelText(1, QString::number(old));
     bar->setPanelText(3, QString::number(news));
     bar->setPanelText(5, QString::number(plans));
@@ -83,7 +69,7 @@ void AlbumStatistics::showTotals(int old, int news, int plans)
 
 void AlbumStatistics::StatisticThemeClick()
 {
-    const int theme = m_form.ComboBox1->currentIndex();
+    const int theme = m_contentsPage.ComboBox1->currentIndex();
     if (theme < 0)
         return;
     HourglassScope hourglass;
@@ -96,7 +82,7 @@ void AlbumStatistics::StatisticAllClick()
 {
     HourglassScope hourglass;
     PhotoCounts sum;
-    const int themes = std::min(m_form.ComboBox1->count(), ReachableItems);
+    const int themes = std::min(m_contentsPage.ComboBox1->count(), ReachableItems);
     for (int i = 0; i < themes; ++i) {
         sum += countTheme(m_disc, i, m_catalogue.rangeStart(), m_catalogue.rangeEnd()).counts;
         // The running sums show the walk's progress.
@@ -107,7 +93,7 @@ void AlbumStatistics::StatisticAllClick()
 
 int AlbumStatistics::render(const ContentsReport &report, int from)
 {
-    QTextEdit *pane = m_form.RichEdit1;
+    QTextEdit *pane = m_libraryPage.RichEdit1;
     QTextCursor cursor(pane->document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
@@ -138,11 +124,10 @@ int AlbumStatistics::render(const ContentsReport &report, int from)
 
 void AlbumStatistics::StatisticWideClick()
 {
-    TForm1 &f = m_form;
     HourglassScope hourglass;
-    showPage(*f.PageControl1, Page::Library);
-    f.RichEdit1->clear();
-    f.RichEdit1->setCurrentCharFormat(QTextCharFormat());
+    showPage(*m_shared.PageControl1, Page::Library);
+    m_libraryPage.RichEdit1->clear();
+    m_libraryPage.RichEdit1->setCurrentCharFormat(QTextCharFormat());
 
     // On a slow disc the document grows visibly: what is written so far is shown after a theme
     // or a book once a moment has passed since the last showing. A fast scan is not slowed down
@@ -156,41 +141,31 @@ void AlbumStatistics::StatisticWideClick()
             return;
         rendered = render(report, rendered);
         QCoreApplication::processEvents();
-        f.RichEdit1->repaint();
+        m_libraryPage.RichEdit1->repaint();
         sinceShown.restart();
     };
 
     report.title();
-    report.albumHeading({f.Memo6->text(), f.Memo7->text(), f.Memo8->text(), f.Memo9->text()});
-    const int themes = std::min(f.ComboBox1->count(), ReachableItems);
+    const InfoBase &ib = m_infoBase;
+    report.albumHeading({ib.totalPhotos(), QString::number(ib.oldCount()),
+                         QString::number(ib.newCount()), QString::number(ib.planCount())});
+    const int themes = std::min(m_contentsPage.ComboBox1->count(), ReachableItems);
     for (int i = 0; i < themes; ++i) {
-        report.theme(f.ComboBox1->itemText(i),
+        report.theme(m_contentsPage.ComboBox1->itemText(i),
                      countTheme(m_disc, i, m_catalogue.rangeStart(), m_catalogue.rangeEnd()));
         show();
     }
 
-    report.libraryHeading(f.Memo12->text());
-    const int books = std::min(f.ComboBoxEx1->count(), ReachableItems);
-    for (int i = 0; i < books; ++i) {
-        if (!m_readArticleList) {
-            report.book(f.ComboBoxEx1->itemText(i), articleTitles(m_disc, i));
-            show();
-            continue;
-        }
-        {
-            // Choosing a book or an article here must not load an article over the document.
-            const QSignalBlocker books(f.ComboBoxEx1);
-            const QSignalBlocker articles(f.ComboBoxEx2);
-            f.ComboBoxEx1->setCurrentIndex(i);
-            m_readArticleList(i);
-        }
-        report.book(f.ComboBoxEx1->itemText(i), items(*f.ComboBoxEx2));
+    report.libraryHeading(ib.documentCount());
+    const QStringList books = m_lists.books ? m_lists.books() : QStringList();
+    for (int i = 0; i < std::min(int(books.size()), ReachableItems); ++i) {
+        report.book(books.at(i), m_lists.articles ? m_lists.articles(i) : QStringList());
         show();
     }
 
-    report.cinema(f.Memo11->text(), items(*f.ComboBox7));
+    report.cinema(ib.filmCount(), m_lists.films ? m_lists.films() : QStringList());
     render(report, rendered);
-    f.RichEdit1->moveCursor(QTextCursor::Start);
+    m_libraryPage.RichEdit1->moveCursor(QTextCursor::Start);
 }
 
 } // namespace kraeved

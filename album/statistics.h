@@ -1,15 +1,21 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
+
+class QWidget;
 
 namespace kraeved {
 
 class CatalogueView;
 class ContentsReport;
 class DiscPaths;
-class TForm1;
+class InfoBase;
+struct SharedControls;
+struct ContentsControls;
+struct LibraryControls;
 
 // The album statistics of the section list's menu: the counts of the current theme or of the
 // whole album in the contents page's status bar, and the extended statistics, the disc's whole
@@ -23,13 +29,19 @@ class TForm1;
 class AlbumStatistics : public QObject {
     Q_OBJECT
 public:
-    // Loads the article list of a book into the library's article list (ComboBoxEx2). Without
-    // one, the titles are read from the book's list file and the library's lists stay as
-    // they are.
-    using ArticleListReader = std::function<void(int book)>;
+    // What the table of contents lists from the other pages, handed over by their owners: the
+    // library's book titles, a book's article titles as the library lists them (read from the
+    // disc; the library's own lists stay as they are), the cinema's film titles.
+    struct ListSources {
+        std::function<QStringList()> books;
+        std::function<QStringList(int book)> articles;
+        std::function<QStringList()> films;
+    };
 
-    AlbumStatistics(TForm1 &form, const DiscPaths &disc, const CatalogueView &catalogue,
-                    ArticleListReader readArticleList);
+    AlbumStatistics(QWidget &window, const SharedControls &shared,
+                    const ContentsControls &contentsPage, const LibraryControls &libraryPage,
+                    const DiscPaths &disc, const InfoBase &infoBase, const CatalogueView &catalogue,
+                    ListSources lists);
 
     // Counts every section of the theme selected in ComboBox1 (its section list read afresh).
     void StatisticThemeClick();
@@ -43,10 +55,14 @@ private:
     // Appends the report's paragraphs from `from` on to the pane; returns the new count.
     int render(const ContentsReport &report, int from);
 
-    TForm1 &m_form;
+    QWidget &m_window;
+    const SharedControls &m_shared;
+    const ContentsControls &m_contentsPage;
+    const LibraryControls &m_libraryPage;
     const DiscPaths &m_disc;
+    const InfoBase &m_infoBase;
     const CatalogueView &m_catalogue;
-    ArticleListReader m_readArticleList;
+    ListSources m_lists;
 };
 
 } // namespace kraeved

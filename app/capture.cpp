@@ -1,13 +1,14 @@
 #include "app/capture.h"
 
+#include "album/albumplace.h"
 #include "app/mainstage.h"
-#include "app/usagenotice.h"
-#include "catalogue/catalogueview.h"
 #include "platform/widgets/messages.h"
 #include "preview/viewer.h"
+#include "ui/pages.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 #include "ui/uitexts.h"
+#include "ui/usagenotice.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -136,14 +137,14 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
     if (target.kind == CaptureTarget::Kind::MainWindow ||
         target.kind == CaptureTarget::Kind::Page) {
         if (target.kind == CaptureTarget::Kind::Page)
-            f.PageControl1->setCurrentIndex(target.page);
+            showPage(*f.PageControl1, Page(target.page));
         QTimer::singleShot(SettleMs, &stage, [&f, path, saved] {
             savePicture(f.grab(), path, saved);
             f.close();
         });
         return;
     }
-    f.PageControl1->setCurrentIndex(1);
+    showPage(*f.PageControl1, Page::Album);
     parts.openViewer();
     QTimer::singleShot(SettleMs, &stage, [&stage, path, saved] {
         savePicture(stage.form2().grab(), path, saved);
@@ -161,7 +162,7 @@ void scheduleScreenshot(MainStage &stage, const CaptureTarget &target, const QSt
     parts.showNotice = [&stage] {
         stage.m_usageNotice->ShowUsageNotice(QStringLiteral("Внимание! Важная информация:"), false);
     };
-    parts.reloadSection = [&stage] { stage.m_catalogue->LoadSection(true, true); };
+    parts.reloadSection = [&stage] { stage.m_place->reloadSection(); };
     parts.openViewer = [&stage] { stage.m_viewer->open(); };
     parts.saved = saved;
     QObject::connect(&stage, &MainStage::loaded, &stage, [&stage, parts, target, path] {

@@ -1,9 +1,9 @@
 #include "app/keyboard.h"
 
-#include "library/findcommands.h"
+#include "app/findcommands.h"
 #include "platform/widgets/messages.h"
+#include "ui/formwidgets.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,7 +29,12 @@ void clickIfEnabled(QAbstractButton *button)
 
 } // namespace
 
-KeyboardDispatch::KeyboardDispatch(TForm1 &form, FindCommands &find) : m_form(form), m_find(find)
+KeyboardDispatch::KeyboardDispatch(QWidget &window, const SharedControls &shared,
+                                   const AlbumControls &albumPage,
+                                   const LibraryControls &libraryPage,
+                                   const AboutControls &aboutPage, FindCommands &find)
+    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_libraryPage(libraryPage),
+      m_aboutPage(aboutPage), m_find(find)
 {
     qApp->installEventFilter(this);
 }
@@ -50,8 +55,7 @@ bool KeyboardDispatch::eventFilter(QObject *watched, QEvent *event)
     if (!watched->isWidgetType())
         return false;
     auto *receiver = static_cast<QWidget *>(watched);
-    TForm1 &f = m_form;
-    if (receiver->window() != &f)
+    if (receiver->window() != &m_window)
         return false;
     // An event a child ignored goes on to its parents: it was acted on already.
     if (event == m_lastEvent && m_lastReceiver && receiver != m_lastReceiver &&
@@ -61,11 +65,12 @@ bool KeyboardDispatch::eventFilter(QObject *watched, QEvent *event)
     bool consumed = false;
     if (type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        QWidget *focus = receiver == &f && f.focusWidget() ? f.focusWidget() : receiver;
-        runGuarded(&f, [&] { FormKeyDown(key, focus); });
+        QWidget *focus =
+            receiver == &m_window && m_window.focusWidget() ? m_window.focusWidget() : receiver;
+        runGuarded(&m_window, [&] { FormKeyDown(key, focus); });
     } else {
         auto *wheel = static_cast<QWheelEvent *>(event);
-        runGuarded(&f, [&] { consumed = handleWheel(receiver, wheel->angleDelta().y()); });
+        runGuarded(&m_window, [&] { consumed = handleWheel(receiver, wheel->angleDelta().y()); });
     }
     // Marked only now: the action itself may have run other events through this filter.
     m_lastEvent = event;
@@ -76,24 +81,24 @@ bool KeyboardDispatch::eventFilter(QObject *watched, QEvent *event)
 
 void KeyboardDispatch::FormKeyDown(int key, QWidget *focus)
 {
-    TForm1 &f = m_form;
-    switch (Page(f.PageControl1->currentIndex())) {
+    switch (Page(m_shared.PageControl1->currentIndex())) {
     case Page::Album: {
         // The text panes keep the navigation keys for their caret.
-        const bool inPane = isInside(f.RichEdit4, focus) || isInside(f.RichEdit6, focus);
+        const bool inPane =
+            isInside(m_albumPage.RichEdit4, focus) || isInside(m_albumPage.RichEdit6, focus);
         if (!inPane) {
             switch (key) {
             case Qt::Key_Home:
-                clickIfEnabled(f.BitBtn3);
+                clickIfEnabled(m_albumPage.BitBtn3);
                 return;
             case Qt::Key_PageUp:
-                clickIfEnabled(f.BitBtn1);
+                clickIfEnabled(m_albumPage.BitBtn1);
                 return;
             case Qt::Key_PageDown:
-                clickIfEnabled(f.BitBtn2);
+                clickIfEnabled(m_albumPage.BitBtn2);
                 return;
             case Qt::Key_End:
-                clickIfEnabled(f.BitBtn4);
+                clickIfEnabled(m_albumPage.BitBtn4);
                 return;
             default:
                 break;
@@ -116,15 +121,15 @@ void KeyboardDispatch::FormKeyDown(int key, QWidget *focus)
 
 RichPane *KeyboardDispatch::wheelPane() const
 {
-    TForm1 &f = m_form;
-    switch (Page(f.PageControl1->currentIndex())) {
+    switch (Page(m_shared.PageControl1->currentIndex())) {
     case Page::Album:
         // A focused description pane scrolls by its own wheel handling.
-        return isInside(f.RichEdit4, f.focusWidget()) ? nullptr : f.RichEdit4;
+        return isInside(m_albumPage.RichEdit4, m_window.focusWidget()) ? nullptr
+                                                                       : m_albumPage.RichEdit4;
     case Page::Library:
-        return f.RichEdit1;
+        return m_libraryPage.RichEdit1;
     case Page::About:
-        return f.RichEdit3;
+        return m_aboutPage.RichEdit3;
     default:
         return nullptr;
     }
@@ -162,7 +167,7 @@ bool KeyboardDispatch::handleWheel(QWidget *receiver, int angleDelta)
     // The wheel belongs to the control with the focus: a main text pane that merely lies under
     // the mouse moves by the handler's line alone, not by its own wheel handling as well.
     RichPane *pane = wheelPane();
-    return pane && isInside(pane, receiver) && !isInside(pane, m_form.focusWidget());
+    return pane && isInside(pane, receiver) && !isInside(pane, m_window.focusWidget());
 }
 
 } // namespace kraeved

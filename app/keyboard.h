@@ -10,7 +10,10 @@ namespace kraeved {
 
 class FindCommands;
 class RichPane;
-class TForm1;
+struct SharedControls;
+struct AlbumControls;
+struct LibraryControls;
+struct AboutControls;
 
 // The main window's key preview and wheel: navigation keys and F3/F4 act by clicking the
 // buttons of the pages; the wheel scrolls the main text pane of a page by one line.
@@ -21,7 +24,9 @@ class KeyboardDispatch : public QObject {
     Q_OBJECT
 public:
     // `find`: the album's and the library's search, which F3 opens and F4 continues.
-    KeyboardDispatch(TForm1 &form, FindCommands &find);
+    KeyboardDispatch(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
+                     const LibraryControls &libraryPage, const AboutControls &aboutPage,
+                     FindCommands &find);
     ~KeyboardDispatch() override;
 
     // The key table of the main window. `focus` is the control the key press is aimed at (the
@@ -40,7 +45,11 @@ private:
     RichPane *wheelPane() const;
     void scrollByWheel(int lines);
 
-    TForm1 &m_form;
+    QWidget &m_window;
+    const SharedControls &m_shared;
+    const AlbumControls &m_albumPage;
+    const LibraryControls &m_libraryPage;
+    const AboutControls &m_aboutPage;
     FindCommands &m_find;
     int m_wheelRemainder = 0;
     // The key press or wheel event acted on last, so that its propagation from a child that

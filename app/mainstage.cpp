@@ -1,20 +1,18 @@
 #include "app/mainstage.h"
 
 #include "album/albumcursor.h"
+#include "album/albumplace.h"
 #include "album/descriptionedit.h"
 #include "album/effects.h"
+#include "album/indexcommand.h"
 #include "album/navigation.h"
 #include "album/photodisplay.h"
 #include "album/statistics.h"
+#include "app/findcommands.h"
 #include "app/keyboard.h"
-#include "app/pageguard.h"
-#include "app/programexit.h"
 #include "app/startup.h"
-#include "app/usagenotice.h"
 #include "catalogue/catalogueview.h"
-#include "catalogue/indexcommand.h"
 #include "frame/framecontroller.h"
-#include "library/findcommands.h"
 #include "library/library.h"
 #include "library/librarysearch.h"
 #include "library/textcommands.h"
@@ -28,12 +26,15 @@
 #include "preview/thumbstrip.h"
 #include "preview/viewer.h"
 #include "settings/settingscontroller.h"
+#include "ui/pageguard.h"
+#include "ui/programexit.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
 #include "ui/tform4.h"
 #include "ui/tform5.h"
 #include "ui/uitexts.h"
+#include "ui/usagenotice.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,40 +72,69 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     m_pageGuard = std::make_unique<PageGuard>(*f.PageControl1);
 
     // The behaviour, each after what it uses.
-    m_effects = std::make_unique<Effects>(f);
-    m_photo =
-        std::make_unique<PhotoDisplay>(f, m_pictureGate, m_disc, *m_cursor, *m_sound, *m_effects);
+    m_effects = std::make_unique<Effects>(f, f.shared(), f.album(), f.settings());
+    m_photo = std::make_unique<PhotoDisplay>(f, f.shared(), f.album(), f.settings(), m_pictureGate,
+                                             m_disc, *m_cursor, *m_sound, *m_effects);
     m_cursor->setPresenter(m_photo.get());
-    m_strip = std::make_unique<ThumbStrip>(f, m_disc, *m_cursor, *m_sound);
-    m_viewer = std::make_unique<Viewer>(*m_form2, f, m_disc, *m_cursor);
-    m_photoExport = std::make_unique<PhotoExport>(f, m_disc, *m_cursor, *m_viewer, *m_usageNotice);
-    m_catalogue = std::make_unique<CatalogueView>(f, m_disc, m_infoBase, *m_cursor);
-    connect(m_catalogue.get(), &CatalogueView::sectionLoaded, m_strip.get(),
-            &ThumbStrip::SectionLoaded);
-    m_indexCommand = std::make_unique<IndexCommand>(f, m_disc, *m_catalogue);
-    m_descriptionEdit =
-        std::make_unique<DescriptionEdit>(f, m_disc, *m_cursor, *m_photo, m_options.maintainer);
-    m_frame = std::make_unique<FrameController>(f, *m_exit, m_workingTime);
+    m_strip = std::make_unique<ThumbStrip>(f, f.shared(), f.contents(), f.settings(), m_disc,
+                                           *m_cursor, *m_sound);
+    m_viewer = std::make_unique<Viewer>(*m_form2, f, f.album(), m_disc, *m_cursor);
+    m_photoExport = std::make_unique<PhotoExport>(f, f.contents(), f.album(), m_disc, *m_cursor,
+                                                  *m_viewer, *m_usageNotice);
+    m_catalogue = std::make_unique<CatalogueView>(f, f.shared(), f.contents(), f.album(), m_disc,
+                                                  m_infoBase, *m_cursor);
+    m_place =
+        std::make_unique<AlbumPlace>(*f.ComboBox1, *f.ListBox1, m_disc, *m_catalogue, *m_cursor);
+    // The strip follows the section the album stands in; after a search's quiet walk the strip
+    // and the photograph's picture catch up.
+    connect(m_place.get(), &AlbumPlace::sectionChanged, m_strip.get(),
+            [this](int, int, AlbumPlace::Load load) {
+                m_strip->SectionLoaded(load == AlbumPlace::Load::Normal);
+            });
+    connect(m_place.get(), &AlbumPlace::caughtUp, m_strip.get(), [this](bool sectionMoved) {
+        if (sectionMoved)
+            m_strip->SectionLoaded(true);
+    });
+    connect(m_place.get(), &AlbumPlace::caughtUp, m_photo.get(), &PhotoDisplay::LoadPictureInFull);
+    m_indexCommand =
+        std::make_unique<IndexCommand>(f, f.contents(), m_disc, *m_place, *m_catalogue);
+    m_descriptionEdit = std::make_unique<DescriptionEdit>(f, f.album(), m_disc, *m_cursor, *m_photo,
+                                                          m_options.maintainer);
+    m_frame = std::make_unique<FrameController>(f, f.shared(), f.contents(), f.cinema(),
+                                                f.settings(), *m_exit, m_workingTime);
     connect(m_frame.get(), &FrameController::gridChanged, m_strip.get(), &ThumbStrip::setGrid);
-    m_library = std::make_unique<Library>(f, m_disc, *m_sound);
+    m_library = std::make_unique<Library>(f, f.library(), f.about(), m_disc, *m_sound);
     m_textCommands =
-        std::make_unique<TextCommands>(f, m_disc, *m_cursor, *m_usageNotice, m_options.maintainer);
-    m_music = std::make_unique<MusicPlayer>(f, m_disc);
-    m_cinema = std::make_unique<Cinema>(f, m_disc, *m_pageGuard);
-    m_statistics = std::make_unique<AlbumStatistics>(f, m_disc, *m_catalogue,
-                                                     AlbumStatistics::ArticleListReader{});
+        std::make_unique<TextCommands>(f, f.shared(), f.album(), f.library(), f.about(), m_disc,
+                                       *m_cursor, *m_usageNotice, m_options.maintainer);
+    m_music = std::make_unique<MusicPlayer>(f, f.shared(), f.album(), f.settings(), m_disc);
+    m_cinema = std::make_unique<Cinema>(f, f.cinema(), m_disc, *m_pageGuard);
+    m_statistics = std::make_unique<AlbumStatistics>(
+        f, f.shared(), f.contents(), f.library(), m_disc, m_infoBase, *m_catalogue,
+        AlbumStatistics::ListSources{[this] { return m_library->bookTitles(); },
+                                     [this](int book) { return m_library->articleTitles(book); },
+                                     [this] { return m_cinema->filmTitles(); }});
     m_settingsController = std::make_unique<SettingsController>(
-        f, m_disc, m_systemDir, *m_exit, m_workingTime,
-        SettingsController::Restore{*m_strip, *m_frame, *m_catalogue, *m_cursor, *m_library});
-    m_navigation = std::make_unique<Navigation>(f, *m_catalogue, *m_cursor, *m_viewer);
-    m_albumSearch = std::make_unique<AlbumSearch>(f, *m_form5, m_disc, *m_cursor, *m_catalogue,
-                                                  *m_photo, m_pictureGate, *m_strip);
-    m_librarySearch = std::make_unique<LibrarySearch>(f, *m_form4, *m_library);
-    m_find = std::make_unique<FindCommands>(f, *m_albumSearch, *m_librarySearch);
-    m_keyboard = std::make_unique<KeyboardDispatch>(f, *m_find);
+        f, f.shared(), f.album(), f.library(), f.cinema(), f.about(), f.settings(), m_disc,
+        m_systemDir, *m_exit, m_workingTime,
+        SettingsController::Restore{*m_strip, *m_frame, *m_place, *m_cursor, *m_library});
+    m_navigation =
+        std::make_unique<Navigation>(f, f.shared(), f.contents(), f.album(), *m_place, *m_cursor);
+    connect(m_navigation.get(), &Navigation::viewerRequested, m_viewer.get(), &Viewer::open);
+    connect(m_viewer.get(), &Viewer::closed, m_navigation.get(), &Navigation::focusPhotograph);
+    m_albumSearch = std::make_unique<AlbumSearch>(f, f.album(), *m_form5, m_disc, *m_place,
+                                                  *m_cursor, *m_catalogue, m_pictureGate);
+    m_librarySearch = std::make_unique<LibrarySearch>(f, f.library(), *m_form4, *m_library);
+    m_find = std::make_unique<FindCommands>(f, f.shared(), f.album(), f.library(), *m_albumSearch,
+                                            *m_librarySearch);
+    m_keyboard = std::make_unique<KeyboardDispatch>(f, f.shared(), f.album(), f.library(),
+                                                    f.about(), *m_find);
 
     StartupSteps steps;
-    steps.startCatalogue = [this] { m_catalogue->StartCatalogue(); };
+    steps.startCatalogue = [this] {
+        m_place->setThemes(m_catalogue->StartCatalogue());
+        m_frame->ShowInfoBaseStatistics(m_infoBase);
+    };
     steps.loadBookList = [this] { m_library->LoadBookList(); };
     steps.loadFilmList = [this] { m_cinema->LoadFilmList(false); };
     steps.loadAboutList = [this] { m_library->LoadAboutList(); };
@@ -122,7 +152,8 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
         if (m_settingsController->isLoaded())
             m_settingsController->SaveSettings();
     };
-    m_startup = std::make_unique<Startup>(f, *m_form3, m_disc, m_infoBase, m_options.maintainer,
+    m_startup = std::make_unique<Startup>(f, f.shared(), f.contents(), f.album(), f.settings(),
+                                          *m_form3, m_disc, m_infoBase, m_options.maintainer,
                                           *m_exit, *m_usageNotice, std::move(steps));
     connect(m_startup.get(), &Startup::loaded, this, &MainStage::loaded);
     connect(m_startup.get(), &Startup::finished, this, &MainStage::finished);
@@ -160,6 +191,7 @@ MainStage::~MainStage()
     m_frame.reset();
     m_descriptionEdit.reset();
     m_indexCommand.reset();
+    m_place.reset();
     m_catalogue.reset();
     m_photoExport.reset();
     m_viewer.reset();

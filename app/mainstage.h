@@ -19,6 +19,7 @@ class TForm4;
 class TForm5;
 
 class AlbumCursor;
+class AlbumPlace;
 class AlbumSearch;
 class AlbumStatistics;
 class CatalogueView;
@@ -113,6 +114,7 @@ private:
     std::unique_ptr<Viewer> m_viewer;
     std::unique_ptr<PhotoExport> m_photoExport;
     std::unique_ptr<CatalogueView> m_catalogue;
+    std::unique_ptr<AlbumPlace> m_place;
     std::unique_ptr<IndexCommand> m_indexCommand;
     std::unique_ptr<DescriptionEdit> m_descriptionEdit;
     std::unique_ptr<FrameController> m_frame;

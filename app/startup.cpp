@@ -1,15 +1,15 @@
 #include "app/startup.h"
 
-#include "app/programexit.h"
-#include "app/usagenotice.h"
 #include "catalogue/disclayout.h"
 #include "catalogue/infobase.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/textfile.h"
 #include "platform/widgets/cursors.h"
 #include "platform/widgets/messages.h"
-#include "ui/tform1.h"
+#include "ui/formwidgets.h"
+#include "ui/programexit.h"
 #include "ui/tform3.h"
+#include "ui/usagenotice.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -18,32 +18,34 @@
 
 namespace kraeved {
 
-Startup::Startup(TForm1 &form, TForm3 &splash, const DiscPaths &disc, InfoBase &infoBase,
-                 bool maintainer, ProgramExit &exit, UsageNotice &usageNotice, StartupSteps steps)
-    : m_form(form), m_splash(splash), m_disc(disc), m_infoBase(infoBase), m_maintainer(maintainer),
-      m_exit(exit), m_usageNotice(usageNotice), m_steps(std::move(steps))
+Startup::Startup(QWidget &window, const SharedControls &shared,
+                 const ContentsControls &contentsPage, const AlbumControls &albumPage,
+                 const SettingsControls &settingsPage, TForm3 &splash, const DiscPaths &disc,
+                 InfoBase &infoBase, bool maintainer, ProgramExit &exit, UsageNotice &usageNotice,
+                 StartupSteps steps)
+    : m_window(window), m_shared(shared), m_contentsPage(contentsPage), m_albumPage(albumPage),
+      m_settingsPage(settingsPage), m_splash(splash), m_disc(disc), m_infoBase(infoBase),
+      m_maintainer(maintainer), m_exit(exit), m_usageNotice(usageNotice), m_steps(std::move(steps))
 {
-    TForm1 &f = m_form;
-    f.installEventFilter(this);
-    connect(f.Timer2, &QTimer::timeout, this, [this] {
-        m_form.Timer2->stop();
+    m_window.installEventFilter(this);
+    connect(m_shared.Timer2, &QTimer::timeout, this, [this] {
+        m_shared.Timer2->stop();
         RunLoadingSequence();
     });
 }
 
 void Startup::FormCreate()
 {
-    TForm1 &f = m_form;
-    const QScreen *screen = f.screen();
+    const QScreen *screen = m_window.screen();
     if (screen) {
-        f.StatusBar4->setPanelText(3, QString::number(screen->size().width()));
-        f.StatusBar4->setPanelText(4, QString::number(screen->size().height()));
-        f.StatusBar4->setPanelText(6, QString::number(qRound(screen->logicalDotsPerInch())));
+        m_shared.StatusBar4->setPanelText(3, QString::number(screen->size().width()));
+        m_shared.StatusBar4->setPanelText(4, QString::number(screen->size().height()));
+        m_shared.StatusBar4->setPanelText(6, QString::number(qRound(screen->logicalDotsPerInch())));
     }
-    f.StatusBar4->setToolTip(QCoreApplication::applicationFilePath());
+    m_shared.StatusBar4->setToolTip(QCoreApplication::applicationFilePath());
     registerScreenCursors();
-    f.Image1->setCursor(screenCursor(ScreenCursor::MagnifierPlus));
-    f.Timer2->start();
+    m_albumPage.Image1->setCursor(screenCursor(ScreenCursor::MagnifierPlus));
+    m_shared.Timer2->start();
 }
 
 void Startup::setProgress(int value)
@@ -54,35 +56,34 @@ void Startup::setProgress(int value)
 
 bool Startup::LoadInfoBase()
 {
-    TForm1 &f = m_form;
     const auto path = m_disc.find(disc::infoBaseFile());
     if (!path) {
-        showMessage(&f, QMessageBox::Critical, QStringLiteral("Работа программы невозможна:"),
+        showMessage(&m_window, QMessageBox::Critical,
+                    QStringLiteral("Работа программы невозможна:"),
                     QStringLiteral("Отсутствует необходимый файл конфигурации "
                                    "\"INI\\KRAEVED.INF\""));
         m_exit.request();
         return false;
     }
     m_infoBase.setLines(readTextLines(*path));
-    f.Memo5->setPlainText(m_infoBase.lines().join(u'\n'));
+    m_shared.Memo5->setPlainText(m_infoBase.lines().join(u'\n'));
     if (m_maintainer) {
-        f.RichEdit4->setReadOnly(false);
-        f.RichEdit6->setReadOnly(false);
-        f.BitBtn7->setEnabled(true);
-        f.Indeks->setEnabled(true);
-        f.Editor->setEnabled(true);
-        f.Attributes->setEnabled(true);
+        m_albumPage.RichEdit4->setReadOnly(false);
+        m_albumPage.RichEdit6->setReadOnly(false);
+        m_albumPage.BitBtn7->setEnabled(true);
+        m_contentsPage.Indeks->setEnabled(true);
+        m_shared.Editor->setEnabled(true);
+        m_shared.Attributes->setEnabled(true);
     }
     return true;
 }
 
 void Startup::RunLoadingSequence()
 {
-    TForm1 &f = m_form;
     TForm3 &splash = m_splash;
     // A failing step ends the sequence there: its error is shown and the splash stays.
     bool completed = false;
-    runGuarded(&f, [&] {
+    runGuarded(&m_window, [&] {
         QCoreApplication::processEvents();
         if (!LoadInfoBase())
             return;
@@ -112,12 +113,11 @@ void Startup::RunLoadingSequence()
 
 void Startup::finishLoading()
 {
-    TForm1 &f = m_form;
     m_splash.hide();
     Q_EMIT loaded();
-    runGuarded(&f, [this] {
+    runGuarded(&m_window, [this] {
         bool ok = false;
-        const int runs = m_form.Memo2->text().section(u'\n', 0, 0).toInt(&ok);
+        const int runs = m_settingsPage.Memo2->text().section(u'\n', 0, 0).toInt(&ok);
         if (ok && UsageNotice::isNoticeRun(runs))
             m_usageNotice.ShowUsageNotice(QStringLiteral("Внимание! Важная информация:"), false);
     });
@@ -135,9 +135,9 @@ void Startup::FormClose()
 
 bool Startup::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &m_form && event->type() == QEvent::Close) {
+    if (watched == &m_window && event->type() == QEvent::Close) {
         if (!m_exit.isRequested())
-            runGuarded(&m_form, [this] { FormClose(); });
+            runGuarded(&m_window, [this] { FormClose(); });
         m_splash.hide();
         Q_EMIT finished();
     }

@@ -5,12 +5,17 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace kraeved {
 
 class DiscPaths;
 class InfoBase;
 class ProgramExit;
-class TForm1;
+struct SharedControls;
+struct ContentsControls;
+struct AlbumControls;
+struct SettingsControls;
 class TForm3;
 class UsageNotice;
 
@@ -36,8 +41,10 @@ class Startup : public QObject {
 public:
     // `splash` shows the progress; `maintainer` unlocks the maintainer's controls once the
     // information base is read into `infoBase`.
-    Startup(TForm1 &form, TForm3 &splash, const DiscPaths &disc, InfoBase &infoBase,
-            bool maintainer, ProgramExit &exit, UsageNotice &usageNotice, StartupSteps steps);
+    Startup(QWidget &window, const SharedControls &shared, const ContentsControls &contentsPage,
+            const AlbumControls &albumPage, const SettingsControls &settingsPage, TForm3 &splash,
+            const DiscPaths &disc, InfoBase &infoBase, bool maintainer, ProgramExit &exit,
+            UsageNotice &usageNotice, StartupSteps steps);
 
     void FormCreate();
     void RunLoadingSequence();
@@ -58,7 +65,11 @@ private:
     void finishLoading();
     void setProgress(int value);
 
-    TForm1 &m_form;
+    QWidget &m_window;
+    const SharedControls &m_shared;
+    const ContentsControls &m_contentsPage;
+    const AlbumControls &m_albumPage;
+    const SettingsControls &m_settingsPage;
     TForm3 &m_splash;
     const DiscPaths &m_disc;
     InfoBase &m_infoBase;

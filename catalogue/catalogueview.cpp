@@ -2,92 +2,55 @@
 
 #include "album/albumcursor.h"
 #include "catalogue/disclayout.h"
-#include "frame/contentchart.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/textfile.h"
 #include "platform/widgets/messages.h"
+#include "ui/formwidgets.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
-#include "ui/uitexts.h"
-
-#include <QColor>
-#include <QPieSlice>
 
 namespace kraeved {
 
-CatalogueView::CatalogueView(TForm1 &form, const DiscPaths &disc, const InfoBase &infoBase,
-                             AlbumCursor &cursor)
-    : m_form(form), m_disc(disc), m_infoBase(infoBase), m_cursor(cursor)
+CatalogueView::CatalogueView(QWidget &window, const SharedControls &shared,
+                             const ContentsControls &contentsPage, const AlbumControls &albumPage,
+                             const DiscPaths &disc, const InfoBase &infoBase, AlbumCursor &cursor)
+    : m_window(window), m_shared(shared), m_contentsPage(contentsPage), m_albumPage(albumPage),
+      m_disc(disc), m_infoBase(infoBase), m_cursor(cursor)
 {
 }
 
-QString CatalogueView::sectionFolder() const
+QStringList CatalogueView::StartCatalogue()
 {
-    const TForm1 &f = m_form;
-    return photoname::sectionFolder(f.ComboBox1->currentIndex(), f.ListBox1->currentRow());
-}
-
-void CatalogueView::StartCatalogue()
-{
-    TForm1 &f = m_form;
     const InfoBase &ib = m_infoBase;
 
-    f.Indeks->setText(QStringLiteral("Индексировать: ") + ib.line(3) + u'-' + ib.line(5));
+    m_contentsPage.Indeks->setText(QStringLiteral("Индексировать: ") + ib.line(3) + u'-' +
+                                   ib.line(5));
     m_rangeStart = ib.rangeStart();
     m_rangeEnd = ib.rangeEnd();
 
-    const int oldCount = ib.oldCount();
-    const int newCount = ib.newCount();
-    const int planCount = ib.planCount();
-
-    f.Memo10->setText(ib.updateDate());
-    f.Memo6->setText(ib.totalPhotos());
-    f.Memo7->setText(QString::number(oldCount));
-    f.Memo8->setText(QString::number(newCount));
-    f.Memo9->setText(QString::number(planCount));
-    f.Memo12->setText(ib.documentCount());
-    f.Memo11->setText(ib.filmCount());
-    ContentChart::fill(*f.Series1, oldCount, newCount, planCount);
-    f.Memo13->setText(QString::fromUtf8(uitexts::ReleaseDate));
-
     const QStringList themes = readDiscTextLines(m_disc, disc::themeListFile());
-    f.ComboBox1->blockSignals(true);
-    f.ComboBox1->clear();
-    f.ComboBox1->addItems(themes);
-    f.ComboBox1->setCurrentIndex(themes.isEmpty() ? -1 : 0);
-    f.ComboBox1->blockSignals(false);
-    f.GroupBox5->setTitle(QStringLiteral(" Выберите тему (%1 вариантов): ").arg(themes.size()));
+    m_contentsPage.GroupBox5->setTitle(
+        QStringLiteral(" Выберите тему (%1 вариантов): ").arg(themes.size()));
+    return themes;
 }
 
-void CatalogueView::LoadTheme(bool normal, bool showFirstPhoto)
+void CatalogueView::ShowThemeTitle(const QString &title)
 {
-    TForm1 &f = m_form;
-    const int theme = f.ComboBox1->currentIndex();
-    f.PageControl1->setTabText(pageIndex(Page::Album),
-                               QStringLiteral("Фотоальбом: ") + f.ComboBox1->currentText());
-    const QString listFile = disc::twoDigits(theme) + QStringLiteral("\\RAZDEL.INI");
-    const QStringList sections = readDiscTextLines(m_disc, listFile);
-    f.ListBox1->blockSignals(true);
-    f.ListBox1->clear();
-    f.ListBox1->addItems(sections);
-    f.ListBox1->setCurrentRow(sections.isEmpty() ? -1 : 0);
-    f.ListBox1->blockSignals(false);
-    LoadSection(normal, showFirstPhoto);
+    m_shared.PageControl1->setTabText(pageIndex(Page::Album),
+                                      QStringLiteral("Фотоальбом: ") + title);
 }
 
-void CatalogueView::LoadSection(bool normal, bool showFirstPhoto)
+void CatalogueView::LoadSection(const SectionRef &place, bool normal, bool showFirstPhoto)
 {
-    TForm1 &f = m_form;
-    const int theme = f.ComboBox1->currentIndex();
-    const int section = f.ListBox1->currentRow();
+    const int theme = place.theme;
+    const int section = place.section;
     {
         HourglassScope hourglass;
-        const QString folder = sectionFolder();
+        const QString folder = photoname::sectionFolder(theme, section);
         if (normal)
-            ShowSectionPicture(folder);
+            ShowSectionPicture(folder, place.title);
         else
-            f.Image2->hide();
-        PanelStatusBar *bar = f.StatusBar2;
+            m_contentsPage.Image2->hide();
+        PanelStatusBar *bar = m_shared.StatusBar2;
         bar->setPanelText(1, QStringLiteral("0"));
         bar->setPanelText(3, QStringLiteral("0"));
         bar->setPanelText(5, QStringLiteral("0"));
@@ -124,38 +87,36 @@ void CatalogueView::LoadSection(bool normal, bool showFirstPhoto)
         bar->setPanelText(1, QString::number(m_cursor.photoCount()));
         bar->repaint();
 
-        f.RichEdit5->clear();
-        f.RichEdit5->setPlainText(section >= 0 ? f.ListBox1->item(section)->text() : QString());
-        f.GroupBox2->setTitle(
+        m_albumPage.RichEdit5->clear();
+        m_albumPage.RichEdit5->setPlainText(place.title);
+        m_albumPage.GroupBox2->setTitle(
             QStringLiteral(" Тема %1, раздел %2: ").arg(theme + 1).arg(section + 1));
-        f.Button1->setText(QStringLiteral("<- Раздел %1").arg(section));
-        f.Button1->setEnabled(section > 0);
-        f.Button2->setText(QStringLiteral("Раздел %1 ->").arg(section + 2));
-        f.Button2->setEnabled(section < f.ListBox1->count() - 1);
+        m_albumPage.Button1->setText(QStringLiteral("<- Раздел %1").arg(section));
+        m_albumPage.Button1->setEnabled(section > 0);
+        m_albumPage.Button2->setText(QStringLiteral("Раздел %1 ->").arg(section + 2));
+        m_albumPage.Button2->setEnabled(section < place.sectionCount - 1);
     }
-    Q_EMIT sectionLoaded(normal);
 }
 
-int CatalogueView::ShowSectionPicture(const QString &folder)
+int CatalogueView::ShowSectionPicture(const QString &folder, const QString &title)
 {
-    TForm1 &f = m_form;
     const DiscPaths &disc = m_disc;
-    f.Image2->show();
+    m_contentsPage.Image2->show();
     int result = 1;
-    auto path = disc.find(folder + QStringLiteral("RAZDEL.JPG"));
+    auto path = disc.find(folder + disc::sectionPictureName());
     if (path) {
-        f.Image2->setToolTip(f.ListBox1->currentItem() ? f.ListBox1->currentItem()->text()
-                                                       : QString());
+        m_contentsPage.Image2->setToolTip(title);
     } else {
         path = disc.find(disc::defaultSectionPicture());
-        f.Image2->setToolTip(QStringLiteral("Нет картинки для выбранного раздела"));
+        m_contentsPage.Image2->setToolTip(QStringLiteral("Нет картинки для выбранного раздела"));
         result = -1;
     }
-    f.Image2->clear();
+    m_contentsPage.Image2->clear();
     // A damaged picture is reported, but the section still loads.
     if (path)
-        runGuarded(&f, [&] { f.Image2->loadFile(*path, f.Image2->size()); });
-    f.Image2->repaint();
+        runGuarded(&m_window,
+                   [&] { m_contentsPage.Image2->loadFile(*path, m_contentsPage.Image2->size()); });
+    m_contentsPage.Image2->repaint();
     return result;
 }
 

@@ -4,35 +4,47 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+class QWidget;
 
 namespace kraeved {
 
 class AlbumCursor;
-class DiscPaths;
-class TForm1;
 
-// The album catalogue on the windows: the catalogue step of start-up, theme and section
-// loading with the section picture, the contents page's status bar and the album page's
+// A section of the album as the album's place hands it to the catalogue: its theme and index,
+// its title and the number of sections of its theme.
+struct SectionRef {
+    int theme = -1;
+    int section = -1;
+    QString title;
+    int sectionCount = 0;
+};
+class DiscPaths;
+struct SharedControls;
+struct ContentsControls;
+struct AlbumControls;
+
+// The album catalogue on the windows: the catalogue step of start-up, section loading with the
+// section picture, the contents page's status bar and the album page's
 // section header. A loaded section's list goes to the album cursor.
 class CatalogueView : public QObject {
     Q_OBJECT
 public:
-    CatalogueView(TForm1 &form, const DiscPaths &disc, const InfoBase &infoBase,
-                  AlbumCursor &cursor);
+    CatalogueView(QWidget &window, const SharedControls &shared,
+                  const ContentsControls &contentsPage, const AlbumControls &albumPage,
+                  const DiscPaths &disc, const InfoBase &infoBase, AlbumCursor &cursor);
 
     // The photo number range, the index command's caption, the information-base statistics and
-    // chart, and the theme list.
-    void StartCatalogue();
-    // Loads the section list of the selected theme, selects its first section and loads it.
-    void LoadTheme(bool normal, bool showFirstPhoto);
-    // Builds the photo list of the selected section. The normal form shows the section picture
-    // and refreshes the thumbnail strip; the quiet form hides the picture and leaves the strip.
-    void LoadSection(bool normal, bool showFirstPhoto);
+    // chart; returns the theme list of the disc (the album's place takes it).
+    QStringList StartCatalogue();
+    // The album page's tab shows the theme's title.
+    void ShowThemeTitle(const QString &title);
+    // Builds the photo list of `section`. The normal form shows the section picture; the quiet
+    // form hides it. The album's place runs it for every section it loads.
+    void LoadSection(const SectionRef &section, bool normal, bool showFirstPhoto);
     // 1 when the section has its own picture, -1 when the disc's default is shown.
-    int ShowSectionPicture(const QString &folder);
-
-    // TT\SS\ of the selected theme and section.
-    QString sectionFolder() const;
+    int ShowSectionPicture(const QString &folder, const QString &title);
 
     // The photo number range of the information base (the scan of a section without index).
     int rangeStart() const { return m_rangeStart; }
@@ -41,12 +53,11 @@ public:
     int newCount() const { return m_newCount; }
     int planCount() const { return m_planCount; }
 
-Q_SIGNALS:
-    // A section was loaded (in its normal or quiet form) and its header written.
-    void sectionLoaded(bool normal);
-
 private:
-    TForm1 &m_form;
+    QWidget &m_window;
+    const SharedControls &m_shared;
+    const ContentsControls &m_contentsPage;
+    const AlbumControls &m_albumPage;
     const DiscPaths &m_disc;
     const InfoBase &m_infoBase;
     AlbumCursor &m_cursor;

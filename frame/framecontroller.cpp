@@ -1,11 +1,12 @@
 #include "frame/framecontroller.h"
 
-#include "app/programexit.h"
+#include "catalogue/infobase.h"
 #include "frame/arrangement.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/opener.h"
+#include "ui/formwidgets.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
+#include "ui/programexit.h"
 #include "ui/uitexts.h"
 
 #include <QEvent>
@@ -14,34 +15,40 @@
 
 namespace kraeved {
 
-FrameController::FrameController(TForm1 &form, ProgramExit &exit, WorkingTime &workingTime)
-    : m_form(form), m_exit(exit), m_workingTime(workingTime),
-      m_contentChart(*form.Chart1, *form.Series1)
+FrameController::FrameController(QWidget &window, const SharedControls &shared,
+                                 const ContentsControls &contentsPage,
+                                 const CinemaControls &cinemaPage,
+                                 const SettingsControls &settingsPage, ProgramExit &exit,
+                                 WorkingTime &workingTime)
+    : m_window(window), m_shared(shared), m_contentsPage(contentsPage), m_cinemaPage(cinemaPage),
+      m_settingsPage(settingsPage), m_exit(exit), m_workingTime(workingTime),
+      m_contentChart(*m_settingsPage.Chart1, *m_settingsPage.Series1)
 {
-    TForm1 &f = m_form;
-    f.installEventFilter(this);
+    m_window.installEventFilter(this);
 
-    connect(f.CheckBox8, &QCheckBox::toggled, this,
-            [&f](bool on) { f.ComboBox8->setEnabled(on); });
-    connect(f.CheckBox3, &QCheckBox::toggled, this,
-            [&f](bool on) { f.ComboBox5->setEnabled(on); });
-    connect(f.Timer7, &QTimer::timeout, this, [this] { WorkingTimeTick(); });
-    connect(f.Timer6, &QTimer::timeout, this, [this] { AlternateCredits(); });
-    for (QWidget *link : {static_cast<QWidget *>(f.Label30), static_cast<QWidget *>(f.Label11),
-                          static_cast<QWidget *>(f.Panel4), static_cast<QWidget *>(f.Label7),
-                          static_cast<QWidget *>(f.Label8), static_cast<QWidget *>(f.Label9),
-                          static_cast<QWidget *>(f.Label5)})
+    connect(m_settingsPage.CheckBox8, &QCheckBox::toggled, this,
+            [this](bool on) { m_settingsPage.ComboBox8->setEnabled(on); });
+    connect(m_settingsPage.CheckBox3, &QCheckBox::toggled, this,
+            [this](bool on) { m_settingsPage.ComboBox5->setEnabled(on); });
+    connect(m_shared.Timer7, &QTimer::timeout, this, [this] { WorkingTimeTick(); });
+    connect(m_shared.Timer6, &QTimer::timeout, this, [this] { AlternateCredits(); });
+    for (QWidget *link : {static_cast<QWidget *>(m_settingsPage.Label30),
+                          static_cast<QWidget *>(m_settingsPage.Label11),
+                          static_cast<QWidget *>(m_settingsPage.Panel4),
+                          static_cast<QWidget *>(m_settingsPage.Label7),
+                          static_cast<QWidget *>(m_settingsPage.Label8),
+                          static_cast<QWidget *>(m_settingsPage.Label9),
+                          static_cast<QWidget *>(m_contentsPage.Label5)})
         link->installEventFilter(this);
 }
 
 bool FrameController::eventFilter(QObject *watched, QEvent *event)
 {
-    TForm1 &f = m_form;
-    if (watched == &f && event->type() == QEvent::Resize) {
-        runGuarded(&f, [this] { ArrangeMainWindow(); });
-    } else if (event->type() == QEvent::MouseButtonPress && watched != &f) {
+    if (watched == &m_window && event->type() == QEvent::Resize) {
+        runGuarded(&m_window, [this] { ArrangeMainWindow(); });
+    } else if (event->type() == QEvent::MouseButtonPress && watched != &m_window) {
         // Any mouse button on a link opens it.
-        if (watched == f.Label30)
+        if (watched == m_settingsPage.Label30)
             openWebLink(QString::fromUtf8(uitexts::WebSite));
         else
             openMail(QString::fromUtf8(uitexts::AuthorEmail),
@@ -53,17 +60,17 @@ bool FrameController::eventFilter(QObject *watched, QEvent *event)
 
 void FrameController::ArrangeMainWindow()
 {
-    TForm1 &f = m_form;
-    const QScreen *screen = f.screen();
+    const QScreen *screen = m_window.screen();
     ArrangementInputs in;
     in.screen = screen ? screen->size() : QSize(800, 600);
-    in.client = f.size();
-    in.panel6Width = f.Panel6->width();
-    in.panel8Size = f.Panel8->size();
+    in.client = m_window.size();
+    in.panel6Width = m_cinemaPage.Panel6->width();
+    in.panel8Size = m_settingsPage.Panel8->size();
     const Arrangement a = arrangeMainWindow(in);
     if (a.refused && !m_refusalShown) {
         m_refusalShown = true;
-        showMessage(&f, QMessageBox::Critical, QStringLiteral("Работа программы невозможна:"),
+        showMessage(&m_window, QMessageBox::Critical,
+                    QStringLiteral("Работа программы невозможна:"),
                     QStringLiteral("Разрешение экрана должно быть не менее 800 на 600 "
                                    "точек!\n  \nУстановите соответствующий размер области "
                                    "экрана."));
@@ -72,7 +79,7 @@ void FrameController::ArrangeMainWindow()
     if (a.keepDesign)
         return;
     for (const Placement &p : a.placements) {
-        QWidget *w = f.findChild<QWidget *>(p.control);
+        QWidget *w = m_window.findChild<QWidget *>(p.control);
         if (!w)
             continue;
         const QRect g = w->geometry();
@@ -90,31 +97,46 @@ QString FrameController::workingTimeText(qint64 seconds)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+void FrameController::ShowInfoBaseStatistics(const InfoBase &ib)
+{
+    const int oldCount = ib.oldCount();
+    const int newCount = ib.newCount();
+    const int planCount = ib.planCount();
+    m_settingsPage.Memo10->setText(ib.updateDate());
+    m_settingsPage.Memo6->setText(ib.totalPhotos());
+    m_settingsPage.Memo7->setText(QString::number(oldCount));
+    m_settingsPage.Memo8->setText(QString::number(newCount));
+    m_settingsPage.Memo9->setText(QString::number(planCount));
+    m_settingsPage.Memo12->setText(ib.documentCount());
+    m_settingsPage.Memo11->setText(ib.filmCount());
+    ContentChart::fill(*m_settingsPage.Series1, oldCount, newCount, planCount);
+    m_settingsPage.Memo13->setText(QString::fromUtf8(uitexts::ReleaseDate));
+}
+
 void FrameController::WorkingTimeTick()
 {
     ++m_workingTime.seconds;
-    m_form.Memo1->setText(workingTimeText(m_workingTime.seconds));
+    m_settingsPage.Memo1->setText(workingTimeText(m_workingTime.seconds));
 }
 
 void FrameController::AlternateCredits()
 {
-    TForm1 &f = m_form;
-    if (!isPageInFront(*f.PageControl1, Page::Settings))
+    if (!isPageInFront(*m_shared.PageControl1, Page::Settings))
         return;
     m_creditsRussian = !m_creditsRussian;
     const int dir = m_creditsRussian ? 1 : -1;
-    f.Label7->move(f.Label7->x() + 8 * dir, f.Label7->y());
-    f.Label9->move(f.Label9->x() - 15 * dir, f.Label9->y());
+    m_settingsPage.Label7->move(m_settingsPage.Label7->x() + 8 * dir, m_settingsPage.Label7->y());
+    m_settingsPage.Label9->move(m_settingsPage.Label9->x() - 15 * dir, m_settingsPage.Label9->y());
     if (m_creditsRussian) {
-        f.Label7->setText(QString::fromUtf8(uitexts::CreditsHeadingRu));
-        f.Label8->setText(QString::fromUtf8(uitexts::AuthorName));
-        f.Label9->setText(QString::fromUtf8(uitexts::CreditsRightsRu));
+        m_settingsPage.Label7->setText(QString::fromUtf8(uitexts::CreditsHeadingRu));
+        m_settingsPage.Label8->setText(QString::fromUtf8(uitexts::AuthorName));
+        m_settingsPage.Label9->setText(QString::fromUtf8(uitexts::CreditsRightsRu));
     } else {
-        f.Label7->setText(QString::fromUtf8(uitexts::CreditsHeadingEn));
-        f.Label8->setText(QString::fromUtf8(uitexts::MakerName));
-        f.Label9->setText(QString::fromUtf8(uitexts::CreditsRightsEn));
+        m_settingsPage.Label7->setText(QString::fromUtf8(uitexts::CreditsHeadingEn));
+        m_settingsPage.Label8->setText(QString::fromUtf8(uitexts::MakerName));
+        m_settingsPage.Label9->setText(QString::fromUtf8(uitexts::CreditsRightsEn));
     }
-    for (QLabel *l : {f.Label7, f.Label8, f.Label9})
+    for (QLabel *l : {m_settingsPage.Label7, m_settingsPage.Label8, m_settingsPage.Label9})
         l->adjustSize();
 }
 

@@ -6,17 +6,27 @@
 
 #include <QObject>
 
+class QWidget;
+
 namespace kraeved {
 
+class InfoBase;
+
 class ProgramExit;
-class TForm1;
+struct SharedControls;
+struct ContentsControls;
+struct CinemaControls;
+struct SettingsControls;
 
 // The main window's frame: the placement of the controls for the window size, and the
 // settings page's reactions (options that act at once, working time, credits, links).
 class FrameController : public QObject {
     Q_OBJECT
 public:
-    FrameController(TForm1 &form, ProgramExit &exit, WorkingTime &workingTime);
+    FrameController(QWidget &window, const SharedControls &shared,
+                    const ContentsControls &contentsPage, const CinemaControls &cinemaPage,
+                    const SettingsControls &settingsPage, ProgramExit &exit,
+                    WorkingTime &workingTime);
 
     // Places the controls of all pages for the current client size; refuses small screens.
     void ArrangeMainWindow();
@@ -30,6 +40,8 @@ public:
     ContentChart &contentChart() { return m_contentChart; }
 
     static QString workingTimeText(qint64 seconds);
+    // The settings page's statistics of the information base, its chart and the release date.
+    void ShowInfoBaseStatistics(const InfoBase &infoBase);
 
 Q_SIGNALS:
     // The window was rearranged: the thumbnail cells of the contents page moved.
@@ -39,7 +51,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TForm1 &m_form;
+    QWidget &m_window;
+    const SharedControls &m_shared;
+    const ContentsControls &m_contentsPage;
+    const CinemaControls &m_cinemaPage;
+    const SettingsControls &m_settingsPage;
     ProgramExit &m_exit;
     WorkingTime &m_workingTime;
     ContentChart m_contentChart;

@@ -6,8 +6,8 @@
 #include "platform/files/discpaths.h"
 #include "platform/files/textfile.h"
 #include "platform/widgets/messages.h"
+#include "ui/formwidgets.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -15,18 +15,23 @@
 
 namespace kraeved {
 
-Library::Library(TForm1 &form, const DiscPaths &disc, SoundService &sound)
-    : m_form(form), m_disc(disc), m_sound(sound)
+Library::Library(QWidget &window, const LibraryControls &libraryPage,
+                 const AboutControls &aboutPage, const DiscPaths &disc, SoundService &sound)
+    : m_window(window), m_libraryPage(libraryPage), m_aboutPage(aboutPage), m_disc(disc),
+      m_sound(sound)
 {
-    TForm1 &f = form;
     // Only the user's choice in a list loads something; the program's own selections do not.
-    connect(f.ComboBoxEx1, &QComboBox::activated, this, guard(&f, [this] { SelectBook(true); }));
-    connect(f.ComboBoxEx2, &QComboBox::activated, this, guard(&f, [this] { LoadArticle(true); }));
-    connect(f.ComboBox4, &QComboBox::activated, this, guard(&f, [this] { ShowAboutEntry(true); }));
-    for (QComboBox *list : {f.ComboBoxEx1, f.ComboBoxEx2})
+    connect(m_libraryPage.ComboBoxEx1, &QComboBox::activated, this,
+            guard(&m_window, [this] { SelectBook(true); }));
+    connect(m_libraryPage.ComboBoxEx2, &QComboBox::activated, this,
+            guard(&m_window, [this] { LoadArticle(true); }));
+    connect(m_aboutPage.ComboBox4, &QComboBox::activated, this,
+            guard(&m_window, [this] { ShowAboutEntry(true); }));
+    for (QComboBox *list : {m_libraryPage.ComboBoxEx1, m_libraryPage.ComboBoxEx2})
         connect(list, &QWidget::customContextMenuRequested, this,
-                [&f] { f.PopupMenu4->popup(QCursor::pos()); });
-    connect(f.LibStat, &QAction::triggered, this, guard(&f, [this] { ShowLibraryStatistics(); }));
+                [this] { m_libraryPage.PopupMenu4->popup(QCursor::pos()); });
+    connect(m_libraryPage.LibStat, &QAction::triggered, this,
+            guard(&m_window, [this] { ShowLibraryStatistics(); }));
 }
 
 void Library::fill(QComboBox &list, const IconList &items)
@@ -46,127 +51,133 @@ void Library::fill(QComboBox &list, const IconList &items)
 
 void Library::LoadBookList()
 {
-    TForm1 &f = m_form;
-    fill(*f.ComboBoxEx1, applyIconLine(readDiscTextLines(m_disc, disc::bookListFile())));
+    fill(*m_libraryPage.ComboBoxEx1,
+         applyIconLine(readDiscTextLines(m_disc, disc::bookListFile())));
     {
-        const QSignalBlocker block(f.ComboBoxEx1);
-        f.ComboBoxEx1->setCurrentIndex(0);
+        const QSignalBlocker block(m_libraryPage.ComboBoxEx1);
+        m_libraryPage.ComboBoxEx1->setCurrentIndex(0);
     }
-    f.GroupBox6->setTitle(
-        QStringLiteral(" Выберите книгу (всего %1 книг): ").arg(f.ComboBoxEx1->count()));
+    m_libraryPage.GroupBox6->setTitle(QStringLiteral(" Выберите книгу (всего %1 книг): ")
+                                          .arg(m_libraryPage.ComboBoxEx1->count()));
 }
 
 void Library::fillArticleList()
 {
-    TForm1 &f = m_form;
-    const int book = f.ComboBoxEx1->currentIndex();
-    fill(*f.ComboBoxEx2, applyIconLine(readDiscTextLines(m_disc, library::articleListFile(book))));
-    f.GroupBox7->setTitle(
-        QStringLiteral(" Содержание данной книги (всего %1 статей): ").arg(f.ComboBoxEx2->count()));
+    const int book = m_libraryPage.ComboBoxEx1->currentIndex();
+    fill(*m_libraryPage.ComboBoxEx2,
+         applyIconLine(readDiscTextLines(m_disc, library::articleListFile(book))));
+    m_libraryPage.GroupBox7->setTitle(QStringLiteral(" Содержание данной книги (всего %1 статей): ")
+                                          .arg(m_libraryPage.ComboBoxEx2->count()));
 }
 
 void Library::SelectBook(bool focus)
 {
-    TForm1 &f = m_form;
-    if (f.ComboBoxEx1->currentIndex() < 0)
+    if (m_libraryPage.ComboBoxEx1->currentIndex() < 0)
         return; // an empty book list: nothing to read
     fillArticleList();
     {
-        const QSignalBlocker block(f.ComboBoxEx2);
-        f.ComboBoxEx2->setCurrentIndex(0);
+        const QSignalBlocker block(m_libraryPage.ComboBoxEx2);
+        m_libraryPage.ComboBoxEx2->setCurrentIndex(0);
     }
     LoadArticle(focus);
 }
 
 int Library::LoadArticle(bool focus)
 {
-    TForm1 &f = m_form;
     const HourglassScope hourglass;
     QCoreApplication::processEvents();
-    f.RichEdit1->clear();
-    const QString path = library::articleFile(qMax(0, f.ComboBoxEx1->currentIndex()),
-                                              qMax(0, f.ComboBoxEx2->currentIndex()));
-    f.ComboBoxEx2->setToolTip(path);
+    m_libraryPage.RichEdit1->clear();
+    const QString path = library::articleFile(qMax(0, m_libraryPage.ComboBoxEx1->currentIndex()),
+                                              qMax(0, m_libraryPage.ComboBoxEx2->currentIndex()));
+    m_libraryPage.ComboBoxEx2->setToolTip(path);
     const std::optional<QString> file = m_disc.find(path);
     if (!file || !m_disc.isFile(path)) {
-        f.RichEdit1->setPlainText(path);
+        m_libraryPage.RichEdit1->setPlainText(path);
         return -1;
     }
     // Loading leaves the caret at the start: the library search continues from there.
-    f.RichEdit1->loadFile(*file);
+    m_libraryPage.RichEdit1->loadFile(*file);
     if (focus)
-        f.RichEdit1->setFocus();
+        m_libraryPage.RichEdit1->setFocus();
     m_sound.playEventSound(disc::listSound(), Page::Library);
     QCoreApplication::processEvents();
     return 1;
 }
 
+QStringList Library::bookTitles() const
+{
+    QStringList titles;
+    for (int i = 0; i < m_libraryPage.ComboBoxEx1->count(); ++i)
+        titles.append(m_libraryPage.ComboBoxEx1->itemText(i));
+    return titles;
+}
+
+QStringList Library::articleTitles(int book) const
+{
+    return withoutIconLine(readDiscTextLines(m_disc, library::articleListFile(book)));
+}
+
 void Library::ReadArticleList(int book)
 {
-    TForm1 &f = m_form;
     QCoreApplication::processEvents();
-    const QStringList titles =
-        withoutIconLine(readDiscTextLines(m_disc, library::articleListFile(book)));
-    const QSignalBlocker block(f.ComboBoxEx2);
-    f.ComboBoxEx2->clear();
-    f.ComboBoxEx2->addItems(titles);
+    const QStringList titles = articleTitles(book);
+    const QSignalBlocker block(m_libraryPage.ComboBoxEx2);
+    m_libraryPage.ComboBoxEx2->clear();
+    m_libraryPage.ComboBoxEx2->addItems(titles);
 }
 
 void Library::ShowLibraryStatistics()
 {
-    TForm1 &f = m_form;
-    const int book = f.ComboBoxEx1->currentIndex();
-    const int article = f.ComboBoxEx2->currentIndex();
-    const int books = f.ComboBoxEx1->count();
+    const int book = m_libraryPage.ComboBoxEx1->currentIndex();
+    const int article = m_libraryPage.ComboBoxEx2->currentIndex();
+    const int books = m_libraryPage.ComboBoxEx1->count();
     int total = 0;
     {
         const HourglassScope hourglass;
-        f.RichEdit1->clear();
-        f.RichEdit1->setPlainText(library::statisticsLines(0, 0).constFirst());
-        const QSignalBlocker block(f.ComboBoxEx1);
+        m_libraryPage.RichEdit1->clear();
+        m_libraryPage.RichEdit1->setPlainText(library::statisticsLines(0, 0).constFirst());
+        const QSignalBlocker block(m_libraryPage.ComboBoxEx1);
         for (int i = 0; i < books; ++i) {
-            f.ComboBoxEx1->setCurrentIndex(i);
+            m_libraryPage.ComboBoxEx1->setCurrentIndex(i);
             ReadArticleList(i);
-            total += f.ComboBoxEx2->count();
+            total += m_libraryPage.ComboBoxEx2->count();
         }
-        f.RichEdit1->setPlainText(library::statisticsLines(books, total).join(u'\n'));
+        m_libraryPage.RichEdit1->setPlainText(library::statisticsLines(books, total).join(u'\n'));
     }
     // Back to the book and article the user had, without loading the article: the pane keeps
     // the report until the next choice.
     {
-        const QSignalBlocker block(f.ComboBoxEx1);
-        f.ComboBoxEx1->setCurrentIndex(book);
+        const QSignalBlocker block(m_libraryPage.ComboBoxEx1);
+        m_libraryPage.ComboBoxEx1->setCurrentIndex(book);
     }
     if (book >= 0)
         fillArticleList();
-    const QSignalBlocker block(f.ComboBoxEx2);
-    f.ComboBoxEx2->setCurrentIndex(article);
+    const QSignalBlocker block(m_libraryPage.ComboBoxEx2);
+    m_libraryPage.ComboBoxEx2->setCurrentIndex(article);
 }
 
 void Library::LoadAboutList()
 {
-    TForm1 &f = m_form;
     const QStringList titles = readDiscTextLines(m_disc, disc::aboutListFile());
     {
-        const QSignalBlocker block(f.ComboBox4);
-        f.ComboBox4->clear();
-        f.ComboBox4->addItems(titles);
-        f.ComboBox4->setCurrentIndex(0);
+        const QSignalBlocker block(m_aboutPage.ComboBox4);
+        m_aboutPage.ComboBox4->clear();
+        m_aboutPage.ComboBox4->addItems(titles);
+        m_aboutPage.ComboBox4->setCurrentIndex(0);
     }
-    f.GroupBox8->setTitle(
-        QStringLiteral(" Содержание (всего %1 статей): ").arg(f.ComboBox4->count()));
+    m_aboutPage.GroupBox8->setTitle(
+        QStringLiteral(" Содержание (всего %1 статей): ").arg(m_aboutPage.ComboBox4->count()));
 }
 
 void Library::ShowAboutEntry(bool focus)
 {
-    TForm1 &f = m_form;
     const HourglassScope hourglass;
     QCoreApplication::processEvents();
-    f.RichEdit2->clear();
-    f.RichEdit3->clear();
-    const int entry = qMax(0, f.ComboBox4->currentIndex());
+    m_aboutPage.RichEdit2->clear();
+    m_aboutPage.RichEdit3->clear();
+    const int entry = qMax(0, m_aboutPage.ComboBox4->currentIndex());
     const QString picture = library::aboutPicture(entry);
-    f.ComboBox4->setToolTip(picture);
+    m_aboutPage.ComboBox4->setToolTip(picture);
 
     auto loadText = [this](RichPane &pane, const QString &path) {
         if (m_disc.isFile(path))
@@ -174,19 +185,19 @@ void Library::ShowAboutEntry(bool focus)
         else
             pane.setPlainText(path);
     };
-    loadText(*f.RichEdit3, library::aboutText(entry));
-    loadText(*f.RichEdit2, library::aboutSideText(entry));
+    loadText(*m_aboutPage.RichEdit3, library::aboutText(entry));
+    loadText(*m_aboutPage.RichEdit2, library::aboutSideText(entry));
 
     if (m_disc.isFile(picture)) {
-        f.Image17->loadFile(*m_disc.find(picture), f.Image17->size());
-        f.Image17->setVisible(true);
+        m_aboutPage.Image17->loadFile(*m_disc.find(picture), m_aboutPage.Image17->size());
+        m_aboutPage.Image17->setVisible(true);
     } else {
         // The frame's own caption "800x600" shows through.
-        f.Image17->clear();
-        f.Image17->setVisible(false);
+        m_aboutPage.Image17->clear();
+        m_aboutPage.Image17->setVisible(false);
     }
     if (focus)
-        f.RichEdit3->setFocus();
+        m_aboutPage.RichEdit3->setFocus();
 }
 
 } // namespace kraeved

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 class QComboBox;
+
+class QWidget;
 
 namespace kraeved {
 
 class DiscPaths;
 class SoundService;
-class TForm1;
+struct LibraryControls;
+struct AboutControls;
 struct IconList;
 
 // The library and About pages: the book and article lists with their icons, the reading pane,
@@ -16,7 +20,8 @@ struct IconList;
 class Library : public QObject {
     Q_OBJECT
 public:
-    Library(TForm1 &form, const DiscPaths &disc, SoundService &sound);
+    Library(QWidget &window, const LibraryControls &libraryPage, const AboutControls &aboutPage,
+            const DiscPaths &disc, SoundService &sound);
 
     // Reads the book list (with its icon line) and selects the first book. No article is read.
     void LoadBookList();
@@ -28,6 +33,10 @@ public:
     // Fills the article list with the titles of `book`, without icons, selection or caption:
     // the counting walk of the statistics.
     void ReadArticleList(int book);
+    // The book list as shown, and the article titles of a book as ReadArticleList lists them,
+    // read without touching the lists (the extended statistics).
+    QStringList bookTitles() const;
+    QStringList articleTitles(int book) const;
     // The library statistics in the reading pane; the lists are left as they were.
     void ShowLibraryStatistics();
 
@@ -40,7 +49,9 @@ private:
     void fillArticleList();
     static void fill(QComboBox &list, const IconList &items);
 
-    TForm1 &m_form;
+    QWidget &m_window;
+    const LibraryControls &m_libraryPage;
+    const AboutControls &m_aboutPage;
     const DiscPaths &m_disc;
     SoundService &m_sound;
 };

@@ -1,9 +1,9 @@
 #include "library/librarysearch.h"
 
 #include "library/library.h"
-#include "platform/widgets/keypreview.h"
 #include "platform/widgets/messages.h"
-#include "ui/tform1.h"
+#include "ui/formwidgets.h"
+#include "ui/searchcommands.h"
 #include "ui/tform4.h"
 #include "ui/uitexts.h"
 
@@ -14,43 +14,20 @@
 
 namespace kraeved {
 
-LibrarySearch::LibrarySearch(TForm1 &form, TForm4 &dialog, Library &library)
-    : m_form(form), m_dialog(dialog), m_library(library)
+LibrarySearch::LibrarySearch(QWidget &window, const LibraryControls &libraryPage, TForm4 &dialog,
+                             Library &library)
+    : m_window(window), m_libraryPage(libraryPage), m_dialog(dialog), m_library(library)
 {
-    TForm1 &f = m_form;
-    TForm4 &d = m_dialog;
-    connect(f.BitBtn8, &QPushButton::clicked, this, guard(&f, [this] { OpenLibrarySearch(); }));
-    connect(d.Button1, &QPushButton::clicked, this, guard(&d, [this] { LibraryFindNext(); }));
-    connect(d.Button2, &QPushButton::clicked, this, guard(&d, [this] { Button2Click(); }));
-    for (QRadioButton *scope : {d.RadioButton3, d.RadioButton4, d.RadioButton5})
-        connect(scope, &QRadioButton::toggled, this, guard(&d, [this](bool checked) {
-                    if (checked)
-                        LibraryFindScopeChanged();
-                }));
-    m_keys = new KeyPreview(d, [this](int key) { return keyPressed(key); });
+    connect(m_libraryPage.BitBtn8, &QPushButton::clicked, this,
+            guard(&m_window, [this] { OpenLibrarySearch(); }));
+    new SearchCommands(m_dialog,
+                       {[this] { LibraryFindNext(); }, [this] { Button2Click(); },
+                        [this] { LibraryFindScopeChanged(); }},
+                       this);
     LibraryFindScopeChanged();
 }
 
-LibrarySearch::~LibrarySearch()
-{
-    // The dialog outlives this object; its key preview must not call into it.
-    delete m_keys;
-}
-
-bool LibrarySearch::keyPressed(int key)
-{
-    TForm4 &d = m_dialog;
-    if (key == Qt::Key_Escape) {
-        // Only the dialog closes: a walk under way goes on to its end.
-        d.close();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        runGuarded(&d, [this] { LibraryFindNext(); });
-        return true;
-    }
-    return false;
-}
+LibrarySearch::~LibrarySearch() = default;
 
 void LibrarySearch::OpenLibrarySearch()
 {
@@ -114,7 +91,6 @@ void LibrarySearch::LibraryFindNext()
 
 int LibrarySearch::LibraryFindInArticle()
 {
-    TForm1 &f = m_form;
     TForm4 &d = m_dialog;
     // "Отмена" is seen here.
     QCoreApplication::processEvents();
@@ -123,7 +99,7 @@ int LibrarySearch::LibraryFindInArticle()
     const QString pattern = d.Edit1->text();
     if (pattern.isEmpty())
         return 1;
-    RichPane *pane = f.RichEdit1;
+    RichPane *pane = m_libraryPage.RichEdit1;
     const int p = pane->find(pattern, pane->searchStart(), d.CheckBox1->isChecked());
     if (p < 0)
         return -1;
@@ -137,7 +113,7 @@ int LibrarySearch::LibraryFindInArticle()
 int LibrarySearch::LibraryFindInBook()
 {
     TForm4 &d = m_dialog;
-    QComboBox *articles = m_form.ComboBoxEx2;
+    QComboBox *articles = m_libraryPage.ComboBoxEx2;
     const bool down = d.RadioButton2->isChecked();
     if (!down && !d.RadioButton1->isChecked())
         return -1;
@@ -158,8 +134,8 @@ int LibrarySearch::LibraryFindInBook()
 int LibrarySearch::LibraryFindInLibrary()
 {
     TForm4 &d = m_dialog;
-    QComboBox *books = m_form.ComboBoxEx1;
-    QComboBox *articles = m_form.ComboBoxEx2;
+    QComboBox *books = m_libraryPage.ComboBoxEx1;
+    QComboBox *articles = m_libraryPage.ComboBoxEx2;
     const bool down = d.RadioButton2->isChecked();
     if (!down && !d.RadioButton1->isChecked())
         return -1;

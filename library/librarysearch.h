@@ -5,11 +5,12 @@
 
 class QComboBox;
 
+class QWidget;
+
 namespace kraeved {
 
-class KeyPreview;
 class Library;
-class TForm1;
+struct LibraryControls;
 class TForm4;
 
 // The search in the library's articles (the dialog TForm4). It reads no article itself: it
@@ -25,7 +26,8 @@ class TForm4;
 class LibrarySearch : public QObject {
     Q_OBJECT
 public:
-    LibrarySearch(TForm1 &form, TForm4 &dialog, Library &library);
+    LibrarySearch(QWidget &window, const LibraryControls &libraryPage, TForm4 &dialog,
+                  Library &library);
     ~LibrarySearch() override;
 
     // The library page's search button (F3, "Найти..."): the direction choice brought up to
@@ -52,14 +54,13 @@ public:
     bool isWalking() const { return m_walking; }
 
 private:
-    bool keyPressed(int key);
     // Selects an item of a list as the program's own step (no change event).
     static void selectQuietly(QComboBox *list, int index);
 
-    TForm1 &m_form;
+    QWidget &m_window;
+    const LibraryControls &m_libraryPage;
     TForm4 &m_dialog;
     Library &m_library;
-    KeyPreview *m_keys = nullptr;
 
     bool m_stop = false; // LibraryFindStop
     bool m_walking = false;

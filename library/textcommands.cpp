@@ -1,7 +1,6 @@
 #include "library/textcommands.h"
 
 #include "album/albumcursor.h"
-#include "app/usagenotice.h"
 #include "library/librarylists.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/discpaths.h"
@@ -9,8 +8,9 @@
 #include "platform/rtf/rtfwriter.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/opener.h"
-#include "ui/tform1.h"
+#include "ui/formwidgets.h"
 #include "ui/uitexts.h"
+#include "ui/usagenotice.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,26 +39,34 @@ const QString PrintedCaption = QStringLiteral("Текст отправлен н�
 
 } // namespace
 
-TextCommands::TextCommands(TForm1 &form, const DiscPaths &disc, const AlbumCursor &cursor,
-                           UsageNotice &usageNotice, bool maintainer)
-    : m_form(form), m_disc(disc), m_cursor(cursor), m_usageNotice(usageNotice),
+TextCommands::TextCommands(QWidget &window, const SharedControls &shared,
+                           const AlbumControls &albumPage, const LibraryControls &libraryPage,
+                           const AboutControls &aboutPage, const DiscPaths &disc,
+                           const AlbumCursor &cursor, UsageNotice &usageNotice, bool maintainer)
+    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_libraryPage(libraryPage),
+      m_aboutPage(aboutPage), m_disc(disc), m_cursor(cursor), m_usageNotice(usageNotice),
       m_maintainer(maintainer), m_saveDialog(saveTextDialogRequest())
 {
-    TForm1 &f = form;
-    for (RichPane *pane : {f.RichEdit4, f.RichEdit1, f.RichEdit3}) {
+    for (RichPane *pane : {m_albumPage.RichEdit4, m_libraryPage.RichEdit1, m_aboutPage.RichEdit3}) {
         connect(pane, &QWidget::customContextMenuRequested, this, [this, pane](QPoint pos) {
-            m_form.PopupMenu2->popup(pane->viewport()->mapToGlobal(pos));
+            m_shared.PopupMenu2->popup(pane->viewport()->mapToGlobal(pos));
         });
         // The font command's F9 acts while the focus is in a pane.
-        pane->addAction(f.Attributes);
+        pane->addAction(m_shared.Attributes);
     }
-    connect(f.PopupMenu2, &QMenu::aboutToShow, this, guard(&f, [this] { PopupMenu2Change(); }));
-    connect(f.SaveTextAs, &QAction::triggered, this, guard(&f, [this] { SaveTextAsClick(); }));
-    connect(f.Copy, &QAction::triggered, this, guard(&f, [this] { CopyClick(); }));
-    connect(f.CopyAll, &QAction::triggered, this, guard(&f, [this] { CopyAllClick(); }));
-    connect(f.PrintText, &QAction::triggered, this, guard(&f, [this] { PrintTextClick(); }));
-    connect(f.Attributes, &QAction::triggered, this, guard(&f, [this] { AttributesClick(); }));
-    connect(f.Editor, &QAction::triggered, this, guard(&f, [this] { EditorClick(); }));
+    connect(m_shared.PopupMenu2, &QMenu::aboutToShow, this,
+            guard(&m_window, [this] { PopupMenu2Change(); }));
+    connect(m_shared.SaveTextAs, &QAction::triggered, this,
+            guard(&m_window, [this] { SaveTextAsClick(); }));
+    connect(m_shared.Copy, &QAction::triggered, this, guard(&m_window, [this] { CopyClick(); }));
+    connect(m_shared.CopyAll, &QAction::triggered, this,
+            guard(&m_window, [this] { CopyAllClick(); }));
+    connect(m_shared.PrintText, &QAction::triggered, this,
+            guard(&m_window, [this] { PrintTextClick(); }));
+    connect(m_shared.Attributes, &QAction::triggered, this,
+            guard(&m_window, [this] { AttributesClick(); }));
+    connect(m_shared.Editor, &QAction::triggered, this,
+            guard(&m_window, [this] { EditorClick(); }));
 }
 
 TextCommands::~TextCommands() = default;
@@ -66,7 +74,7 @@ TextCommands::~TextCommands() = default;
 std::optional<Page> TextCommands::textPage() const
 {
     for (Page page : {Page::Album, Page::Library, Page::About})
-        if (isPageInFront(*m_form.PageControl1, page))
+        if (isPageInFront(*m_shared.PageControl1, page))
             return page;
     return std::nullopt;
 }
@@ -75,11 +83,11 @@ RichPane *TextCommands::paneOf(Page page) const
 {
     switch (page) {
     case Page::Album:
-        return m_form.RichEdit4;
+        return m_albumPage.RichEdit4;
     case Page::Library:
-        return m_form.RichEdit1;
+        return m_libraryPage.RichEdit1;
     case Page::About:
-        return m_form.RichEdit3;
+        return m_aboutPage.RichEdit3;
     default:
         return nullptr;
     }
@@ -90,7 +98,7 @@ QStringList TextCommands::additionsFor(Page page) const
     const QString attribution = QString::fromUtf8(uitexts::AttributionLine);
     switch (page) {
     case Page::Album:
-        return {DatePrefix + m_form.RichEdit6->lineText(0), attribution};
+        return {DatePrefix + m_albumPage.RichEdit6->lineText(0), attribution};
     case Page::Library:
         return {attribution};
     default:
@@ -138,9 +146,9 @@ void TextCommands::PopupMenu2Change()
     if (!page)
         return;
     const bool canFind = *page != Page::About;
-    m_form.FindAt->setEnabled(canFind);
-    m_form.FindNext->setEnabled(canFind);
-    m_form.Copy->setEnabled(paneOf(*page)->textCursor().hasSelection());
+    m_shared.FindAt->setEnabled(canFind);
+    m_shared.FindNext->setEnabled(canFind);
+    m_shared.Copy->setEnabled(paneOf(*page)->textCursor().hasSelection());
 }
 
 void TextCommands::SaveTextAsClick()
@@ -148,7 +156,7 @@ void TextCommands::SaveTextAsClick()
     const std::optional<Page> page = textPage();
     if (!page)
         return;
-    const std::optional<QString> file = m_saveDialog.exec(&m_form);
+    const std::optional<QString> file = m_saveDialog.exec(&m_window);
     if (!file)
         return;
     {
@@ -196,7 +204,7 @@ void TextCommands::PrintTextClick()
     if (!page)
         return;
     QPrinter printer(QPrinter::HighResolution);
-    if (!askPrinter(&m_form, printer, printDialogRequest()))
+    if (!askPrinter(&m_window, printer, printDialogRequest()))
         return;
     {
         const auto reset = qScopeGuard([&] {
@@ -223,7 +231,8 @@ void TextCommands::AttributesClick()
     const QColor color = current.foreground().style() == Qt::NoBrush
                              ? pane->palette().color(QPalette::Text)
                              : current.foreground().color();
-    if (const std::optional<ChosenFont> chosen = askFont(&m_form, fontDialogRequest(font, color))) {
+    if (const std::optional<ChosenFont> chosen =
+            askFont(&m_window, fontDialogRequest(font, color))) {
         QTextCharFormat format;
         format.setFont(chosen->font);
         format.setForeground(chosen->color);
@@ -242,9 +251,9 @@ QString TextCommands::fileBehindPane(Page page) const
         return dot < 0 ? QString() : name.left(dot + 1) + QStringLiteral("RTF");
     }
     case Page::Library:
-        return m_form.ComboBoxEx2->toolTip();
+        return m_libraryPage.ComboBoxEx2->toolTip();
     case Page::About: {
-        const QString picture = m_form.ComboBox4->toolTip();
+        const QString picture = m_aboutPage.ComboBox4->toolTip();
         return picture.isEmpty() ? QString() : library::aboutTextOfPicture(picture);
     }
     default:

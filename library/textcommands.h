@@ -11,12 +11,17 @@
 
 class QTextDocument;
 
+class QWidget;
+
 namespace kraeved {
 
 class AlbumCursor;
 class DiscPaths;
 class RichPane;
-class TForm1;
+struct SharedControls;
+struct AlbumControls;
+struct LibraryControls;
+struct AboutControls;
 class UsageNotice;
 
 // The commands of the text panes' context menu (PopupMenu2) on the album, library and About
@@ -33,8 +38,10 @@ public:
     // `cursor` names the photograph on display (its description file for the editor);
     // `maintainer` is the maintainer's mode (font attributes and the editor are enabled by the
     // start-up).
-    TextCommands(TForm1 &form, const DiscPaths &disc, const AlbumCursor &cursor,
-                 UsageNotice &usageNotice, bool maintainer);
+    TextCommands(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
+                 const LibraryControls &libraryPage, const AboutControls &aboutPage,
+                 const DiscPaths &disc, const AlbumCursor &cursor, UsageNotice &usageNotice,
+                 bool maintainer);
     ~TextCommands() override;
 
     // Sets the availability of Copy, FindAt and FindNext for the page in front.
@@ -65,7 +72,11 @@ private:
     // The file the pane of `page` shows, as a disc path (empty when there is none).
     QString fileBehindPane(Page page) const;
 
-    TForm1 &m_form;
+    QWidget &m_window;
+    const SharedControls &m_shared;
+    const AlbumControls &m_albumPage;
+    const LibraryControls &m_libraryPage;
+    const AboutControls &m_aboutPage;
     const DiscPaths &m_disc;
     const AlbumCursor &m_cursor;
     UsageNotice &m_usageNotice;

@@ -3,14 +3,17 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QEvent;
+
+class QWidget;
 
 namespace kraeved {
 
 class DiscPaths;
 class PageGuard;
-class TForm1;
+struct CinemaControls;
 class MediaPlayer;
 class VideoSurface;
 
@@ -25,12 +28,15 @@ class Cinema : public QObject {
     Q_OBJECT
 public:
     // Registers the second-disc rule with the page guard.
-    Cinema(TForm1 &form, const DiscPaths &disc, PageGuard &pageGuard);
+    Cinema(QWidget &window, const CinemaControls &cinemaPage, const DiscPaths &disc,
+           PageGuard &pageGuard);
     ~Cinema() override;
 
     // Reads the film list into ComboBox7 (only checks for it when `checkOnly`): 1. Without the
     // list: the empty-list text, Panel6 and the second-disc mode; −1.
     int LoadFilmList(bool checkOnly);
+    // The film list as shown.
+    QStringList filmTitles() const;
     // The film selected in ComboBox7 becomes the one to play; a missing file disables Play and
     // Win.
     void SelectFilm();
@@ -81,7 +87,8 @@ private:
     QString filmFile(const QString &discPath) const;
     void placePicture();
 
-    TForm1 &m_form;
+    QWidget &m_window;
+    const CinemaControls &m_cinemaPage;
     const DiscPaths &m_disc;
     VideoSurface *m_surface = nullptr;
     bool m_opening = false;

@@ -5,8 +5,8 @@
 #include "platform/files/error.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/widgets/messages.h"
+#include "ui/formwidgets.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -17,24 +17,31 @@
 
 namespace kraeved {
 
-MusicPlayer::MusicPlayer(TForm1 &form, const DiscPaths &disc) : m_form(form), m_disc(disc)
+MusicPlayer::MusicPlayer(QWidget &window, const SharedControls &shared,
+                         const AlbumControls &albumPage, const SettingsControls &settingsPage,
+                         const DiscPaths &disc)
+    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_settingsPage(settingsPage),
+      m_disc(disc)
 {
-    TForm1 &f = m_form;
     // Owned by the main window like its controls, so that it is found there by its name.
-    MediaPlayer1 = new MediaPlayer(&f);
+    MediaPlayer1 = new MediaPlayer(&m_window);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
 
-    connect(f.BitBtn9, &QPushButton::clicked, this, guard(&f, [this] { BitBtn9Click(); }));
-    connect(f.BitBtn10, &QPushButton::clicked, this, guard(&f, [this] { BitBtn10Click(); }));
-    connect(f.BitBtn11, &QPushButton::clicked, this, guard(&f, [this] { BitBtn11Click(); }));
+    connect(m_albumPage.BitBtn9, &QPushButton::clicked, this,
+            guard(&m_window, [this] { BitBtn9Click(); }));
+    connect(m_albumPage.BitBtn10, &QPushButton::clicked, this,
+            guard(&m_window, [this] { BitBtn10Click(); }));
+    connect(m_albumPage.BitBtn11, &QPushButton::clicked, this,
+            guard(&m_window, [this] { BitBtn11Click(); }));
     // Only the user's choice counts: the program's own selections start nothing.
-    connect(f.ComboBox6, &QComboBox::activated, this, guard(&f, [this] { ComboBox6Change(); }));
+    connect(m_albumPage.ComboBox6, &QComboBox::activated, this,
+            guard(&m_window, [this] { ComboBox6Change(); }));
     // A song that fails while it plays (its open reports by itself). Shown after the event
     // that noticed it, never from inside the media library's event handling.
     connect(MediaPlayer1, &MediaPlayer::errorOccurred, this, [this](int, const QString &text) {
         if (m_opening)
             return;
-        QTimer::singleShot(0, this, guard(&m_form, [this, text] { reportPlaybackError(text); }));
+        QTimer::singleShot(0, this, guard(&m_window, [this, text] { reportPlaybackError(text); }));
     });
 }
 
@@ -75,14 +82,13 @@ void MusicPlayer::PlaySong()
 
 void MusicPlayer::startSong(bool byTick)
 {
-    TForm1 &f = m_form;
-    f.BitBtn9->setEnabled(false);
-    f.BitBtn10->setEnabled(true);
-    f.BitBtn11->setEnabled(true);
-    f.ComboBox6->setToolTip(f.ComboBox6->currentText());
+    m_albumPage.BitBtn9->setEnabled(false);
+    m_albumPage.BitBtn10->setEnabled(true);
+    m_albumPage.BitBtn11->setEnabled(true);
+    m_albumPage.ComboBox6->setToolTip(m_albumPage.ComboBox6->currentText());
     MusicStoppedByUser = false;
 
-    const QString discPath = songPath(f.ComboBox6->currentIndex());
+    const QString discPath = songPath(m_albumPage.ComboBox6->currentIndex());
     m_currentSong = discPath;
     m_opening = true;
     const bool opened = MediaPlayer1->tryOpen(songFile(discPath));
@@ -99,7 +105,7 @@ void MusicPlayer::startSong(bool byTick)
         throw Error(text);
     if (reportedBefore && MediaPlayer1->lastError() != MediaError::UnsupportedType)
         return;
-    showErrorBox(&f, text);
+    showErrorBox(&m_window, text);
 }
 
 void MusicPlayer::reportPlaybackError(const QString &text)
@@ -107,13 +113,12 @@ void MusicPlayer::reportPlaybackError(const QString &text)
     if (m_reportedSongs.contains(m_currentSong))
         return;
     m_reportedSongs.insert(m_currentSong);
-    showErrorBox(&m_form, text);
+    showErrorBox(&m_window, text);
 }
 
 void MusicPlayer::ComboBox6Change()
 {
-    TForm1 &f = m_form;
-    f.ComboBox6->setToolTip(f.ComboBox6->currentText());
+    m_albumPage.ComboBox6->setToolTip(m_albumPage.ComboBox6->currentText());
     const MediaMode mode = MediaPlayer1->mode();
     if (mode == MediaMode::Playing || mode == MediaMode::Paused)
         MediaPlayer1->stop();
@@ -127,19 +132,14 @@ void MusicPlayer::BitBtn9Click()
 
 void MusicPlayer::BitBtn10Click()
 {
-    const MediaMode mode = MediaPlayer1->mode();
-    if (mode == MediaMode::Playing)
-        MediaPlayer1->pause();
-    else if (mode == MediaMode::Paused)
-        MediaPlayer1->resume();
+    MediaPlayer1->togglePause();
 }
 
 void MusicPlayer::BitBtn11Click()
 {
-    TForm1 &f = m_form;
-    f.BitBtn9->setEnabled(true);
-    f.BitBtn10->setEnabled(false);
-    f.BitBtn11->setEnabled(false);
+    m_albumPage.BitBtn9->setEnabled(true);
+    m_albumPage.BitBtn10->setEnabled(false);
+    m_albumPage.BitBtn11->setEnabled(false);
     MediaPlayer1->stop();
     MusicStoppedByUser = true;
 }
@@ -152,11 +152,10 @@ void MusicPlayer::MusicTick()
     m_ticking = true;
     const auto done = qScopeGuard([this] { m_ticking = false; });
 
-    TForm1 &f = m_form;
-    if (!f.ComboBox6->isEnabled()) {
-        f.BitBtn9->setEnabled(false);
-        f.BitBtn10->setEnabled(false);
-        f.BitBtn11->setEnabled(false);
+    if (!m_albumPage.ComboBox6->isEnabled()) {
+        m_albumPage.BitBtn9->setEnabled(false);
+        m_albumPage.BitBtn10->setEnabled(false);
+        m_albumPage.BitBtn11->setEnabled(false);
         return;
     }
     if (MediaPlayer1->lastError() == MediaError::UnsupportedType) {
@@ -164,32 +163,34 @@ void MusicPlayer::MusicTick()
         if (QApplication::activeModalWidget())
             return;
         // Switched off before the message, so that no later tick shows it again.
-        f.ComboBox6->setEnabled(false);
-        showMessage(&f, QMessageBox::Critical, QStringLiteral("Воспроизведение музыки невозможно:"),
+        m_albumPage.ComboBox6->setEnabled(false);
+        showMessage(&m_window, QMessageBox::Critical,
+                    QStringLiteral("Воспроизведение музыки невозможно:"),
                     QStringLiteral("Ваша система не поддерживает воспроизведение музыки в "
                                    "формате MP3!\n  \nУстановите драйвер \"Mplayer.exe\", "
                                    "который находится\nна данном компакт-диске в папке "
                                    "\"_setup\"."));
         return;
     }
-    if (isPageInFront(*f.PageControl1, Page::Cinema) && MediaPlayer1->mode() == MediaMode::Playing)
+    if (isPageInFront(*m_shared.PageControl1, Page::Cinema) &&
+        MediaPlayer1->mode() == MediaMode::Playing)
         BitBtn11Click();
     const MediaMode mode = MediaPlayer1->mode();
     if (mode == MediaMode::Playing || mode == MediaMode::Paused)
         return;
-    f.BitBtn9->setEnabled(true);
-    f.BitBtn10->setEnabled(false);
-    f.BitBtn11->setEnabled(false);
-    if (MusicStoppedByUser || !f.CheckBox3->isChecked())
+    m_albumPage.BitBtn9->setEnabled(true);
+    m_albumPage.BitBtn10->setEnabled(false);
+    m_albumPage.BitBtn11->setEnabled(false);
+    if (MusicStoppedByUser || !m_settingsPage.CheckBox3->isChecked())
         return;
-    const int count = f.ComboBox6->count();
-    if (f.ComboBox5->currentIndex() == 0) {
-        f.ComboBox6->setCurrentIndex(
-            randomSong(count, f.ComboBox6->currentIndex(), QDateTime::currentSecsSinceEpoch()));
+    const int count = m_albumPage.ComboBox6->count();
+    if (m_settingsPage.ComboBox5->currentIndex() == 0) {
+        m_albumPage.ComboBox6->setCurrentIndex(randomSong(
+            count, m_albumPage.ComboBox6->currentIndex(), QDateTime::currentSecsSinceEpoch()));
     }
-    if (f.ComboBox5->currentIndex() == 1) {
-        const int next = f.ComboBox6->currentIndex() + 1;
-        f.ComboBox6->setCurrentIndex(next < count ? next : 0);
+    if (m_settingsPage.ComboBox5->currentIndex() == 1) {
+        const int next = m_albumPage.ComboBox6->currentIndex() + 1;
+        m_albumPage.ComboBox6->setCurrentIndex(next < count ? next : 0);
     }
     startSong(true);
 }

@@ -4,11 +4,15 @@
 #include <QSet>
 #include <QString>
 
+class QWidget;
+
 namespace kraeved {
 
 class DiscPaths;
 class MediaPlayer;
-class TForm1;
+struct SharedControls;
+struct AlbumControls;
+struct SettingsControls;
 
 // The old gramophone of the album page.
 //
@@ -19,7 +23,8 @@ class TForm1;
 class MusicPlayer : public QObject {
     Q_OBJECT
 public:
-    MusicPlayer(TForm1 &form, const DiscPaths &disc);
+    MusicPlayer(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
+                const SettingsControls &settingsPage, const DiscPaths &disc);
     ~MusicPlayer() override;
 
     // Plays the song selected in ComboBox6 from its beginning. Throws Error when the song's
@@ -55,7 +60,10 @@ private:
     QString songFile(const QString &discPath) const;
     void reportPlaybackError(const QString &text);
 
-    TForm1 &m_form;
+    QWidget &m_window;
+    const SharedControls &m_shared;
+    const AlbumControls &m_albumPage;
+    const SettingsControls &m_settingsPage;
     const DiscPaths &m_disc;
     bool m_ticking = false;
     bool m_opening = false;

@@ -1,22 +1,20 @@
 #include "preview/albumsearch.h"
 
 #include "album/albumcursor.h"
-#include "album/photodisplay.h"
+#include "album/albumplace.h"
 #include "album/picturegate.h"
 #include "catalogue/catalogueview.h"
 #include "catalogue/disclayout.h"
 #include "catalogue/sectionlist.h"
 #include "platform/files/textfile.h"
-#include "platform/widgets/keypreview.h"
 #include "platform/widgets/messages.h"
 #include "preview/descriptionscan.h"
-#include "preview/thumbstrip.h"
-#include "ui/tform1.h"
+#include "ui/formwidgets.h"
+#include "ui/searchcommands.h"
 #include "ui/tform5.h"
 #include "ui/uitexts.h"
 
 #include <QCoreApplication>
-#include <QSignalBlocker>
 
 namespace kraeved {
 
@@ -36,46 +34,22 @@ private:
 
 } // namespace
 
-AlbumSearch::AlbumSearch(TForm1 &form, TForm5 &dialog, const DiscPaths &disc, AlbumCursor &cursor,
-                         CatalogueView &catalogue, PhotoDisplay &photo, PictureGate &pictures,
-                         ThumbStrip &strip)
-    : m_form(form), m_dialog(dialog), m_disc(disc), m_cursor(cursor), m_catalogue(catalogue),
-      m_photo(photo), m_pictures(pictures), m_strip(strip)
+AlbumSearch::AlbumSearch(QWidget &window, const AlbumControls &albumPage, TForm5 &dialog,
+                         const DiscPaths &disc, AlbumPlace &place, AlbumCursor &cursor,
+                         const CatalogueView &catalogue, PictureGate &pictures)
+    : m_window(window), m_albumPage(albumPage), m_dialog(dialog), m_disc(disc), m_place(place),
+      m_cursor(cursor), m_catalogue(catalogue), m_pictures(pictures)
 {
-    TForm1 &f = m_form;
-    TForm5 &d = m_dialog;
-    connect(f.BitBtn12, &QPushButton::clicked, this, guard(&f, [this] { BitBtn12Click(); }));
-    connect(d.Button1, &QPushButton::clicked, this, guard(&d, [this] { AlbumFindNext(); }));
-    connect(d.Button2, &QPushButton::clicked, this, guard(&d, [this] { Button2Click(); }));
-    for (QRadioButton *scope : {d.RadioButton3, d.RadioButton4, d.RadioButton5})
-        connect(scope, &QRadioButton::toggled, this, guard(&d, [this](bool checked) {
-                    if (checked)
-                        AlbumFindScopeChanged();
-                }));
-    m_keys = new KeyPreview(d, [this](int key) { return keyPressed(key); });
+    connect(m_albumPage.BitBtn12, &QPushButton::clicked, this,
+            guard(&m_window, [this] { BitBtn12Click(); }));
+    new SearchCommands(m_dialog,
+                       {[this] { AlbumFindNext(); }, [this] { Button2Click(); },
+                        [this] { AlbumFindScopeChanged(); }},
+                       this);
     AlbumFindScopeChanged();
 }
 
-AlbumSearch::~AlbumSearch()
-{
-    // The dialog outlives this object; its key preview must not call into it.
-    delete m_keys;
-}
-
-bool AlbumSearch::keyPressed(int key)
-{
-    TForm5 &d = m_dialog;
-    if (key == Qt::Key_Escape) {
-        // Only the dialog closes: a walk under way goes on to its end.
-        d.close();
-        return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        runGuarded(&d, [this] { AlbumFindNext(); });
-        return true;
-    }
-    return false;
-}
+AlbumSearch::~AlbumSearch() = default;
 
 void AlbumSearch::BitBtn12Click()
 {
@@ -117,7 +91,6 @@ void AlbumSearch::AlbumFindNext()
     {
         FlagScope walking(m_walking);
         PictureGate::Closed noPictures(m_pictures);
-        m_sectionLeft = false;
         m_scan.reset();
         m_reachedPlace = currentPlace();
         m_reachedIndex = m_cursor.photoCount() > 0 ? m_cursor.currentIndex() : -1;
@@ -154,12 +127,11 @@ int AlbumSearch::AlbumFindInDescription()
 
 int AlbumSearch::searchPane()
 {
-    TForm1 &f = m_form;
     TForm5 &d = m_dialog;
     const QString pattern = d.Edit1->text();
     if (pattern.isEmpty())
         return 1;
-    RichPane *pane = f.RichEdit4;
+    RichPane *pane = m_albumPage.RichEdit4;
     const int p = pane->find(pattern, pane->searchStart(), d.CheckBox1->isChecked());
     if (p < 0)
         return -1;
@@ -196,17 +168,15 @@ int AlbumSearch::AlbumFindInTheme()
     if (AlbumFindInSection() == 1)
         return 1;
     const Place here = currentPlace();
-    return walkSections(here.theme, here.section + 1, int(m_form.ListBox1->count()),
-                        MaxSectionSteps - 1);
+    return walkSections(here.theme, here.section + 1, m_place.sectionCount(), MaxSectionSteps - 1);
 }
 
 int AlbumSearch::AlbumFindInAlbum()
 {
     if (AlbumFindInTheme() == 1)
         return 1;
-    const QComboBox *themes = m_form.ComboBox1;
-    for (int theme = themes->currentIndex() + 1, step = 1;
-         theme < themes->count() && step < MaxThemeSteps; ++theme, ++step)
+    for (int theme = m_place.theme() + 1, step = 1;
+         theme < m_place.themeCount() && step < MaxThemeSteps; ++theme, ++step)
         if (walkSections(theme, 0, sectionCount(theme), MaxSectionSteps) == 1)
             return 1;
     return -1;
@@ -266,8 +236,7 @@ DescriptionScan &AlbumSearch::scan()
 
 int AlbumSearch::sectionCount(int theme) const
 {
-    return int(
-        readDiscTextLines(m_disc, disc::twoDigits(theme) + QStringLiteral("\\RAZDEL.INI")).size());
+    return int(readDiscTextLines(m_disc, disc::sectionListFile(theme)).size());
 }
 
 QStringList AlbumSearch::sectionPhotos(Place place) const
@@ -279,53 +248,22 @@ QStringList AlbumSearch::sectionPhotos(Place place) const
 
 AlbumSearch::Place AlbumSearch::currentPlace() const
 {
-    return {m_form.ComboBox1->currentIndex(), m_form.ListBox1->currentRow()};
+    return {m_place.theme(), m_place.section()};
 }
 
 void AlbumSearch::standOn(Place place, int index)
 {
-    TForm1 &f = m_form;
-    // The program's own choices of theme and section: not the user's clicks on the lists.
-    if (f.ComboBox1->currentIndex() != place.theme) {
-        {
-            const QSignalBlocker quiet(f.ComboBox1);
-            f.ComboBox1->setCurrentIndex(place.theme);
-        }
-        m_sectionLeft = true;
-        m_catalogue.LoadTheme(false, true);
-    }
-    if (f.ListBox1->currentRow() != place.section) {
-        {
-            const QSignalBlocker quiet(f.ListBox1);
-            f.ListBox1->setCurrentRow(place.section);
-        }
-        m_sectionLeft = true;
-        m_catalogue.LoadSection(false, true);
-    }
-    if (index >= 0 && index != m_cursor.currentIndex())
-        m_cursor.moveTo(index, PhotoKind::Old);
+    const Place here = currentPlace();
+    if (place.theme == here.theme && place.section == here.section &&
+        (index < 0 || index == m_cursor.currentIndex()))
+        return;
+    // The walk's loads are quiet: the pages catch up when it ends.
+    m_place.showPhoto(place.theme, place.section, index, PhotoKind::Old, AlbumPlace::Load::Quiet);
 }
 
 void AlbumSearch::finishWalk()
 {
-    TForm1 &f = m_form;
-    if (m_sectionLeft) {
-        // The quiet loads left the section picture hidden and the strip showing the section the
-        // walk started in; both now follow the section the album stands in.
-        m_sectionLeft = false;
-        m_catalogue.ShowSectionPicture(m_catalogue.sectionFolder());
-        m_strip.SectionLoaded(true);
-    }
-    const QString name = m_cursor.currentName();
-    if (name.isEmpty())
-        return;
-    // The picture was skipped for every photograph passed; the one reached is loaded in full,
-    // whatever its size.
-    f.Image1->show();
-    f.Image1->setToolTip(QString());
-    if (!runGuarded(&f, [&] { m_photo.loadPicture(name); }))
-        f.Image1->clear();
-    m_photo.FitPhotoInPanel(name);
+    m_place.catchUp();
 }
 
 } // namespace kraeved

@@ -5,18 +5,18 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace kraeved {
 
 class AlbumCursor;
+class AlbumPlace;
 class CatalogueView;
 class DescriptionScan;
 class DiscPaths;
-class KeyPreview;
-class PhotoDisplay;
 class PictureGate;
-class TForm1;
+struct AlbumControls;
 class TForm5;
-class ThumbStrip;
 
 // The search in the descriptions of the album's old photographs (the dialog TForm5). The scope
 // is the current section (up or down from the photograph on display), the current theme or the
@@ -41,9 +41,9 @@ public:
     static constexpr int MaxSectionSteps = 100;
     static constexpr int MaxThemeSteps = 100;
 
-    AlbumSearch(TForm1 &form, TForm5 &dialog, const DiscPaths &disc, AlbumCursor &cursor,
-                CatalogueView &catalogue, PhotoDisplay &photo, PictureGate &pictures,
-                ThumbStrip &strip);
+    AlbumSearch(QWidget &window, const AlbumControls &albumPage, TForm5 &dialog,
+                const DiscPaths &disc, AlbumPlace &place, AlbumCursor &cursor,
+                const CatalogueView &catalogue, PictureGate &pictures);
     ~AlbumSearch() override;
 
     // The album page's search button (F3, "Найти..."): the dialog, modal.
@@ -99,25 +99,22 @@ private:
     // and closes the dialog.
     int searchPane();
     Place currentPlace() const;
-    // Loads and places the picture of the photograph the walk stands on, and brings the contents
-    // page up to date when the walk left the section it started in.
+    // The walk is over: the album's place brings the pages up to date (the picture of the
+    // photograph it stands on, the contents page when the walk left the section).
     void finishWalk();
-    bool keyPressed(int key);
 
-    TForm1 &m_form;
+    QWidget &m_window;
+    const AlbumControls &m_albumPage;
     TForm5 &m_dialog;
     const DiscPaths &m_disc;
+    AlbumPlace &m_place;
     AlbumCursor &m_cursor;
-    CatalogueView &m_catalogue;
-    PhotoDisplay &m_photo;
+    const CatalogueView &m_catalogue;
     PictureGate &m_pictures;
-    ThumbStrip &m_strip;
-    KeyPreview *m_keys = nullptr;
     std::unique_ptr<DescriptionScan> m_scan; // during a walk
 
     bool m_stop = false; // AlbumFindStop
     bool m_walking = false;
-    bool m_sectionLeft = false;
     // Where a walk that runs out ends: the last photograph passed (−1: an empty section).
     Place m_reachedPlace;
     int m_reachedIndex = -1;

@@ -2,7 +2,6 @@
 
 #include "album/albumcursor.h"
 #include "album/photodisplay.h"
-#include "app/usagenotice.h"
 #include "catalogue/disclayout.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/discpaths.h"
@@ -14,7 +13,8 @@
 #include "preview/comparelayout.h"
 #include "preview/comparewindow.h"
 #include "preview/viewer.h"
-#include "ui/tform1.h"
+#include "ui/formwidgets.h"
+#include "ui/usagenotice.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -27,24 +27,27 @@
 
 namespace kraeved {
 
-PhotoExport::PhotoExport(TForm1 &form, const DiscPaths &disc, const AlbumCursor &cursor,
-                         Viewer &viewer, UsageNotice &usageNotice)
-    : m_form(form), m_disc(disc), m_cursor(cursor), m_viewer(viewer), m_usageNotice(usageNotice)
+PhotoExport::PhotoExport(QWidget &window, const ContentsControls &contentsPage,
+                         const AlbumControls &albumPage, const DiscPaths &disc,
+                         const AlbumCursor &cursor, Viewer &viewer, UsageNotice &usageNotice)
+    : m_window(window), m_contentsPage(contentsPage), m_albumPage(albumPage), m_disc(disc),
+      m_cursor(cursor), m_viewer(viewer), m_usageNotice(usageNotice)
 {
-    TForm1 &f = m_form;
-    connect(f.SaveFotoAs, &QAction::triggered, this, guard(&f, [this] { SaveFotoAsClick(); }));
-    connect(f.CopyToClipboard, &QAction::triggered, this,
-            guard(&f, [this] { CopyToClipboardClick(); }));
-    connect(f.EditPhotoshop, &QAction::triggered, this,
-            guard(&f, [this] { EditPhotoshopClick(); }));
-    connect(f.PrintFoto, &QAction::triggered, this, guard(&f, [this] { PrintFotoClick(); }));
-    connect(f.CompareThenNow, &QAction::triggered, this,
-            guard(&f, [this] { CompareThenNowClick(); }));
+    connect(m_albumPage.SaveFotoAs, &QAction::triggered, this,
+            guard(&m_window, [this] { SaveFotoAsClick(); }));
+    connect(m_albumPage.CopyToClipboard, &QAction::triggered, this,
+            guard(&m_window, [this] { CopyToClipboardClick(); }));
+    connect(m_albumPage.EditPhotoshop, &QAction::triggered, this,
+            guard(&m_window, [this] { EditPhotoshopClick(); }));
+    connect(m_albumPage.PrintFoto, &QAction::triggered, this,
+            guard(&m_window, [this] { PrintFotoClick(); }));
+    connect(m_albumPage.CompareThenNow, &QAction::triggered, this,
+            guard(&m_window, [this] { CompareThenNowClick(); }));
 
     connect(&cursor, &AlbumCursor::photoShown, this, [this] { updateCommands(); });
     connect(&cursor, &AlbumCursor::sectionChanged, this, [this] { updateCommands(); });
     // The files may have changed since the photograph was shown.
-    connect(f.PopupMenu3, &QMenu::aboutToShow, this, [this] { updateCommands(); });
+    connect(m_albumPage.PopupMenu3, &QMenu::aboutToShow, this, [this] { updateCommands(); });
     updateCommands();
 }
 
@@ -65,11 +68,12 @@ QString PhotoExport::printedCaption()
 
 void PhotoExport::updateCommands()
 {
-    TForm1 &f = m_form;
     const bool photo = m_cursor.hasPhoto();
-    for (QAction *a : {f.SaveFotoAs, f.CopyToClipboard, f.EditPhotoshop, f.PrintFoto})
+    for (QAction *a : {m_albumPage.SaveFotoAs, m_albumPage.CopyToClipboard,
+                       m_albumPage.EditPhotoshop, m_albumPage.PrintFoto})
         a->setEnabled(photo);
-    f.CompareThenNow->setEnabled(photo && compare::canCompare(m_disc, m_cursor.currentName()));
+    m_albumPage.CompareThenNow->setEnabled(photo &&
+                                           compare::canCompare(m_disc, m_cursor.currentName()));
 }
 
 QString PhotoExport::photoFile() const
@@ -88,7 +92,7 @@ void PhotoExport::SaveFotoAsClick()
     if (!m_cursor.hasPhoto())
         return;
     const QString source = photoFile();
-    const std::optional<QString> target = m_saveDialog.exec(&m_form);
+    const std::optional<QString> target = m_saveDialog.exec(&m_window);
     if (!target)
         return;
     {
@@ -146,7 +150,7 @@ void PhotoExport::PrintFotoClick()
         return;
     photoFile();
     QPrinter printer(QPrinter::HighResolution);
-    if (!askPrinter(&m_form, printer, printDialogRequest()))
+    if (!askPrinter(&m_window, printer, printDialogRequest()))
         return;
     {
         HourglassScope hourglass;
@@ -173,14 +177,13 @@ void PhotoExport::PrintFotoClick()
 
 void PhotoExport::CompareThenNowClick()
 {
-    TForm1 &f = m_form;
     const QString name = m_cursor.currentName();
     if (name.isEmpty() || !compare::canCompare(m_disc, name))
         return;
-    const QListWidgetItem *section = f.ListBox1->currentItem();
+    const QListWidgetItem *section = m_contentsPage.ListBox1->currentItem();
     const compare::Subject subject = compare::subjectFor(
-        m_disc, section ? section->text() : QString(), name, f.RichEdit4->document());
-    CompareWindow::openFor(m_disc, subject, &f);
+        m_disc, section ? section->text() : QString(), name, m_albumPage.RichEdit4->document());
+    CompareWindow::openFor(m_disc, subject, &m_window);
 }
 
 } // namespace kraeved

@@ -6,11 +6,14 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 namespace kraeved {
 
 class AlbumCursor;
 class DiscPaths;
-class TForm1;
+struct ContentsControls;
+struct AlbumControls;
 class UsageNotice;
 class Viewer;
 
@@ -26,8 +29,9 @@ class PhotoExport : public QObject {
 public:
     // `form` is the main window (its menu, its photograph, its description pane for the
     // comparison's caption); `viewer` renders the photograph for printing.
-    PhotoExport(TForm1 &form, const DiscPaths &disc, const AlbumCursor &cursor, Viewer &viewer,
-                UsageNotice &usageNotice);
+    PhotoExport(QWidget &window, const ContentsControls &contentsPage,
+                const AlbumControls &albumPage, const DiscPaths &disc, const AlbumCursor &cursor,
+                Viewer &viewer, UsageNotice &usageNotice);
 
     // Handlers of the menu items.
     void SaveFotoAsClick();
@@ -53,7 +57,9 @@ private:
     // The disc file of the photograph on display; throws Error when there is none.
     QString photoFile() const;
 
-    TForm1 &m_form;
+    QWidget &m_window;
+    const ContentsControls &m_contentsPage;
+    const AlbumControls &m_albumPage;
     const DiscPaths &m_disc;
     const AlbumCursor &m_cursor;
     Viewer &m_viewer;

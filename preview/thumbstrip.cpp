@@ -7,6 +7,7 @@
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/jpeg/devicesize.h"
+#include "platform/jpeg/fitsize.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/jpeg/picturefile.h"
 #include "platform/rtf/richpane.h"
@@ -14,9 +15,8 @@
 #include "platform/rtf/textlines.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/picturebox.h"
-#include "preview/fitsize.h"
+#include "ui/formwidgets.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -52,22 +52,26 @@ bool isExistingFile(const DiscPaths &disc, const QString &discPath)
 
 } // namespace
 
-ThumbStrip::ThumbStrip(TForm1 &form, const DiscPaths &disc, AlbumCursor &cursor,
-                       SoundService &sound)
-    : m_form(form), m_disc(disc), m_cursor(cursor), m_sound(sound)
+ThumbStrip::ThumbStrip(QWidget &window, const SharedControls &shared,
+                       const ContentsControls &contentsPage, const SettingsControls &settingsPage,
+                       const DiscPaths &disc, AlbumCursor &cursor, SoundService &sound)
+    : m_window(window), m_shared(shared), m_contentsPage(contentsPage),
+      m_settingsPage(settingsPage), m_disc(disc), m_cursor(cursor), m_sound(sound)
 {
-    TForm1 &f = m_form;
     // The settings page's preview option.
-    connect(f.CheckBox2, &QCheckBox::toggled, this, guard(&f, [this] { PreviewApplySetting(); }));
-    connect(f.SpeedButton4, &QToolButton::clicked, this,
-            guard(&f, [this] { SpeedButton4Click(); }));
-    connect(f.BitBtn5, &QPushButton::clicked, this, guard(&f, [this] { BitBtn5Click(); }));
-    connect(f.BitBtn6, &QPushButton::clicked, this, guard(&f, [this] { BitBtn6Click(); }));
-    const QList<PictureBox *> slots = f.thumbnailSlots();
+    connect(m_settingsPage.CheckBox2, &QCheckBox::toggled, this,
+            guard(&m_window, [this] { PreviewApplySetting(); }));
+    connect(m_contentsPage.SpeedButton4, &QToolButton::clicked, this,
+            guard(&m_window, [this] { SpeedButton4Click(); }));
+    connect(m_contentsPage.BitBtn5, &QPushButton::clicked, this,
+            guard(&m_window, [this] { BitBtn5Click(); }));
+    connect(m_contentsPage.BitBtn6, &QPushButton::clicked, this,
+            guard(&m_window, [this] { BitBtn6Click(); }));
+    const QList<PictureBox *> slots = m_contentsPage.thumbnailSlots();
     for (int s = 0; s < slots.size(); ++s) {
         // Any mouse button opens the photograph.
         connect(slots[s], &PictureBox::mousePressed, this,
-                guard(&f, [this, s] { ImageMouseDown(s); }));
+                guard(&m_window, [this, s] { ImageMouseDown(s); }));
         connect(slots[s], &PictureBox::densityChanged, this, [this, s] { redecodeSlot(s); });
     }
 }
@@ -76,16 +80,15 @@ ThumbStrip::~ThumbStrip() = default;
 
 PictureBox *ThumbStrip::slotPicture(int slot) const
 {
-    return m_form.thumbnailSlots().at(slot);
+    return m_contentsPage.thumbnailSlots().at(slot);
 }
 
 void ThumbStrip::PreviewFill()
 {
-    TForm1 &f = m_form;
     {
         HourglassScope hourglass;
-        f.BitBtn5->setEnabled(false);
-        f.BitBtn6->setEnabled(false);
+        m_contentsPage.BitBtn5->setEnabled(false);
+        m_contentsPage.BitBtn6->setEnabled(false);
         PreviewHide();
         letPendingMessagesRun();
 
@@ -116,7 +119,7 @@ void ThumbStrip::reportFillErrors()
         return;
     const QString message = m_fillErrors.join(u'\n');
     m_fillErrors.clear();
-    showErrorBox(&m_form, message);
+    showErrorBox(&m_window, message);
 }
 
 int ThumbStrip::PreviewFillSlot(int slot, int index)
@@ -131,7 +134,6 @@ int ThumbStrip::PreviewFillSlot(int slot, int index)
 
 std::optional<QString> ThumbStrip::startSlot(int slot, int index)
 {
-    TForm1 &f = m_form;
     const DiscPaths &disc = m_disc;
     const SectionPhotoList &photos = m_cursor.photos();
     // Entries at 500 and beyond do not exist; at() gives an empty name for them.
@@ -140,7 +142,7 @@ std::optional<QString> ThumbStrip::startSlot(int slot, int index)
     if (slot == SlotCount - 1) {
         const QString next =
             index + 1 < SectionPhotoList::Capacity ? photos.at(index + 1) : QString();
-        f.BitBtn6->setEnabled(isExistingFile(disc, next));
+        m_contentsPage.BitBtn6->setEnabled(isExistingFile(disc, next));
     }
 
     const std::optional<QString> photoPath = name.isEmpty() ? std::nullopt : disc.find(name);
@@ -267,8 +269,7 @@ void ThumbStrip::showImage(int slot, const QImage &image, QSize natural, const T
 
 QString ThumbStrip::PreviewHint(const QString &name)
 {
-    TForm1 &f = m_form;
-    if (!f.CheckBox7->isChecked())
+    if (!m_settingsPage.CheckBox7->isChecked())
         return QString();
     const QString description = name.left(12) + QStringLiteral("S.RTF");
     const std::optional<QString> path = m_disc.find(description);
@@ -277,7 +278,7 @@ QString ThumbStrip::PreviewHint(const QString &name)
     // The lines as the hidden layout box RichEdit7 lays the description out: its width, font
     // and margin, in a document of its own (the box's editing machinery would only cost time
     // on every slot).
-    const QTextDocument &box = *f.RichEdit7->document();
+    const QTextDocument &box = *m_contentsPage.RichEdit7->document();
     QTextDocument doc;
     doc.setDefaultFont(box.defaultFont());
     doc.setDocumentMargin(box.documentMargin());
@@ -292,7 +293,7 @@ QString ThumbStrip::PreviewHint(const QString &name)
 int ThumbStrip::hintLayoutWidth() const
 {
     // The box wraps at a fixed pixel width: its 476 pixels less its frame.
-    const RichPane *box = m_form.RichEdit7;
+    const RichPane *box = m_contentsPage.RichEdit7;
     return box->lineWrapMode() == QTextEdit::FixedPixelWidth ? box->lineWrapColumnOrWidth()
                                                              : box->viewport()->width();
 }
@@ -301,12 +302,12 @@ void ThumbStrip::PreviewReset()
 {
     PreviewCursor = 0;
     PreviewFill();
-    m_form.BitBtn5->setEnabled(false);
+    m_contentsPage.BitBtn5->setEnabled(false);
 }
 
 void ThumbStrip::PreviewHide()
 {
-    for (PictureBox *box : m_form.thumbnailSlots())
+    for (PictureBox *box : m_contentsPage.thumbnailSlots())
         box->setVisible(false);
 }
 
@@ -314,7 +315,7 @@ void ThumbStrip::PreviewPageDown()
 {
     // The cursor already stands at the next page.
     PreviewFill();
-    m_form.BitBtn5->setEnabled(true);
+    m_contentsPage.BitBtn5->setEnabled(true);
 }
 
 void ThumbStrip::PreviewPageUp()
@@ -322,69 +323,66 @@ void ThumbStrip::PreviewPageUp()
     PreviewCursor = std::max(0, PreviewCursor - 2 * SlotCount);
     PreviewFill();
     // Pages start at multiples of 14, so this holds exactly while the first page is shown.
-    m_form.BitBtn5->setEnabled(PreviewCursor >= 16);
+    m_contentsPage.BitBtn5->setEnabled(PreviewCursor >= 16);
 }
 
 void ThumbStrip::setPreviewLabelsVisible(bool visible)
 {
-    TForm1 &f = m_form;
-    f.Label1->setVisible(visible);
-    f.Label2->setVisible(visible);
-    f.Label5->setVisible(visible);
+    m_contentsPage.Label1->setVisible(visible);
+    m_contentsPage.Label2->setVisible(visible);
+    m_contentsPage.Label5->setVisible(visible);
 }
 
 void ThumbStrip::PreviewApplySetting()
 {
-    TForm1 &f = m_form;
-    if (!f.CheckBox2->isChecked()) {
+    if (!m_settingsPage.CheckBox2->isChecked()) {
         setPreviewLabelsVisible(true);
-        f.BitBtn5->setEnabled(false);
-        f.BitBtn6->setEnabled(false);
-        f.SpeedButton4->setToolTip(u(HintOff));
+        m_contentsPage.BitBtn5->setEnabled(false);
+        m_contentsPage.BitBtn6->setEnabled(false);
+        m_contentsPage.SpeedButton4->setToolTip(u(HintOff));
         PreviewHide();
-        f.SpeedButton4->setChecked(false);
+        m_contentsPage.SpeedButton4->setChecked(false);
     } else {
         setPreviewLabelsVisible(false);
-        f.BitBtn5->setEnabled(true);
-        f.BitBtn6->setEnabled(true);
-        f.SpeedButton4->setToolTip(u(HintOn));
+        m_contentsPage.BitBtn5->setEnabled(true);
+        m_contentsPage.BitBtn6->setEnabled(true);
+        m_contentsPage.SpeedButton4->setToolTip(u(HintOn));
         PreviewReset();
-        f.SpeedButton4->setChecked(true);
+        m_contentsPage.SpeedButton4->setChecked(true);
     }
 }
 
 void ThumbStrip::SpeedButton4Click()
 {
-    TForm1 &f = m_form;
     // The click has already flipped the button's pressed state.
-    const bool on = f.SpeedButton4->isChecked();
-    if (!f.Label1->isHidden()) {
+    const bool on = m_contentsPage.SpeedButton4->isChecked();
+    if (!m_contentsPage.Label1->isHidden()) {
         setPreviewLabelsVisible(false);
-        f.SpeedButton4->setToolTip(u(HintOn));
+        m_contentsPage.SpeedButton4->setToolTip(u(HintOn));
         // Checking CheckBox2 below fills the first page through PreviewApplySetting; fill
         // here only when the box already shows the state and so runs nothing.
-        if (f.CheckBox2->isChecked() == on)
+        if (m_settingsPage.CheckBox2->isChecked() == on)
             PreviewReset();
     } else {
         setPreviewLabelsVisible(true);
-        f.BitBtn5->setEnabled(false);
-        f.BitBtn6->setEnabled(false);
-        f.SpeedButton4->setToolTip(u(HintOff));
+        m_contentsPage.BitBtn5->setEnabled(false);
+        m_contentsPage.BitBtn6->setEnabled(false);
+        m_contentsPage.SpeedButton4->setToolTip(u(HintOff));
         PreviewHide();
     }
-    f.CheckBox2->setChecked(on);
+    m_settingsPage.CheckBox2->setChecked(on);
 }
 
 void ThumbStrip::ImageMouseDown(int slot)
 {
     m_cursor.moveTo(PreviewCursor - SlotCount + slot, PhotoKind::Old);
-    showPage(*m_form.PageControl1, Page::Album);
+    showPage(*m_shared.PageControl1, Page::Album);
 }
 
 void ThumbStrip::SectionLoaded(bool normal)
 {
     // The quiet load and a switched-off preview leave the strip as it is.
-    if (normal && m_form.Label1->isHidden())
+    if (normal && m_contentsPage.Label1->isHidden())
         PreviewReset();
 }
 
@@ -397,7 +395,7 @@ void ThumbStrip::setGrid(const ThumbGrid &grid)
 void ThumbStrip::PlaceThumbCells()
 {
     const ThumbGrid &grid = m_grid;
-    const QList<PictureBox *> slots = m_form.thumbnailSlots();
+    const QList<PictureBox *> slots = m_contentsPage.thumbnailSlots();
     for (int s = 0; s < slots.size(); ++s)
         slots[s]->move(grid.columnLeft[s % SlotsPerRow], grid.rowTop[s / SlotsPerRow]);
 }

@@ -13,13 +13,17 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 namespace kraeved {
 
 class AlbumCursor;
 class DiscPaths;
 class PictureBox;
 class SoundService;
-class TForm1;
+struct SharedControls;
+struct ContentsControls;
+struct SettingsControls;
 
 // The thumbnail strip of the contents page: 14 slots (Image3 … Image16, two rows of seven)
 // preview the current section 14 photographs at a time. Each slot shows the photograph's
@@ -37,7 +41,9 @@ public:
 
     // A click on a slot moves `cursor` to its photograph; a slot filled without a thumbnail
     // asks `sound` for a beep.
-    ThumbStrip(TForm1 &form, const DiscPaths &disc, AlbumCursor &cursor, SoundService &sound);
+    ThumbStrip(QWidget &window, const SharedControls &shared, const ContentsControls &contentsPage,
+               const SettingsControls &settingsPage, const DiscPaths &disc, AlbumCursor &cursor,
+               SoundService &sound);
     ~ThumbStrip() override;
 
     // Fills the 14 slots from PreviewCursor on and advances PreviewCursor by 14.
@@ -101,7 +107,10 @@ private:
     // The width the hint's description is laid out at: that of the hidden box RichEdit7.
     int hintLayoutWidth() const;
 
-    TForm1 &m_form;
+    QWidget &m_window;
+    const SharedControls &m_shared;
+    const ContentsControls &m_contentsPage;
+    const SettingsControls &m_settingsPage;
     const DiscPaths &m_disc;
     AlbumCursor &m_cursor;
     SoundService &m_sound;

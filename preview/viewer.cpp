@@ -5,13 +5,13 @@
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/jpeg/devicesize.h"
+#include "platform/jpeg/fitsize.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/jpeg/picturefile.h"
 #include "platform/widgets/cursors.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/picturebox.h"
-#include "preview/fitsize.h"
-#include "ui/tform1.h"
+#include "ui/formwidgets.h"
 #include "ui/tform2.h"
 #include "ui/uitexts.h"
 
@@ -45,8 +45,10 @@ void letPendingMessagesRun()
 
 } // namespace
 
-Viewer::Viewer(TForm2 &window, TForm1 &main, const DiscPaths &disc, AlbumCursor &cursor)
-    : m_form(window), m_main(main), m_disc(disc), m_cursor(cursor)
+Viewer::Viewer(TForm2 &window, QWidget &mainWindow, const AlbumControls &albumPage,
+               const DiscPaths &disc, AlbumCursor &cursor)
+    : m_form(window), m_mainWindow(mainWindow), m_albumPage(albumPage), m_disc(disc),
+      m_cursor(cursor)
 {
     TForm2 &f = form();
     // Errors are reported over the viewer, which is in front while these events come.
@@ -189,7 +191,7 @@ void Viewer::open()
     TForm2 &f = form();
     if (m_cursor.currentName().isEmpty())
         return;
-    if (!runGuarded(&m_main, [this] { FormShow(); }))
+    if (!runGuarded(&m_mainWindow, [this] { FormShow(); }))
         return;
     if (!f.isVisible()) {
         f.setWindowModality(Qt::ApplicationModal);
@@ -254,7 +256,7 @@ void Viewer::placeWindow()
 void Viewer::FormShow()
 {
     TForm2 &f = form();
-    const QScreen *screen = m_main.screen();
+    const QScreen *screen = m_mainWindow.screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 800, 600);
@@ -402,7 +404,6 @@ void Viewer::navigate(const QPushButton *button, int index)
 
 bool Viewer::FormKeyDown(int key)
 {
-    const TForm1 &main = m_main;
     const int here = m_cursor.currentIndex();
     QScrollBar *h = form().ScrollBox->horizontalScrollBar();
     QScrollBar *v = form().ScrollBox->verticalScrollBar();
@@ -414,16 +415,16 @@ bool Viewer::FormKeyDown(int key)
         closeViewer();
         return true;
     case Qt::Key_Home:
-        navigate(main.BitBtn3, 0);
+        navigate(m_albumPage.BitBtn3, 0);
         return true;
     case Qt::Key_PageUp:
-        navigate(main.BitBtn1, here - 1);
+        navigate(m_albumPage.BitBtn1, here - 1);
         return true;
     case Qt::Key_PageDown:
-        navigate(main.BitBtn2, here + 1);
+        navigate(m_albumPage.BitBtn2, here + 1);
         return true;
     case Qt::Key_End:
-        navigate(main.BitBtn4, m_cursor.photoCount() - 1);
+        navigate(m_albumPage.BitBtn4, m_cursor.photoCount() - 1);
         return true;
     case Qt::Key_Right:
         h->setValue(h->value() + ArrowStep);
@@ -444,12 +445,12 @@ bool Viewer::FormKeyDown(int key)
 
 void Viewer::FormMouseWheelDown()
 {
-    navigate(m_main.BitBtn2, m_cursor.currentIndex() + 1);
+    navigate(m_albumPage.BitBtn2, m_cursor.currentIndex() + 1);
 }
 
 void Viewer::FormMouseWheelUp()
 {
-    navigate(m_main.BitBtn1, m_cursor.currentIndex() - 1);
+    navigate(m_albumPage.BitBtn1, m_cursor.currentIndex() - 1);
 }
 
 bool Viewer::eventFilter(QObject *watched, QEvent *event)

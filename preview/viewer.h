@@ -9,11 +9,13 @@
 class QEvent;
 class QPushButton;
 
+class QWidget;
+
 namespace kraeved {
 
 class AlbumCursor;
 class DiscPaths;
-class TForm1;
+struct AlbumControls;
 class TForm2;
 
 // The viewer's three states. The cursor of TForm2's Image1 shows the state, and the viewer
@@ -43,7 +45,8 @@ public:
     static constexpr int ArrowStep = 20;
 
     // `main` is the main window: its screen and its navigation buttons.
-    Viewer(TForm2 &form, TForm1 &main, const DiscPaths &disc, AlbumCursor &cursor);
+    Viewer(TForm2 &form, QWidget &mainWindow, const AlbumControls &albumPage, const DiscPaths &disc,
+           AlbumCursor &cursor);
     ~Viewer() override;
 
     // Shows TForm2 modal to the application for the photograph on display (CurrentPhotoName).
@@ -123,7 +126,8 @@ private:
     void closeViewer();
 
     TForm2 &m_form;
-    TForm1 &m_main;
+    QWidget &m_mainWindow;
+    const AlbumControls &m_albumPage;
     const DiscPaths &m_disc;
     AlbumCursor &m_cursor;
     QPoint m_screenOrigin;

@@ -1,8 +1,7 @@
 #include "settings/settingscontroller.h"
 
 #include "album/albumcursor.h"
-#include "app/programexit.h"
-#include "catalogue/catalogueview.h"
+#include "album/albumplace.h"
 #include "catalogue/disclayout.h"
 #include "frame/framecontroller.h"
 #include "library/library.h"
@@ -11,7 +10,8 @@
 #include "platform/files/textfile.h"
 #include "platform/widgets/messages.h"
 #include "preview/thumbstrip.h"
-#include "ui/tform1.h"
+#include "ui/formwidgets.h"
+#include "ui/programexit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,16 +19,20 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <limits>
 
 namespace kraeved {
 
 using L = SettingsFile;
 
-SettingsController::SettingsController(TForm1 &form, const DiscPaths &disc,
-                                       const QString &systemDir, ProgramExit &exit,
-                                       WorkingTime &workingTime, const Restore &restore)
-    : m_form(form), m_disc(disc), m_systemDir(systemDir), m_exit(exit), m_workingTime(workingTime),
-      m_restore(restore)
+SettingsController::SettingsController(
+    QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
+    const LibraryControls &libraryPage, const CinemaControls &cinemaPage,
+    const AboutControls &aboutPage, const SettingsControls &settingsPage, const DiscPaths &disc,
+    const QString &systemDir, ProgramExit &exit, WorkingTime &workingTime, const Restore &restore)
+    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_libraryPage(libraryPage),
+      m_cinemaPage(cinemaPage), m_aboutPage(aboutPage), m_settingsPage(settingsPage), m_disc(disc),
+      m_systemDir(systemDir), m_exit(exit), m_workingTime(workingTime), m_restore(restore)
 {
 }
 
@@ -39,7 +43,6 @@ QString SettingsController::userSettingsPath() const
 
 bool SettingsController::LoadSettings()
 {
-    TForm1 &f = m_form;
     const QString userPath = userSettingsPath();
     if (!QFileInfo::exists(userPath)) {
         if (!LoadDefaultSettings())
@@ -49,7 +52,7 @@ bool SettingsController::LoadSettings()
         if (user.isCompatible()) {
             LoadUserSettings();
         } else {
-            showMessage(&f, QMessageBox::Warning, QStringLiteral("Несовместимость версий:"),
+            showMessage(&m_window, QMessageBox::Warning, QStringLiteral("Несовместимость версий:"),
                         QStringLiteral("Файл настроек пользователя несовместим с данной "
                                        "версией!\n      \nВсе настройки будут установлены по "
                                        "умолчанию."));
@@ -57,48 +60,47 @@ bool SettingsController::LoadSettings()
                 return false;
         }
     }
-    f.ComboBox8->setEnabled(f.CheckBox8->isChecked());
+    m_settingsPage.ComboBox8->setEnabled(m_settingsPage.CheckBox8->isChecked());
     chooseFirstSong();
     return true;
 }
 
 void SettingsController::chooseFirstSong()
 {
-    TForm1 &f = m_form;
     const DiscPaths &disc = m_disc;
     if (!disc.isFile(disc::songListFile())) {
-        f.GroupBox11->hide();
-        f.CheckBox3->setChecked(false);
-        f.CheckBox3->setEnabled(false);
-        f.ComboBox5->setEnabled(false);
+        m_albumPage.GroupBox11->hide();
+        m_settingsPage.CheckBox3->setChecked(false);
+        m_settingsPage.CheckBox3->setEnabled(false);
+        m_settingsPage.ComboBox5->setEnabled(false);
         return;
     }
     const QStringList songs = readDiscTextLines(disc, disc::songListFile());
-    f.ComboBox6->blockSignals(true);
-    f.ComboBox6->clear();
-    f.ComboBox6->addItems(songs);
+    m_albumPage.ComboBox6->blockSignals(true);
+    m_albumPage.ComboBox6->clear();
+    m_albumPage.ComboBox6->addItems(songs);
     const int n = int(songs.size());
     int song = 0;
-    if (f.ComboBox5->currentIndex() == 0 && n > 0) {
+    if (m_settingsPage.ComboBox5->currentIndex() == 0 && n > 0) {
         QRandomGenerator gen{quint32(QDateTime::currentSecsSinceEpoch())};
         song = int(gen.generate() % quint32(n));
     }
-    if (f.ComboBox5->currentIndex() == 1)
+    if (m_settingsPage.ComboBox5->currentIndex() == 1)
         song = 0;
-    if (!f.CheckBox3->isChecked())
+    if (!m_settingsPage.CheckBox3->isChecked())
         song = 0;
-    f.ComboBox6->setCurrentIndex(n > 0 ? song : -1);
-    f.ComboBox6->blockSignals(false);
-    f.ComboBox5->setEnabled(f.CheckBox3->isChecked());
-    f.ComboBox6->setToolTip(f.ComboBox6->currentText());
+    m_albumPage.ComboBox6->setCurrentIndex(n > 0 ? song : -1);
+    m_albumPage.ComboBox6->blockSignals(false);
+    m_settingsPage.ComboBox5->setEnabled(m_settingsPage.CheckBox3->isChecked());
+    m_albumPage.ComboBox6->setToolTip(m_albumPage.ComboBox6->currentText());
 }
 
 bool SettingsController::LoadDefaultSettings()
 {
-    TForm1 &f = m_form;
     const auto path = m_disc.find(disc::defaultSettingsFile());
     if (!path || !QFileInfo(*path).isFile()) {
-        showMessage(&f, QMessageBox::Critical, QStringLiteral("Работа программы невозможна:"),
+        showMessage(&m_window, QMessageBox::Critical,
+                    QStringLiteral("Работа программы невозможна:"),
                     QStringLiteral("Отсутствует необходимый файл\n    \nнастроек по умолчанию "
                                    "\"INI\\KRAEVED.INI\""));
         m_exit.request();
@@ -108,13 +110,12 @@ bool SettingsController::LoadDefaultSettings()
     m_settings = m_defaultSettings;
     m_settings.setFallback(nullptr);
     ApplySettings();
-    f.StatusBar4->setPanelText(1, disc::defaultSettingsFile());
+    m_shared.StatusBar4->setPanelText(1, disc::defaultSettingsFile());
     return true;
 }
 
 void SettingsController::LoadUserSettings()
 {
-    TForm1 &f = m_form;
     const QString userPath = userSettingsPath();
     // The disc's defaults complete a short user file and stand in for stale selections.
     if (const auto def = m_disc.find(disc::defaultSettingsFile()); def && QFileInfo(*def).isFile())
@@ -122,7 +123,7 @@ void SettingsController::LoadUserSettings()
     m_settings = SettingsFile::load(userPath);
     m_settings.setFallback(&m_defaultSettings);
     ApplySettings();
-    f.StatusBar4->setPanelText(1, QDir::toNativeSeparators(userPath));
+    m_shared.StatusBar4->setPanelText(1, QDir::toNativeSeparators(userPath));
 }
 
 int SettingsController::selection(int line, int count) const
@@ -139,42 +140,47 @@ int SettingsController::selection(int line, int count) const
 
 void SettingsController::ApplySettings()
 {
-    TForm1 &f = m_form;
     const SettingsFile &s = m_settings;
     const auto flag = [&s](int line) { return s.integer(line) != 0; };
 
-    f.CheckBox4->setChecked(flag(L::Maximise));
-    f.CheckBox6->setChecked(flag(L::EventSounds));
-    f.CheckBox2->setChecked(flag(L::Preview));
-    f.CheckBox7->setChecked(flag(L::PreviewHints));
+    m_settingsPage.CheckBox4->setChecked(flag(L::Maximise));
+    m_settingsPage.CheckBox6->setChecked(flag(L::EventSounds));
+    m_settingsPage.CheckBox2->setChecked(flag(L::Preview));
+    m_settingsPage.CheckBox7->setChecked(flag(L::PreviewHints));
     m_restore.strip.PreviewApplySetting();
-    f.Memo2->setText(QString::number(s.integer(L::RunCount) + 1));
-    // A negative count (a damaged file) starts again from nothing.
-    m_workingTime.seconds = std::max<qint64>(0, s.wideInteger(L::WorkingSeconds));
-    f.Memo1->setText(FrameController::workingTimeText(m_workingTime.seconds));
-    f.Memo3->setText(QString::number(s.integer(L::Exports)));
-    f.CheckBox8->setChecked(flag(L::FlashDescription));
+    // Counts at the top of their range (a damaged file) stay there instead of overflowing.
+    const int runs = s.integer(L::RunCount);
+    m_settingsPage.Memo2->setText(
+        QString::number(runs < std::numeric_limits<int>::max() ? runs + 1 : runs));
+    // A negative count (a damaged file) starts again from nothing; one beyond any real use is
+    // cut to half the range, from which the clock can tick on for ever.
+    m_workingTime.seconds = std::clamp<qint64>(s.wideInteger(L::WorkingSeconds), 0,
+                                               std::numeric_limits<qint64>::max() / 2);
+    m_settingsPage.Memo1->setText(FrameController::workingTimeText(m_workingTime.seconds));
+    m_settingsPage.Memo3->setText(QString::number(s.integer(L::Exports)));
+    m_settingsPage.CheckBox8->setChecked(flag(L::FlashDescription));
     const int flashMode = s.integer(L::FlashMode);
-    if (f.CheckBox4->isChecked())
-        f.showMaximized();
+    if (m_settingsPage.CheckBox4->isChecked())
+        m_window.showMaximized();
     m_restore.frame.ArrangeMainWindow();
-    f.ComboBox8->setCurrentIndex(flashMode == 0 || flashMode == 1 ? flashMode : 0);
+    m_settingsPage.ComboBox8->setCurrentIndex(flashMode == 0 || flashMode == 1 ? flashMode : 0);
 
     {
-        const QSignalBlocker block(f.PageControl1);
-        f.PageControl1->setCurrentIndex(selection(L::ActivePage, f.PageControl1->count()));
+        const QSignalBlocker block(m_shared.PageControl1);
+        m_shared.PageControl1->setCurrentIndex(
+            selection(L::ActivePage, m_shared.PageControl1->count()));
     }
 
-    {
-        const QSignalBlocker block(f.ComboBox1);
-        f.ComboBox1->setCurrentIndex(selection(L::Theme, f.ComboBox1->count()));
-    }
-    m_restore.catalogue.LoadTheme(false, false);
-    {
-        const QSignalBlocker block(f.ListBox1);
-        f.ListBox1->setCurrentRow(selection(L::Section, f.ListBox1->count()));
-    }
-    m_restore.catalogue.LoadSection(true, false);
+    // The theme loads quietly, its section in full; an album without themes or sections still
+    // loads its (empty) place.
+    AlbumPlace &place = m_restore.place;
+    using Load = AlbumPlace::Load;
+    using First = AlbumPlace::FirstPhoto;
+    if (!place.selectTheme(selection(L::Theme, place.themeCount()), Load::Quiet, First::Leave))
+        place.reloadTheme(Load::Quiet, First::Leave);
+    if (!place.selectSection(selection(L::Section, place.sectionCount()), Load::Normal,
+                             First::Leave))
+        place.reloadSection(Load::Normal, First::Leave);
     AlbumCursor &cursor = m_restore.cursor;
     const int photo = selection(L::Photo, cursor.photoCount());
     const QString variant = s.text(L::Variant);
@@ -188,70 +194,73 @@ void SettingsController::ApplySettings()
         cursor.moveTo(photo, PhotoKind::Old);
 
     {
-        const QSignalBlocker block(f.ComboBoxEx1);
-        f.ComboBoxEx1->setCurrentIndex(selection(L::Book, f.ComboBoxEx1->count()));
+        const QSignalBlocker block(m_libraryPage.ComboBoxEx1);
+        m_libraryPage.ComboBoxEx1->setCurrentIndex(
+            selection(L::Book, m_libraryPage.ComboBoxEx1->count()));
     }
     m_restore.library.SelectBook(false);
     {
-        const QSignalBlocker block(f.ComboBoxEx2);
-        f.ComboBoxEx2->setCurrentIndex(selection(L::Article, f.ComboBoxEx2->count()));
+        const QSignalBlocker block(m_libraryPage.ComboBoxEx2);
+        m_libraryPage.ComboBoxEx2->setCurrentIndex(
+            selection(L::Article, m_libraryPage.ComboBoxEx2->count()));
     }
     m_restore.library.LoadArticle(false);
     {
-        const QSignalBlocker block(f.ComboBox7);
-        f.ComboBox7->setCurrentIndex(selection(L::Film, f.ComboBox7->count()));
+        const QSignalBlocker block(m_cinemaPage.ComboBox7);
+        m_cinemaPage.ComboBox7->setCurrentIndex(
+            selection(L::Film, m_cinemaPage.ComboBox7->count()));
     }
     {
-        const QSignalBlocker block(f.ComboBox4);
-        f.ComboBox4->setCurrentIndex(selection(L::AboutEntry, f.ComboBox4->count()));
+        const QSignalBlocker block(m_aboutPage.ComboBox4);
+        m_aboutPage.ComboBox4->setCurrentIndex(
+            selection(L::AboutEntry, m_aboutPage.ComboBox4->count()));
     }
     m_restore.library.ShowAboutEntry(false);
 
-    f.CheckBox1->setChecked(flag(L::BlinkNew));
-    f.CheckBox5->setChecked(flag(L::BlinkPlan));
-    f.CheckBox3->setChecked(flag(L::ContinuousMusic));
+    m_settingsPage.CheckBox1->setChecked(flag(L::BlinkNew));
+    m_settingsPage.CheckBox5->setChecked(flag(L::BlinkPlan));
+    m_settingsPage.CheckBox3->setChecked(flag(L::ContinuousMusic));
     const int order = s.integer(L::MusicOrder);
-    f.ComboBox5->setCurrentIndex(order == 0 || order == 1 ? order : 0);
+    m_settingsPage.ComboBox5->setCurrentIndex(order == 0 || order == 1 ? order : 0);
 }
 
 bool SettingsController::SaveSettings()
 {
-    TForm1 &f = m_form;
     SettingsFile &s = m_settings;
     const auto bit = [](const QAbstractButton *b) { return b->isChecked() ? 1 : 0; };
     const auto firstLine = [](const QLineEdit *e) { return e->text().section(u'\n', 0, 0); };
 
-    s.setText(L::RunCount, firstLine(f.Memo2));
-    s.setInteger(L::ActivePage, f.PageControl1->currentIndex());
-    s.setInteger(L::Theme, f.ComboBox1->currentIndex());
-    s.setInteger(L::Section, f.ListBox1->currentRow());
+    s.setText(L::RunCount, firstLine(m_settingsPage.Memo2));
+    s.setInteger(L::ActivePage, m_shared.PageControl1->currentIndex());
+    s.setInteger(L::Theme, m_restore.place.theme());
+    s.setInteger(L::Section, m_restore.place.section());
     s.setInteger(L::Photo, m_restore.cursor.currentIndex());
     QString variant = QStringLiteral("S");
-    if (f.SpeedButton2->isChecked())
+    if (m_albumPage.SpeedButton2->isChecked())
         variant = QStringLiteral("N");
-    else if (f.SpeedButton3->isChecked())
+    else if (m_albumPage.SpeedButton3->isChecked())
         variant = QStringLiteral("P");
     s.setText(L::Variant, variant);
-    s.setInteger(L::Book, f.ComboBoxEx1->currentIndex());
-    s.setInteger(L::Article, f.ComboBoxEx2->currentIndex());
-    s.setInteger(L::Film, f.ComboBox7->currentIndex());
-    s.setInteger(L::AboutEntry, f.ComboBox4->currentIndex());
-    s.setInteger(L::EventSounds, bit(f.CheckBox6));
-    s.setInteger(L::Preview, bit(f.CheckBox2));
-    s.setInteger(L::PreviewHints, bit(f.CheckBox7));
-    s.setInteger(L::BlinkNew, bit(f.CheckBox1));
-    s.setInteger(L::BlinkPlan, bit(f.CheckBox5));
-    s.setInteger(L::ContinuousMusic, bit(f.CheckBox3));
-    s.setInteger(L::MusicOrder, f.ComboBox5->currentIndex());
-    s.setInteger(L::FlashDescription, bit(f.CheckBox8));
-    s.setInteger(L::FlashMode, f.ComboBox8->currentIndex());
-    s.setText(L::Exports, firstLine(f.Memo3));
+    s.setInteger(L::Book, m_libraryPage.ComboBoxEx1->currentIndex());
+    s.setInteger(L::Article, m_libraryPage.ComboBoxEx2->currentIndex());
+    s.setInteger(L::Film, m_cinemaPage.ComboBox7->currentIndex());
+    s.setInteger(L::AboutEntry, m_aboutPage.ComboBox4->currentIndex());
+    s.setInteger(L::EventSounds, bit(m_settingsPage.CheckBox6));
+    s.setInteger(L::Preview, bit(m_settingsPage.CheckBox2));
+    s.setInteger(L::PreviewHints, bit(m_settingsPage.CheckBox7));
+    s.setInteger(L::BlinkNew, bit(m_settingsPage.CheckBox1));
+    s.setInteger(L::BlinkPlan, bit(m_settingsPage.CheckBox5));
+    s.setInteger(L::ContinuousMusic, bit(m_settingsPage.CheckBox3));
+    s.setInteger(L::MusicOrder, m_settingsPage.ComboBox5->currentIndex());
+    s.setInteger(L::FlashDescription, bit(m_settingsPage.CheckBox8));
+    s.setInteger(L::FlashMode, m_settingsPage.ComboBox8->currentIndex());
+    s.setText(L::Exports, firstLine(m_settingsPage.Memo3));
     s.setWideInteger(L::WorkingSeconds, m_workingTime.seconds);
-    s.setInteger(L::Maximise, bit(f.CheckBox4));
+    s.setInteger(L::Maximise, bit(m_settingsPage.CheckBox4));
     try {
         s.save(userSettingsPath());
     } catch (const Error &e) {
-        showMessage(&f, QMessageBox::Warning, QStringLiteral("Настройки не сохранены:"),
+        showMessage(&m_window, QMessageBox::Warning, QStringLiteral("Настройки не сохранены:"),
                     e.message());
         return false;
     }

@@ -6,16 +6,23 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 namespace kraeved {
 
 class AlbumCursor;
-class CatalogueView;
+class AlbumPlace;
 class DiscPaths;
 class FrameController;
 class Library;
 class ProgramExit;
 class ThumbStrip;
-class TForm1;
+struct SharedControls;
+struct AlbumControls;
+struct LibraryControls;
+struct CinemaControls;
+struct AboutControls;
+struct SettingsControls;
 
 // Loads the user's settings (or the disc's defaults) into the controls at start, restores the
 // place where the user left the album, library, cinema and About pages, counts the start and
@@ -28,14 +35,18 @@ public:
     struct Restore {
         ThumbStrip &strip;
         FrameController &frame;
-        CatalogueView &catalogue;
+        AlbumPlace &place;
         AlbumCursor &cursor;
         Library &library;
     };
 
     // The user's settings file lives in `systemDir`.
-    SettingsController(TForm1 &form, const DiscPaths &disc, const QString &systemDir,
-                       ProgramExit &exit, WorkingTime &workingTime, const Restore &restore);
+    SettingsController(QWidget &window, const SharedControls &shared,
+                       const AlbumControls &albumPage, const LibraryControls &libraryPage,
+                       const CinemaControls &cinemaPage, const AboutControls &aboutPage,
+                       const SettingsControls &settingsPage, const DiscPaths &disc,
+                       const QString &systemDir, ProgramExit &exit, WorkingTime &workingTime,
+                       const Restore &restore);
 
     // The full path of the user's settings file.
     QString userSettingsPath() const;
@@ -60,7 +71,13 @@ private:
     int selection(int line, int count) const;
     void chooseFirstSong();
 
-    TForm1 &m_form;
+    QWidget &m_window;
+    const SharedControls &m_shared;
+    const AlbumControls &m_albumPage;
+    const LibraryControls &m_libraryPage;
+    const CinemaControls &m_cinemaPage;
+    const AboutControls &m_aboutPage;
+    const SettingsControls &m_settingsPage;
     const DiscPaths &m_disc;
     QString m_systemDir;
     ProgramExit &m_exit;

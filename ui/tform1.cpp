@@ -132,7 +132,7 @@ protected:
 
 } // namespace
 
-QList<PictureBox *> TForm1::thumbnailSlots() const
+QList<PictureBox *> ContentsControls::thumbnailSlots() const
 {
     return {Image3,  Image4,  Image5,  Image6,  Image7,  Image8,  Image9,
             Image10, Image11, Image12, Image13, Image14, Image15, Image16};

@@ -1,45 +1,25 @@
 #pragma once
 
-#include <QAction>
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFrame>
-#include <QGroupBox>
 #include <QIcon>
-#include <QLabel>
-#include <QLineEdit>
 #include <QList>
-#include <QListWidget>
-#include <QMenu>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTabWidget>
-#include <QTimer>
-#include <QToolButton>
 #include <QWidget>
 
-#include <QtCharts/QChartView>
-#include <QtCharts/QPieSeries>
-
-#include "platform/rtf/richpane.h"
-#include "platform/widgets/panelstatusbar.h"
-#include "platform/widgets/picturebox.h"
+#include "ui/formwidgets.h"
 
 namespace kraeved {
-
-// The six 16x16 icons of the library's book and article lists, in list order:
-// 0 numbered list, 1 open book, 2 page with a blue "A", 3 page with a red "A",
-// 4 blue "i" sign, 5 red "i" sign. Drawn once and cached.
-QList<QIcon> ImageList1();
 
 // The main window: the six pages of the reference work and every control on them, at their
 // design places for the 792x545 client area. The form only builds and names the controls;
 // the subsystems connect to them and move them when the window is resized. Every control is
 // reachable both through the member of the same name and through findChild by object name.
-class TForm1 : public QWidget {
+class TForm1 : public QWidget,
+               public SharedControls,
+               public ContentsControls,
+               public AlbumControls,
+               public LibraryControls,
+               public CinemaControls,
+               public AboutControls,
+               public SettingsControls {
     Q_OBJECT
 public:
     explicit TForm1(QWidget *parent = nullptr);
@@ -48,214 +28,15 @@ public:
     static constexpr int DesignClientWidth = 792;
     static constexpr int DesignClientHeight = 545;
 
-    // --- whole window ---
-    QTabWidget *PageControl1 = nullptr;
-    QWidget *TabSheet1 = nullptr; // "Оглавление фотоальбома"
-    QWidget *TabSheet2 = nullptr; // "Фотоальбом:" (theme title appended at run time)
-    QWidget *TabSheet3 = nullptr; // "Библиотека"
-    QWidget *TabSheet4 = nullptr; // "Кинозал"
-    QWidget *TabSheet5 = nullptr; // "О программе"
-    QWidget *TabSheet6 = nullptr; // "Настройка и статистика"
-
-    // Hidden line stores.
-    QPlainTextEdit *Memo4 = nullptr; // index-file buffer, 99x66: also the design thumbnail cell
-    QPlainTextEdit *Memo5 = nullptr; // the information base
-    QComboBox *ComboBox9 = nullptr;  // the settings file's lines
-
-    // Timers (configured, never started here).
-    QTimer *Timer1 = nullptr; // 500 ms
-    QTimer *Timer2 = nullptr; // 100 ms, single shot
-    QTimer *Timer4 = nullptr; // 600 ms at design, the flash sequence changes it
-    QTimer *Timer5 = nullptr; // 1000 ms, slide show
-    QTimer *Timer6 = nullptr; // 2000 ms, credits
-    QTimer *Timer7 = nullptr; // 1000 ms, working time
-
-    // --- page 0: contents of the album ---
-    QGroupBox *GroupBox5 = nullptr;  // theme frame
-    QComboBox *ComboBox1 = nullptr;  // themes
-    QLabel *Label12 = nullptr;       // ">>"
-    QFrame *Panel2 = nullptr;        // section picture frame, lowered
-    PictureBox *Image2 = nullptr;    // section picture, stretched
-    QGroupBox *GroupBox3 = nullptr;  // section frame
-    QListWidget *ListBox1 = nullptr; // sections
-    QGroupBox *GroupBox4 = nullptr;  // thumbnail strip frame
-    PictureBox *Image3 = nullptr;    // thumbnails: Image3..Image9 row 1, Image10..Image16 row 2
-    PictureBox *Image4 = nullptr;
-    PictureBox *Image5 = nullptr;
-    PictureBox *Image6 = nullptr;
-    PictureBox *Image7 = nullptr;
-    PictureBox *Image8 = nullptr;
-    PictureBox *Image9 = nullptr;
-    PictureBox *Image10 = nullptr;
-    PictureBox *Image11 = nullptr;
-    PictureBox *Image12 = nullptr;
-    PictureBox *Image13 = nullptr;
-    PictureBox *Image14 = nullptr;
-    PictureBox *Image15 = nullptr;
-    PictureBox *Image16 = nullptr;
-    QPushButton *BitBtn5 = nullptr;      // strip page up
-    QToolButton *SpeedButton4 = nullptr; // preview on/off (checkable)
-    QPushButton *BitBtn6 = nullptr;      // strip page down
-    QLabel *Label1 = nullptr;            // "Предпросмотр выключен."
-    QLabel *Label2 = nullptr; // "Вы можете связаться с автором по адресу:"
-    QLabel *Label5 = nullptr;      // author's e-mail link
-    RichPane *RichEdit7 = nullptr; // hidden, 476 wide: lays out descriptions for hints
-    PanelStatusBar *StatusBar2 = nullptr;
-
-    QMenu *PopupMenu1 = nullptr; // context menu of ListBox1
-    QAction *StatisticTheme = nullptr;
-    QAction *StatisticAll = nullptr;
-    QAction *StatisticWide = nullptr;
-    QAction *N1 = nullptr;     // separator
-    QAction *Indeks = nullptr; // "Индексировать", disabled
-
-    // --- page 1: the album ---
-    QFrame *Panel1 = nullptr;       // photograph frame, lowered, 602x402
-    PictureBox *Image1 = nullptr;   // the photograph
-    RichPane *RichEdit4 = nullptr;  // description
-    QGroupBox *GroupBox2 = nullptr; // section header
-    RichPane *RichEdit5 = nullptr;  // section title
-    QPushButton *Button1 = nullptr; // previous section
-    QPushButton *Button2 = nullptr; // next section
-    QFrame *Panel7 = nullptr;       // position and navigation
-    QLabel *Label3 = nullptr;       // "1"
-    QLabel *Label6 = nullptr;       // current number
-    QLabel *Label4 = nullptr;       // count
-    QProgressBar *ProgressBar1 = nullptr;
-    QPushButton *BitBtn3 = nullptr;         // first
-    QPushButton *BitBtn1 = nullptr;         // previous
-    QPushButton *BitBtn2 = nullptr;         // next (caption: slide-show countdown)
-    QPushButton *BitBtn4 = nullptr;         // last
-    QCheckBox *CheckBox9 = nullptr;         // "Слайд-шоу; интервал:"
-    QLineEdit *Edit1 = nullptr;             // slide-show interval, read-only, "10"
-    QSpinBox *UpDown1 = nullptr;            // arrows only; keeps Edit1's number (2..99)
-    QToolButton *SpeedButton1 = nullptr;    // old photograph (checked at design)
-    QToolButton *SpeedButton2 = nullptr;    // new photograph of the same place
-    QToolButton *SpeedButton3 = nullptr;    // plan-scheme
-    QButtonGroup *VariantButtons = nullptr; // exclusive group of SpeedButton1..3
-    QGroupBox *GroupBox11 = nullptr;        // " Старый граммофон "
-    QComboBox *ComboBox6 = nullptr;         // songs
-    QPushButton *BitBtn9 = nullptr;         // play
-    QPushButton *BitBtn10 = nullptr;        // pause
-    QPushButton *BitBtn11 = nullptr;        // stop
-    QGroupBox *GroupBox1 = nullptr;         // " Фотография датируется: "
-    RichPane *RichEdit6 = nullptr;          // dating text
-    QPushButton *BitBtn12 = nullptr;        // description search
-    QPushButton *BitBtn7 = nullptr;         // "Сохранить описание", disabled
-    PanelStatusBar *StatusBar1 = nullptr;
-
-    QMenu *PopupMenu2 = nullptr; // context menu of the text panes
-    QAction *SaveTextAs = nullptr;
-    QAction *Copy = nullptr;
-    QAction *CopyAll = nullptr;
-    QAction *N2 = nullptr;
-    QAction *FindAt = nullptr;
-    QAction *FindNext = nullptr;
-    QAction *N3 = nullptr;
-    QAction *PrintText = nullptr;
-    QAction *N4 = nullptr;
-    QAction *Attributes = nullptr;
-    QAction *N5 = nullptr;
-    QAction *Editor = nullptr;
-
-    QMenu *PopupMenu3 = nullptr; // context menu of the photograph
-    QAction *SaveFotoAs = nullptr;
-    QAction *CopyToClipboard = nullptr;
-    QAction *EditPhotoshop = nullptr;
-    QAction *N6 = nullptr;
-    QAction *PrintFoto = nullptr;
-    QAction *N8 = nullptr;
-    QAction *CompareThenNow = nullptr; // "Сравнить: тогда и сейчас", for places with S and N
-
-    // --- page 2: the library ---
-    QGroupBox *GroupBox6 = nullptr;   // book frame
-    QComboBox *ComboBoxEx1 = nullptr; // books (with icons)
-    QPushButton *BitBtn8 = nullptr;   // library search
-    QGroupBox *GroupBox7 = nullptr;   // article frame
-    QComboBox *ComboBoxEx2 = nullptr; // articles (with icons)
-    RichPane *RichEdit1 = nullptr;    // reading pane
-
-    QMenu *PopupMenu4 = nullptr; // context menu of the book and article lists
-    QAction *LibStat = nullptr;
-    QAction *N7 = nullptr;
-
-    // --- page 3: the cinema ---
-    QFrame *Panel5 = nullptr; // video area, 617x468 at 85,5
-    QFrame *Panel6 = nullptr; // second-disc request, hidden
-    QLabel *Label13 = nullptr;
-    QLabel *Label29 = nullptr;
-    QPushButton *Button3 = nullptr;       // "Проверить"
-    QProgressBar *ProgressBar2 = nullptr; // seek bar
-    QLabel *Label22 = nullptr;            // "Начало"
-    QLabel *Label23 = nullptr;            // "Конец"
-    QLabel *Label24 = nullptr;            // "DivX ®"
-    QLabel *Label25 = nullptr;            // "25 fps"
-    QComboBox *ComboBox7 = nullptr;       // films
-    QPushButton *BitBtn13 = nullptr;      // play
-    QPushButton *BitBtn14 = nullptr;      // pause
-    QPushButton *BitBtn15 = nullptr;      // stop
-    QPushButton *BitBtn16 = nullptr;      // system player
-
-    // --- page 4: about ---
-    QGroupBox *GroupBox8 = nullptr; // text frame
-    QComboBox *ComboBox4 = nullptr; // entries
-    RichPane *RichEdit2 = nullptr;  // short text
-    QFrame *Panel3 = nullptr;       // picture frame, caption "800x600"
-    PictureBox *Image17 = nullptr;  // picture, stretched 402x300
-    RichPane *RichEdit3 = nullptr;  // long text
-
-    // --- page 5: settings and statistics ---
-    QFrame *Panel8 = nullptr;       // the page's panel, 784x499
-    QGroupBox *GroupBox9 = nullptr; // " Настройка параметров программы: "
-    QCheckBox *CheckBox4 = nullptr;
-    QCheckBox *CheckBox2 = nullptr;
-    QCheckBox *CheckBox7 = nullptr;
-    QGroupBox *GroupBox10 = nullptr; // " Визуальные эффекты для привлечения внимания: "
-    QCheckBox *CheckBox1 = nullptr;
-    QCheckBox *CheckBox5 = nullptr;
-    QCheckBox *CheckBox8 = nullptr;
-    QComboBox *ComboBox8 = nullptr;
-    QGroupBox *GroupBox13 = nullptr; // " Звук: "
-    QCheckBox *CheckBox6 = nullptr;
-    QCheckBox *CheckBox3 = nullptr;
-    QComboBox *ComboBox5 = nullptr;
-    QGroupBox *GroupBox12 = nullptr; // " Статистика информационной базы: "
-    QLineEdit *Memo10 = nullptr;
-    QLineEdit *Memo6 = nullptr;
-    QLineEdit *Memo7 = nullptr;
-    QLineEdit *Memo8 = nullptr;
-    QLineEdit *Memo9 = nullptr;
-    QLineEdit *Memo12 = nullptr;
-    QLineEdit *Memo11 = nullptr;
-    QLabel *Label14 = nullptr;    // caption of Memo10
-    QLabel *Label15 = nullptr;    // caption of Memo6
-    QLabel *Label16 = nullptr;    // caption of Memo7
-    QLabel *Label17 = nullptr;    // caption of Memo8
-    QLabel *Label18 = nullptr;    // caption of Memo9
-    QLabel *Label19 = nullptr;    // caption of Memo12
-    QLabel *Label20 = nullptr;    // caption of Memo11
-    QChartView *Chart1 = nullptr; // 389x169
-    QPieSeries *Series1 = nullptr;
-    QGroupBox *GroupBox14 = nullptr; // " Статистика программы-обработчика: "
-    QLineEdit *Memo13 = nullptr;
-    QLineEdit *Memo2 = nullptr;
-    QLineEdit *Memo1 = nullptr;
-    QLineEdit *Memo3 = nullptr;
-    QLabel *Label21 = nullptr; // caption of Memo13
-    QLabel *Label26 = nullptr; // caption of Memo2
-    QLabel *Label27 = nullptr; // caption of Memo1
-    QLabel *Label28 = nullptr; // caption of Memo3
-    QLabel *Label30 = nullptr; // web site link
-    QLabel *Label10 = nullptr; // "Свои пожелания направляйте по адресу:"
-    QLabel *Label11 = nullptr; // e-mail link
-    QFrame *Panel4 = nullptr;  // credits
-    QLabel *Label7 = nullptr;
-    QLabel *Label8 = nullptr;
-    QLabel *Label9 = nullptr;
-    PanelStatusBar *StatusBar4 = nullptr;
-
-    // Thumbnail slots in strip order (Image3..Image16).
-    QList<PictureBox *> thumbnailSlots() const;
+    // The controls are members of the page structs above (ui/formcontrols.h), reachable as
+    // members of the form too. The structs by page:
+    SharedControls &shared() { return *this; }
+    ContentsControls &contents() { return *this; }
+    AlbumControls &album() { return *this; }
+    LibraryControls &library() { return *this; }
+    CinemaControls &cinema() { return *this; }
+    AboutControls &about() { return *this; }
+    SettingsControls &settings() { return *this; }
 
 private:
     void buildContentsPage();

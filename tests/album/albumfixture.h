@@ -1,6 +1,7 @@
 #pragma once
 
 #include "album/albumcursor.h"
+#include "album/albumplace.h"
 #include "album/effects.h"
 #include "album/navigation.h"
 #include "album/photodisplay.h"
@@ -99,16 +100,9 @@ struct AlbumRun {
     void openSection(int theme, int section, bool albumPage = true) const
     {
         TForm1 &f = form();
-        {
-            const QSignalBlocker block(f.ComboBox1);
-            f.ComboBox1->setCurrentIndex(theme);
-        }
-        navigation().ComboBox1Change();
-        {
-            const QSignalBlocker block(f.ListBox1);
-            f.ListBox1->setCurrentRow(section);
-        }
-        navigation().ListBox1Click();
+        AlbumPlace &place = run->parts().place();
+        place.selectTheme(theme);
+        place.selectSection(section);
         if (albumPage)
             showPage(*f.PageControl1, Page::Album);
     }

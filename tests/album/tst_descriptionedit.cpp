@@ -1,6 +1,7 @@
 // The maintainer's description editing: the panes written back to the description file of the
 // variant on display, the date as its last line.
 
+#include "album/albumplace.h"
 #include "album/descriptionedit.h"
 #include "catalogue/catalogueview.h"
 #include "platform/rtf/richpane.h"
@@ -132,7 +133,7 @@ private Q_SLOTS:
     // Without a photograph on display there is nothing to save into.
     void noPhotographNoSave()
     {
-        parts().catalogue().LoadSection(false, false);
+        parts().place().reloadSection(AlbumPlace::Load::Quiet, AlbumPlace::FirstPhoto::Leave);
         QVERIFY(!form().BitBtn7->isEnabled());
         QCOMPARE(parts().descriptionEdit().SaveDescription(), -1);
         m_album->openSection(0, 0);

@@ -380,24 +380,25 @@ private Q_SLOTS:
 
     void searchKeys_data()
     {
-        QTest::addColumn<int>("page");
+        QTest::addColumn<Page>("page");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("albumSearch");   // BitBtn12 clicks
         QTest::addColumn<int>("librarySearch"); // BitBtn8 clicks
         QTest::addColumn<QString>("shown");     // dialog shown without a click
-        QTest::newRow("F3 on the album") << 1 << int(Qt::Key_F3) << 1 << 0 << "";
-        QTest::newRow("F4 on the album") << 1 << int(Qt::Key_F4) << 0 << 0 << "TForm5";
-        QTest::newRow("F3 in the library") << 2 << int(Qt::Key_F3) << 0 << 1 << "";
-        QTest::newRow("F4 in the library") << 2 << int(Qt::Key_F4) << 0 << 0 << "TForm4";
-        QTest::newRow("F3 on the contents") << 0 << int(Qt::Key_F3) << 0 << 0 << "";
-        QTest::newRow("F3 in the cinema") << 3 << int(Qt::Key_F3) << 0 << 0 << "";
-        QTest::newRow("F3 on About") << 4 << int(Qt::Key_F3) << 0 << 0 << "";
-        QTest::newRow("F4 on the settings") << 5 << int(Qt::Key_F4) << 0 << 0 << "";
+        QTest::newRow("F3 on the album") << Page::Album << int(Qt::Key_F3) << 1 << 0 << "";
+        QTest::newRow("F4 on the album") << Page::Album << int(Qt::Key_F4) << 0 << 0 << "TForm5";
+        QTest::newRow("F3 in the library") << Page::Library << int(Qt::Key_F3) << 0 << 1 << "";
+        QTest::newRow("F4 in the library")
+            << Page::Library << int(Qt::Key_F4) << 0 << 0 << "TForm4";
+        QTest::newRow("F3 on the contents") << Page::Contents << int(Qt::Key_F3) << 0 << 0 << "";
+        QTest::newRow("F3 in the cinema") << Page::Cinema << int(Qt::Key_F3) << 0 << 0 << "";
+        QTest::newRow("F3 on About") << Page::About << int(Qt::Key_F3) << 0 << 0 << "";
+        QTest::newRow("F4 on the settings") << Page::Settings << int(Qt::Key_F4) << 0 << 0 << "";
     }
 
     void searchKeys()
     {
-        QFETCH(int, page);
+        QFETCH(Page, page);
         QFETCH(int, key);
         QFETCH(int, albumSearch);
         QFETCH(int, librarySearch);
@@ -410,7 +411,7 @@ private Q_SLOTS:
         disconnect(f.BitBtn8, &QPushButton::clicked, nullptr, nullptr);
         QSignalSpy album(f.BitBtn12, &QPushButton::clicked);
         QSignalSpy library(f.BitBtn8, &QPushButton::clicked);
-        f.PageControl1->setCurrentIndex(page);
+        showPage(*f.PageControl1, page);
         showAndFocus(f, f.PageControl1->tabBar());
         QTest::keyClick(f.PageControl1->tabBar(), Qt::Key(key));
         QCOMPARE(album.count(), albumSearch);
@@ -443,35 +444,37 @@ private Q_SLOTS:
 
     void wheelScrollsMainPaneByOneLine_data()
     {
-        QTest::addColumn<int>("page");
+        QTest::addColumn<Page>("page");
         QTest::addColumn<QString>("pane");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<QString>("over");
         QTest::addColumn<int>("lines"); // after one notch down
-        QTest::newRow("library, pane without focus, mouse over it") << 2 << "RichEdit1"
+        QTest::newRow("library, pane without focus, mouse over it") << Page::Library << "RichEdit1"
                                                                     << "ComboBoxEx1"
                                                                     << "RichEdit1" << 1;
         QTest::newRow("album, description without focus, mouse over the photograph")
-            << 1 << "RichEdit4"
+            << Page::Album << "RichEdit4"
             << "BitBtn12"
             << "Image1" << 1;
-        QTest::newRow("album, description without focus, mouse over it") << 1 << "RichEdit4"
-                                                                         << "BitBtn12"
-                                                                         << "RichEdit4" << 1;
-        QTest::newRow("album, focused description: the handler leaves it") << 1 << "RichEdit4"
-                                                                           << "RichEdit4"
-                                                                           << "Image1" << 0;
-        QTest::newRow("About, pane without focus") << 4 << "RichEdit3"
+        QTest::newRow("album, description without focus, mouse over it")
+            << Page::Album << "RichEdit4"
+            << "BitBtn12"
+            << "RichEdit4" << 1;
+        QTest::newRow("album, focused description: the handler leaves it")
+            << Page::Album << "RichEdit4"
+            << "RichEdit4"
+            << "Image1" << 0;
+        QTest::newRow("About, pane without focus") << Page::About << "RichEdit3"
                                                    << "ComboBox4"
                                                    << "RichEdit3" << 1;
-        QTest::newRow("contents page: nothing") << 0 << "RichEdit4"
+        QTest::newRow("contents page: nothing") << Page::Contents << "RichEdit4"
                                                 << "ListBox1"
                                                 << "ListBox1" << -1;
     }
 
     void wheelScrollsMainPaneByOneLine()
     {
-        QFETCH(int, page);
+        QFETCH(Page, page);
         QFETCH(QString, pane);
         QFETCH(QString, focus);
         QFETCH(QString, over);
@@ -479,7 +482,7 @@ private Q_SLOTS:
         AlbumRun r;
         TForm1 &f = r.form();
         r.openSection(0, 0, false);
-        f.PageControl1->setCurrentIndex(page);
+        showPage(*f.PageControl1, page);
         auto *text = f.findChild<RichPane *>(pane);
         auto *focusWidget = f.findChild<QWidget *>(focus);
         auto *target = f.findChild<QWidget *>(over);

@@ -181,15 +181,15 @@ private Q_SLOTS:
     void extendedStatisticsWriteTheContents_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<int>("startPage");
-        QTest::newRow("section list's menu") << "StatisticWide" << int(Page::Contents);
-        QTest::newRow("library lists' menu") << "N7" << int(Page::Library);
-        QTest::newRow("library lists' menu, from the album") << "N7" << int(Page::Album);
+        QTest::addColumn<Page>("startPage");
+        QTest::newRow("section list's menu") << "StatisticWide" << Page::Contents;
+        QTest::newRow("library lists' menu") << "N7" << Page::Library;
+        QTest::newRow("library lists' menu, from the album") << "N7" << Page::Album;
     }
     void extendedStatisticsWriteTheContents()
     {
         QFETCH(QString, command);
-        QFETCH(int, startPage);
+        QFETCH(Page, startPage);
         QTemporaryDir disc;
         makeDisc(disc.path());
         StageRun run(disc.path());
@@ -199,7 +199,7 @@ private Q_SLOTS:
         AlbumCursor &cursor = run.parts().cursor();
         QCOMPARE(cursor.moveTo(2, PhotoKind::Old), 1);
         const Place before = placeOf(cursor);
-        showPage(*f.PageControl1, Page(startPage));
+        showPage(*f.PageControl1, startPage);
 
         // The book list as the library shows it (written here while the library does not load
         // it itself).

@@ -2,7 +2,6 @@
 // buttons in Russian, boxes wide enough for hand-broken lines, greyed glyphs on disabled buttons.
 
 #include "app/mainstage.h"
-#include "app/usagenotice.h"
 #include "platform/widgets/messages.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
@@ -10,6 +9,7 @@
 #include "ui/tform1.h"
 #include "ui/tform4.h"
 #include "ui/tform5.h"
+#include "ui/usagenotice.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

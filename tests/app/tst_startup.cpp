@@ -1,15 +1,17 @@
 #include "album/albumcursor.h"
+#include "album/albumplace.h"
 #include "app/launcher.h"
 #include "app/mainstage.h"
 #include "app/startup.h"
-#include "app/usagenotice.h"
 #include "catalogue/catalogueview.h"
 #include "platform/files/textfile.h"
 #include "tests/support/fulldisc.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "ui/pages.h"
 #include "ui/tform1.h"
 #include "ui/tform3.h"
+#include "ui/usagenotice.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -374,7 +376,7 @@ private Q_SLOTS:
         QCOMPARE(f.Image2->toolTip(), QStringLiteral("Нет картинки для выбранного раздела"));
 
         // The quiet form does not show the new photographs while scanning.
-        run.parts().catalogue().LoadSection(false, false);
+        run.parts().place().reloadSection(AlbumPlace::Load::Quiet, AlbumPlace::FirstPhoto::Leave);
         QCOMPARE(bar->panelText(3), QStringLiteral("0"));
         QVERIFY(f.Image2->isHidden());
 
@@ -383,7 +385,7 @@ private Q_SLOTS:
         b.sectionIndex(0, 0, {193000});
         const QDateTime stamp(QDate(2005, 12, 1), QTime(0, 0));
         b.setFileTime(u"00\\00\\RAZDEL.IND", stamp);
-        run.parts().catalogue().LoadSection(true, false);
+        run.parts().place().reloadSection(AlbumPlace::Load::Normal, AlbumPlace::FirstPhoto::Leave);
         QCOMPARE(bar->panelText(1), QStringLiteral("1"));
         QCOMPARE(bar->panelText(3), QStringLiteral("0"));
         QCOMPARE(bar->panelText(5), QStringLiteral("1"));
@@ -407,12 +409,13 @@ private Q_SLOTS:
         StageRun run(disc.path());
         QVERIFY(run.start());
         TForm1 &f = run.stage().form1();
-        f.ComboBox1->setCurrentIndex(7);
-        run.parts().catalogue().LoadTheme(true, false);
+        AlbumPlace &place = run.parts().place();
+        using Load = AlbumPlace::Load;
+        using First = AlbumPlace::FirstPhoto;
+        QVERIFY(place.selectTheme(7, Load::Normal, First::Leave));
         QCOMPARE(f.Button1->text(), QStringLiteral("<- Раздел 0"));
         QVERIFY(!f.Button1->isEnabled());
-        f.ListBox1->setCurrentRow(12);
-        run.parts().catalogue().LoadSection(true, false);
+        QVERIFY(place.selectSection(12, Load::Normal, First::Leave));
         QCOMPARE(f.StatusBar2->panelText(7), QStringLiteral("07\\12\\"));
         QCOMPARE(f.Button1->text(), QStringLiteral("<- Раздел 12"));
         QCOMPARE(f.Button2->text(), QStringLiteral("Раздел 14 ->"));
@@ -420,9 +423,9 @@ private Q_SLOTS:
         QVERIFY(f.Button2->isEnabled());
         QCOMPARE(f.GroupBox2->title(), QStringLiteral(" Тема 8, раздел 13: "));
         QCOMPARE(f.RichEdit5->toPlainText(), QStringLiteral("Раздел 12"));
-        QCOMPARE(f.PageControl1->tabText(1), QStringLiteral("Фотоальбом: Тема 7"));
-        f.ListBox1->setCurrentRow(13);
-        run.parts().catalogue().LoadSection(true, false);
+        QCOMPARE(f.PageControl1->tabText(pageIndex(Page::Album)),
+                 QStringLiteral("Фотоальбом: Тема 7"));
+        QVERIFY(place.selectSection(13, Load::Normal, First::Leave));
         QVERIFY(!f.Button2->isEnabled());
     }
 

@@ -1,9 +1,10 @@
 // The maintainer's indexing command on the section list's menu, in the running program.
 
 #include "album/albumcursor.h"
+#include "album/albumplace.h"
+#include "album/indexcommand.h"
 #include "album/navigation.h"
 #include "catalogue/catalogueview.h"
-#include "catalogue/indexcommand.h"
 #include "platform/files/discpaths.h"
 #include "platform/widgets/panelstatusbar.h"
 #include "tests/support/stageaccess.h"
@@ -150,14 +151,7 @@ private:
         m_run->messages.clear(); // the usage notice of a first run
     }
 
-    void selectSection(int section)
-    {
-        {
-            const QSignalBlocker block(form().ListBox1);
-            form().ListBox1->setCurrentRow(section);
-        }
-        m_run->parts().navigation().ListBox1Click();
-    }
+    void selectSection(int section) { m_run->parts().place().selectSection(section); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<DiscBuilder> m_builder;

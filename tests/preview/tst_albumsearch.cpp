@@ -2,6 +2,7 @@
 // misses and stop, and the dialog's scope rules, on a small album written by DiscBuilder.
 
 #include "album/albumcursor.h"
+#include "album/albumplace.h"
 #include "album/navigation.h"
 #include "album/picturegate.h"
 #include "preview/albumsearch.h"
@@ -74,16 +75,9 @@ class TestAlbumSearch : public QObject {
     void openAt(int theme, int section, int index)
     {
         TForm1 &f = form();
-        {
-            const QSignalBlocker block(f.ComboBox1);
-            f.ComboBox1->setCurrentIndex(theme);
-        }
-        m_run->parts().navigation().ComboBox1Change();
-        {
-            const QSignalBlocker block(f.ListBox1);
-            f.ListBox1->setCurrentRow(section);
-        }
-        m_run->parts().navigation().ListBox1Click();
+        AlbumPlace &place = m_run->parts().place();
+        QVERIFY(place.selectTheme(theme));
+        QVERIFY(place.selectSection(section));
         showPage(*f.PageControl1, Page::Album);
         QCOMPARE(cursor().moveTo(index, PhotoKind::Old), 1);
         m_run->messages.clear();

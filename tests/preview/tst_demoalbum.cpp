@@ -2,6 +2,7 @@
 // photograph opened full size, without a single error box.
 
 #include "album/albumcursor.h"
+#include "album/albumplace.h"
 #include "album/photodisplay.h"
 #include "app/mainstage.h"
 #include "catalogue/catalogueview.h"
@@ -48,13 +49,11 @@ private Q_SLOTS:
         QCOMPARE(f.ComboBox1->count(), int(themes.size()));
         int viewed = 0;
         for (int t = 0; t < themes.size(); ++t) {
-            f.ComboBox1->setCurrentIndex(t);
-            parts.catalogue().LoadTheme(true, true);
+            QVERIFY(parts.place().selectTheme(t));
             for (int s = 0; s < themes[t].sections.size(); ++s) {
                 const QString where = QStringLiteral("theme %1, section %2").arg(t).arg(s);
                 showPage(*f.PageControl1, Page::Contents);
-                f.ListBox1->setCurrentRow(s);
-                parts.catalogue().LoadSection(true, true);
+                QVERIFY(parts.place().selectSection(s));
                 const int count = cursor.photoCount();
                 QVERIFY2(count == themes[t].sections[s].places.size(), qPrintable(where));
 

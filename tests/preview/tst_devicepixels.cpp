@@ -11,7 +11,6 @@
 #include "platform/jpeg/devicesize.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/widgets/picturebox.h"
-#include "preview/fitsize.h"
 #include "preview/thumbstrip.h"
 #include "preview/viewer.h"
 #include "tests/support/stagerun.h"

@@ -2,7 +2,7 @@
 // comparison, on the album disc of the album tests.
 
 #include "album/albumcursor.h"
-#include "app/usagenotice.h"
+#include "album/albumplace.h"
 #include "catalogue/catalogueview.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/widgets/dialogs.h"
@@ -13,6 +13,7 @@
 #include "tests/album/albumfixture.h"
 #include "tests/support/stageaccess.h"
 #include "ui/tform2.h"
+#include "ui/usagenotice.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -202,7 +203,7 @@ private Q_SLOTS:
     // Without a photograph on display the commands are disabled and do nothing.
     void noPhotographNoCommands()
     {
-        parts().catalogue().LoadSection(false, false);
+        parts().place().reloadSection(AlbumPlace::Load::Quiet, AlbumPlace::FirstPhoto::Leave);
         QVERIFY(!cursor().hasPhoto());
         for (QAction *a : {form().SaveFotoAs, form().CopyToClipboard, form().EditPhotoshop,
                            form().PrintFoto, form().CompareThenNow})

@@ -2,6 +2,7 @@
 // slot contents and hints, the size limit and thumbnails, slot clicks and the preview switch.
 
 #include "album/albumcursor.h"
+#include "album/albumplace.h"
 #include "app/mainstage.h"
 #include "catalogue/catalogueview.h"
 #include "media/soundservice.h"
@@ -119,8 +120,8 @@ private:
     // Chooses a section as the user does and waits for the strip's first page.
     void loadSection(int section)
     {
-        form().ListBox1->setCurrentRow(section);
-        m_run->parts().catalogue().LoadSection(true, false);
+        m_run->parts().place().selectSection(section, AlbumPlace::Load::Normal,
+                                             AlbumPlace::FirstPhoto::Leave);
     }
 
     QList<int> visibleSlots() const

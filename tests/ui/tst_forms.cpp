@@ -408,8 +408,8 @@ private Q_SLOTS:
         }
     }
 
-    // Design places, relative to each control's parent, for the 792x545 client area. Where
-    // the window-size rules apply they give these same places at the design size.
+    // Design places, relative to each control's parent, for the 792x545 client area, of the
+    // controls the window-size rules do not place (the others: the test after the next).
     void designGeometry_data()
     {
         QTest::addColumn<QString>("formName");
@@ -422,18 +422,7 @@ private Q_SLOTS:
                 << QString::fromLatin1(form) << QString::fromLatin1(name)
                 << QString::fromLatin1(parent) << r;
         };
-        // contents page: frame of the section picture 273x254 (W/2.9 x H/2.14)
-        row("TForm1", "PageControl1", "TForm1", {0, 0, 792, 545});
-        row("TForm1", "Panel2", "TabSheet1", {2, 52, 273, 254});
-        row("TForm1", "Image2", "Panel2", {2, 2, 269, 250});
-        row("TForm1", "GroupBox5", "TabSheet1", {0, 2, 249, 46});
-        row("TForm1", "ComboBox1", "GroupBox5", {8, 17, 233, 21});
-        row("TForm1", "GroupBox3", "TabSheet1", {280, 2, 503, 304});
-        row("TForm1", "ListBox1", "GroupBox3", {8, 16, 487, 280});
-        row("TForm1", "GroupBox4", "TabSheet1", {0, 320, 783, 173});
-        row("TForm1", "BitBtn5", "GroupBox4", {752, 19, 25, 52});
-        row("TForm1", "SpeedButton4", "GroupBox4", {752, 75, 25, 24});
-        row("TForm1", "BitBtn6", "GroupBox4", {752, 101, 25, 52});
+        // contents page: the design thumbnail cell and the strip's slots
         row("TForm1", "Memo4", "GroupBox4", {10, 24, 99, 66});
         for (int i = 0; i < 14; ++i) {
             const QByteArray name = "Image" + QByteArray::number(i + 3);
@@ -443,44 +432,11 @@ private Q_SLOTS:
                 << QRect(10 + (i % 7) * 104, i < 7 ? 24 : 96, 99, 66);
         }
         // album page
-        row("TForm1", "Panel1", "TabSheet2", {1, 4, 602, 402});
-        row("TForm1", "RichEdit4", "TabSheet2", {1, 410, 602, 87});
-        row("TForm1", "Panel7", "TabSheet2", {603, 131, 181, 86});
-        row("TForm1", "GroupBox2", "TabSheet2", {608, 2, 174, 126});
-        row("TForm1", "SpeedButton1", "TabSheet2", {608, 219, 174, 25});
-        row("TForm1", "SpeedButton2", "TabSheet2", {608, 246, 174, 25});
-        row("TForm1", "SpeedButton3", "TabSheet2", {608, 273, 174, 25});
-        row("TForm1", "GroupBox11", "TabSheet2", {608, 309, 174, 80});
-        row("TForm1", "GroupBox1", "TabSheet2", {608, 405, 174, 58});
-        row("TForm1", "BitBtn12", "TabSheet2", {608, 466, 28, 28});
-        row("TForm1", "BitBtn7", "TabSheet2", {639, 466, 143, 28});
         row("TForm1", "Edit1", "Panel7", {141, 58, 22, 21});
         row("TForm1", "UpDown1", "Panel7", {163, 58, 16, 21});
-        // library page
-        row("TForm1", "GroupBox6", "TabSheet3", {0, 2, 330, 46});
-        row("TForm1", "ComboBoxEx1", "GroupBox6", {8, 17, 315, 22});
-        row("TForm1", "BitBtn8", "TabSheet3", {335, 12, 36, 32});
-        row("TForm1", "GroupBox7", "TabSheet3", {376, 2, 407, 46});
-        row("TForm1", "ComboBoxEx2", "GroupBox7", {8, 17, 392, 22});
-        row("TForm1", "RichEdit1", "TabSheet3", {0, 52, 783, 456});
-        // cinema page: video area 617x468 at 85,5 and what hangs on it
-        row("TForm1", "Panel5", "TabSheet4", {85, 5, 617, 468});
-        row("TForm1", "Panel6", "Panel5", {98, 294, 420, 100});
-        row("TForm1", "ProgressBar2", "TabSheet4", {85, 477, 617, 10});
-        row("TForm1", "ComboBox7", "TabSheet4", {85, 492, 455, 21});
-        row("TForm1", "BitBtn13", "TabSheet4", {546, 490, 50, 25});
-        row("TForm1", "BitBtn14", "TabSheet4", {598, 490, 50, 25});
-        row("TForm1", "BitBtn15", "TabSheet4", {650, 490, 50, 25});
-        row("TForm1", "BitBtn16", "TabSheet4", {716, 490, 50, 25});
         // about page
-        row("TForm1", "GroupBox8", "TabSheet5", {0, 2, 366, 46});
-        row("TForm1", "ComboBox4", "GroupBox8", {8, 17, 349, 21});
-        row("TForm1", "RichEdit2", "TabSheet5", {0, 52, 366, 254});
-        row("TForm1", "Panel3", "TabSheet5", {375, 2, 408, 305});
         row("TForm1", "Image17", "Panel3", {3, 2, 402, 300});
-        row("TForm1", "RichEdit3", "TabSheet5", {0, 314, 783, 194});
         // settings page
-        row("TForm1", "Panel8", "TabSheet6", {1, 1, 784, 499});
         row("TForm1", "Chart1", "Panel8", {392, 180, 389, 169});
         // splash
         row("TForm3", "GroupBox1", "TForm3", {4, 2, 333, 105});
@@ -499,6 +455,182 @@ private Q_SLOTS:
         QVERIFY(w);
         QCOMPARE(w->parentWidget()->objectName(), parentName);
         QCOMPARE(w->geometry(), rect);
+    }
+
+    // The parents of the controls the window-size rules place.
+    void arrangedControlsParents_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parentName");
+        QTest::newRow("PageControl1") << QStringLiteral("PageControl1") << QStringLiteral("TForm1");
+        QTest::newRow("Panel2") << QStringLiteral("Panel2") << QStringLiteral("TabSheet1");
+        QTest::newRow("Image2") << QStringLiteral("Image2") << QStringLiteral("Panel2");
+        QTest::newRow("GroupBox5") << QStringLiteral("GroupBox5") << QStringLiteral("TabSheet1");
+        QTest::newRow("ComboBox1") << QStringLiteral("ComboBox1") << QStringLiteral("GroupBox5");
+        QTest::newRow("GroupBox3") << QStringLiteral("GroupBox3") << QStringLiteral("TabSheet1");
+        QTest::newRow("ListBox1") << QStringLiteral("ListBox1") << QStringLiteral("GroupBox3");
+        QTest::newRow("GroupBox4") << QStringLiteral("GroupBox4") << QStringLiteral("TabSheet1");
+        QTest::newRow("BitBtn5") << QStringLiteral("BitBtn5") << QStringLiteral("GroupBox4");
+        QTest::newRow("SpeedButton4")
+            << QStringLiteral("SpeedButton4") << QStringLiteral("GroupBox4");
+        QTest::newRow("BitBtn6") << QStringLiteral("BitBtn6") << QStringLiteral("GroupBox4");
+        QTest::newRow("Panel1") << QStringLiteral("Panel1") << QStringLiteral("TabSheet2");
+        QTest::newRow("RichEdit4") << QStringLiteral("RichEdit4") << QStringLiteral("TabSheet2");
+        QTest::newRow("Panel7") << QStringLiteral("Panel7") << QStringLiteral("TabSheet2");
+        QTest::newRow("GroupBox2") << QStringLiteral("GroupBox2") << QStringLiteral("TabSheet2");
+        QTest::newRow("SpeedButton1")
+            << QStringLiteral("SpeedButton1") << QStringLiteral("TabSheet2");
+        QTest::newRow("SpeedButton2")
+            << QStringLiteral("SpeedButton2") << QStringLiteral("TabSheet2");
+        QTest::newRow("SpeedButton3")
+            << QStringLiteral("SpeedButton3") << QStringLiteral("TabSheet2");
+        QTest::newRow("GroupBox11") << QStringLiteral("GroupBox11") << QStringLiteral("TabSheet2");
+        QTest::newRow("GroupBox1") << QStringLiteral("GroupBox1") << QStringLiteral("TabSheet2");
+        QTest::newRow("BitBtn12") << QStringLiteral("BitBtn12") << QStringLiteral("TabSheet2");
+        QTest::newRow("BitBtn7") << QStringLiteral("BitBtn7") << QStringLiteral("TabSheet2");
+        QTest::newRow("GroupBox6") << QStringLiteral("GroupBox6") << QStringLiteral("TabSheet3");
+        QTest::newRow("ComboBoxEx1")
+            << QStringLiteral("ComboBoxEx1") << QStringLiteral("GroupBox6");
+        QTest::newRow("BitBtn8") << QStringLiteral("BitBtn8") << QStringLiteral("TabSheet3");
+        QTest::newRow("GroupBox7") << QStringLiteral("GroupBox7") << QStringLiteral("TabSheet3");
+        QTest::newRow("ComboBoxEx2")
+            << QStringLiteral("ComboBoxEx2") << QStringLiteral("GroupBox7");
+        QTest::newRow("RichEdit1") << QStringLiteral("RichEdit1") << QStringLiteral("TabSheet3");
+        QTest::newRow("Panel5") << QStringLiteral("Panel5") << QStringLiteral("TabSheet4");
+        QTest::newRow("Panel6") << QStringLiteral("Panel6") << QStringLiteral("Panel5");
+        QTest::newRow("ProgressBar2")
+            << QStringLiteral("ProgressBar2") << QStringLiteral("TabSheet4");
+        QTest::newRow("ComboBox7") << QStringLiteral("ComboBox7") << QStringLiteral("TabSheet4");
+        QTest::newRow("BitBtn13") << QStringLiteral("BitBtn13") << QStringLiteral("TabSheet4");
+        QTest::newRow("BitBtn14") << QStringLiteral("BitBtn14") << QStringLiteral("TabSheet4");
+        QTest::newRow("BitBtn15") << QStringLiteral("BitBtn15") << QStringLiteral("TabSheet4");
+        QTest::newRow("BitBtn16") << QStringLiteral("BitBtn16") << QStringLiteral("TabSheet4");
+        QTest::newRow("GroupBox8") << QStringLiteral("GroupBox8") << QStringLiteral("TabSheet5");
+        QTest::newRow("ComboBox4") << QStringLiteral("ComboBox4") << QStringLiteral("GroupBox8");
+        QTest::newRow("RichEdit2") << QStringLiteral("RichEdit2") << QStringLiteral("TabSheet5");
+        QTest::newRow("Panel3") << QStringLiteral("Panel3") << QStringLiteral("TabSheet5");
+        QTest::newRow("RichEdit3") << QStringLiteral("RichEdit3") << QStringLiteral("TabSheet5");
+        QTest::newRow("Panel8") << QStringLiteral("Panel8") << QStringLiteral("TabSheet6");
+        QTest::newRow("GroupBox3") << QStringLiteral("GroupBox3") << QStringLiteral("title");
+        QTest::newRow("GroupBox4") << QStringLiteral("GroupBox4") << QStringLiteral("title");
+        QTest::newRow("Label12") << QStringLiteral("Label12") << QStringLiteral("text");
+        QTest::newRow("Label1") << QStringLiteral("Label1") << QStringLiteral("text");
+        QTest::newRow("Label2") << QStringLiteral("Label2") << QStringLiteral("text");
+        QTest::newRow("BitBtn5") << QStringLiteral("BitBtn5") << QStringLiteral("toolTip");
+        QTest::newRow("BitBtn6") << QStringLiteral("BitBtn6") << QStringLiteral("toolTip");
+        QTest::newRow("SpeedButton4")
+            << QStringLiteral("SpeedButton4") << QStringLiteral("checkable");
+        QTest::newRow("SpeedButton4")
+            << QStringLiteral("SpeedButton4") << QStringLiteral("checked");
+        QTest::newRow("SpeedButton1") << QStringLiteral("SpeedButton1") << QStringLiteral("text");
+        QTest::newRow("SpeedButton2") << QStringLiteral("SpeedButton2") << QStringLiteral("text");
+        QTest::newRow("SpeedButton3") << QStringLiteral("SpeedButton3") << QStringLiteral("text");
+        QTest::newRow("SpeedButton1")
+            << QStringLiteral("SpeedButton1") << QStringLiteral("checked");
+        QTest::newRow("SpeedButton2")
+            << QStringLiteral("SpeedButton2") << QStringLiteral("checked");
+        QTest::newRow("SpeedButton3")
+            << QStringLiteral("SpeedButton3") << QStringLiteral("checked");
+        QTest::newRow("GroupBox11") << QStringLiteral("GroupBox11") << QStringLiteral("title");
+        QTest::newRow("GroupBox1") << QStringLiteral("GroupBox1") << QStringLiteral("title");
+        QTest::newRow("RichEdit4") << QStringLiteral("RichEdit4") << QStringLiteral("readOnly");
+        QTest::newRow("BitBtn12") << QStringLiteral("BitBtn12") << QStringLiteral("toolTip");
+        QTest::newRow("BitBtn7") << QStringLiteral("BitBtn7") << QStringLiteral("text");
+        QTest::newRow("BitBtn7") << QStringLiteral("BitBtn7") << QStringLiteral("enabled");
+        QTest::newRow("BitBtn8") << QStringLiteral("BitBtn8") << QStringLiteral("toolTip");
+        QTest::newRow("ComboBoxEx1")
+            << QStringLiteral("ComboBoxEx1") << QStringLiteral("maxVisibleItems");
+        QTest::newRow("ComboBoxEx1") << QStringLiteral("ComboBoxEx1") << QStringLiteral("editable");
+        QTest::newRow("RichEdit1") << QStringLiteral("RichEdit1") << QStringLiteral("readOnly");
+        QTest::newRow("ProgressBar2")
+            << QStringLiteral("ProgressBar2") << QStringLiteral("toolTip");
+        QTest::newRow("ProgressBar2")
+            << QStringLiteral("ProgressBar2") << QStringLiteral("enabled");
+        QTest::newRow("ProgressBar2")
+            << QStringLiteral("ProgressBar2") << QStringLiteral("minimum");
+        QTest::newRow("ProgressBar2")
+            << QStringLiteral("ProgressBar2") << QStringLiteral("maximum");
+        QTest::newRow("Label22") << QStringLiteral("Label22") << QStringLiteral("text");
+        QTest::newRow("Label22") << QStringLiteral("Label22") << QStringLiteral("enabled");
+        QTest::newRow("Label23") << QStringLiteral("Label23") << QStringLiteral("text");
+        QTest::newRow("Label23") << QStringLiteral("Label23") << QStringLiteral("enabled");
+        QTest::newRow("Label24") << QStringLiteral("Label24") << QStringLiteral("text");
+        QTest::newRow("Label24") << QStringLiteral("Label24") << QStringLiteral("enabled");
+        QTest::newRow("Label25") << QStringLiteral("Label25") << QStringLiteral("text");
+        QTest::newRow("Label25") << QStringLiteral("Label25") << QStringLiteral("enabled");
+        QTest::newRow("BitBtn13") << QStringLiteral("BitBtn13") << QStringLiteral("toolTip");
+        QTest::newRow("BitBtn13") << QStringLiteral("BitBtn13") << QStringLiteral("enabled");
+        QTest::newRow("BitBtn14") << QStringLiteral("BitBtn14") << QStringLiteral("toolTip");
+        QTest::newRow("BitBtn14") << QStringLiteral("BitBtn14") << QStringLiteral("enabled");
+        QTest::newRow("BitBtn15") << QStringLiteral("BitBtn15") << QStringLiteral("toolTip");
+        QTest::newRow("BitBtn15") << QStringLiteral("BitBtn15") << QStringLiteral("enabled");
+        QTest::newRow("BitBtn16") << QStringLiteral("BitBtn16") << QStringLiteral("text");
+        QTest::newRow("BitBtn16") << QStringLiteral("BitBtn16") << QStringLiteral("toolTip");
+        QTest::newRow("BitBtn16") << QStringLiteral("BitBtn16") << QStringLiteral("enabled");
+        QTest::newRow("ComboBox7") << QStringLiteral("ComboBox7") << QStringLiteral("enabled");
+        QTest::newRow("RichEdit2") << QStringLiteral("RichEdit2") << QStringLiteral("readOnly");
+        QTest::newRow("RichEdit3") << QStringLiteral("RichEdit3") << QStringLiteral("readOnly");
+    }
+
+    void arrangedControlsParents()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, parentName);
+        const auto *w = f1->findChild<QWidget *>(name);
+        QVERIFY(w);
+        QCOMPARE(w->parentWidget()->objectName(), parentName);
+    }
+
+    // The window-size rules at the design client area and the form as built are two
+    // independent sources of the design places: every control the rules place gets, on a
+    // screen that lets the rules run, exactly the place the form gave it.
+    static Arrangement designArrangement(const TForm1 &f)
+    {
+        ArrangementInputs in;
+        in.screen = QSize(1280, 1024);
+        in.client = QSize(TForm1::DesignClientWidth, TForm1::DesignClientHeight);
+        in.panel6Width = f.Panel6->width();
+        in.panel8Size = f.Panel8->size();
+        return arrangeMainWindow(in);
+    }
+
+    void arrangementAtDesignSizeIsTheFormsPlacement_data()
+    {
+        QTest::addColumn<QString>("name");
+        const Arrangement a = designArrangement(*f1);
+        QVERIFY(!a.keepDesign);
+        QStringList seen;
+        for (const Placement &p : a.placements)
+            if (!seen.contains(p.control)) {
+                seen.append(p.control);
+                QTest::addRow("%s", qPrintable(p.control)) << p.control;
+            }
+    }
+
+    void arrangementAtDesignSizeIsTheFormsPlacement()
+    {
+        QFETCH(QString, name);
+        // A fresh form: the other cases may have moved controls of the shared one.
+        const TForm1 fresh;
+        const auto *w = fresh.findChild<QWidget *>(name);
+        QVERIFY(w);
+        // The section picture's rule keeps the aspect 1.07, which the design's 269x250 does not
+        // have: at the design size the rule gives 267x250, centred in its frame.
+        const QMap<QString, QRect> ruleDiffers{{QStringLiteral("Image2"), {3, 2, 267, 250}}};
+        QRect arranged = w->geometry();
+        for (const Placement &p : designArrangement(fresh).placements) {
+            if (p.control != name)
+                continue;
+            if (p.left)
+                arranged.moveLeft(*p.left);
+            if (p.top)
+                arranged.moveTop(*p.top);
+            if (p.width)
+                arranged.setWidth(*p.width);
+            if (p.height)
+                arranged.setHeight(*p.height);
+        }
+        QCOMPARE(arranged, ruleDiffers.value(name, w->geometry()));
     }
 
     // Controls whose place is given but whose size follows their text.

@@ -1,10 +1,11 @@
-#include "catalogue/indexcommand.h"
+#include "album/indexcommand.h"
 
+#include "album/albumplace.h"
 #include "catalogue/catalogueview.h"
 #include "catalogue/sectionindex.h"
 #include "platform/files/error.h"
 #include "platform/widgets/messages.h"
-#include "ui/tform1.h"
+#include "ui/formwidgets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -12,10 +13,13 @@
 
 namespace kraeved {
 
-IndexCommand::IndexCommand(TForm1 &form, const DiscPaths &disc, CatalogueView &catalogue)
-    : m_form(form), m_disc(disc), m_catalogue(catalogue)
+IndexCommand::IndexCommand(QWidget &window, const ContentsControls &contentsPage,
+                           const DiscPaths &disc, AlbumPlace &place, const CatalogueView &catalogue)
+    : m_window(window), m_contentsPage(contentsPage), m_disc(disc), m_place(place),
+      m_catalogue(catalogue)
 {
-    connect(form.Indeks, &QAction::triggered, this, guard(&form, [this] { IndeksClick(); }));
+    connect(m_contentsPage.Indeks, &QAction::triggered, this,
+            guard(&m_window, [this] { IndeksClick(); }));
 }
 
 QString IndexCommand::failureTitle()
@@ -26,29 +30,28 @@ QString IndexCommand::failureTitle()
 void IndexCommand::IndeksClick()
 {
     // The item is enabled only in the maintainer's mode; a shortcut must not pass it by.
-    if (!m_form.Indeks->isEnabled())
+    if (!m_contentsPage.Indeks->isEnabled())
         return;
     try {
         IndexSection();
     } catch (const Error &e) {
-        showMessage(&m_form, QMessageBox::Warning, failureTitle(),
+        showMessage(&m_window, QMessageBox::Warning, failureTitle(),
                     e.message() + QStringLiteral("\nПрежний файл индекса оставлен без изменений."));
     }
 }
 
 int IndexCommand::IndexSection()
 {
-    TForm1 &f = m_form;
-    if (f.ComboBox1->currentIndex() < 0 || f.ListBox1->currentRow() < 0)
+    if (m_place.theme() < 0 || m_place.section() < 0)
         return -1;
     {
         HourglassScope hourglass;
-        indexSection(m_disc, m_catalogue.sectionFolder(), m_catalogue.rangeStart(),
+        indexSection(m_disc, m_place.sectionFolder(), m_catalogue.rangeStart(),
                      m_catalogue.rangeEnd());
     }
     // The section is loaded again, now from the new file: the counts, the index path and its
     // date in the status bar, the first photograph on display.
-    m_catalogue.LoadSection(true, true);
+    m_place.reloadSection();
     return 1;
 }
 

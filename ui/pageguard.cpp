@@ -1,4 +1,4 @@
-#include "app/pageguard.h"
+#include "ui/pageguard.h"
 
 #include "platform/widgets/messages.h"
 

@@ -2,11 +2,14 @@
 
 #include <QObject>
 
+class QWidget;
+
 namespace kraeved {
 
 class CatalogueView;
+class AlbumPlace;
 class DiscPaths;
-class TForm1;
+struct ContentsControls;
 
 // The maintainer's indexing command ("Индексировать", Indeks of the section list's menu):
 // rescans the selected section over the photo number range, writes its RAZDEL.IND through
@@ -16,7 +19,8 @@ class TForm1;
 class IndexCommand : public QObject {
     Q_OBJECT
 public:
-    IndexCommand(TForm1 &form, const DiscPaths &disc, CatalogueView &catalogue);
+    IndexCommand(QWidget &window, const ContentsControls &contentsPage, const DiscPaths &disc,
+                 AlbumPlace &place, const CatalogueView &catalogue);
 
     // Handler of the menu item. A write that fails (a read-only disc) is reported in a message
     // and the section is left as it was loaded.
@@ -29,9 +33,11 @@ public:
     static QString failureTitle();
 
 private:
-    TForm1 &m_form;
+    QWidget &m_window;
+    const ContentsControls &m_contentsPage;
     const DiscPaths &m_disc;
-    CatalogueView &m_catalogue;
+    AlbumPlace &m_place;
+    const CatalogueView &m_catalogue;
 };
 
 } // namespace kraeved

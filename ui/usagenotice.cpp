@@ -1,4 +1,4 @@
-#include "app/usagenotice.h"
+#include "ui/usagenotice.h"
 
 #include "platform/files/error.h"
 #include "platform/widgets/messages.h"

@@ -1,0 +1,155 @@
+#include "album/albumplace.h"
+
+#include "album/albumcursor.h"
+#include "catalogue/catalogueview.h"
+#include "catalogue/disclayout.h"
+#include "platform/files/textfile.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QSignalBlocker>
+
+namespace kraeved {
+
+AlbumPlace::AlbumPlace(QComboBox &themes, QListWidget &sections, const DiscPaths &disc,
+                       CatalogueView &catalogue, AlbumCursor &cursor)
+    : m_themes(themes), m_sections(sections), m_disc(disc), m_catalogue(catalogue), m_cursor(cursor)
+{
+}
+
+void AlbumPlace::setThemes(const QStringList &themes)
+{
+    // The program's own choice: not the user's change of the list.
+    const QSignalBlocker quiet(&m_themes);
+    m_themes.clear();
+    m_themes.addItems(themes);
+    m_themes.setCurrentIndex(themes.isEmpty() ? -1 : 0);
+}
+
+int AlbumPlace::theme() const
+{
+    return m_themes.currentIndex();
+}
+
+int AlbumPlace::section() const
+{
+    return m_sections.currentRow();
+}
+
+int AlbumPlace::themeCount() const
+{
+    return m_themes.count();
+}
+
+int AlbumPlace::sectionCount() const
+{
+    return m_sections.count();
+}
+
+QString AlbumPlace::themeTitle() const
+{
+    return m_themes.currentText();
+}
+
+QString AlbumPlace::sectionTitle() const
+{
+    const QListWidgetItem *item = m_sections.currentItem();
+    return item ? item->text() : QString();
+}
+
+QString AlbumPlace::sectionFolder() const
+{
+    return photoname::sectionFolder(theme(), section());
+}
+
+bool AlbumPlace::selectTheme(int index, Load load, FirstPhoto first)
+{
+    if (index < 0 || index >= themeCount())
+        return false;
+    {
+        const QSignalBlocker quiet(&m_themes);
+        m_themes.setCurrentIndex(index);
+    }
+    reloadTheme(load, first);
+    return true;
+}
+
+bool AlbumPlace::selectSection(int index, Load load, FirstPhoto first)
+{
+    if (index < 0 || index >= sectionCount())
+        return false;
+    {
+        const QSignalBlocker quiet(&m_sections);
+        m_sections.setCurrentRow(index);
+    }
+    loadSection(load, first);
+    return true;
+}
+
+void AlbumPlace::reloadTheme(Load load, FirstPhoto first)
+{
+    m_catalogue.ShowThemeTitle(themeTitle());
+    loadSectionList();
+    loadSection(load, first);
+    Q_EMIT themeChanged(theme());
+}
+
+void AlbumPlace::reloadSection(Load load, FirstPhoto first)
+{
+    loadSection(load, first);
+}
+
+void AlbumPlace::loadSectionList()
+{
+    const QString listFile = disc::sectionListFile(theme());
+    const QStringList sections = readDiscTextLines(m_disc, listFile);
+    const QSignalBlocker quiet(&m_sections);
+    m_sections.clear();
+    m_sections.addItems(sections);
+    m_sections.setCurrentRow(sections.isEmpty() ? -1 : 0);
+}
+
+void AlbumPlace::loadSection(Load load, FirstPhoto first)
+{
+    const bool normal = load == Load::Normal;
+    // A normal load brings the section picture and the strip up to date; a quiet one leaves
+    // them behind until catchUp().
+    m_quietPending = !normal;
+    m_catalogue.LoadSection({theme(), section(), sectionTitle(), sectionCount()}, normal,
+                            first == FirstPhoto::Show);
+    Q_EMIT sectionChanged(theme(), section(), load);
+}
+
+bool AlbumPlace::showPhoto(int themeIndex, int sectionIndex, int photoIndex, PhotoKind kind,
+                           Load load)
+{
+    if (themeIndex < 0 || themeIndex >= themeCount())
+        return false;
+    bool loaded = false;
+    if (themeIndex != theme()) {
+        selectTheme(themeIndex, load, FirstPhoto::Leave);
+        loaded = true;
+    }
+    if (sectionIndex != section()) {
+        if (!selectSection(sectionIndex, load, FirstPhoto::Leave))
+            return false;
+        loaded = true;
+    }
+    if (sectionIndex < 0 || photoIndex < 0 || photoIndex >= m_cursor.photoCount())
+        return false;
+    if (!loaded && photoIndex == m_cursor.currentIndex() && kind == m_cursor.currentKind() &&
+        m_cursor.hasPhoto())
+        return true;
+    return m_cursor.moveTo(photoIndex, kind) == 1;
+}
+
+void AlbumPlace::catchUp()
+{
+    const bool moved = m_quietPending;
+    m_quietPending = false;
+    if (moved)
+        m_catalogue.ShowSectionPicture(sectionFolder(), sectionTitle());
+    Q_EMIT caughtUp(moved);
+}
+
+} // namespace kraeved
