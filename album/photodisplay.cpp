@@ -9,8 +9,10 @@
 #include "media/soundservice.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
+#include "platform/jpeg/devicesize.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/picturebox.h"
 #include "ui/formkit.h"
 #include "ui/formwidgets.h"
 #include "ui/uitexts.h"
@@ -31,6 +33,8 @@ PhotoDisplay::PhotoDisplay(QWidget &window, const SharedControls &shared,
     : m_window(window), m_shared(shared), m_albumPage(albumPage), m_settingsPage(settingsPage),
       m_pictures(pictures), m_disc(disc), m_cursor(cursor), m_sound(sound), m_effects(effects)
 {
+    connect(albumPage.Image1, &PictureBox::densityChanged, this,
+            [this] { pictureDensityChanged(); });
 }
 
 PhotoPlacement PhotoDisplay::fitInPanel(QSize panel, QSize picture)
@@ -84,10 +88,23 @@ void PhotoDisplay::loadPicture(const QString &discPath)
     const QByteArray bytes = readPictureFile(*path, discPath);
     const QSize natural = JpegDecoder::naturalSize(bytes, discPath);
     const PhotoPlacement place = fitInPanel(m_albumPage.Panel1->size(), natural);
+    // The shown size in the screen's device pixels: at 200 % a reduced photograph keeps twice
+    // the pixels of its logical size where the file has them. One that is not reduced is
+    // decoded whole (never enlarged in logical size, so the file's pixels are all it has).
+    const qreal ratio = m_albumPage.Image1->deviceRatio();
     DecodedPicture picture = JpegDecoder::forThisThread().decode(
-        bytes, discPath, place.scaled ? place.rect.size() : QSize());
-    m_albumPage.Image1->setImage(picture.image, picture.naturalSize);
+        bytes, discPath, place.scaled ? deviceSize(place.rect.size(), ratio) : QSize());
+    m_albumPage.Image1->setImage(picture.image, picture.naturalSize, ratio);
     m_picturePartial = picture.partial;
+    m_pictureShown = discPath;
+}
+
+void PhotoDisplay::pictureDensityChanged()
+{
+    // The same picture again for the new screen; the layout is logical and stays.
+    if (m_pictureShown.isEmpty() || !m_albumPage.Image1->hasPicture() || !m_pictures.isOpen())
+        return;
+    runGuarded(&m_window, [this] { loadPicture(m_pictureShown); });
 }
 
 std::optional<QString> PhotoDisplay::presentPhoto(PhotoKind kind)
@@ -115,8 +132,10 @@ std::optional<QString> PhotoDisplay::presentPhoto(PhotoKind kind)
         m_picturePartial = false;
         pictureLoaded = runGuarded(
             &m_window, [&] { loadPicture(tooLarge ? disc::placeholderPicture() : name); });
-        if (!pictureLoaded)
+        if (!pictureLoaded) {
             m_albumPage.Image1->clear();
+            m_pictureShown.clear();
+        }
         // A file cut short is shown as far as it decodes, with a word instead of an error box.
         const char *hint = tooLarge           ? uitexts::AlbumPlaceholderHint
                            : m_picturePartial ? uitexts::PartialPictureHint
@@ -144,8 +163,10 @@ void PhotoDisplay::LoadPictureInFull()
         return;
     m_albumPage.Image1->show();
     m_albumPage.Image1->setToolTip(QString());
-    if (!runGuarded(&m_window, [&] { loadPicture(name); }))
+    if (!runGuarded(&m_window, [&] { loadPicture(name); })) {
         m_albumPage.Image1->clear();
+        m_pictureShown.clear();
+    }
     FitPhotoInPanel(name);
 }
 

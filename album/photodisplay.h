@@ -71,6 +71,9 @@ public:
 
 private:
     bool m_picturePartial = false; // the picture on display ends early (shown in part)
+    // Image1 came to a screen of another density: its picture is decoded again for it.
+    void pictureDensityChanged();
+
     QWidget &m_window;
     const SharedControls &m_shared;
     const AlbumControls &m_albumPage;
@@ -80,6 +83,8 @@ private:
     const AlbumCursor &m_cursor;
     SoundService &m_sound;
     Effects &m_effects;
+    // The disc path of the picture Image1 holds (the photograph or the placeholder).
+    QString m_pictureShown;
 };
 
 } // namespace kraeved

@@ -2,6 +2,7 @@
 
 #include "catalogue/photoname.h"
 #include "platform/files/discpaths.h"
+#include "platform/jpeg/devicesize.h"
 #include "platform/rtf/rtfreader.h"
 #include "platform/rtf/textlines.h"
 
@@ -59,20 +60,24 @@ double stepped(double value, int steps)
     return std::clamp(moved, 0.0, 1.0);
 }
 
-QPixmap prepareSide(const QImage &decoded, QSize fitted, const QRect &shared)
+QPixmap prepareSide(const QImage &decoded, QSize fitted, const QRect &shared, qreal ratio)
 {
     if (decoded.isNull() || fitted.isEmpty() || shared.isEmpty())
         return QPixmap();
-    const QImage scaled = decoded.size() == fitted ? decoded
-                                                   : decoded.scaled(fitted, Qt::IgnoreAspectRatio,
-                                                                    Qt::SmoothTransformation);
-    const QRect cut(
-        QPoint((fitted.width() - shared.width()) / 2, (fitted.height() - shared.height()) / 2),
-        shared.size());
+    const QSize deviceFitted = deviceSize(fitted, ratio);
+    const QSize deviceShared = deviceSize(shared.size(), ratio);
+    const QImage scaled =
+        decoded.size() == deviceFitted
+            ? decoded
+            : decoded.scaled(deviceFitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QRect cut(QPoint((deviceFitted.width() - deviceShared.width()) / 2,
+                           (deviceFitted.height() - deviceShared.height()) / 2),
+                    deviceShared);
     QImage part = scaled.copy(cut);
     // Opaque pixels in the screen's format: every frame is then a plain copy.
     if (part.format() != QImage::Format_RGB32)
         part = std::move(part).convertToFormat(QImage::Format_RGB32);
+    part.setDevicePixelRatio(ratio);
     return QPixmap::fromImage(std::move(part), Qt::NoFormatConversion);
 }
 
@@ -84,12 +89,14 @@ void paintDivided(QPainter &p, const QRect &shared, const QPixmap &oldPrepared,
     const int x = dividerX(shared, split);
     const int leftWidth = x - shared.left();
     const int rightWidth = shared.right() + 1 - x;
+    // The source rectangles are in the pictures' own (device) pixels.
+    const qreal ratio = oldPrepared.devicePixelRatio();
     if (leftWidth > 0)
-        p.drawPixmap(QRect(shared.left(), shared.top(), leftWidth, shared.height()), oldPrepared,
-                     QRect(0, 0, leftWidth, shared.height()));
+        p.drawPixmap(QRectF(shared.left(), shared.top(), leftWidth, shared.height()), oldPrepared,
+                     QRectF(0, 0, leftWidth * ratio, shared.height() * ratio));
     if (rightWidth > 0)
-        p.drawPixmap(QRect(x, shared.top(), rightWidth, shared.height()), newPrepared,
-                     QRect(leftWidth, 0, rightWidth, shared.height()));
+        p.drawPixmap(QRectF(x, shared.top(), rightWidth, shared.height()), newPrepared,
+                     QRectF(leftWidth * ratio, 0, rightWidth * ratio, shared.height() * ratio));
     // The divider: a dark and a light column, visible on any picture. At an edge one
     // photograph is shown whole, without a line over its border.
     if (leftWidth >= 1 && rightWidth >= 1) {

@@ -54,8 +54,9 @@ double splitAt(const QRect &shared, int x);
 double stepped(double value, int steps);
 
 // A decoded photograph brought to its fitted size and cut to the shared rectangle: the image
-// painted on every frame. Opaque, in the screen's format.
-QPixmap prepareSide(const QImage &decoded, QSize fitted, const QRect &shared);
+// painted on every frame. Opaque, in the screen's format. `fitted` and `shared` are logical;
+// the picture has them in the device pixels of `ratio` and carries that device pixel ratio.
+QPixmap prepareSide(const QImage &decoded, QSize fitted, const QRect &shared, qreal ratio = 1.0);
 
 // One frame of the divided view: the old photograph left of the divider, the new one right of
 // it, each a clipped copy of its prepared picture, and the divider line. `prepared` must both

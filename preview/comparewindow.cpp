@@ -4,6 +4,7 @@
 #include "catalogue/disclayout.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
+#include "platform/jpeg/devicesize.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/jpeg/picturefile.h"
 #include "platform/widgets/messages.h"
@@ -179,8 +180,10 @@ CompareWindow::SideData CompareWindow::loadSide(const QString &photo) const
     return side;
 }
 
-void CompareWindow::decodeFor(SideData &side, QSize fitted)
+void CompareWindow::decodeFor(SideData &side, QSize logicalFitted)
 {
+    // Decoded for the device pixels of the window's screen.
+    const QSize fitted = deviceSize(logicalFitted, m_view->devicePixelRatioF());
     if (fitted.isEmpty())
         return;
     const bool enough = !side.decoded.isNull() && side.decoded.width() >= fitted.width() &&
@@ -245,9 +248,11 @@ void CompareWindow::updateNote()
 
 void CompareWindow::prepareFor(QSize area)
 {
-    if (area == m_preparedFor)
+    const qreal ratio = m_view->devicePixelRatioF();
+    if (area == m_preparedFor && ratio == m_preparedRatio)
         return;
     m_preparedFor = area;
+    m_preparedRatio = ratio;
     m_layout = compare::layoutFor(area, m_sides[0].natural, m_sides[1].natural);
     for (int i = 0; i < 2; ++i) {
         SideData &side = m_sides[i];
@@ -256,7 +261,8 @@ void CompareWindow::prepareFor(QSize area)
             continue;
         }
         decodeFor(side, m_layout.fitted[i]);
-        side.prepared = compare::prepareSide(side.decoded, m_layout.fitted[i], m_layout.shared);
+        side.prepared =
+            compare::prepareSide(side.decoded, m_layout.fitted[i], m_layout.shared, ratio);
     }
 }
 

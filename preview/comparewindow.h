@@ -85,8 +85,9 @@ private:
     };
 
     SideData loadSide(const QString &photo) const;
-    // Decodes a side again when its picture is smaller than `fitted` and a larger scale exists.
-    void decodeFor(SideData &side, QSize fitted);
+    // Decodes a side again when its picture is smaller than `logicalFitted` in the screen's
+    // device pixels and a larger scale exists.
+    void decodeFor(SideData &side, QSize logicalFitted);
     // Lays the photographs out for the view's size and prepares their pictures once per size.
     void prepareFor(QSize area);
     void paintView();
@@ -97,6 +98,7 @@ private:
     SideData m_sides[2];
     compare::Layout m_layout;
     QSize m_preparedFor;
+    qreal m_preparedRatio = 0; // the device pixel ratio the pictures were prepared for
     double m_split = 0.5;
     bool m_blendMode = false;
     double m_blend = 0.5;

@@ -165,7 +165,9 @@ void PhotoExport::PrintFotoClick()
         const QSize size = page.size().scaled(area.size(), Qt::KeepAspectRatio);
         painter.setViewport(QRect(area.topLeft(), size));
         painter.setWindow(page.rect());
-        painter.drawImage(0, 0, page);
+        // Every pixel of the window's picture onto the page: on a dense screen the picture has
+        // more pixels than its logical size, and drawn at a point it would cover a quarter.
+        painter.drawImage(page.rect(), page);
         if (!painter.end())
             throw Error(QStringLiteral("Не удалось напечатать фотографию \"%1\".")
                             .arg(m_cursor.currentName()));

@@ -6,6 +6,7 @@
 #include "media/soundservice.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
+#include "platform/jpeg/devicesize.h"
 #include "platform/jpeg/fitsize.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/jpeg/picturefile.h"
@@ -72,6 +73,7 @@ ThumbStrip::ThumbStrip(QWidget &window, const SharedControls &shared,
         // Any mouse button opens the photograph.
         connect(slots[s], &PictureBox::mousePressed, this,
                 guard(&m_window, [this, s] { ImageMouseDown(s); }));
+        connect(slots[s], &PictureBox::densityChanged, this, [this, s] { redecodeSlot(s); });
     }
 }
 
@@ -166,23 +168,46 @@ void ThumbStrip::fillSlotPicture(int slot, const QString &name, const QString &p
     // The grid may have changed since the last fill (the window was rearranged).
     const ThumbGrid grid = m_grid;
     const QString thumbName = photoname::withKind(name, PhotoKind::Thumb);
+    SlotSource &source = m_slotSources[size_t(slot)];
+    source = SlotSource();
     try {
         const std::optional<QString> thumbPath = disc.find(thumbName);
         if (thumbPath && QFileInfo(*thumbPath).isFile()) {
+            source = {*thumbPath, thumbName};
             showPicture(slot, readPictureFile(*thumbPath, thumbName), thumbName, grid);
             return;
         }
         if (QFileInfo(photoPath).size() > PreviewSizeLimit) {
             box->setToolTip(u("Размер файла превышает допустимый для предпросмотра предел"));
+            source.placeholder = true;
             showPlaceholder(slot, grid);
         } else {
+            source = {photoPath, name};
             showPicture(slot, readPictureFile(photoPath, name), name, grid);
         }
         m_sound.beep();
     } catch (const Error &e) {
         // The slot keeps its place, so the photograph can still be opened from it.
+        source = SlotSource();
         showImage(slot, QImage(), {grid.cellWidth, grid.cellHeight}, grid);
         m_fillErrors.append(e.message());
+    }
+}
+
+void ThumbStrip::redecodeSlot(int slot)
+{
+    // The slot's picture again for the density of the screen the strip is on now, in the cell
+    // it was fitted into; a file that can no longer be read leaves the picture held.
+    const SlotSource &source = m_slotSources[size_t(slot)];
+    if (!slotPicture(slot)->hasPicture())
+        return;
+    try {
+        if (source.placeholder)
+            showPlaceholder(slot, m_grid);
+        else if (!source.path.isEmpty())
+            showPicture(slot, readPictureFile(source.path, source.discPath), source.discPath,
+                        m_grid);
+    } catch (const Error &) {
     }
 }
 
@@ -191,10 +216,12 @@ void ThumbStrip::showPicture(int slot, const QByteArray &bytes, const QString &d
 {
     // The header gives the natural size, so the picture is decoded with DCT scaling straight
     // to the size it is shown at.
+    // The fitted size is logical; the decode covers it in the screen's device pixels.
     const QSize natural = JpegDecoder::naturalSize(bytes, discPath);
+    const qreal ratio = slotPicture(slot)->deviceRatio();
     const DecodedPicture pic = JpegDecoder::forThisThread().decode(
-        bytes, discPath, fitInside(natural, {grid.cellWidth, grid.cellHeight}));
-    showImage(slot, pic.image, pic.naturalSize, grid);
+        bytes, discPath, deviceSize(fitInside(natural, {grid.cellWidth, grid.cellHeight}), ratio));
+    showImage(slot, pic.image, pic.naturalSize, grid, ratio);
     if (pic.partial)
         slotPicture(slot)->setToolTip(QString::fromUtf8(uitexts::PartialPictureHint));
 }
@@ -207,32 +234,35 @@ void ThumbStrip::showPlaceholder(int slot, const ThumbGrid &grid)
         throw Error(QStringLiteral("Не найден файл %1").arg(discPath));
     const QFileInfo info(*path);
     const QSize cell(grid.cellWidth, grid.cellHeight);
+    const qreal ratio = slotPicture(slot)->deviceRatio();
     Placeholder &p = m_placeholder;
     const qint64 modified = info.lastModified().toMSecsSinceEpoch();
     if (p.image.isNull() || p.path != *path || p.bytes != info.size() || p.modified != modified ||
-        p.cell != cell) {
+        p.cell != cell || p.ratio != ratio) {
         const QByteArray bytes = readPictureFile(*path, discPath);
         const QSize natural = JpegDecoder::naturalSize(bytes, discPath);
-        const DecodedPicture pic =
-            JpegDecoder::forThisThread().decode(bytes, discPath, fitInside(natural, cell));
+        const DecodedPicture pic = JpegDecoder::forThisThread().decode(
+            bytes, discPath, deviceSize(fitInside(natural, cell), ratio));
         p.path = *path;
         p.bytes = info.size();
         p.modified = modified;
         p.cell = cell;
+        p.ratio = ratio;
         p.image = pic.image;
         p.natural = pic.naturalSize;
     }
-    showImage(slot, p.image, p.natural, grid);
+    showImage(slot, p.image, p.natural, grid, ratio);
 }
 
-void ThumbStrip::showImage(int slot, const QImage &image, QSize natural, const ThumbGrid &grid)
+void ThumbStrip::showImage(int slot, const QImage &image, QSize natural, const ThumbGrid &grid,
+                           qreal ratio)
 {
     PictureBox *box = slotPicture(slot);
     const QSize shown = fitInside(natural, {grid.cellWidth, grid.cellHeight});
     box->setAutoSize(false);
     // A picture that fits keeps its own size; a reduced one is stretched to its fitted size.
     box->setStretch(shown != natural);
-    box->setImage(image, natural);
+    box->setImage(image, natural, ratio);
     const int row = slot / SlotsPerRow;
     const int column = slot % SlotsPerRow;
     box->setGeometry(grid.columnLeft[column] + (grid.cellWidth - shown.width()) / 2,

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -93,7 +94,11 @@ private:
     // size in the cell, and centres the slot in its cell.
     void showPicture(int slot, const QByteArray &bytes, const QString &discPath,
                      const ThumbGrid &grid);
-    void showImage(int slot, const QImage &image, QSize natural, const ThumbGrid &grid);
+    // `ratio` is the device pixel ratio the image was decoded for (0: the slot's own).
+    void showImage(int slot, const QImage &image, QSize natural, const ThumbGrid &grid,
+                   qreal ratio = 0);
+    // The slot came to a screen of another density: its picture is decoded again for it.
+    void redecodeSlot(int slot);
     void showPlaceholder(int slot, const ThumbGrid &grid);
     void setPreviewLabelsVisible(bool visible);
     // Shows the errors of the slots filled last in one box (a picture that cannot be decoded
@@ -113,6 +118,15 @@ private:
     // Errors of the slots of one fill, reported in one box at its end.
     QStringList m_fillErrors;
 
+    // What each slot shows, for a decode at another density: a picture file (its file-system
+    // and disc paths) or the placeholder.
+    struct SlotSource {
+        QString path;
+        QString discPath;
+        bool placeholder = false;
+    };
+    std::array<SlotSource, SlotCount> m_slotSources;
+
     // The placeholder decoded for the cell size it was decoded for, reused while its file
     // and the cell stay the same.
     struct Placeholder {
@@ -120,6 +134,7 @@ private:
         qint64 bytes = -1;
         qint64 modified = 0;
         QSize cell;
+        qreal ratio = 1.0;
         QImage image;
         QSize natural;
     } m_placeholder;

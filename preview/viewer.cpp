@@ -4,6 +4,7 @@
 #include "catalogue/disclayout.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
+#include "platform/jpeg/devicesize.h"
 #include "platform/jpeg/fitsize.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/jpeg/picturefile.h"
@@ -59,6 +60,7 @@ Viewer::Viewer(TForm2 &window, QWidget &mainWindow, const AlbumControls &albumPa
             guard(parent, [this](Qt::MouseButtons b, QPoint p) { Image1MouseMove(b, p); }));
     connect(f.Image1, &PictureBox::mouseReleased, this,
             guard(parent, [this](Qt::MouseButton b, QPoint p) { Image1MouseUp(b, p); }));
+    connect(f.Image1, &PictureBox::densityChanged, this, [this] { pictureDensityChanged(); });
 
     // The window previews every key before its controls; the scroll area must not take the
     // arrows, the page keys or the wheel for its own scrolling.
@@ -154,15 +156,31 @@ QString Viewer::photoPath() const
 void Viewer::loadPicture(const QString &fsPath, const QString &discPath, QSize box)
 {
     const QByteArray bytes = readPictureFile(fsPath, discPath);
-    // Reduced: decoded with DCT scaling to no less than the size it is shown at.
+    // Reduced: decoded with DCT scaling to no less than the size it is shown at, in the device
+    // pixels of the viewer's screen.
+    const qreal ratio = form().Image1->deviceRatio();
     QSize minSize;
     if (box.isValid())
-        minSize = fitInside(JpegDecoder::naturalSize(bytes, discPath), box);
+        minSize = deviceSize(fitInside(JpegDecoder::naturalSize(bytes, discPath), box), ratio);
     const DecodedPicture pic = JpegDecoder::forThisThread().decode(bytes, discPath, minSize);
-    form().Image1->setImage(pic.image, pic.naturalSize);
+    form().Image1->setImage(pic.image, pic.naturalSize, ratio);
     m_loadedName = discPath;
     m_loadedFull = pic.scaleEighths == 8;
     m_loadedPartial = pic.partial;
+}
+
+void Viewer::pictureDensityChanged()
+{
+    // A full-size picture serves any density; a reduced one is decoded again for the new one.
+    if (!form().isVisible() || m_loadedName.isEmpty() || m_loadedFull)
+        return;
+    m_loadedName.clear();
+    runGuarded(&form(), [this] {
+        if (mode() == ViewerMode::ActualSize)
+            ViewerShowActualSize();
+        else
+            ViewerFitToScreen();
+    });
 }
 
 void Viewer::scrollToOrigin()

@@ -1,5 +1,7 @@
 #include "ui/formkit.h"
 
+#include "platform/widgets/drawnicon.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -11,6 +13,8 @@
 #include <QPolygonF>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
+
+#include <algorithm>
 
 namespace kraeved::formkit {
 
@@ -116,9 +120,9 @@ void drawGlyph(QPainter &p, Glyph glyph)
 namespace {
 
 // The glyph of a disabled button, drawn the classic way: its shape in grey over a white
-// copy shifted one pixel down and to the right, so that it reads as etched into the face.
-// Qt's own disabled form of a coloured glyph stays too dark to tell from an enabled one.
-QPixmap disabledGlyph(const QPixmap &normal)
+// copy shifted one design pixel down and to the right, so that it reads as etched into the
+// face. Qt's own disabled form of a coloured glyph stays too dark to tell from an enabled one.
+QPixmap disabledGlyph(const QPixmap &normal, qreal ratio)
 {
     QImage shape = normal.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     auto tinted = [&shape](const QColor &colour) {
@@ -131,8 +135,9 @@ QPixmap disabledGlyph(const QPixmap &normal)
     QImage out(shape.size(), QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     {
+        const int shift = std::max(1, qRound(ratio));
         QPainter p(&out);
-        p.drawImage(QPoint(1, 1), tinted(QColor(255, 255, 255)));
+        p.drawImage(QPoint(shift, shift), tinted(QColor(255, 255, 255)));
         p.drawImage(QPoint(0, 0), tinted(QColor(128, 128, 128)));
     }
     return QPixmap::fromImage(out);
@@ -142,16 +147,13 @@ QPixmap disabledGlyph(const QPixmap &normal)
 
 QIcon glyphIcon(Glyph glyph)
 {
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    {
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        drawGlyph(p, glyph);
-    }
-    QIcon icon(pm);
-    icon.addPixmap(disabledGlyph(pm), QIcon::Disabled);
-    return icon;
+    // Drawn at the device pixels of the screen the button is on.
+    return drawnIcon(
+        [glyph](QPainter &p) {
+            p.setRenderHint(QPainter::Antialiasing);
+            drawGlyph(p, glyph);
+        },
+        16, disabledGlyph);
 }
 
 QLabel *label(QWidget *parent, const QString &text, QPoint at)

@@ -1,18 +1,12 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "platform/widgets/drawnicon.h"
 #include "ui/tform1.h"
 
 namespace kraeved {
 
 namespace {
-
-QPixmap blank()
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    return pm;
-}
 
 QFont iconFont(int pixels)
 {
@@ -22,10 +16,8 @@ QFont iconFont(int pixels)
     return f;
 }
 
-QPixmap numberedList()
+void numberedList(QPainter &p)
 {
-    QPixmap pm = blank();
-    QPainter p(&pm);
     p.setPen(QColor(64, 64, 64));
     p.setBrush(Qt::white);
     p.drawRect(0, 0, 15, 15);
@@ -38,13 +30,10 @@ QPixmap numberedList()
         p.setPen(QColor(0, 0, 0));
         p.drawLine(6, y + 2, 13, y + 2);
     }
-    return pm;
 }
 
-QPixmap openBook()
+void openBook(QPainter &p)
 {
-    QPixmap pm = blank();
-    QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(96, 48, 0), 1));
     p.setBrush(QColor(255, 255, 240));
@@ -58,13 +47,10 @@ QPixmap openBook()
         p.drawLine(QPointF(2.5, 6 + i * 2.5), QPointF(6.5, 6.5 + i * 2.5));
         p.drawLine(QPointF(9.5, 6.5 + i * 2.5), QPointF(13.5, 6 + i * 2.5));
     }
-    return pm;
 }
 
-QPixmap pageWithLetter(const QColor &colour)
+void pageWithLetter(QPainter &p, const QColor &colour)
 {
-    QPixmap pm = blank();
-    QPainter p(&pm);
     p.setPen(QColor(64, 64, 64));
     p.setBrush(Qt::white);
     QPolygon page;
@@ -73,13 +59,10 @@ QPixmap pageWithLetter(const QColor &colour)
     p.setPen(colour);
     p.setFont(iconFont(11));
     p.drawText(QRect(2, 3, 12, 12), Qt::AlignCenter, QStringLiteral("A"));
-    return pm;
 }
 
-QPixmap infoSign(const QColor &colour)
+void infoSign(QPainter &p, const QColor &colour)
 {
-    QPixmap pm = blank();
-    QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
@@ -87,7 +70,6 @@ QPixmap infoSign(const QColor &colour)
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(6.5, 2.5, 3, 3));
     p.drawRect(QRectF(6.5, 6.5, 3, 7));
-    return pm;
 }
 
 } // namespace
@@ -95,12 +77,13 @@ QPixmap infoSign(const QColor &colour)
 QList<QIcon> ImageList1()
 {
     static const QList<QIcon> icons = [] {
-        return QList<QIcon>{QIcon(numberedList()),
-                            QIcon(openBook()),
-                            QIcon(pageWithLetter(QColor(0, 0, 255))),
-                            QIcon(pageWithLetter(QColor(255, 0, 0))),
-                            QIcon(infoSign(QColor(0, 0, 255))),
-                            QIcon(infoSign(QColor(255, 0, 0)))};
+        // Drawn at the device pixels of the screen the list is on.
+        return QList<QIcon>{drawnIcon(numberedList),
+                            drawnIcon(openBook),
+                            drawnIcon([](QPainter &p) { pageWithLetter(p, QColor(0, 0, 255)); }),
+                            drawnIcon([](QPainter &p) { pageWithLetter(p, QColor(255, 0, 0)); }),
+                            drawnIcon([](QPainter &p) { infoSign(p, QColor(0, 0, 255)); }),
+                            drawnIcon([](QPainter &p) { infoSign(p, QColor(255, 0, 0)); })};
     }();
     return icons;
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QtMath>
 
 #include "platform/widgets/thinprogressbar.h"
 #include "ui/formkit.h"
@@ -13,16 +14,17 @@ namespace kraeved {
 
 using namespace formkit;
 
-QImage TForm3::splashPicture()
+QImage TForm3::splashPicture(qreal ratio)
 {
     // An old town: sky, a church with a dome and a cross, houses and the river bank.
-    QImage img(69, 90, QImage::Format_RGB32);
+    QImage img(qCeil(69 * ratio), qCeil(90 * ratio), QImage::Format_RGB32);
+    img.setDevicePixelRatio(ratio);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, 60);
     sky.setColorAt(0, QColor(120, 160, 220));
     sky.setColorAt(1, QColor(230, 220, 190));
-    p.fillRect(img.rect(), sky);
+    p.fillRect(QRect(0, 0, 69, 90), sky);
     p.fillRect(QRect(0, 62, 69, 28), QColor(90, 120, 70));
     p.fillRect(QRect(0, 76, 69, 14), QColor(70, 100, 150));
     p.setPen(Qt::NoPen);
@@ -65,7 +67,10 @@ TForm3::TForm3(QWidget *parent)
     NAMED(GroupBox1, groupBox(this, QString(), {4, 2, 333, 105}));
 
     NAMED(Image1, picture(GroupBox1, {4, 9, 69, 90}, true));
-    Image1->setImage(splashPicture());
+    // Drawn at the device pixels of the screen, and again on a screen of another density.
+    Image1->setImage(splashPicture(Image1->deviceRatio()), QSize(69, 90));
+    connect(Image1, &PictureBox::densityChanged, this,
+            [this] { Image1->setImage(splashPicture(Image1->deviceRatio()), QSize(69, 90)); });
 
     const QColor blue(0, 0, 255);
     auto colour = [](QWidget *w, const QColor &c) {

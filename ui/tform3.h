@@ -26,7 +26,8 @@ public:
     QProgressBar *ProgressBar1 = nullptr;
 
     // The picture of the splash window, drawn in code.
-    static QImage splashPicture();
+    // Drawn for `ratio` device pixels per logical pixel (69x90 logical pixels).
+    static QImage splashPicture(qreal ratio = 1.0);
 };
 
 } // namespace kraeved

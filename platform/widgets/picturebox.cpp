@@ -1,7 +1,9 @@
 #include "platform/widgets/picturebox.h"
 
+#include "platform/jpeg/devicesize.h"
 #include "platform/jpeg/jpegdecoder.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,10 +14,13 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void PictureBox::setImage(const QImage &image, QSize naturalSize)
+void PictureBox::setImage(const QImage &image, QSize naturalSize, qreal ratio)
 {
     m_image = image;
     m_natural = naturalSize.isValid() && !naturalSize.isEmpty() ? naturalSize : image.size();
+    m_ratio = ratio > 0 ? ratio : deviceRatio();
+    m_sourcePath.clear();
+    m_sourceMinSize = QSize();
     if (m_autoSize && !m_image.isNull())
         resize(m_natural);
     update();
@@ -23,15 +28,61 @@ void PictureBox::setImage(const QImage &image, QSize naturalSize)
 
 void PictureBox::loadFile(const QString &path, QSize minSize)
 {
-    DecodedPicture pic = JpegDecoder::forThisThread().decode(path, minSize);
-    setImage(pic.image, pic.naturalSize);
+    const qreal ratio = deviceRatio();
+    DecodedPicture pic = JpegDecoder::forThisThread().decode(path, deviceSize(minSize, ratio));
+    setImage(pic.image, pic.naturalSize, ratio);
+    m_sourcePath = path;
+    m_sourceMinSize = minSize;
 }
 
 void PictureBox::clear()
 {
     m_image = QImage();
     m_natural = QSize();
+    m_sourcePath.clear();
+    m_sourceMinSize = QSize();
     update();
+}
+
+qreal PictureBox::deviceRatio() const
+{
+    return devicePixelRatioF();
+}
+
+void PictureBox::checkDensity()
+{
+    m_densityCheckQueued = false;
+    if (m_image.isNull() || deviceRatio() == m_ratio)
+        return;
+    if (m_sourcePath.isEmpty()) {
+        // Announced once per picture: the receiver sets a new one (or leaves this one).
+        m_ratio = deviceRatio();
+        Q_EMIT densityChanged();
+        return;
+    }
+    try {
+        loadFile(m_sourcePath, m_sourceMinSize);
+    } catch (...) {
+        // The file went away or turned unreadable: the picture held stays, drawn scaled.
+        m_ratio = deviceRatio();
+    }
+}
+
+bool PictureBox::event(QEvent *event)
+{
+    // The window moved to another screen (Qt tells every widget of it), or the screen's own
+    // scaling changed; the check runs once the window has its new density.
+    if (event->type() == QEvent::ScreenChangeInternal
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        || event->type() == QEvent::DevicePixelRatioChange
+#endif
+    ) {
+        if (!m_densityCheckQueued && !m_image.isNull()) {
+            m_densityCheckQueued = true;
+            QMetaObject::invokeMethod(this, &PictureBox::checkDensity, Qt::QueuedConnection);
+        }
+    }
+    return QWidget::event(event);
 }
 
 void PictureBox::setStretch(bool on)
@@ -53,14 +104,23 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     if (m_image.isNull())
         return;
+    // A picture painted at a density it was not made for (a screen change the events did not
+    // tell) is made again after this paint.
+    if (!m_densityCheckQueued && deviceRatio() != m_ratio) {
+        m_densityCheckQueued = true;
+        QMetaObject::invokeMethod(this, &PictureBox::checkDensity, Qt::QueuedConnection);
+    }
     QPainter p(this);
     const QRect target = m_stretch ? rect() : QRect(QPoint(0, 0), m_natural);
-    if (target.size() == m_image.size()) {
+    const qreal ratio = p.device()->devicePixelRatio();
+    if (ratio == 1.0 && target.size() == m_image.size()) {
         p.drawImage(target.topLeft(), m_image);
         return;
     }
     // Scaled straight into the window: a scaled copy would cost fresh memory on every picture.
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // An image of exactly the target's device size is copied pixel for pixel.
+    p.setRenderHint(QPainter::SmoothPixmapTransform,
+                    deviceSize(target.size(), ratio) != m_image.size());
     p.drawImage(target, m_image);
 }
 

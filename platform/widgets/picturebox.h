@@ -7,19 +7,31 @@ namespace kraeved {
 
 // A picture control: paints a decoded image into its rectangle, either stretched to the
 // rectangle or at the picture's own size from the top-left corner. The "natural size" is the
-// picture's own size as the file states it; the image held may be smaller when it was decoded
-// with DCT scaling for a reduced view, and is then drawn scaled to the natural size.
+// picture's own size as the file states it, in logical pixels; the image held may be smaller
+// when it was decoded with DCT scaling for a reduced view, and is then drawn scaled to the
+// natural size. Geometry is logical; the image's pixels are device pixels: on a screen at 200 %
+// an image of twice the shown size is drawn pixel for pixel.
+//
+// Whoever gives the box its picture produces it for the box's deviceRatio(). When the box comes
+// to a screen of another density (the window moved, the screen's scaling changed), a picture it
+// loaded itself (loadFile) is decoded again; one set from outside is announced by
+// densityChanged(), whose receiver gives the box the picture for the new density.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget *parent = nullptr);
 
-    void setImage(const QImage &image, QSize naturalSize = {});
-    // Decodes a JPEG file (a file-system path) and shows it. With a valid minSize the picture is
-    // decoded with DCT scaling to the smallest size still at least minSize. Throws Error when
-    // the file cannot be read or decoded; the picture shown before then stays.
+    // `ratio` is the device pixel ratio the image was produced for (0: the box's own now).
+    void setImage(const QImage &image, QSize naturalSize = {}, qreal ratio = 0);
+    // Decodes a JPEG file (a file-system path) and shows it. With a valid minSize (logical) the
+    // picture is decoded with DCT scaling to the smallest size still at least minSize in the
+    // box's device pixels. Throws Error when the file cannot be read or decoded; the picture
+    // shown before then stays.
     void loadFile(const QString &path, QSize minSize = {});
     void clear();
+    // The device pixel ratio of the screen the box is on, and the one its picture was made for.
+    qreal deviceRatio() const;
+    qreal pictureRatio() const { return m_ratio; }
     const QImage &image() const { return m_image; }
     QSize naturalSize() const { return m_natural; }
     bool hasPicture() const { return !m_image.isNull(); }
@@ -38,16 +50,27 @@ Q_SIGNALS:
     void mouseMoved(Qt::MouseButtons buttons, QPoint pos);
     // A left press and release inside the widget.
     void clicked();
+    // The box came to a screen of another density while holding a picture set by setImage.
+    void densityChanged();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // Compares the density of the screen with the picture's and has the picture made again.
+    void checkDensity();
+
     QImage m_image;
     QSize m_natural;
+    qreal m_ratio = 1.0;
+    // The file and logical minimum size of the last loadFile, for a decode at a new density.
+    QString m_sourcePath;
+    QSize m_sourceMinSize;
+    bool m_densityCheckQueued = false;
     bool m_stretch = false;
     bool m_autoSize = false;
     bool m_leftDown = false;

@@ -157,6 +157,41 @@ private Q_SLOTS:
         QCOMPARE(frame.pixel(100, 5), qRgb(0, 0, 0));
     }
 
+    void onADenseScreenThePicturesKeepTheirDevicePixels()
+    {
+        // At two device pixels per logical pixel, a photograph decoded for the device size keeps
+        // its one-pixel columns, and the divided view puts the divider at the logical place.
+        QImage decoded(400, 300, QImage::Format_RGB32);
+        for (int x = 0; x < decoded.width(); ++x)
+            for (int y = 0; y < decoded.height(); ++y)
+                decoded.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        const QRect shared(20, 10, 200, 150);
+        const QPixmap prepared = prepareSide(decoded, QSize(200, 150), shared, 2.0);
+        QCOMPARE(prepared.size(), QSize(400, 300));
+        QCOMPARE(prepared.devicePixelRatio(), 2.0);
+        const QImage back = prepared.toImage();
+        QVERIFY(near(back.pixel(100, 50), Qt::black));
+        QVERIFY(near(back.pixel(101, 50), Qt::white));
+
+        QImage frame(480, 340, QImage::Format_ARGB32_Premultiplied);
+        frame.setDevicePixelRatio(2.0);
+        frame.fill(Qt::black);
+        QPixmap red = solid(QSize(400, 300), Qt::red);
+        QPixmap blue = solid(QSize(400, 300), Qt::blue);
+        red.setDevicePixelRatio(2.0);
+        blue.setDevicePixelRatio(2.0);
+        {
+            QPainter p(&frame);
+            paintDivided(p, shared, red, blue, 0.25);
+        }
+        const int x = dividerX(shared, 0.25);
+        QVERIFY(near(frame.pixel(2 * shared.left() + 2, 100), Qt::red));
+        QVERIFY(near(frame.pixel(2 * x - 4, 100), Qt::red));
+        QVERIFY(near(frame.pixel(2 * x + 4, 100), Qt::blue));
+        QVERIFY(near(frame.pixel(2 * shared.right(), 2 * shared.bottom()), Qt::blue));
+        QCOMPARE(frame.pixel(2 * shared.right() + 4, 100), qRgb(0, 0, 0));
+    }
+
     void theBlendMixesTheTwoPhotographs_data()
     {
         QTest::addColumn<double>("blend");

@@ -1,4 +1,4 @@
-// bench-display [DISC] [--rounds N] [--no-sound] [--quick]
+// bench-display [DISC] [--rounds N] [--no-sound] [--quick] [--scale F]
 //
 // Starts the program's main stage on a disc folder (by default the demo disc, written into a
 // temporary folder first), opens the section with the most photographs on the album page and
@@ -14,6 +14,12 @@
 // The settings are the disc's, so each photograph also asks for the click sound; --no-sound
 // switches the event sounds off to time the display alone. --quick runs one round on a small
 // generated disc (unless DISC is given): only that the benchmark still runs.
+//
+// The run above is at 100 % scaling. Then the program runs itself again at 200 %
+// (QT_SCALE_FACTOR=2 on a screen of twice the device pixels, so the layout is the same in
+// logical pixels): the album decodes for the device pixels, and the limit decodes the same files
+// at the DCT scale those device sizes need. Its last line comes as "ratio to limit at scale 2";
+// the last line of all stays the figure at 100 %. --scale F runs one scale alone.
 
 #include "album/albumcursor.h"
 #include "album/photodisplay.h"
@@ -25,8 +31,10 @@
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/files/textfile.h"
+#include "platform/jpeg/devicesize.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/picturebox.h"
 #include "tools/bench/common/barejpeg.h"
 #include "tools/bench/common/median.h"
 #include "tools/mkdisc/demodisc.h"
@@ -38,7 +46,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -86,12 +96,36 @@ void sendKey(TForm1 &f, Qt::Key key)
     QApplication::sendEvent(target, &release);
 }
 
+// Runs this benchmark again at another scale on the same disc, prints what it prints and
+// returns its "ratio to limit" (negative when it failed).
+double runAtScale(const QString &scale, const QString &discDir, int rounds, bool sound)
+{
+    QStringList args{discDir, QStringLiteral("--rounds"), QString::number(rounds),
+                     QStringLiteral("--scale"), scale};
+    if (!sound)
+        args.append(QStringLiteral("--no-sound"));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), args);
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+        std::printf("the run at scale %s failed\n", qPrintable(scale));
+        return -1;
+    }
+    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+    std::printf("\n%s", qPrintable(output));
+    std::fflush(stdout);
+    const QString last = QStringLiteral("ratio to limit: ");
+    const qsizetype at = output.lastIndexOf(last);
+    return at < 0 ? -1 : output.mid(at + last.size()).section(u'\n', 0, 0).toDouble();
+}
+
 int run(const QStringList &args)
 {
     int rounds = 7;
     bool sound = true;
     bool quick = false;
     QString discArg;
+    QString scaleArg;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == u"--rounds" && i + 1 < args.size())
             rounds = std::max(1, args[++i].toInt());
@@ -99,6 +133,8 @@ int run(const QStringList &args)
             sound = false;
         else if (args[i] == u"--quick")
             quick = true;
+        else if (args[i] == u"--scale" && i + 1 < args.size())
+            scaleArg = args[++i];
         else
             discArg = args[i];
     }
@@ -171,6 +207,7 @@ int run(const QStringList &args)
     if (album.photoCount() != bestCount)
         throw Error(QStringLiteral("Раздел не загрузился."));
 
+    const qreal ratio = f.Image1->deviceRatio();
     std::vector<Photo> photos;
     for (int i = 0; i < bestCount; ++i) {
         Photo p;
@@ -183,8 +220,11 @@ int run(const QStringList &args)
         p.decoded = QFile::encodeName(*file);
         p.natural = JpegDecoder::naturalSize(*file);
         p.place = PhotoDisplay::fitInPanel(f.Panel1->size(), p.natural);
+        // The album decodes for the shown size in the screen's device pixels.
         p.eighths =
-            p.place.scaled ? JpegDecoder::scaleEighthsFor(p.natural, p.place.rect.size()) : 8;
+            p.place.scaled
+                ? JpegDecoder::scaleEighthsFor(p.natural, deviceSize(p.place.rect.size(), ratio))
+                : 8;
         photos.push_back(p);
     }
 
@@ -238,14 +278,14 @@ int run(const QStringList &args)
     f.setUpdatesEnabled(true);
 
     std::printf(
-        "bench-display: %s, section %s \"%s\", %d photographs, panel %dx%d, %d rounds, "
-        "event sounds %s (medians in ms; wall clock, and CPU time of the program's thread in "
-        "brackets)\n",
+        "bench-display: %s, section %s \"%s\", %d photographs, panel %dx%d at scale %g, "
+        "%d rounds, event sounds %s (medians in ms; wall clock, and CPU time of the program's "
+        "thread in brackets)\n",
         qPrintable(QDir::toNativeSeparators(discDir)),
         qPrintable(photoname::sectionFolder(bestTheme, bestSection)),
         qPrintable(f.ListBox1->item(bestSection)->text()), bestCount, f.Panel1->width(),
-        f.Panel1->height(), rounds, f.CheckBox6->isChecked() ? "on" : "off");
-    std::printf("%-18s %-9s %-9s %-5s %17s %17s %13s\n", "photograph", "natural", "shown", "scale",
+        f.Panel1->height(), ratio, rounds, f.CheckBox6->isChecked() ? "on" : "off");
+    std::printf("%-18s %-9s %-9s %-5s %17s %17s %13s\n", "photograph", "natural", "shown", "DCT",
                 "display", "libjpeg", "ratio");
     double wallDisplay = 0;
     double wallLimit = 0;
@@ -278,10 +318,19 @@ int run(const QStringList &args)
     std::printf("wall-clock ratio: %.2f\n", wallLimit > 0 ? wallDisplay / wallLimit : 0.0);
     // On a shared machine the wall clock also counts other processes; the CPU time of the
     // thread that does the work is the steadier figure, and it is the one compared.
-    std::printf("ratio to limit: %.2f\n", cpuLimit > 0 ? cpuDisplay / cpuLimit : 0.0);
+    const double ratioToLimit = cpuLimit > 0 ? cpuDisplay / cpuLimit : 0.0;
+    std::printf("ratio to limit: %.2f\n", ratioToLimit);
     std::fflush(stdout);
 
     run.close();
+    if (scaleArg.isEmpty()) {
+        const double atScale2 = runAtScale(QStringLiteral("2"), discDir, rounds, sound);
+        if (atScale2 < 0)
+            return 1;
+        std::printf("\nratio to limit at scale 2: %.2f\n", atScale2);
+        std::printf("ratio to limit: %.2f\n", ratioToLimit);
+        std::fflush(stdout);
+    }
     return 0;
 }
 
@@ -289,6 +338,30 @@ int run(const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    // A scale other than 1 is set before the application reads it; on the offscreen platform
+    // the screen gets as many more device pixels, so the window is laid out as at scale 1.
+    double scale = 1;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "--scale") == 0)
+            scale = std::max(0.5, QByteArray(argv[i + 1]).toDouble());
+    QTemporaryDir configDir;
+    if (scale != 1) {
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        if (platform.isEmpty() || platform == "offscreen") {
+            QFile config(QDir(configDir.path()).filePath(QStringLiteral("screen.json")));
+            if (config.open(QIODevice::WriteOnly)) {
+                config.write(QStringLiteral(R"({"screens": [{"name": "scaled", "x": 0, "y": 0, )"
+                                            R"("width": %1, "height": %2, "dpr": 1}]})")
+                                 .arg(qRound(800 * scale))
+                                 .arg(qRound(600 * scale))
+                                 .toUtf8());
+                config.close();
+                qputenv("QT_QPA_PLATFORM",
+                        "offscreen:configfile=" + QFile::encodeName(config.fileName()));
+            }
+        }
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

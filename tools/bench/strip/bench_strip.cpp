@@ -126,6 +126,10 @@ void makeDisc(const QString &root, const QString &photoDir)
             b.description(0, 0, number, 'S', description.split(u'\n'), date);
         }
     }
+    // The library's and the About page's lists, which the loading sequence reads.
+    b.books({QStringLiteral("Книга")});
+    b.articles(0, {QStringLiteral("Статья")});
+    b.aboutList({QStringLiteral("О диске")});
     b.infoBase();
 }
 
