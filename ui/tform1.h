@@ -157,6 +157,8 @@ public:
     QAction *Attributes = nullptr;
     QAction *N5 = nullptr;
     QAction *Editor = nullptr;
+    QAction *N9 = nullptr;
+    QAction *SearchEverywhere = nullptr; // Ctrl+F anywhere in the window, also in PopupMenu2
 
     QMenu *PopupMenu3 = nullptr; // context menu of the photograph
     QAction *SaveFotoAs = nullptr;

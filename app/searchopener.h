@@ -1,0 +1,43 @@
+#pragma once
+
+#include "search/placeopener.h"
+
+namespace kraeved {
+
+class AlbumCursor;
+class CatalogueView;
+class Library;
+class RichPane;
+class TForm1;
+
+// Opens the places of the whole-encyclopedia search in the main window: the album through the
+// catalogue's theme and section loads and the album cursor (the strip and the status bars
+// follow as for any move), the library and About pages through their own loads. The first
+// match is then selected in the pane that holds it and scrolled into view.
+class SearchOpener : public search::SearchPlaceOpener {
+public:
+    SearchOpener(TForm1 &form, CatalogueView &catalogue, AlbumCursor &cursor, Library &library);
+
+    void openPhoto(int theme, int section, int number, PhotoKind kind,
+                   const search::QueryMatcher &match, bool inDating) override;
+    void openSection(int theme, int section) override;
+    void openArticle(int book, int article, const search::QueryMatcher &match) override;
+    void openAbout(int entry, const search::QueryMatcher &match) override;
+
+    // Selects the first match in a pane with `linesAbove` lines of context above it; false
+    // when the pane holds none.
+    static bool selectFirstMatch(RichPane &pane, const search::QueryMatcher &match,
+                                 int linesAbove);
+
+private:
+    // Loads the theme and the section unless the album stands in them already.
+    void standIn(int theme, int section, bool showFirstPhoto);
+    void toFront();
+
+    TForm1 &m_form;
+    CatalogueView &m_catalogue;
+    AlbumCursor &m_cursor;
+    Library &m_library;
+};
+
+} // namespace kraeved
