@@ -26,8 +26,7 @@ public:
 
     // Selects the first match in a pane with `linesAbove` lines of context above it; false
     // when the pane holds none.
-    static bool selectFirstMatch(RichPane &pane, const search::QueryMatcher &match,
-                                 int linesAbove);
+    static bool selectFirstMatch(RichPane &pane, const search::QueryMatcher &match, int linesAbove);
 
 private:
     // Loads the theme and the section unless the album stands in them already.

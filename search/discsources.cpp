@@ -95,9 +95,9 @@ QString SearchDocument::key() const
 
 QString SearchDocument::photoName() const
 {
-    return isPhoto() ? photoname::make(photoname::sectionFolder(theme, section), number,
-                                       photoKind())
-                     : QString();
+    return isPhoto()
+               ? photoname::make(photoname::sectionFolder(theme, section), number, photoKind())
+               : QString();
 }
 
 PhotoKind SearchDocument::photoKind() const
@@ -146,8 +146,8 @@ QByteArray SearchDocument::serialize() const
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);
     s << quint8(kind) << discPath << qint32(theme) << qint32(section) << qint32(number)
-      << qint32(book) << qint32(article) << qint32(entry) << themeTitle << sectionTitle
-      << bookTitle << articleTitle << entryTitle;
+      << qint32(book) << qint32(article) << qint32(entry) << themeTitle << sectionTitle << bookTitle
+      << articleTitle << entryTitle;
     return out;
 }
 
@@ -259,7 +259,8 @@ std::optional<SearchDocument> describeDescription(const DiscPaths &disc, const Q
 
 DocumentText splitDating(const QString &plainText)
 {
-    QStringList lines = plainText.split(u'\n');
+    // Every paragraph of the text ends with a line end; the last one ends no line of its own.
+    QStringList lines = (plainText.endsWith(u'\n') ? plainText.chopped(1) : plainText).split(u'\n');
     if (lines.size() > 1 && lines.back().isEmpty())
         lines.removeLast();
     DocumentText out;

@@ -62,8 +62,8 @@ std::optional<SearchDocument> describeDescription(const DiscPaths &disc, const Q
 
 // The searchable text of a document.
 struct DocumentText {
-    QString body;   // the text; for a description without its dating line
-    QString dating; // a description's last line (the album's date pane)
+    QString body;         // the text; for a description without its dating line
+    QString dating;       // a description's last line (the album's date pane)
     bool skipped = false; // the file was missing, unreadable or not text
 };
 
@@ -80,8 +80,9 @@ struct ReadLimits {
 DocumentText readDocumentText(const DiscPaths &disc, const SearchDocument &doc,
                               const ReadLimits &limits = {});
 
-// Splits a description's text into its description and its dating line, as the album's panes
-// show them: the last line is the date (one empty line at the very end does not count).
+// Splits a description's text (documentPlainText: every paragraph ends with a line end) into its
+// description and its dating line, as the album's panes show them: the last line is the date
+// (one empty paragraph at the very end does not count).
 DocumentText splitDating(const QString &plainText);
 
 // The information base file and the sizes and times of the disc's list files, hashed: the name

@@ -45,6 +45,10 @@ IndexHost::IndexHost(QString discRoot, QString systemDir, QObject *parent)
 IndexHost::~IndexHost()
 {
     stop();
+    // Closed before a private folder that holds them goes.
+    m_db.reset();
+    m_writable.reset();
+    m_privateDir.reset();
 }
 
 QString IndexHost::indexPathFor(const QString &systemDir, const QString &fingerprint)
@@ -92,7 +96,8 @@ void IndexHost::run()
     if (openExisting(indexPathFor(m_systemDir, fingerprint), fingerprint)) {
         m_storage = Storage::SystemFolder;
         m_ready = true;
-        QMetaObject::invokeMethod(this, [this] { Q_EMIT ready(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Q_EMIT ready(); }, Qt::QueuedConnection);
         removeStaleIndexes(fingerprint);
         return;
     }
@@ -205,7 +210,8 @@ void IndexHost::build(const QString &fingerprint)
             if (sinceProgress.elapsed() >= 100 || i + 1 == docs.size()) {
                 sinceProgress.restart();
                 QMetaObject::invokeMethod(
-                    this, [this, done = i + 1, total = int(docs.size())] {
+                    this,
+                    [this, done = i + 1, total = int(docs.size())] {
                         Q_EMIT progress(done, total);
                     },
                     Qt::QueuedConnection);
@@ -241,7 +247,8 @@ void IndexHost::build(const QString &fingerprint)
     m_built = true;
     m_ready = true;
     m_building = false;
-    QMetaObject::invokeMethod(this, [this] { Q_EMIT ready(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT ready(); }, Qt::QueuedConnection);
     if (storage == Storage::SystemFolder)
         removeStaleIndexes(fingerprint);
 }
@@ -262,8 +269,8 @@ void IndexHost::removeStaleIndexes(const QString &keep)
         // Another fingerprint of the same disc folder: the disc has changed since.
         bool sameDisc = false;
         try {
-            sameDisc = Xapian::Database(nativePath(entry.filePath())).get_metadata(MetaDiscRoot) ==
-                       root;
+            sameDisc =
+                Xapian::Database(nativePath(entry.filePath())).get_metadata(MetaDiscRoot) == root;
         } catch (const Xapian::Error &) {
         }
         if (sameDisc)

@@ -72,7 +72,7 @@ IndexWriter::IndexWriter(Xapian::WritableDatabase db) : m_db(std::move(db))
     m_terms.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
     // Spelling data is kept only where the backend can keep it (not in memory).
     try {
-        m_db.add_spelling("а", 0);
+        m_db.remove_spelling("-", 0); // throws where the backend keeps none
         m_terms.set_database(m_db);
         m_terms.set_flags(Xapian::TermGenerator::FLAG_SPELLING);
     } catch (const Xapian::UnimplementedError &) {

@@ -74,8 +74,8 @@ ParsedQuery parseQuery(QStringView text)
         pieces.size() % 2 == 1) {
         const QStringView lastPiece = pieces.back();
         const QList<WordSpan> spans = wordsOf(lastPiece);
-        q.lastWordIsPrefix = !spans.isEmpty() && spans.back().start + spans.back().length ==
-                                                     lastPiece.size();
+        q.lastWordIsPrefix =
+            !spans.isEmpty() && spans.back().start + spans.back().length == lastPiece.size();
     }
     return q;
 }

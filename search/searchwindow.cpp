@@ -122,10 +122,9 @@ void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->setPen(textColor);
     painter->setFont(bold);
     const int placeWidth = area.width() - (datingWidth ? datingWidth + Padding * 3 : 0);
-    painter->drawText(QRect(area.left(), area.top(), placeWidth, line),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      boldMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
-                                             Qt::ElideRight, placeWidth));
+    painter->drawText(
+        QRect(area.left(), area.top(), placeWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
+        boldMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, placeWidth));
 
     // Below: the snippet, at most two lines.
     QTextDocument doc;
@@ -159,8 +158,7 @@ FormSearchAll::FormSearchAll(IndexHost &index, SearchPlaceOpener &opener, QWidge
     auto *layout = new QVBoxLayout(this);
     SearchAllEdit = new QLineEdit(this);
     SearchAllEdit->setObjectName(QStringLiteral("SearchAllEdit"));
-    SearchAllEdit->setPlaceholderText(
-        QStringLiteral("Слова, \"фраза в кавычках\", номер или год"));
+    SearchAllEdit->setPlaceholderText(QStringLiteral("Слова, \"фраза в кавычках\", номер или год"));
     SearchAllEdit->setClearButtonEnabled(true);
     SearchAllEdit->setAccessibleName(QStringLiteral("Что искать"));
     layout->addWidget(SearchAllEdit);

@@ -28,8 +28,9 @@ inline void searchDisc(DiscBuilder &b)
              .date = QStringLiteral("1910 г.")});
     b.description(1, 1, 193010, 'N', {QStringLiteral("Та же улица сегодня; ёлки у старый дом.")},
                   QStringLiteral("2005 г."));
-    b.photo(1, 0, 193000, "SP",
-            {.description = QStringLiteral("Окраина за рекой."), .date = QStringLiteral("1925 г.")});
+    b.photo(
+        1, 0, 193000, "SP",
+        {.description = QStringLiteral("Окраина за рекой."), .date = QStringLiteral("1925 г.")});
     b.description(1, 0, 193000, 'P', {QStringLiteral("План-схема: старый дом и новая улица.")},
                   QStringLiteral("1925 г."));
     b.books({QStringLiteral("История города"), QStringLiteral("Люди")});

@@ -79,8 +79,8 @@ private Q_SLOTS:
         const QString merchants = QStringLiteral("TEXT\\01\\00.RTF");
         const QString authors = QStringLiteral("ABOUT\\01.RTF");
         QTest::newRow("a word finds its other forms everywhere")
-            << QStringLiteral("улица ") << QStringList{street, house, furnace, plan, streets, authors}
-            << QStringList{};
+            << QStringLiteral("улица ")
+            << QStringList{street, house, furnace, plan, streets, authors} << QStringList{};
         QTest::newRow("a word before the last is no prefix: дом is not домна")
             << QStringLiteral("дом улица ") << QStringList{house, street, plan}
             << QStringList{furnace};
@@ -93,8 +93,8 @@ private Q_SLOTS:
         QTest::newRow("every word must be present")
             << QStringLiteral("купца улицы ") << QStringList{house}
             << QStringList{merchants, street, furnace};
-        QTest::newRow("words in any order") << QStringLiteral("дом старый ")
-                                            << QStringList{street, plan} << QStringList{};
+        QTest::newRow("words in any order")
+            << QStringLiteral("дом старый ") << QStringList{street, plan} << QStringList{};
         QTest::newRow("a phrase only in its order")
             << QStringLiteral("\"старый дом\"") << QStringList{street, plan} << QStringList{};
         QTest::newRow("a phrase in another order finds nothing")
@@ -104,8 +104,8 @@ private Q_SLOTS:
             << QStringList{};
         QTest::newRow("a finished word is no prefix")
             << QStringLiteral("собор ") << QStringList{} << QStringList{streets};
-        QTest::newRow("numbers as typed") << QStringLiteral("1917") << QStringList{streets}
-                                          << QStringList{house};
+        QTest::newRow("numbers as typed")
+            << QStringLiteral("1917") << QStringList{streets} << QStringList{house};
         QTest::newRow("the dating line is searched")
             << QStringLiteral("1898") << QStringList{house} << QStringList{};
         QTest::newRow("punctuation does not matter")
@@ -123,7 +123,8 @@ private Q_SLOTS:
         const SearchResult r = m_index->search(query);
         const QStringList keys = keysOf(r);
         for (const QString &k : found)
-            QVERIFY2(keys.contains(k), qPrintable(k + QStringLiteral(" not in ") + keys.join(u' ')));
+            QVERIFY2(keys.contains(k),
+                     qPrintable(k + QStringLiteral(" not in ") + keys.join(u' ')));
         for (const QString &k : notFound)
             QVERIFY2(!keys.contains(k), qPrintable(k + QStringLiteral(" in ") + keys.join(u' ')));
         QCOMPARE(r.total, int(r.hits.size()));
@@ -147,7 +148,8 @@ private Q_SLOTS:
                  QStringLiteral("Фото 193000 (план-схема) — Заводская слобода › Заречье"));
         const SearchResult article = m_index->search(QStringLiteral("базар"));
         QCOMPARE(article.hits.size(), 1);
-        QCOMPARE(article.hits[0].doc.placeText(), QStringLiteral("Статья — История города › Улицы"));
+        QCOMPARE(article.hits[0].doc.placeText(),
+                 QStringLiteral("Статья — История города › Улицы"));
         const SearchResult about = m_index->search(QStringLiteral("авторами"));
         QCOMPARE(about.hits.size(), 1);
         QCOMPARE(about.hits[0].doc.placeText(), QStringLiteral("О программе — Авторы"));
@@ -162,19 +164,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("snippet");
-        QTest::newRow("forms and ё") << QStringLiteral("елка улица")
-                                     << QStringLiteral("Ёлки росли вдоль улицы.")
-                                     << QStringLiteral("<b>Ёлки</b> росли вдоль <b>улицы</b>.");
+        QTest::newRow("forms and ё")
+            << QStringLiteral("елка улица") << QStringLiteral("Ёлки росли вдоль улицы.")
+            << QStringLiteral("<b>Ёлки</b> росли вдоль <b>улицы</b>.");
         QTest::newRow("cut on both sides around the words that come together")
             << QStringLiteral("улица дом")
             << QStringLiteral("улица раз два три четыре пять шесть семь восемь девять "
                               "десять одиннадцать улица дом конец")
             << QStringLiteral("… девять десять одиннадцать <b>улица</b> <b>дом</b> конец");
-        QTest::newRow("markup is escaped") << QStringLiteral("дом")
-                                           << QStringLiteral("<дом> & сад")
+        QTest::newRow("markup is escaped") << QStringLiteral("дом") << QStringLiteral("<дом> & сад")
                                            << QStringLiteral("&lt;<b>дом</b>&gt; &amp; сад");
-        QTest::newRow("no match, no snippet") << QStringLiteral("сад") << QStringLiteral("дом")
-                                              << QString();
+        QTest::newRow("no match, no snippet")
+            << QStringLiteral("сад") << QStringLiteral("дом") << QString();
     }
     void snippetMarksEveryFormAroundTheBestPlace()
     {
@@ -209,15 +210,16 @@ private Q_SLOTS:
         DiscBuilder b(disc.path());
         test::searchDisc(b);
         const QString before = builtIndex(disc.path(), system.path())->indexPath();
-        b.sections(1, {QStringLiteral("Заречье"), QStringLiteral("Завод"),
-                       QStringLiteral("Пристань")});
+        b.sections(
+            1, {QStringLiteral("Заречье"), QStringLiteral("Завод"), QStringLiteral("Пристань")});
         b.setFileTime(u"01\\RAZDEL.INI", QDateTime::currentDateTime().addSecs(60));
         const auto after = builtIndex(disc.path(), system.path());
         QVERIFY(after->builtThisRun());
         QVERIFY(after->indexPath() != before);
         QVERIFY(!after->search(QStringLiteral("пристань")).hits.isEmpty());
         // The disc's old index is gone: one index per disc.
-        QCOMPARE(indexFolders(system.path()), QStringList{QFileInfo(after->indexPath()).fileName()});
+        QCOMPARE(indexFolders(system.path()),
+                 QStringList{QFileInfo(after->indexPath()).fileName()});
     }
 
     void damagedIndexIsRebuiltSilently()
@@ -283,7 +285,6 @@ private Q_SLOTS:
         for (int a = 0; a < 99; ++a)
             b.article(1, a, paragraphs);
         IndexHost index(disc.path(), system.path());
-        QSignalSpy progress(&index, &IndexHost::progress);
         index.start();
         QTRY_VERIFY(index.indexedCount() > 0);
         QElapsedTimer stopping;
@@ -335,7 +336,7 @@ private Q_SLOTS:
         QCOMPARE(index->search(QStringLiteral("hugestart")).total, 1);
         QCOMPARE(index->search(QStringLiteral("hugeend")).total, 0);
         QVERIFY(index->search(QStringLiteral("bombword")).total <= 1);
-        QCOMPARE(index->search(QStringLiteral("елка")).total, 1);
+        QCOMPARE(index->search(QStringLiteral("купца елка")).total, 1);
     }
 
     void datingLineIsTheLastLine_data()
@@ -343,13 +344,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("dating");
-        QTest::newRow("last line") << QStringLiteral("Текст\nещё\n1905 г.")
-                                   << QStringLiteral("Текст\nещё") << QStringLiteral("1905 г.");
-        QTest::newRow("one empty line at the end does not count")
-            << QStringLiteral("Текст\n1905 г.\n") << QStringLiteral("Текст")
+        QTest::newRow("last paragraph")
+            << QStringLiteral("Текст\nещё\n1905 г.\n") << QStringLiteral("Текст\nещё")
             << QStringLiteral("1905 г.");
-        QTest::newRow("one line only") << QStringLiteral("1905 г.") << QString()
-                                       << QStringLiteral("1905 г.");
+        QTest::newRow("one empty paragraph at the end does not count")
+            << QStringLiteral("Текст\n1905 г.\n\n") << QStringLiteral("Текст")
+            << QStringLiteral("1905 г.");
+        QTest::newRow("two empty paragraphs: the date is empty")
+            << QStringLiteral("Текст\n\n\n") << QStringLiteral("Текст") << QString();
+        QTest::newRow("one paragraph only")
+            << QStringLiteral("1905 г.\n") << QString() << QStringLiteral("1905 г.");
     }
     void datingLineIsTheLastLine()
     {

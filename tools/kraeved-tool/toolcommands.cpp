@@ -338,12 +338,13 @@ int runSearch(const QStringList &args, Output &o)
     if (json) {
         QJsonArray hits;
         for (const search::SearchHit &h : r.hits)
-            hits.append(QJsonObject{{QStringLiteral("place"), h.doc.placeText()},
-                                    {QStringLiteral("kind"), hitKind(h.doc.kind)},
-                                    {QStringLiteral("path"), h.doc.discPath},
-                                    {QStringLiteral("dating"), h.dating},
-                                    {QStringLiteral("snippet"), plain(r.matcher.snippetHtml(h.body))},
-                                    {QStringLiteral("snippetHtml"), r.matcher.snippetHtml(h.body)}});
+            hits.append(
+                QJsonObject{{QStringLiteral("place"), h.doc.placeText()},
+                            {QStringLiteral("kind"), hitKind(h.doc.kind)},
+                            {QStringLiteral("path"), h.doc.discPath},
+                            {QStringLiteral("dating"), h.dating},
+                            {QStringLiteral("snippet"), plain(r.matcher.snippetHtml(h.body))},
+                            {QStringLiteral("snippetHtml"), r.matcher.snippetHtml(h.body)}});
         QJsonObject root{{QStringLiteral("disc"), QFileInfo(discFolder).absoluteFilePath()},
                          {QStringLiteral("query"), query},
                          {QStringLiteral("total"), r.total},

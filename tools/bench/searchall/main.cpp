@@ -44,13 +44,13 @@ struct Size {
 };
 
 const char *const Words[] = {
-    "улица",    "улицы",     "улицей",   "Соборная", "площадь",  "дом",      "купец",
-    "гимназия", "пожар",     "ярмарка",  "мост",     "берег",    "Луговка",  "фонарь",
-    "трактир",  "аптека",    "сад",      "церковь",  "колокольня", "мостовая", "булыжник",
-    "лавка",    "ёлка",      "зимой",    "летом",    "фотограф", "ателье",   "дума",
-    "усадьба",  "набережная", "пристань", "паром",    "вокзал",   "почта",    "телеграф",
-    "кинотеатр", "школа",    "больница", "завод",    "мельница", "переулок", "проспект",
-    "бульвар",  "рынок",     "часовня",  "каланча",  "депо",     "казармы",  "острог",
+    "улица",     "улицы",      "улицей",   "Соборная", "площадь",    "дом",      "купец",
+    "гимназия",  "пожар",      "ярмарка",  "мост",     "берег",      "Луговка",  "фонарь",
+    "трактир",   "аптека",     "сад",      "церковь",  "колокольня", "мостовая", "булыжник",
+    "лавка",     "ёлка",       "зимой",    "летом",    "фотограф",   "ателье",   "дума",
+    "усадьба",   "набережная", "пристань", "паром",    "вокзал",     "почта",    "телеграф",
+    "кинотеатр", "школа",      "больница", "завод",    "мельница",   "переулок", "проспект",
+    "бульвар",   "рынок",      "часовня",  "каланча",  "депо",       "казармы",  "острог",
     "слобода",
 };
 constexpr int WordCount = int(sizeof(Words) / sizeof(Words[0]));
@@ -177,8 +177,9 @@ int main(int argc, char **argv)
         size = {5, 4, 13, 2, 25};
 
     QTemporaryDir work;
-    const QString discDir =
-        keepAt > 0 && keepAt + 1 < args.size() ? args[keepAt + 1] : work.filePath(QStringLiteral("disc"));
+    const QString discDir = keepAt > 0 && keepAt + 1 < args.size()
+                                ? args[keepAt + 1]
+                                : work.filePath(QStringLiteral("disc"));
     QElapsedTimer timer;
     timer.start();
     {
@@ -235,16 +236,26 @@ int main(int argc, char **argv)
 
     // 200 queries on the warm index.
     const QStringList queries = {
-        QStringLiteral("улица"),          QStringLiteral("соборная площадь"),
-        QStringLiteral("дом купец пожар"), QStringLiteral("\"соборная площадь\""),
-        QStringLiteral("колок"),          QStringLiteral("улиуа"),
-        QStringLiteral("1905"),           QStringLiteral("гимназия мост"),
-        QStringLiteral("ёлка зимой"),     QStringLiteral("пристань паром вокзал"),
-        QStringLiteral("набер"),          QStringLiteral("трактер"),
-        QStringLiteral("\"лавка трактир\""), QStringLiteral("аптеки"),
-        QStringLiteral("с"),              QStringLiteral("раздел 3"),
-        QStringLiteral("мельница завод"), QStringLiteral("фотограф ателье 1870"),
-        QStringLiteral("слободой"),       QStringLiteral("кинотеатор"),
+        QStringLiteral("улица"),
+        QStringLiteral("соборная площадь"),
+        QStringLiteral("дом купец пожар"),
+        QStringLiteral("\"соборная площадь\""),
+        QStringLiteral("колок"),
+        QStringLiteral("улиуа"),
+        QStringLiteral("1905"),
+        QStringLiteral("гимназия мост"),
+        QStringLiteral("ёлка зимой"),
+        QStringLiteral("пристань паром вокзал"),
+        QStringLiteral("набер"),
+        QStringLiteral("трактер"),
+        QStringLiteral("\"лавка трактир\""),
+        QStringLiteral("аптеки"),
+        QStringLiteral("с"),
+        QStringLiteral("раздел 3"),
+        QStringLiteral("мельница завод"),
+        QStringLiteral("фотограф ателье 1870"),
+        QStringLiteral("слободой"),
+        QStringLiteral("кинотеатор"),
     };
     for (const QString &q : queries) // warm up
         host.search(q);
