@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace kraeved::search {
 
 namespace {
@@ -32,6 +35,24 @@ bool isAbandoned(const QString &name)
         return true;
     return pid != QCoreApplication::applicationPid() &&
            !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
+}
+
+// Writes every file of a folder, and the folder, through to the disc.
+void syncFolder(const QString &path)
+{
+    const QDir dir(path);
+    for (const QString &name : dir.entryList(QDir::Files)) {
+        const int fd = ::open(QFile::encodeName(dir.filePath(name)).constData(), O_RDONLY);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 } // namespace
@@ -150,7 +171,10 @@ void IndexHost::build(const QString &fingerprint)
         if (!QDir().mkpath(QFileInfo(finalPath).path()))
             throw Xapian::DatabaseCreateError("the system folder cannot be written");
         QDir(tempPath).removeRecursively();
-        db.emplace(nativePath(tempPath), Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS);
+        // Unsynced while it is built: the whole index is written to the disc once, at the end,
+        // before it gets its name.
+        db.emplace(nativePath(tempPath),
+                   Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS | Xapian::DB_NO_SYNC);
     } catch (const Xapian::Error &) {
         // The system folder cannot hold it: a private folder for this run, else memory.
         try {
@@ -158,7 +182,8 @@ void IndexHost::build(const QString &fingerprint)
             if (!m_privateDir->isValid())
                 throw Xapian::DatabaseCreateError("no temporary folder");
             db.emplace(nativePath(m_privateDir->filePath(QStringLiteral("index"))),
-                       Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS);
+                       Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS |
+                           Xapian::DB_NO_SYNC);
             storage = Storage::Temporary;
         } catch (const Xapian::Error &) {
             db.emplace(std::string(), Xapian::DB_BACKEND_INMEMORY);
@@ -232,6 +257,7 @@ void IndexHost::build(const QString &fingerprint)
                 m_db.reset();
                 m_writable.reset();
                 db->close();
+                syncFolder(tempPath);
                 // A whole index only ever appears under its final name.
                 QDir(finalPath).removeRecursively();
                 const QString opened = QDir().rename(tempPath, finalPath) ? finalPath : tempPath;

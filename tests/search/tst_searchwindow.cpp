@@ -35,12 +35,20 @@ class TestSearchWindow : public QObject {
     {
         form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form()));
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form(),
-                        Qt::Key_F, Qt::ControlModifier);
+        // The activation the last opened place asked for has arrived.
+        QTest::qWait(100);
+        QTest::keyClick(form().focusWidget() ? form().focusWidget() : &form(), Qt::Key_F,
+                        Qt::ControlModifier);
         QTRY_VERIFY(window().isVisible());
         QTRY_COMPARE(QApplication::focusWidget(), window().SearchAllEdit);
-        // The earlier text is selected: typing replaces it.
-        QTest::keyClicks(window().SearchAllEdit, text);
+        // The earlier text is selected: typing replaces it. Key by key, as a keyboard types
+        // Cyrillic letters (keyClicks takes Latin-1 only).
+        for (const QChar c : text) {
+            QTest::sendKeyEvent(QTest::Press, window().SearchAllEdit, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, window().SearchAllEdit, Qt::Key_unknown,
+                                QString(c), Qt::NoModifier);
+        }
         QCOMPARE(window().SearchAllEdit->text(), text);
     }
     void openFirstRow()
@@ -59,6 +67,7 @@ private Q_SLOTS:
         test::searchDisc(b);
         m_run = std::make_unique<test::StageRun>(m_disc.path());
         QVERIFY(m_run->start());
+
         QTRY_VERIFY_WITH_TIMEOUT(m_run->parts().searchIndex().isReady(), 20000);
     }
     void cleanupTestCase() { m_run.reset(); }

@@ -206,6 +206,24 @@ int main(int argc, char **argv)
     }
     const double limitMs = double(timer.nsecsElapsed()) / 1e6;
 
+    // Where a build's time goes: the texts (reader and plain text), then the indexing alone.
+    timer.restart();
+    QList<search::DocumentText> texts;
+    for (const search::SearchDocument &d : docs)
+        texts.append(search::readDocumentText(disc, d));
+    const double extractMs = double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    {
+        Xapian::WritableDatabase db(work.filePath(QStringLiteral("alone")).toStdString(),
+                                    Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_NO_SYNC);
+        search::IndexWriter writer(db);
+        for (int i = 0; i < docs.size(); ++i)
+            writer.add(docs[i], texts[i]);
+        db.commit();
+    }
+    const double indexMs = double(timer.nsecsElapsed()) / 1e6;
+    texts.clear();
+
     // The build, in the worker, into a fresh system folder.
     const QString systemDir = work.filePath(QStringLiteral("windir"));
     const long rssBefore = statusKb("VmRSS:");
@@ -273,7 +291,8 @@ int main(int argc, char **argv)
 
     const double ratio = buildMs / limitMs;
     std::printf("read and parse alone (limit): %.0f ms\n", limitMs);
-    std::printf("index build: %.0f ms\n", buildMs);
+    std::printf("index build: %.0f ms (texts alone %.0f ms, indexing alone %.0f ms)\n", buildMs,
+                extractMs, indexMs);
     std::printf("open existing index: %.1f ms (target < 50)\n", openMs);
     std::printf("200 queries with 20 snippets each: median %.2f ms, p95 %.2f ms (target p95 < 10); "
                 "%ld rows\n",
