@@ -225,7 +225,7 @@ void IndexHost::build(const QString &fingerprint)
             {
                 const std::lock_guard lock(m_mutex);
                 if (!text.skipped)
-                    writer.add(docs[i], text);
+                    writer.add(docs[i], text, !m_updated.contains(docs[i].key()));
                 if ((i + 1) % BatchSize == 0) {
                     db->commit_transaction();
                     db->begin_transaction(false);
@@ -357,6 +357,8 @@ void IndexHost::updateDescription(const QString &discPath)
     try {
         if (m_writable) {
             IndexWriter(*m_writable).add(*doc, text);
+            // A build under way must replace it too when it comes to the file.
+            m_updated.insert(doc->key());
             return;
         }
         if (!m_db || !m_ready)

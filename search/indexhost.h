@@ -3,6 +3,7 @@
 #include "search/searchindex.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -77,11 +78,12 @@ private:
     const QString m_systemDir;
     QString m_fingerprint; // set by the worker
 
-    mutable std::mutex m_mutex; // guards m_db, m_writable, m_fingerprint
+    mutable std::mutex m_mutex; // guards m_db, m_writable, m_fingerprint, m_updated
     std::optional<Xapian::Database> m_db;
     std::optional<Xapian::WritableDatabase> m_writable; // during a build; kept for a
                                                         // temporary or memory index
     std::unique_ptr<QTemporaryDir> m_privateDir;
+    QSet<QString> m_updated; // documents the maintainer saved during a build
 
     std::thread m_worker;
     std::atomic_bool m_stop{false};

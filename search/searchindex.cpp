@@ -31,7 +31,8 @@ Xapian::Query wordQuery(const QString &word, bool prefix)
     const std::string exact = utf8(word);
     const std::string stemmed = "Z" + utf8(stemWord(word));
     std::vector<Xapian::Query> alternatives{Xapian::Query(stemmed), Xapian::Query(exact)};
-    if (prefix)
+    // One letter typed is too little to stand for words.
+    if (prefix && word.size() >= 2)
         alternatives.emplace_back(Xapian::Query::OP_WILDCARD, exact, PrefixExpansion,
                                   Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
     return Xapian::Query(Xapian::Query::OP_OR, alternatives.begin(), alternatives.end());
@@ -79,7 +80,7 @@ IndexWriter::IndexWriter(Xapian::WritableDatabase db) : m_db(std::move(db))
     }
 }
 
-void IndexWriter::add(const SearchDocument &doc, const DocumentText &text)
+void IndexWriter::add(const SearchDocument &doc, const DocumentText &text, bool fresh)
 {
     Xapian::Document x;
     m_terms.set_document(x);
@@ -101,7 +102,11 @@ void IndexWriter::add(const SearchDocument &doc, const DocumentText &text)
         s << text.body << text.dating;
     }
     x.add_value(TextSlot, texts.toStdString());
-    m_db.replace_document(key, x);
+    // A fresh index holds no document of the key yet: no lookup needed.
+    if (fresh)
+        m_db.add_document(x);
+    else
+        m_db.replace_document(key, x);
 }
 
 SearchResult runQuery(const Xapian::Database &db, const QString &text, int maxHits)

@@ -32,8 +32,9 @@ struct SearchResult {
 class IndexWriter {
 public:
     explicit IndexWriter(Xapian::WritableDatabase db);
-    // Adds the document, or replaces the one with the same key.
-    void add(const SearchDocument &doc, const DocumentText &text);
+    // Adds the document, or replaces the one with the same key; `fresh` when the index cannot
+    // hold one yet (a build from nothing).
+    void add(const SearchDocument &doc, const DocumentText &text, bool fresh = false);
 
 private:
     Xapian::WritableDatabase m_db;

@@ -46,8 +46,8 @@ class TestSearchWindow : public QObject {
         for (const QChar c : text) {
             QTest::sendKeyEvent(QTest::Press, window().SearchAllEdit, Qt::Key_unknown, QString(c),
                                 Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, window().SearchAllEdit, Qt::Key_unknown,
-                                QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, window().SearchAllEdit, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
         }
         QCOMPARE(window().SearchAllEdit->text(), text);
     }

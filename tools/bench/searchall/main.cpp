@@ -218,7 +218,7 @@ int main(int argc, char **argv)
                                     Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_NO_SYNC);
         search::IndexWriter writer(db);
         for (int i = 0; i < docs.size(); ++i)
-            writer.add(docs[i], texts[i]);
+            writer.add(docs[i], texts[i], true);
         db.commit();
     }
     const double indexMs = double(timer.nsecsElapsed()) / 1e6;
