@@ -180,12 +180,19 @@ QString QueryMatcher::snippetHtml(QStringView text, int words) const
     const int start = std::clamp((firstHit + lastHit) / 2 - width / 2, 0, n - width);
     const int last = start + width - 1;
 
-    // Blanks, line and paragraph breaks between words become one blank each.
+    // Blanks between words become one blank; a line or paragraph break (a heading before its
+    // text) a middle dot, so that the lines do not read as one sentence.
     auto gapText = [](QStringView gap) {
         QString out;
         bool blank = false;
         for (QChar c : gap) {
-            if (c.isSpace() || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+                if (!out.endsWith(u'·') && !out.endsWith(u'.') && !out.endsWith(u':'))
+                    out += QStringLiteral(" ·");
+                blank = true;
+                continue;
+            }
+            if (c.isSpace()) {
                 blank = true;
                 continue;
             }
@@ -202,7 +209,7 @@ QString QueryMatcher::snippetHtml(QStringView text, int words) const
     if (start > 0)
         html += QStringLiteral("… ");
     else
-        html += gapText(text.left(spans[0].start)).trimmed();
+        html += gapText(text.left(spans[0].start)).remove(u'·').trimmed();
     for (int i = start; i <= last; ++i) {
         const QString word = text.mid(spans[i].start, spans[i].length).toString().toHtmlEscaped();
         html += keyOf[i] >= 0 ? QStringLiteral("<b>") + word + QStringLiteral("</b>") : word;
@@ -210,7 +217,7 @@ QString QueryMatcher::snippetHtml(QStringView text, int words) const
         const int to = i + 1 < n ? spans[i + 1].start : int(text.size());
         QString gap = gapText(text.mid(from, to - from));
         if (i == last)
-            gap = gap.trimmed();
+            gap = gap.remove(u'·').trimmed();
         html += gap;
     }
     if (last < n - 1)

@@ -109,7 +109,9 @@ void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const QString dating = index.data(SearchResultModel::DatingRole).toString();
     int datingWidth = 0;
     if (!dating.isEmpty()) {
-        datingWidth = std::min(opt.fontMetrics.horizontalAdvance(dating), area.width() / 3);
+        // A little more than the text needs: rounding must not cut it short.
+        datingWidth =
+            std::min(opt.fontMetrics.horizontalAdvance(dating) + Padding, area.width() / 3);
         QColor dim = textColor;
         if (!selected)
             dim.setAlphaF(0.7f);

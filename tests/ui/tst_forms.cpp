@@ -968,10 +968,10 @@ private Q_SLOTS:
 
     void menusInOrderAndDetached()
     {
-        const QList<QAction *> text = {f1->SaveTextAs, f1->N2,     f1->Copy,       f1->CopyAll,
-                                       f1->N3,         f1->FindAt, f1->FindNext,   f1->N4,
-                                       f1->PrintText,  f1->N5,     f1->Attributes, f1->Editor,
-                                       f1->N9,         f1->SearchEverywhere};
+        const QList<QAction *> text = {
+            f1->SaveTextAs, f1->N2,       f1->Copy, f1->CopyAll,         f1->N3,
+            f1->FindAt,     f1->FindNext, f1->N4,   f1->PrintText,       f1->N5,
+            f1->Attributes, f1->Editor,   f1->N9,   f1->SearchEverywhere};
         QCOMPARE(f1->PopupMenu2->actions(), text);
         for (QAction *sep : {f1->N1, f1->N2, f1->N3, f1->N4, f1->N5, f1->N6, f1->N8, f1->N9})
             QVERIFY(sep->isSeparator());
