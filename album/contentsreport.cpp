@@ -1,6 +1,6 @@
 #include "album/contentsreport.h"
 
-#include "ui/uitexts.h"
+#include "platform/producttexts.h"
 
 namespace kraeved {
 
@@ -26,7 +26,8 @@ void ContentsReport::title()
     m_format.centred = true;
     m_format.bold = true;
     m_format.pointSize = TitleSize;
-    append(QStringLiteral("Содержание CD \"%1\"\n").arg(QString::fromUtf8(uitexts::ProductName)));
+    append(
+        QStringLiteral("Содержание CD \"%1\"\n").arg(QString::fromUtf8(producttexts::ProductName)));
 }
 
 void ContentsReport::albumHeading(const AlbumFigures &figures)

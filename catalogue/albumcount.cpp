@@ -31,8 +31,7 @@ ThemeCount countTheme(const DiscPaths &disc, int theme, int rangeStart, int rang
 {
     ThemeCount t;
     t.index = theme;
-    const QStringList titles =
-        readDiscTextLines(disc, disc::twoDigits(theme) + QStringLiteral("\\RAZDEL.INI"));
+    const QStringList titles = readDiscTextLines(disc, disc::sectionListFile(theme));
     for (int j = 0; j < titles.size() && j < ReachableItems; ++j) {
         SectionCount s = countSection(disc, theme, j, rangeStart, rangeEnd);
         s.title = titles[j];

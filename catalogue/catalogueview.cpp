@@ -65,7 +65,7 @@ void CatalogueView::LoadTheme(bool normal, bool showFirstPhoto)
     const int theme = f.ComboBox1->currentIndex();
     f.PageControl1->setTabText(pageIndex(Page::Album),
                                QStringLiteral("Фотоальбом: ") + f.ComboBox1->currentText());
-    const QString listFile = disc::twoDigits(theme) + QStringLiteral("\\RAZDEL.INI");
+    const QString listFile = disc::sectionListFile(theme);
     const QStringList sections = readDiscTextLines(m_disc, listFile);
     f.ListBox1->blockSignals(true);
     f.ListBox1->clear();
@@ -142,7 +142,7 @@ int CatalogueView::ShowSectionPicture(const QString &folder)
     const DiscPaths &disc = m_disc;
     f.Image2->show();
     int result = 1;
-    auto path = disc.find(folder + QStringLiteral("RAZDEL.JPG"));
+    auto path = disc.find(folder + disc::sectionPictureName());
     if (path) {
         f.Image2->setToolTip(f.ListBox1->currentItem() ? f.ListBox1->currentItem()->text()
                                                        : QString());

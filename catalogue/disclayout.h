@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringLiteral>
 
@@ -29,5 +30,68 @@ inline QString twoDigits(int index)
         return QStringLiteral("0") + QString::number(index);
     return QString::number(index).left(2);
 }
+
+// The section list of theme `theme` ("TT\RAZDEL.INI").
+inline QString sectionListFile(int theme)
+{
+    return twoDigits(theme) + QStringLiteral("\\RAZDEL.INI");
+}
+// The files of a section folder "TT\SS\": its photo index and its picture.
+inline QString sectionIndexName()
+{
+    return QStringLiteral("RAZDEL.IND");
+}
+inline QString sectionPictureName()
+{
+    return QStringLiteral("RAZDEL.JPG");
+}
+
+// The folder of book `book` ("TEXT\BB\"), its article list and its articles ("TEXT\BB\AA.RTF").
+inline QString bookFolder(int book)
+{
+    return QStringLiteral("TEXT\\") + twoDigits(book) + u'\\';
+}
+inline QString articleListFile(int book)
+{
+    return bookFolder(book) + QStringLiteral("TITLE.INI");
+}
+inline QString articleFile(int book, int article)
+{
+    return bookFolder(book) + twoDigits(article) + QStringLiteral(".RTF");
+}
+
+// A section index (RAZDEL.IND) is a run of fixed records, one per old photograph: its name as
+// a disc path ("TT\SS\NNNNNNS.JPG", 17 characters) and CR LF. A remainder shorter than a record
+// is no record.
+namespace sectionindex {
+
+constexpr qsizetype RecordBytes = 19;
+constexpr qsizetype NameBytes = 17;
+constexpr qsizetype KindOffset = 12; // the S of the name
+
+inline qsizetype recordCount(QByteArrayView bytes)
+{
+    return bytes.size() / RecordBytes;
+}
+inline qsizetype remainderBytes(QByteArrayView bytes)
+{
+    return bytes.size() % RecordBytes;
+}
+
+struct Record {
+    QByteArrayView name; // the first 17 bytes, as they stand
+    bool oldKind;        // the name's kind letter is S
+    bool lineEnd;        // the record ends in CR LF
+};
+
+// Record r (0 <= r < recordCount(bytes)).
+inline Record record(QByteArrayView bytes, qsizetype r)
+{
+    const QByteArrayView rec = bytes.sliced(r * RecordBytes, RecordBytes);
+    return {rec.first(NameBytes), rec[KindOffset] == 'S',
+            rec[NameBytes] == '\r' && rec[NameBytes + 1] == '\n'};
+}
+
+} // namespace sectionindex
 
 } // namespace kraeved::disc

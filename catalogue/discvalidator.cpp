@@ -317,8 +317,8 @@ void Validator::checkAlbum()
         ThemeCount t;
         t.index = i;
         t.title = themes[i];
-        const QString list = disc::twoDigits(i) + QStringLiteral("\\RAZDEL.INI");
-        const QStringList sections = readListFile(m_disc, list, false, m_report.findings);
+        const QStringList sections =
+            readListFile(m_disc, disc::sectionListFile(i), false, m_report.findings);
         for (int j = 0; j < sections.size(); ++j) {
             SectionCount s;
             s.index = j;
@@ -371,9 +371,9 @@ void Validator::checkSection(int theme, int section, SectionCount &count)
     const SectionPhotoList scan =
         scanSectionListing(names, folder, m_rangeStart, m_rangeEnd, &leftOut);
     SectionPhotoList listed = scan;
-    if (const Entry *index = lookup(entries, folder, QStringLiteral("RAZDEL.IND"));
+    if (const Entry *index = lookup(entries, folder, disc::sectionIndexName());
         index && !index->dir) {
-        const QString indexPath = folder + QStringLiteral("RAZDEL.IND");
+        const QString indexPath = folder + disc::sectionIndexName();
         QFile f(*fsFolder + u'/' + index->real);
         if (!f.open(QIODevice::ReadOnly)) {
             add(FindingKind::IndexMalformed, indexPath,
@@ -439,30 +439,31 @@ void Validator::checkSection(int theme, int section, SectionCount &count)
         for (const Entry *rtf : place.rtf)
             checkDescription(*fsFolder + u'/' + rtf->real, folder + rtf->real.toUpper());
     }
-    if (const Entry *picture = lookup(entries, folder, QStringLiteral("RAZDEL.JPG")))
-        checkPicture(*fsFolder + u'/' + picture->real, folder + QStringLiteral("RAZDEL.JPG"));
+    if (const Entry *picture = lookup(entries, folder, disc::sectionPictureName()))
+        checkPicture(*fsFolder + u'/' + picture->real, folder + disc::sectionPictureName());
 }
 
 void Validator::checkIndex(const QString &folder, const QByteArray &bytes,
                            const QHash<QString, Entry> &entries, const SectionPhotoList &scan,
                            const SectionPhotoList &listed)
 {
-    const QString indexPath = folder + QStringLiteral("RAZDEL.IND");
-    const qsizetype records = bytes.size() / 19;
-    if (bytes.size() % 19 != 0)
+    namespace layout = disc::sectionindex;
+    const QString indexPath = folder + disc::sectionIndexName();
+    const qsizetype records = layout::recordCount(bytes);
+    if (layout::remainderBytes(bytes) != 0)
         add(FindingKind::IndexMalformed, indexPath,
-            QStringLiteral("Длина файла %1 байт не кратна 19: %2 байт в конце лишние.")
+            QStringLiteral("Длина файла %1 байт не кратна %2: %3 байт в конце лишние.")
                 .arg(bytes.size())
-                .arg(bytes.size() % 19));
+                .arg(layout::RecordBytes)
+                .arg(layout::remainderBytes(bytes)));
     const QByteArray folderBytes = folder.toLatin1();
     int bad = 0, foreign = 0, firstBad = -1;
     QStringList missing;
     int missingCount = 0;
     for (qsizetype r = 0; r < records; ++r) {
-        const char *rec = bytes.constData() + r * 19;
-        const QByteArrayView name(rec, photoname::Length);
-        if (!photoname::isWellFormed(name) || rec[12] != 'S' || rec[17] != '\r' ||
-            rec[18] != '\n') {
+        const layout::Record rec = layout::record(bytes, r);
+        const QByteArrayView name = rec.name;
+        if (!photoname::isWellFormed(name) || !rec.oldKind || !rec.lineEnd) {
             if (bad++ == 0)
                 firstBad = int(r);
             continue;
@@ -516,12 +517,11 @@ void Validator::checkLibrary()
 {
     const QStringList books = readListFile(m_disc, disc::bookListFile(), true, m_report.findings);
     for (int b = 0; b < books.size(); ++b) {
-        const QString folder = QStringLiteral("TEXT\\") + disc::twoDigits(b) + u'\\';
         const QStringList articles =
-            readListFile(m_disc, folder + QStringLiteral("TITLE.INI"), true, m_report.findings);
+            readListFile(m_disc, disc::articleListFile(b), true, m_report.findings);
         m_report.counts.documents += int(articles.size());
         for (int a = 0; a < articles.size(); ++a) {
-            const QString path = folder + disc::twoDigits(a) + QStringLiteral(".RTF");
+            const QString path = disc::articleFile(b, a);
             if (!find(path))
                 add(FindingKind::MissingFile, path,
                     QStringLiteral("Нет файла статьи «%1» книги «%2».").arg(articles[a], books[b]));
@@ -719,6 +719,20 @@ QStringList infoBaseCountLines(const DiscCounts &counts)
             counts.films < 0 ? QString() : QString::number(counts.films)};
 }
 
+QStringList listedSectionFolders(const DiscPaths &disc, QList<Finding> &findings)
+{
+    if (!disc.isFile(disc::themeListFile()))
+        throw Error(QStringLiteral("Файл \"%1\" не найден.").arg(disc::themeListFile()));
+    QStringList folders;
+    const QStringList themes = readListFile(disc, disc::themeListFile(), false, findings);
+    for (int i = 0; i < themes.size(); ++i) {
+        const QStringList sections = readListFile(disc, disc::sectionListFile(i), false, findings);
+        for (int j = 0; j < sections.size(); ++j)
+            folders.append(photoname::sectionFolder(i, j));
+    }
+    return folders;
+}
+
 DiscCounts countDisc(const DiscPaths &disc, int rangeStart, int rangeEnd)
 {
     DiscCounts counts;
@@ -726,11 +740,7 @@ DiscCounts countDisc(const DiscPaths &disc, int rangeStart, int rangeEnd)
     QList<Finding> ignored;
     const QStringList books = readListFile(disc, disc::bookListFile(), true, ignored);
     for (int b = 0; b < books.size(); ++b)
-        counts.documents += int(readListFile(disc,
-                                             QStringLiteral("TEXT\\") + disc::twoDigits(b) +
-                                                 QStringLiteral("\\TITLE.INI"),
-                                             true, ignored)
-                                    .size());
+        counts.documents += int(readListFile(disc, disc::articleListFile(b), true, ignored).size());
     if (disc.exists(disc::filmListFile()))
         counts.films = int(readListFile(disc, disc::filmListFile(), false, ignored).size());
     return counts;

@@ -75,6 +75,11 @@ ValidationReport validateDisc(const DiscPaths &disc, const ValidateOptions &opti
 QStringList readListFile(const DiscPaths &disc, const QString &discPath, bool iconLine,
                          QList<Finding> &findings, bool required = true);
 
+// Every section folder ("TT\SS\") the theme list and the themes' section lists name, in list
+// order, read as the program reads them. Throws Error when the theme list is missing; what is
+// wrong with a list (a missing section list among them) goes into `findings`.
+QStringList listedSectionFolders(const DiscPaths &disc, QList<Finding> &findings);
+
 // The counts alone, without the checks: the album as the statistics count it, the article
 // titles of every book and the film titles. Throws Error when the theme list or a section list
 // cannot be read, as the statistics would stop there.

@@ -1,8 +1,16 @@
 #include "catalogue/infobase.h"
 
 #include "platform/files/error.h"
+#include "platform/files/textfile.h"
 
 namespace kraeved {
+
+InfoBase readInfoBase(const DiscPaths &disc)
+{
+    InfoBase info;
+    info.setLines(readDiscTextLines(disc, disc::infoBaseFile()));
+    return info;
+}
 
 int parseDecimal(const QString &text, const QString &file, int line)
 {

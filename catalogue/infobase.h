@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/disclayout.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -38,8 +40,11 @@ public:
 
 private:
     QStringList m_lines;
-    QString m_source = QStringLiteral("INI\\KRAEVED.INF");
+    QString m_source = disc::infoBaseFile();
 };
+
+// Reads the disc's INI\KRAEVED.INF; throws Error when it cannot be read.
+InfoBase readInfoBase(const DiscPaths &disc);
 
 // A decimal integer as the settings and information files hold it (blanks around it allowed,
 // an optional sign); throws Error naming the file and line otherwise.

@@ -1,6 +1,7 @@
 #include "catalogue/sectionindex.h"
 
 #include "catalogue/atomicfile.h"
+#include "catalogue/disclayout.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 
@@ -13,7 +14,7 @@ SectionIndexResult scanSectionForIndex(const DiscPaths &disc, const QString &fol
 {
     SectionIndexResult r;
     r.folder = folder.endsWith(u'\\') ? folder : folder + u'\\';
-    r.indexPath = r.folder + QStringLiteral("RAZDEL.IND");
+    r.indexPath = r.folder + disc::sectionIndexName();
     const QHash<QString, QString> names = disc.listing(r.folder);
     r.photos = scanSectionListing(names, r.folder, rangeStart, rangeEnd, &r.leftOut);
     countSectionVariants(disc, r.folder, names, r.photos, r.newCount, r.planCount);

@@ -1,5 +1,6 @@
 #include "catalogue/sectionlist.h"
 
+#include "catalogue/disclayout.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 
@@ -20,12 +21,12 @@ bool SectionPhotoList::append(const QString &name)
 SectionPhotoList parseSectionIndex(const QByteArray &bytes)
 {
     SectionPhotoList list;
-    const qsizetype records = bytes.size() / 19;
+    const qsizetype records = disc::sectionindex::recordCount(bytes);
     for (qsizetype r = 0; r < records && list.count() < SectionPhotoList::Capacity; ++r) {
-        const QByteArrayView rec(bytes.constData() + r * 19, photoname::Length);
-        if (!photoname::isWellFormed(rec))
+        const QByteArrayView name = disc::sectionindex::record(bytes, r).name;
+        if (!photoname::isWellFormed(name))
             continue;
-        list.append(QString::fromLatin1(rec));
+        list.append(QString::fromLatin1(name));
     }
     return list;
 }
@@ -45,8 +46,8 @@ SectionLoadResult loadSectionPhotos(const DiscPaths &disc, const QString &folder
 {
     SectionLoadResult result;
     const QHash<QString, QString> names = disc.listing(folder);
-    const QString indexPath = folder + QStringLiteral("RAZDEL.IND");
-    if (names.contains(QStringLiteral("RAZDEL.IND")) && disc.isFile(indexPath)) {
+    const QString indexPath = folder + disc::sectionIndexName();
+    if (names.contains(disc::sectionIndexName()) && disc.isFile(indexPath)) {
         result.fromIndex = true;
         result.indexPath = indexPath;
         result.indexModified = disc.modified(indexPath);
@@ -106,7 +107,7 @@ void countSectionVariants(const DiscPaths &disc, const QString &folder,
 QByteArray sectionIndexBytes(const QStringList &names)
 {
     QByteArray out;
-    out.reserve(names.size() * 19);
+    out.reserve(names.size() * disc::sectionindex::RecordBytes);
     for (const QString &n : names) {
         out += n.toLatin1();
         out += "\r\n";

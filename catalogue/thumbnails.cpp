@@ -5,10 +5,10 @@
 #include "catalogue/sectionlist.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
+#include "platform/jpeg/fitsize.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/jpeg/jpegencoder.h"
 #include "platform/jpeg/picturefile.h"
-#include "preview/fitsize.h"
 
 namespace kraeved {
 

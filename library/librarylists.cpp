@@ -52,12 +52,12 @@ namespace library {
 
 QString articleListFile(int book)
 {
-    return QStringLiteral("TEXT\\%1\\TITLE.INI").arg(disc::twoDigits(book));
+    return disc::articleListFile(book);
 }
 
 QString articleFile(int book, int article)
 {
-    return QStringLiteral("TEXT\\%1\\%2.RTF").arg(disc::twoDigits(book), disc::twoDigits(article));
+    return disc::articleFile(book, article);
 }
 
 QString aboutText(int entry)

@@ -249,11 +249,7 @@ void Cinema::BitBtn13Click()
 
 void Cinema::BitBtn14Click()
 {
-    const MediaMode mode = MediaPlayer2->mode();
-    if (mode == MediaMode::Playing)
-        MediaPlayer2->pause();
-    else if (mode == MediaMode::Paused)
-        MediaPlayer2->resume();
+    MediaPlayer2->togglePause();
 }
 
 void Cinema::BitBtn15Click()

@@ -127,11 +127,7 @@ void MusicPlayer::BitBtn9Click()
 
 void MusicPlayer::BitBtn10Click()
 {
-    const MediaMode mode = MediaPlayer1->mode();
-    if (mode == MediaMode::Playing)
-        MediaPlayer1->pause();
-    else if (mode == MediaMode::Paused)
-        MediaPlayer1->resume();
+    MediaPlayer1->togglePause();
 }
 
 void MusicPlayer::BitBtn11Click()

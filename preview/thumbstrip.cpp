@@ -6,6 +6,7 @@
 #include "media/soundservice.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
+#include "platform/jpeg/fitsize.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/jpeg/picturefile.h"
 #include "platform/rtf/richpane.h"
@@ -13,7 +14,6 @@
 #include "platform/rtf/textlines.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/picturebox.h"
-#include "preview/fitsize.h"
 #include "ui/pages.h"
 #include "ui/tform1.h"
 

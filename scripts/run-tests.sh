@@ -2,7 +2,7 @@
 # Installs what is needed, checks the formatting of the last commit's changes, builds everything
 # and runs every test: a normal build (warnings are errors) with all tests, then an
 # AddressSanitizer + UndefinedBehaviorSanitizer build that runs every test again (the widget
-# tests offscreen) and a bounded fuzzing run of the RTF reader. The builds and test runs
+# tests offscreen) and a bounded fuzzing run of every parser of disc data. The builds and test runs
 # use the presets of CMakePresets.json ("ci" and "asan"). Prints the time of every stage.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -65,7 +65,7 @@ cmake --build --preset asan -j "$jobs"
 stage "sanitizer tests"
 ctest --preset asan -j "$jobs"
 
-if [ -x "$top/scripts/fuzz-rtf.sh" ]; then
-  stage "fuzzing the RTF reader"
-  "$top/scripts/fuzz-rtf.sh" "${KRAEVED_FUZZ_SECONDS:-60}"
-fi
+stage "fuzzing"
+# Every fuzz target for a bounded time, two at a time on two processors (scripts/fuzz.sh);
+# the build of the targets included, the stage stays under five minutes.
+"$top/scripts/fuzz.sh" "${KRAEVED_FUZZ_SECONDS:-20}"

@@ -19,6 +19,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <limits>
 
 namespace kraeved {
 
@@ -148,9 +149,13 @@ void SettingsController::ApplySettings()
     f.CheckBox2->setChecked(flag(L::Preview));
     f.CheckBox7->setChecked(flag(L::PreviewHints));
     m_restore.strip.PreviewApplySetting();
-    f.Memo2->setText(QString::number(s.integer(L::RunCount) + 1));
-    // A negative count (a damaged file) starts again from nothing.
-    m_workingTime.seconds = std::max<qint64>(0, s.wideInteger(L::WorkingSeconds));
+    // Counts at the top of their range (a damaged file) stay there instead of overflowing.
+    const int runs = s.integer(L::RunCount);
+    f.Memo2->setText(QString::number(runs < std::numeric_limits<int>::max() ? runs + 1 : runs));
+    // A negative count (a damaged file) starts again from nothing; one beyond any real use is
+    // cut to half the range, from which the clock can tick on for ever.
+    m_workingTime.seconds = std::clamp<qint64>(s.wideInteger(L::WorkingSeconds), 0,
+                                               std::numeric_limits<qint64>::max() / 2);
     f.Memo1->setText(FrameController::workingTimeText(m_workingTime.seconds));
     f.Memo3->setText(QString::number(s.integer(L::Exports)));
     f.CheckBox8->setChecked(flag(L::FlashDescription));

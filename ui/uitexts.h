@@ -1,17 +1,21 @@
 #pragma once
 
+#include "platform/producttexts.h"
+
 // Fixed texts of the windows: titles, credits and the build's contact settings. The addresses
 // and names are settings of the build; everything that shows them reads them from here.
 
 namespace kraeved::uitexts {
 
-// Application title (task bar) and product title in the main window's caption.
-inline constexpr const char *ApplicationTitle = "Энциклопедия Верхнелуговска.";
-inline constexpr const char *ProductName = "Энциклопедия Верхнелуговска";
+// The product's names, web site and source line (widget-free code reads them there too).
+using producttexts::ApplicationTitle;
+using producttexts::AttributionLine;
+using producttexts::ProductName;
+using producttexts::WebSite;
+
 inline constexpr const char *RightsLine = " © 2006 Все права защищены.";
 
-// Build settings: web site, author's e-mail, names shown in the credits.
-inline constexpr const char *WebSite = "http://www.example.org/kraeved";
+// Build settings: author's e-mail, names shown in the credits.
 inline constexpr const char *AuthorEmail = "author@example.org";
 inline constexpr const char *AuthorName = "А. Н. Краевед";
 inline constexpr const char *MakerName = "Quillmark Ltd.";
@@ -21,10 +25,6 @@ inline constexpr const char *CreditsHeadingEn = "Created by";
 inline constexpr const char *CreditsHeadingRu = "Автор";
 inline constexpr const char *CreditsRightsEn = "All rights reserved 2004-2006";
 inline constexpr const char *CreditsRightsRu = "Все права защищены 2004-2006";
-
-// The source line added to a text saved, copied whole or printed from the album or the library.
-inline constexpr const char *AttributionLine =
-    "Источник: компакт-диск \"Энциклопедия Верхнелуговска\", http://www.example.org/kraeved";
 
 // The three points of the usage notice.
 inline constexpr const char *UsageNoticePoint1 =

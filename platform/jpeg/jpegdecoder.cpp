@@ -94,14 +94,7 @@ public:
             --m_outstanding;
             m_free.push_back(data);
             m_retained += capacityOf(data);
-            // Oldest first: the most recently returned buffer is the likeliest to fit the next
-            // picture.
-            while (m_retained > m_limit && !m_free.empty()) {
-                unsigned char *victim = m_free.front();
-                m_free.erase(m_free.begin());
-                m_retained -= capacityOf(victim);
-                toFree.push_back(victim);
-            }
+            trimToLimit(toFree);
         }
         for (unsigned char *p : toFree)
             std::free(p - BufferAlignment);
@@ -124,18 +117,26 @@ public:
         {
             std::lock_guard lock(m_mutex);
             m_limit = bytes;
-            while (m_retained > m_limit && !m_free.empty()) {
-                unsigned char *victim = m_free.front();
-                m_free.erase(m_free.begin());
-                m_retained -= capacityOf(victim);
-                toFree.push_back(victim);
-            }
+            trimToLimit(toFree);
         }
         for (unsigned char *p : toFree)
             std::free(p - BufferAlignment);
     }
 
 private:
+    // Takes retained buffers off the free list until the rest fits the limit; the caller frees
+    // them once the lock is released. Oldest first: the most recently returned buffer is the
+    // likeliest to fit the next picture. Called with the lock held.
+    void trimToLimit(std::vector<unsigned char *> &toFree)
+    {
+        while (m_retained > m_limit && !m_free.empty()) {
+            unsigned char *victim = m_free.front();
+            m_free.erase(m_free.begin());
+            m_retained -= capacityOf(victim);
+            toFree.push_back(victim);
+        }
+    }
+
     static size_t capacityOf(const unsigned char *data)
     {
         size_t cap;

@@ -5,21 +5,24 @@
 
 namespace kraeved {
 
+std::optional<qint64> aviTotalFrames(QByteArrayView head)
+{
+    if (head.size() < AviHeaderBytes)
+        return std::nullopt;
+    // RIFF <size> 'AVI ' LIST <size> 'hdrl' 'avih' <size> then the main header, whose fifth
+    // 32-bit field is the frame count.
+    if (head.first(4) != "RIFF" || head.sliced(8, 4) != "AVI " || head.sliced(12, 4) != "LIST" ||
+        head.sliced(20, 4) != "hdrl" || head.sliced(24, 4) != "avih")
+        return std::nullopt;
+    return qint64(qFromLittleEndian<quint32>(head.data() + 48));
+}
+
 std::optional<qint64> readAviTotalFrames(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray head = file.read(52);
-    if (head.size() < 52)
-        return std::nullopt;
-    // RIFF <size> 'AVI ' LIST <size> 'hdrl' 'avih' <size> then the main header, whose fifth
-    // 32-bit field is the frame count.
-    const char *d = head.constData();
-    if (head.left(4) != "RIFF" || head.mid(8, 4) != "AVI " || head.mid(12, 4) != "LIST" ||
-        head.mid(20, 4) != "hdrl" || head.mid(24, 4) != "avih")
-        return std::nullopt;
-    return qint64(qFromLittleEndian<quint32>(d + 48));
+    return aviTotalFrames(file.read(AviHeaderBytes));
 }
 
 } // namespace kraeved

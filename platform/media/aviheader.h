@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -12,5 +13,9 @@ namespace kraeved {
 // picture. Empty when the file cannot be read or does not begin with RIFF 'AVI ' / 'hdrl' /
 // 'avih'.
 std::optional<qint64> readAviTotalFrames(const QString &path);
+
+// The same figure from the first bytes of a file (at least AviHeaderBytes of them).
+constexpr qsizetype AviHeaderBytes = 52;
+std::optional<qint64> aviTotalFrames(QByteArrayView head);
 
 } // namespace kraeved

@@ -51,46 +51,44 @@ bool EventSound::play(const QString &path)
 
 void EventSound::drainEvents()
 {
-    mpv_handle *h = m_mpv->get();
-    if (!h)
+    m_mpv->takeEvents([this](mpv_event *event) { handleEvent(event); });
+}
+
+void EventSound::handleEvent(const void *raw)
+{
+    const auto *event = static_cast<const mpv_event *>(raw);
+    if (event->event_id == MPV_EVENT_LOG_MESSAGE) {
+        const auto *msg = static_cast<const mpv_event_log_message *>(event->data);
+        qCDebug(lcMedia).noquote()
+            << "event sound:" << msg->prefix << QString::fromUtf8(msg->text).trimmed();
         return;
-    for (;;) {
-        mpv_event *event = mpv_wait_event(h, 0);
-        if (event->event_id == MPV_EVENT_NONE)
-            break;
-        if (event->event_id == MPV_EVENT_LOG_MESSAGE) {
-            const auto *msg = static_cast<const mpv_event_log_message *>(event->data);
-            qCDebug(lcMedia).noquote()
-                << "event sound:" << msg->prefix << QString::fromUtf8(msg->text).trimmed();
-            continue;
-        }
-        if (event->event_id == MPV_EVENT_COMMAND_REPLY) {
-            if (event->reply_userdata != m_requestId || !m_busy)
-                continue;
-            if (event->error < 0) {
-                qCDebug(lcMedia) << "event sound refused:" << mpv_error_string(event->error);
-                m_busy = false;
-                m_entryId = -1;
-                Q_EMIT finished();
-                continue;
-            }
-            const auto *cmd = static_cast<const mpv_event_command *>(event->data);
-            m_entryId = mpvcore::Handle::playlistEntryId(cmd->result);
-            continue;
-        }
-        if (event->event_id != MPV_EVENT_END_FILE)
-            continue;
-        const auto *end = static_cast<const mpv_event_end_file *>(event->data);
-        if (!m_busy || (m_entryId > 0 && end->playlist_entry_id != m_entryId))
-            continue;
-        if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
-            // A playlist in disguise: play none of what it names.
-            m_mpv->command({"stop"});
-        }
-        m_busy = false;
-        m_entryId = -1;
-        Q_EMIT finished();
     }
+    if (event->event_id == MPV_EVENT_COMMAND_REPLY) {
+        if (event->reply_userdata != m_requestId || !m_busy)
+            return;
+        if (event->error < 0) {
+            qCDebug(lcMedia) << "event sound refused:" << mpv_error_string(event->error);
+            m_busy = false;
+            m_entryId = -1;
+            Q_EMIT finished();
+            return;
+        }
+        const auto *cmd = static_cast<const mpv_event_command *>(event->data);
+        m_entryId = mpvcore::Handle::playlistEntryId(cmd->result);
+        return;
+    }
+    if (event->event_id != MPV_EVENT_END_FILE)
+        return;
+    const auto *end = static_cast<const mpv_event_end_file *>(event->data);
+    if (!m_busy || (m_entryId > 0 && end->playlist_entry_id != m_entryId))
+        return;
+    if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
+        // A playlist in disguise: play none of what it names.
+        m_mpv->command({"stop"});
+    }
+    m_busy = false;
+    m_entryId = -1;
+    Q_EMIT finished();
 }
 
 } // namespace kraeved

@@ -34,6 +34,7 @@ Q_SIGNALS:
 
 private:
     void drainEvents();
+    void handleEvent(const void *raw); // an mpv_event
 
     std::unique_ptr<mpvcore::Handle> m_mpv;
     bool m_busy = false;

@@ -186,6 +186,15 @@ void MediaPlayer::resume()
     reportModeIfChanged();
 }
 
+void MediaPlayer::togglePause()
+{
+    const MediaMode m = mode();
+    if (m == MediaMode::Playing)
+        pause();
+    else if (m == MediaMode::Paused)
+        resume();
+}
+
 void MediaPlayer::stop()
 {
     if (m_load == Load::None)
@@ -307,16 +316,8 @@ qint64 MediaPlayer::positionFrames() const
 
 void MediaPlayer::drainEvents()
 {
-    mpv_handle *h = m_mpv->get();
-    if (!h)
-        return;
-    for (;;) {
-        mpv_event *event = mpv_wait_event(h, 0);
-        if (event->event_id == MPV_EVENT_NONE)
-            break;
-        handleEvent(event);
-    }
-    reportModeIfChanged();
+    if (m_mpv->takeEvents([this](mpv_event *event) { handleEvent(event); }))
+        reportModeIfChanged();
 }
 
 void MediaPlayer::handleEvent(const void *raw)

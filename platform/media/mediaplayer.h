@@ -81,6 +81,8 @@ public:
     void resume();
     // Stops playing; the file stays open at the position reached. Mode Stopped until play().
     void stop();
+    // The pause button of a player: pauses while playing, goes on while paused, else nothing.
+    void togglePause();
     // Closes the file (releases it). Mode NotOpen.
     void close();
     // Seeks frame-exactly to `frame` (time frame/25 s). Mode Seeking until the frame is

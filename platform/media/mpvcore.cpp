@@ -176,6 +176,18 @@ int Handle::loadFileAsync(const QByteArray &path, quint64 replyId)
     return mpv_command_async(m_handle, replyId, args);
 }
 
+bool Handle::takeEvents(const std::function<void(mpv_event *)> &handle)
+{
+    if (!m_handle)
+        return false;
+    for (;;) {
+        mpv_event *event = mpv_wait_event(m_handle, 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            return true;
+        handle(event);
+    }
+}
+
 qint64 Handle::playlistEntryId(const mpv_node &result)
 {
     if (result.format != MPV_FORMAT_NODE_MAP)

@@ -60,6 +60,10 @@ public:
     // Asks for the file without waiting for the library's thread; the answer arrives as
     // MPV_EVENT_COMMAND_REPLY with `replyId` (see playlistEntryId()).
     int loadFileAsync(const QByteArray &path, quint64 replyId);
+    // Hands every event waiting on the handle to `handle`, in order, without waiting for more.
+    // False (and nothing handed) when the handle does not exist.
+    bool takeEvents(const std::function<void(mpv_event *)> &handle);
+
     // The playlist entry a loadfile reply names, or 0.
     static qint64 playlistEntryId(const mpv_node &result);
 

@@ -180,8 +180,24 @@ enum class Kw : quint8 {
     Zwj, Zwnj, Chftn,
     // pictures
     PngBlip, JpegBlip, OtherBlip, PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY,
+    Count, // not a word: the number of kinds
 };
 // clang-format on
+
+// The control words that stand for one character, and the character; 0 for the other words.
+constexpr std::array<char16_t, size_t(Kw::Count)> kSpecialChars = [] {
+    std::array<char16_t, size_t(Kw::Count)> t{};
+    const std::pair<Kw, char16_t> chars[] = {
+        {Kw::Line, 0x2028},    {Kw::Tab, u'\t'},        {Kw::Emdash, 0x2014},
+        {Kw::Endash, 0x2013},  {Kw::Emspace, 0x2003},   {Kw::Enspace, 0x2002},
+        {Kw::Qmspace, 0x2005}, {Kw::Bullet, 0x2022},    {Kw::Lquote, 0x2018},
+        {Kw::Rquote, 0x2019},  {Kw::Ldblquote, 0x201C}, {Kw::Rdblquote, 0x201D},
+        {Kw::Zwj, 0x200D},     {Kw::Zwnj, 0x200C},
+    };
+    for (const auto &[kw, c] : chars)
+        t[size_t(kw)] = c;
+    return t;
+}();
 
 const std::unordered_map<std::string_view, Kw> &keywords()
 {
@@ -707,315 +723,386 @@ private:
 
     // ---- control words ---------------------------------------------------------------------
 
+    // One control word. Inside the font table, the colour table, a picture or a field
+    // instruction the destination reads it; in the text each group of words has its handler.
     void keyword(std::string_view word, bool hasParam, int param, long long rawParam)
     {
         const auto &table = keywords();
         const auto it = table.find(word);
         const Kw kw = it == table.end() ? Kw::Unknown : it->second;
-        State &s = m_state;
-
-        if (s.star) {
-            s.star = false;
-            if (!isKnownStarDestination(kw)) {
-                s.dest = Dest::Skip;
-                return;
-            }
-        }
+        if (!starAllows(kw))
+            return;
         if (kw == Kw::Bin) {
             binary(hasParam ? rawParam : 0);
             return;
         }
         if (kw == Kw::Ud) {
-            if (s.inUpr)
-                s.dest = s.uprDest;
+            if (m_state.inUpr)
+                m_state.dest = m_state.uprDest;
             return;
         }
-        if (s.dest == Dest::Skip)
+        if (m_state.dest == Dest::Skip || kw == Kw::Unknown)
             return;
-        if (kw == Kw::Unknown)
+        if (innerDestinationWord(kw, hasParam, param))
             return;
-        if (s.dest == Dest::FontTable) {
+        if (destinationWord(kw) || documentWord(kw, hasParam, param) ||
+            characterWord(kw, hasParam, param) || paragraphWord(kw, hasParam, param) ||
+            tableWord(kw, param))
+            return;
+        specialCharWord(kw);
+    }
+
+    // A \* as the group's first token skips the group unless the destination is one the
+    // reader knows. Returns false when the word is to be ignored.
+    bool starAllows(Kw kw)
+    {
+        if (!m_state.star)
+            return true;
+        m_state.star = false;
+        if (isKnownStarDestination(kw))
+            return true;
+        m_state.dest = Dest::Skip;
+        return false;
+    }
+
+    // Words read by the destination the group is in, when that is not the text.
+    bool innerDestinationWord(Kw kw, bool hasParam, int param)
+    {
+        switch (m_state.dest) {
+        case Dest::FontTable:
             fontTableWord(kw, hasParam, param);
-            return;
-        }
-        if (s.dest == Dest::ColorTable) {
+            return true;
+        case Dest::ColorTable:
             colorTableWord(kw, param);
-            return;
-        }
-        if (s.dest == Dest::Pict) {
+            return true;
+        case Dest::Pict:
             pictWord(kw, param);
-            return;
-        }
-        if (s.dest == Dest::FieldInst) {
+            return true;
+        case Dest::FieldInst:
             if (kw == Kw::FldRslt)
                 fieldResult();
-            return;
+            return true;
+        default:
+            return false;
         }
-        const int on = hasParam ? param : 1;
+    }
+
+    // ---- destinations and fields ----
+
+    bool destinationWord(Kw kw)
+    {
+        State &s = m_state;
         switch (kw) {
         case Kw::FontTbl:
             s.dest = Dest::FontTable;
             m_fontOpen = false;
-            return;
+            return true;
         case Kw::ColorTbl:
-            s.dest = Dest::ColorTable;
-            m_colors.clear();
-            m_colorSet = false;
-            m_red = m_green = m_blue = 0;
-            return;
+            openColorTable();
+            return true;
         case Kw::SkipDest:
-            s.dest = Dest::Skip;
-            return;
         case Kw::Footnote:
             s.dest = Dest::Skip;
-            return;
+            return true;
         case Kw::Field:
-            if (m_fields.size() < 10000) {
-                m_fields.push_back(QByteArray());
-                s.field = int(m_fields.size()) - 1;
-            }
-            return;
+            openField();
+            return true;
         case Kw::FldInst:
-            if (s.field >= 0)
-                s.dest = Dest::FieldInst;
-            else
-                s.dest = Dest::Skip;
-            return;
+            s.dest = s.field >= 0 ? Dest::FieldInst : Dest::Skip;
+            return true;
         case Kw::FldRslt:
             fieldResult();
-            return;
+            return true;
         case Kw::Pict:
-            flushBytes();
-            s.dest = Dest::Pict;
-            m_pict = Picture();
-            m_nibble = -1;
-            return;
+            openPicture();
+            return true;
         case Kw::TextDest:
             s.listText = true;
-            return;
+            return true;
         case Kw::ShpPict:
         case Kw::Result:
         case Kw::Rtf:
-            return;
+            return true;
         case Kw::Upr:
             s.uprDest = s.dest;
             s.inUpr = true;
             s.dest = Dest::Skip;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void openColorTable()
+    {
+        m_state.dest = Dest::ColorTable;
+        m_colors.clear();
+        m_colorSet = false;
+        m_red = m_green = m_blue = 0;
+    }
+
+    void openField()
+    {
+        if (m_fields.size() >= 10000)
             return;
+        m_fields.push_back(QByteArray());
+        m_state.field = int(m_fields.size()) - 1;
+    }
+
+    void openPicture()
+    {
+        flushBytes();
+        m_state.dest = Dest::Pict;
+        m_pict = Picture();
+        m_nibble = -1;
+    }
+
+    // ---- the document's code page and Unicode characters ----
+
+    bool documentWord(Kw kw, bool hasParam, int param)
+    {
+        switch (kw) {
         case Kw::Ansi:
             setDocCodePage(1252);
-            return;
+            return true;
         case Kw::Mac:
             setDocCodePage(10000);
-            return;
+            return true;
         case Kw::Pc:
             setDocCodePage(437);
-            return;
+            return true;
         case Kw::Pca:
             setDocCodePage(850);
-            return;
+            return true;
         case Kw::AnsiCpg:
             if (hasParam && param > 0)
                 setDocCodePage(param);
-            return;
+            return true;
         case Kw::Deff:
             m_deff = param;
-            return;
+            return true;
         case Kw::Uc:
-            s.uc = std::clamp(param, 0, 10);
-            return;
-        case Kw::U: {
-            flushBytes();
-            int v = param;
-            if (v < 0)
-                v += 65536;
-            if (v >= 0 && v <= 0xFFFF && s.dest == Dest::Text && !(s.flags & Hidden)) {
-                m_ucSkip = 0;
-                appendChar(char16_t(v));
-            }
-            m_ucSkip = s.uc;
-            return;
+            m_state.uc = std::clamp(param, 0, 10);
+            return true;
+        case Kw::U:
+            unicodeChar(param);
+            return true;
+        default:
+            return false;
         }
+    }
+
+    // \uN: the character, then the next \uc bytes (its stand-in) are skipped.
+    void unicodeChar(int param)
+    {
+        flushBytes();
+        const int v = param < 0 ? param + 65536 : param;
+        if (v >= 0 && v <= 0xFFFF && m_state.dest == Dest::Text && !(m_state.flags & Hidden)) {
+            m_ucSkip = 0;
+            appendChar(char16_t(v));
+        }
+        m_ucSkip = m_state.uc;
+    }
+
+    // ---- character formatting ----
+
+    bool characterWord(Kw kw, bool hasParam, int param)
+    {
+        const bool on = !hasParam || param != 0;
+        switch (kw) {
         case Kw::F:
             setFont(param);
-            return;
+            return true;
         case Kw::Plain:
             resetCharState();
-            return;
+            return true;
         case Kw::Fs:
-            s.fs = hasParam ? std::clamp(param, 2, 3276) : 24;
+            m_state.fs = hasParam ? std::clamp(param, 2, 3276) : 24;
             m_formatDirty = true;
-            return;
+            return true;
         case Kw::B:
-            setFlag(Bold, on != 0);
-            return;
+            setFlag(Bold, on);
+            return true;
         case Kw::I:
-            setFlag(Italic, on != 0);
-            return;
+            setFlag(Italic, on);
+            return true;
         case Kw::Ul:
-            setFlag(Underline, on != 0);
-            return;
+            setFlag(Underline, on);
+            return true;
         case Kw::UlNone:
             setFlag(Underline, false);
-            return;
+            return true;
         case Kw::Strike:
-            setFlag(Strike, on != 0);
-            return;
+            setFlag(Strike, on);
+            return true;
         case Kw::V:
-            setFlag(Hidden, on != 0);
-            return;
+            setFlag(Hidden, on);
+            return true;
         case Kw::Cf:
-            s.fg = colorAt(param);
-            m_formatDirty = true;
-            return;
+            setColor(m_state.fg, param);
+            return true;
         case Kw::Cb:
         case Kw::Highlight:
-            s.bg = colorAt(param);
-            m_formatDirty = true;
-            return;
+            setColor(m_state.bg, param);
+            return true;
+        default:
+            return verticalWord(kw, hasParam, param);
+        }
+    }
+
+    // Superscript and subscript.
+    bool verticalWord(Kw kw, bool hasParam, int param)
+    {
+        const bool raised = hasParam ? param > 0 : true;
+        switch (kw) {
         case Kw::Super:
-            s.vert = Vert::Super;
-            m_formatDirty = true;
-            return;
+            setVert(Vert::Super);
+            return true;
         case Kw::Sub:
-            s.vert = Vert::Sub;
-            m_formatDirty = true;
-            return;
+            setVert(Vert::Sub);
+            return true;
         case Kw::NoSuperSub:
-            s.vert = Vert::Normal;
-            m_formatDirty = true;
-            return;
+            setVert(Vert::Normal);
+            return true;
         case Kw::Up:
-            s.vert = on > 0 ? Vert::Super : Vert::Normal;
-            m_formatDirty = true;
-            return;
+            setVert(raised ? Vert::Super : Vert::Normal);
+            return true;
         case Kw::Dn:
-            s.vert = on > 0 ? Vert::Sub : Vert::Normal;
-            m_formatDirty = true;
-            return;
+            setVert(raised ? Vert::Sub : Vert::Normal);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void setColor(quint32 &target, int index)
+    {
+        target = colorAt(index);
+        m_formatDirty = true;
+    }
+
+    void setVert(Vert v)
+    {
+        m_state.vert = v;
+        m_formatDirty = true;
+    }
+
+    // ---- paragraph formatting and breaks ----
+
+    bool paragraphWord(Kw kw, bool hasParam, int param)
+    {
+        ParaState &p = m_state.para;
+        switch (kw) {
         case Kw::Pard:
-            s.para = ParaState();
-            return;
+            p = ParaState();
+            return true;
         case Kw::Ql:
-            s.para.align = Align::Left;
-            return;
+            p.align = Align::Left;
+            return true;
         case Kw::Qc:
-            s.para.align = Align::Center;
-            return;
+            p.align = Align::Center;
+            return true;
         case Kw::Qr:
-            s.para.align = Align::Right;
-            return;
+            p.align = Align::Right;
+            return true;
         case Kw::Qj:
-            s.para.align = Align::Justify;
-            return;
+            p.align = Align::Justify;
+            return true;
         case Kw::Li:
-            s.para.li = std::clamp(param, -31680, 31680);
-            return;
+            p.li = std::clamp(param, -31680, 31680);
+            return true;
         case Kw::Ri:
-            s.para.ri = std::clamp(param, -31680, 31680);
-            return;
+            p.ri = std::clamp(param, -31680, 31680);
+            return true;
         case Kw::Fi:
-            s.para.fi = std::clamp(param, -31680, 31680);
-            return;
+            p.fi = std::clamp(param, -31680, 31680);
+            return true;
         case Kw::Sb:
-            s.para.sb = std::clamp(param, 0, 31680);
-            return;
+            p.sb = std::clamp(param, 0, 31680);
+            return true;
         case Kw::Sa:
-            s.para.sa = std::clamp(param, 0, 31680);
-            return;
+            p.sa = std::clamp(param, 0, 31680);
+            return true;
         case Kw::Intbl:
-            s.para.intbl = on != 0;
-            return;
+            p.intbl = !hasParam || param != 0;
+            return true;
+        default:
+            return paragraphBreakWord(kw);
+        }
+    }
+
+    // Page and section breaks, and the ends of a nested table's cells and rows, end the
+    // paragraph like \par.
+    bool paragraphBreakWord(Kw kw)
+    {
+        switch (kw) {
         case Kw::Par:
-            if (s.dest == Dest::Text)
-                endParagraph(Break::Par);
-            return;
         case Kw::Page:
         case Kw::Sect:
         case Kw::NestCell:
         case Kw::NestRow:
-            if (s.dest == Dest::Text)
+            if (m_state.dest == Dest::Text)
                 endParagraph(Break::Par);
-            return;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // ---- tables ----
+
+    bool tableWord(Kw kw, int param)
+    {
+        State &s = m_state;
+        // Row definitions of nested tables are not kept: their cells join the outer cell.
+        const bool outerRow = !s.nestedRow && s.para.itap <= 1;
+        switch (kw) {
         case Kw::Cell:
             if (s.dest == Dest::Text)
                 endParagraph(Break::Cell);
-            return;
+            return true;
         case Kw::Row:
             if (s.dest == Dest::Text)
                 endRow();
-            return;
+            return true;
         case Kw::NestTableProps:
             // Holds the row definition of a nested table; damaged files put cell text here too.
             s.nestedRow = true;
-            return;
+            return true;
         case Kw::Itap:
             s.para.itap = std::clamp(param, 0, 1000);
-            return;
+            return true;
         case Kw::Trowd:
-            if (!s.nestedRow && s.para.itap <= 1) {
+            if (outerRow) {
                 m_rowDef.clear();
                 m_rowLeft = 0;
             }
-            return;
+            return true;
         case Kw::Cellx:
-            if (!s.nestedRow && s.para.itap <= 1 && m_rowDef.size() < size_t(kMaxColumns))
+            if (outerRow && m_rowDef.size() < size_t(kMaxColumns))
                 m_rowDef.push_back(param);
-            return;
+            return true;
         case Kw::Trleft:
-            if (!s.nestedRow && s.para.itap <= 1)
+            if (outerRow)
                 m_rowLeft = param;
-            return;
-        case Kw::Line:
-            specialChar(0x2028);
-            return;
-        case Kw::Tab:
-            specialChar('\t');
-            return;
-        case Kw::Emdash:
-            specialChar(0x2014);
-            return;
-        case Kw::Endash:
-            specialChar(0x2013);
-            return;
-        case Kw::Emspace:
-            specialChar(0x2003);
-            return;
-        case Kw::Enspace:
-            specialChar(0x2002);
-            return;
-        case Kw::Qmspace:
-            specialChar(0x2005);
-            return;
-        case Kw::Bullet:
-            specialChar(0x2022);
-            return;
-        case Kw::Lquote:
-            specialChar(0x2018);
-            return;
-        case Kw::Rquote:
-            specialChar(0x2019);
-            return;
-        case Kw::Ldblquote:
-            specialChar(0x201C);
-            return;
-        case Kw::Rdblquote:
-            specialChar(0x201D);
-            return;
-        case Kw::Zwj:
-            specialChar(0x200D);
-            return;
-        case Kw::Zwnj:
-            specialChar(0x200C);
-            return;
-        case Kw::Chftn:
-            if (s.dest == Dest::Text && !(s.flags & Hidden)) {
-                const QString n = QString::number(++m_footnotes);
-                appendText(reinterpret_cast<const char16_t *>(n.utf16()), n.size());
-            }
-            return;
+            return true;
         default:
+            return false;
+        }
+    }
+
+    // ---- special characters ----
+
+    void specialCharWord(Kw kw)
+    {
+        if (const char16_t c = kSpecialChars[size_t(kw)]) {
+            specialChar(c);
             return;
+        }
+        if (kw == Kw::Chftn && m_state.dest == Dest::Text && !(m_state.flags & Hidden)) {
+            // The footnote's number in the text; the footnote itself is skipped.
+            const QString n = QString::number(++m_footnotes);
+            appendText(reinterpret_cast<const char16_t *>(n.utf16()), n.size());
         }
     }
 

@@ -163,28 +163,35 @@ std::optional<QString> SaveFileDialog::exec(QWidget *parent)
     return file;
 }
 
-DialogRequest saveTextDialogRequest()
+namespace {
+
+// A save dialog of the program: every one offers the name "Kraeved" first.
+DialogRequest saveDialogRequest(const QString &objectName, const QString &title,
+                                const QString &filter, const QString &suffix)
 {
     DialogRequest r;
     r.kind = DialogKind::SaveFile;
-    r.objectName = QStringLiteral("SaveDialog1");
-    r.title = QStringLiteral("Сохранить текст как");
-    r.filter = QStringLiteral("Текст в формате RTF (*.rtf)");
-    r.defaultSuffix = QStringLiteral("rtf");
+    r.objectName = objectName;
+    r.title = title;
+    r.filter = filter;
+    r.defaultSuffix = suffix;
     r.initialName = QStringLiteral("Kraeved");
     return r;
 }
 
+} // namespace
+
+DialogRequest saveTextDialogRequest()
+{
+    return saveDialogRequest(QStringLiteral("SaveDialog1"), QStringLiteral("Сохранить текст как"),
+                             QStringLiteral("Текст в формате RTF (*.rtf)"), QStringLiteral("rtf"));
+}
+
 DialogRequest savePictureDialogRequest()
 {
-    DialogRequest r;
-    r.kind = DialogKind::SaveFile;
-    r.objectName = QStringLiteral("SavePictureDialog1");
-    r.title = QStringLiteral("Сохранить фото как");
-    r.filter = QStringLiteral("JPEG Image File (*.jpg)");
-    r.defaultSuffix = QStringLiteral("jpg");
-    r.initialName = QStringLiteral("Kraeved");
-    return r;
+    return saveDialogRequest(QStringLiteral("SavePictureDialog1"),
+                             QStringLiteral("Сохранить фото как"),
+                             QStringLiteral("JPEG Image File (*.jpg)"), QStringLiteral("jpg"));
 }
 
 DialogRequest printDialogRequest()

@@ -21,6 +21,7 @@ using namespace kraeved::test;
 
 namespace {
 
+constexpr int RunCountLine = 3;
 constexpr int WorkingSecondsLine = 43;
 
 // 20 old photographs, 50 new ones and 30 plan-schemes: the chart's order differs from the
@@ -84,6 +85,30 @@ private Q_SLOTS:
         run.close();
         QCOMPARE(readTextLines(run.userSettingsFile()).value(WorkingSecondsLine),
                  QString::number(loaded + 1));
+    }
+
+    // A damaged settings file with its counters at the top of their range: the run count and
+    // the clock stay where they are instead of overflowing into negative figures.
+    void countersAtTheTopOfTheirRangeDoNotOverflow()
+    {
+        QTemporaryDir disc;
+        makeDisc(disc.path());
+        StageRun run(disc.path());
+        writeUserSettings(run, {{RunCountLine, QStringLiteral("2147483647")},
+                                {WorkingSecondsLine, QStringLiteral("9223372036854775807")}});
+        QVERIFY(run.start());
+        TForm1 &f = run.stage().form1();
+        f.Timer7->stop();
+        QCOMPARE(f.Memo2->text(), QStringLiteral("2147483647"));
+        const qint64 loaded = run.parts().workingSeconds();
+        QVERIFY(loaded > qint64(1) << 61);
+        run.parts().frame().WorkingTimeTick();
+        QCOMPARE(run.parts().workingSeconds(), loaded + 1);
+        QVERIFY(!f.Memo1->text().startsWith(u'-'));
+        run.close();
+        const QStringList saved = readTextLines(run.userSettingsFile());
+        QCOMPARE(saved.value(RunCountLine), QStringLiteral("2147483647"));
+        QCOMPARE(saved.value(WorkingSecondsLine), QString::number(loaded + 1));
     }
 
     void flashOptionGreysItsModeKeepingTheChoice()

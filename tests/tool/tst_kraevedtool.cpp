@@ -342,6 +342,29 @@ private Q_SLOTS:
         QCOMPARE(readAll(b.filePath(u"00\\01\\RAZDEL.IND")), QByteArray());
     }
 
+    // The commands walk the sections the lists name: a theme whose section list is missing is
+    // reported and passed over, the others are still indexed; without the theme list there is
+    // nothing to walk.
+    void walksTheListedSections()
+    {
+        QTemporaryDir dir;
+        DiscBuilder b(dir.path());
+        cleanDisc(b);
+        b.themes({QStringLiteral("Улицы и площади"), QStringLiteral("Без разделов")});
+        b.remove(u"01\\RAZDEL.INI");
+
+        const ToolRun walked = runTool({QStringLiteral("index"), dir.path()});
+        QCOMPARE(walked.code, 0);
+        QCOMPARE(readAll(b.filePath(u"00\\00\\RAZDEL.IND")),
+                 QByteArray("00\\00\\192005S.JPG\r\n"));
+        QVERIFY2(walked.err.contains(QStringLiteral("01\\RAZDEL.INI")), qPrintable(walked.err));
+
+        b.remove(u"INI\\THEME.INI");
+        const ToolRun noThemes = runTool({QStringLiteral("thumbs"), dir.path()});
+        QCOMPARE(noThemes.code, 2);
+        QVERIFY2(noThemes.err.contains(QStringLiteral("INI\\THEME.INI")), qPrintable(noThemes.err));
+    }
+
     void thumbsAreWhatTheStripAccepts()
     {
         QTemporaryDir dir;

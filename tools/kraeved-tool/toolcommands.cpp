@@ -3,12 +3,10 @@
 #include "catalogue/disclayout.h"
 #include "catalogue/discvalidator.h"
 #include "catalogue/infobase.h"
-#include "catalogue/photoname.h"
 #include "catalogue/sectionindex.h"
 #include "catalogue/thumbnails.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
-#include "platform/files/textfile.h"
 #include "search/indexhost.h"
 
 #include <QFileInfo>
@@ -68,25 +66,15 @@ Arguments parse(const QStringList &args, const QStringList &allowedFlags, bool s
 // The number range of INI\KRAEVED.INF, as the program reads it at start.
 std::pair<int, int> numberRange(const DiscPaths &disc)
 {
-    InfoBase info;
-    info.setLines(readDiscTextLines(disc, disc::infoBaseFile()));
+    const InfoBase info = readInfoBase(disc);
     return {info.rangeStart(), info.rangeEnd()};
 }
 
-// Every section folder the theme and section lists name, in list order.
+// Every section folder the lists name; a missing section list is reported and passed over.
 QStringList listedSections(const DiscPaths &disc, Output &o)
 {
-    if (!disc.isFile(disc::themeListFile()))
-        throw Error(QStringLiteral("Файл \"%1\" не найден.").arg(disc::themeListFile()));
     QList<Finding> problems;
-    QStringList folders;
-    const QStringList themes = readListFile(disc, disc::themeListFile(), false, problems);
-    for (int i = 0; i < themes.size(); ++i) {
-        const QStringList sections = readListFile(
-            disc, disc::twoDigits(i) + QStringLiteral("\\RAZDEL.INI"), false, problems);
-        for (int j = 0; j < sections.size(); ++j)
-            folders.append(photoname::sectionFolder(i, j));
-    }
+    const QStringList folders = listedSectionFolders(disc, problems);
     for (const Finding &f : problems)
         if (f.kind == FindingKind::MissingFile)
             o.err << f.path << QStringLiteral(": ") << f.message << Qt::endl;

@@ -26,9 +26,10 @@
 #include "platform/files/textfile.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/widgets/messages.h"
-#include "tests/support/stagerun.h"
 #include "tools/bench/common/barejpeg.h"
+#include "tools/bench/common/median.h"
 #include "tools/mkdisc/demodisc.h"
+#include "tools/stagerun/stagerun.h"
 #include "ui/pages.h"
 #include "ui/tform1.h"
 
@@ -50,6 +51,7 @@ using namespace kraeved;
 
 namespace {
 
+using bench::median;
 
 // CPU time of the calling thread: unlike the wall clock, it does not count the time other
 // processes on a shared machine hold the processor.
@@ -58,14 +60,6 @@ double threadCpuMs()
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 struct Photo {
@@ -135,8 +129,7 @@ int run(const QStringList &args)
     int bestSection = -1;
     int bestCount = 0;
     for (int theme = 0; theme < f.ComboBox1->count(); ++theme) {
-        const QString list = disc::twoDigits(theme) + QStringLiteral("\\RAZDEL.INI");
-        const int sections = int(readDiscTextLines(disc, list).size());
+        const int sections = int(readDiscTextLines(disc, disc::sectionListFile(theme)).size());
         for (int section = 0; section < sections; ++section) {
             const SectionLoadResult r =
                 loadSectionPhotos(disc, photoname::sectionFolder(theme, section),

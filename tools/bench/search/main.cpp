@@ -13,6 +13,7 @@
 #include "album/albumcursor.h"
 #include "app/mainstage.h"
 #include "catalogue/catalogueview.h"
+#include "catalogue/disclayout.h"
 #include "catalogue/photoname.h"
 #include "catalogue/sectionlist.h"
 #include "platform/files/discpaths.h"
@@ -21,9 +22,10 @@
 #include "platform/rtf/rtfreader.h"
 #include "platform/widgets/messages.h"
 #include "preview/albumsearch.h"
-#include "tests/support/stagerun.h"
+#include "tools/bench/common/median.h"
 #include "tools/mkdisc/demodisc.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "tools/stagerun/stagerun.h"
 #include "ui/pages.h"
 #include "ui/tform1.h"
 #include "ui/tform5.h"
@@ -44,6 +46,8 @@
 using namespace kraeved;
 
 namespace {
+
+using bench::median;
 
 constexpr int Themes = 4;
 constexpr int SectionsPerTheme = 5;
@@ -89,12 +93,6 @@ void writeLargeAlbum(const QString &root)
     b.infoBase();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct Figures {
     int photos = 0;
     int described = 0;
@@ -119,9 +117,7 @@ Figures measure(const QString &discDir, const QString &systemDir, int rounds)
     QStringList descriptions;
     Figures fig;
     for (int theme = 0; theme < f.ComboBox1->count(); ++theme) {
-        const QString list =
-            photoname::sectionFolder(theme, 0).left(3) + QStringLiteral("RAZDEL.INI");
-        const int sections = int(readDiscTextLines(disc, list).size());
+        const int sections = int(readDiscTextLines(disc, disc::sectionListFile(theme)).size());
         for (int section = 0; section < sections; ++section) {
             const SectionLoadResult r =
                 loadSectionPhotos(disc, photoname::sectionFolder(theme, section),

@@ -20,8 +20,9 @@
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/widgets/messages.h"
-#include "tests/support/stagerun.h"
+#include "tools/bench/common/median.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "tools/stagerun/stagerun.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
@@ -37,6 +38,8 @@
 using namespace kraeved;
 
 namespace {
+
+using bench::median;
 
 constexpr int Themes = 10;
 constexpr int SectionsPerTheme = 10;
@@ -79,12 +82,6 @@ void makeDisc(DiscBuilder &b, bool wholeProgram)
         b.sections(t, sections);
     }
     b.themes(themes);
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

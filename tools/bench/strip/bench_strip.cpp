@@ -15,12 +15,13 @@
 #include "app/mainstage.h"
 #include "catalogue/photoname.h"
 #include "platform/files/error.h"
+#include "platform/jpeg/fitsize.h"
 #include "platform/jpeg/jpegdecoder.h"
-#include "preview/fitsize.h"
 #include "preview/thumbstrip.h"
-#include "tests/support/stagerun.h"
 #include "tools/bench/common/barejpeg.h"
+#include "tools/bench/common/median.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "tools/stagerun/stagerun.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
@@ -42,6 +43,8 @@ using namespace kraeved;
 
 namespace {
 
+using bench::median;
+
 constexpr int PagePhotos = 14;
 
 
@@ -62,12 +65,6 @@ std::vector<std::vector<double>> measure(int rounds,
         }
     }
     return times;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The median of the per-round ratios a / b: the two calls of one round ran side by side, so

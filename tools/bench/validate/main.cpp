@@ -13,6 +13,7 @@
 #include "catalogue/discvalidator.h"
 #include "platform/files/discpaths.h"
 #include "tools/bench/common/barejpeg.h"
+#include "tools/bench/common/median.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "tools/mkdisc/pictures.h"
 
@@ -29,6 +30,8 @@
 using namespace kraeved;
 
 namespace {
+
+using bench::median;
 
 constexpr int Themes = 10;
 constexpr int SectionsPerTheme = 10;
@@ -88,12 +91,6 @@ void makeDisc(DiscBuilder &b)
                 .plans = c.album.counts.plans,
                 .documents = c.documents,
                 .films = 0});
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-#include "tests/support/stagerun.h"
+#include "tools/stagerun/stagerun.h"
 
+#include "catalogue/disclayout.h"
 #include "ui/tform1.h"
 
 #include <QDir>
@@ -68,7 +69,7 @@ void StageRun::close()
 
 QString StageRun::userSettingsFile() const
 {
-    return QDir(m_systemDir).filePath(QStringLiteral("KRAEVED.INI"));
+    return QDir(m_systemDir).filePath(disc::userSettingsName());
 }
 
 QStringList StageRun::messageTitles() const
