@@ -41,11 +41,6 @@ QStringList listLines(const DiscPaths &disc, const QString &discPath)
     }
 }
 
-QString sectionListFile(int theme)
-{
-    return disc::twoDigits(theme) + QStringLiteral("\\RAZDEL.INI");
-}
-
 std::pair<int, int> numberRange(const DiscPaths &disc)
 {
     InfoBase info;
@@ -176,7 +171,7 @@ QList<SearchDocument> listDocuments(const DiscPaths &disc, const std::atomic_boo
 
     const QStringList themes = listLines(disc, disc::themeListFile());
     for (int t = 0; t < themes.size() && t < ReachableItems && !stopped(stop); ++t) {
-        const QStringList sections = listLines(disc, sectionListFile(t));
+        const QStringList sections = listLines(disc, disc::sectionListFile(t));
         for (int s = 0; s < sections.size() && s < ReachableItems && !stopped(stop); ++s) {
             SearchDocument section;
             section.kind = DocKind::Section;
@@ -253,7 +248,7 @@ std::optional<SearchDocument> describeDescription(const DiscPaths &disc, const Q
     d.kind = kindOfPhoto(PhotoKind(photoname::kindOf(photo).unicode()));
     d.discPath = discPath;
     d.themeTitle = listLines(disc, disc::themeListFile()).value(d.theme);
-    d.sectionTitle = listLines(disc, sectionListFile(d.theme)).value(d.section);
+    d.sectionTitle = listLines(disc, disc::sectionListFile(d.theme)).value(d.section);
     return d;
 }
 
@@ -327,10 +322,10 @@ QString discFingerprint(const DiscPaths &disc)
     addFile(disc::themeListFile());
     const int themes = int(listLines(disc, disc::themeListFile()).size());
     for (int t = 0; t < themes && t < ReachableItems; ++t) {
-        addFile(sectionListFile(t));
-        const int sections = int(listLines(disc, sectionListFile(t)).size());
+        addFile(disc::sectionListFile(t));
+        const int sections = int(listLines(disc, disc::sectionListFile(t)).size());
         for (int s = 0; s < sections && s < ReachableItems; ++s)
-            addFile(photoname::sectionFolder(t, s) + QStringLiteral("RAZDEL.IND"));
+            addFile(photoname::sectionFolder(t, s) + disc::sectionIndexName());
     }
     addFile(disc::bookListFile());
     const int books = int(applyIconLine(listLines(disc, disc::bookListFile())).titles.size());

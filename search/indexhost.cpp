@@ -134,13 +134,12 @@ bool IndexHost::openExisting(const QString &path, const QString &fingerprint)
         if (db.get_metadata(MetaComplete) != "1" ||
             db.get_metadata(MetaFingerprint) != fingerprint.toStdString())
             throw Xapian::DatabaseCorruptError("not a whole index of this disc");
-        // Reads through the tables once: a damaged one fails here rather than in a search.
+        // Reads a document: a damaged table fails here; damage found later, in a search, has
+        // the index rebuilt then.
         if (db.get_doccount() > 0) {
             const Xapian::Document last = db.get_document(db.get_lastdocid());
             (void)last.get_data();
         }
-        for (auto it = db.allterms_begin("Z"); it != db.allterms_end("Z"); ++it)
-            (void)it.get_termfreq();
         const std::lock_guard lock(m_mutex);
         m_db = db;
         return true;
