@@ -15,6 +15,8 @@ std::string keyTerm(const QString &key)
 }
 
 const std::string DatingPrefix = "XD";
+// Stored beside the document's place: its texts, for snippets.
+constexpr Xapian::valueno TextSlot = 0;
 
 std::string utf8(const QString &s)
 {
@@ -93,14 +95,13 @@ void IndexWriter::add(const SearchDocument &doc, const DocumentText &text, bool 
     }
     const std::string key = keyTerm(doc.key());
     x.add_boolean_term(key);
-    // The place and the texts in the document's own record: one read per result row (a value
-    // slot would be decoded chunk by chunk).
-    QByteArray data;
+    x.set_data(doc.serialize().toStdString());
+    QByteArray texts;
     {
-        QDataStream s(&data, QIODevice::WriteOnly);
-        s << doc.serialize() << text.body << text.dating;
+        QDataStream s(&texts, QIODevice::WriteOnly);
+        s << text.body << text.dating;
     }
-    x.set_data(data.toStdString());
+    x.add_value(TextSlot, texts.toStdString());
     // A fresh index holds no document of the key yet: no lookup needed.
     if (fresh)
         m_db.add_document(x);
@@ -146,10 +147,11 @@ SearchResult runQuery(const Xapian::Database &db, const QString &text, int maxHi
     for (auto it = matches.begin(); it != matches.end(); ++it) {
         const Xapian::Document x = it.get_document();
         SearchHit hit;
-        QDataStream s(QByteArray::fromStdString(x.get_data()));
-        QByteArray place;
-        s >> place >> hit.body >> hit.dating;
-        hit.doc = SearchDocument::deserialize(place);
+        const std::string data = x.get_data();
+        hit.doc = SearchDocument::deserialize(QByteArray::fromStdString(data));
+        const std::string texts = x.get_value(TextSlot);
+        QDataStream s(QByteArray::fromStdString(texts));
+        s >> hit.body >> hit.dating;
         hit.weight = it.get_weight();
         result.hits.append(std::move(hit));
     }
