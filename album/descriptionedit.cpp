@@ -85,6 +85,7 @@ int DescriptionEdit::SaveDescription()
         replaceFileContents(m_disc.pathForWrite(descName), bytes, descName);
     }
     m_photo.LoadDescription(name);
+    Q_EMIT descriptionSaved(descName);
     return 1;
 }
 

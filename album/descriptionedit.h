@@ -41,6 +41,10 @@ public:
     // The title of the messages.
     static QString failureTitle();
 
+Q_SIGNALS:
+    // A description file was written (its disc path, "TT\SS\NNNNNNK.RTF").
+    void descriptionSaved(const QString &discPath);
+
 private:
     void updateButton();
 

@@ -5,6 +5,8 @@
 #include "platform/widgets/messages.h"
 #include "preview/viewer.h"
 #include "ui/pages.h"
+#include "search/indexhost.h"
+#include "search/searchwindow.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 #include "ui/uitexts.h"
@@ -37,6 +39,10 @@ std::optional<CaptureTarget> CaptureTarget::parse(const QString &text)
         t.kind = Kind::Prompt;
         return t;
     }
+    if (text == u"search") {
+        t.kind = Kind::Search;
+        return t;
+    }
     if (text.startsWith(u"page")) {
         bool ok = false;
         const int n = text.mid(4).toInt(&ok);
@@ -56,6 +62,7 @@ struct CaptureParts {
     std::function<void()> showNotice;
     std::function<void()> reloadSection;
     std::function<void()> openViewer;
+    std::function<QWidget *()> openSearch; // the search window with a query, once indexed
     bool *saved = nullptr;
 };
 
@@ -144,6 +151,15 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
         });
         return;
     }
+    if (target.kind == CaptureTarget::Kind::Search) {
+        QWidget *window = parts.openSearch();
+        QTimer::singleShot(SettleMs, &stage, [&f, window, path, saved] {
+            savePicture(window->grab(), path, saved);
+            window->close();
+            f.close();
+        });
+        return;
+    }
     showPage(*f.PageControl1, Page::Album);
     parts.openViewer();
     QTimer::singleShot(SettleMs, &stage, [&stage, path, saved] {
@@ -164,6 +180,15 @@ void scheduleScreenshot(MainStage &stage, const CaptureTarget &target, const QSt
     };
     parts.reloadSection = [&stage] { stage.m_place->reloadSection(); };
     parts.openViewer = [&stage] { stage.m_viewer->open(); };
+    parts.openSearch = [&stage]() -> QWidget * {
+        // The demo disc is indexed in moments; the picture is of the finished list.
+        stage.m_searchIndex->wait();
+        search::FormSearchAll &w = *stage.m_searchWindow;
+        w.open();
+        w.SearchAllEdit->setText(QStringLiteral("улица"));
+        w.runSearch();
+        return &w;
+    };
     parts.saved = saved;
     QObject::connect(&stage, &MainStage::loaded, &stage, [&stage, parts, target, path] {
         QTimer::singleShot(CaptureTarget::AfterLoadingMs, &stage, [&stage, parts, target, path] {

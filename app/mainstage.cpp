@@ -10,6 +10,7 @@
 #include "album/statistics.h"
 #include "app/findcommands.h"
 #include "app/keyboard.h"
+#include "app/searchopener.h"
 #include "app/startup.h"
 #include "catalogue/catalogueview.h"
 #include "frame/framecontroller.h"
@@ -25,6 +26,8 @@
 #include "preview/photoexport.h"
 #include "preview/thumbstrip.h"
 #include "preview/viewer.h"
+#include "search/indexhost.h"
+#include "search/searchwindow.h"
 #include "settings/settingscontroller.h"
 #include "ui/pageguard.h"
 #include "ui/programexit.h"
@@ -129,6 +132,14 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
                                             *m_librarySearch);
     m_keyboard = std::make_unique<KeyboardDispatch>(f, f.shared(), f.album(), f.library(),
                                                     f.about(), *m_find);
+    m_searchIndex = std::make_unique<search::IndexHost>(m_disc.root(), m_systemDir);
+    m_searchOpener = std::make_unique<SearchOpener>(f, f.shared(), f.album(), f.library(),
+                                                    f.about(), *m_place, *m_cursor, *m_library);
+    m_searchWindow = std::make_unique<search::FormSearchAll>(*m_searchIndex, *m_searchOpener, &f);
+    connect(f.SearchEverywhere, &QAction::triggered, m_searchWindow.get(),
+            &search::FormSearchAll::open);
+    connect(m_descriptionEdit.get(), &DescriptionEdit::descriptionSaved, m_searchIndex.get(),
+            &search::IndexHost::updateDescription);
 
     StartupSteps steps;
     steps.startCatalogue = [this] {
@@ -157,6 +168,10 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
                                           *m_exit, *m_usageNotice, std::move(steps));
     connect(m_startup.get(), &Startup::loaded, this, &MainStage::loaded);
     connect(m_startup.get(), &Startup::finished, this, &MainStage::finished);
+    // The search index is opened or built once the disc is loaded, beside the browsing.
+    connect(m_startup.get(), &Startup::loaded, m_searchIndex.get(), &search::IndexHost::start);
+    // A close during the build stops it at once.
+    connect(this, &MainStage::finished, m_searchIndex.get(), &search::IndexHost::stop);
 
     connect(f.Timer1, &QTimer::timeout, this, guard(&f, [this] {
                 m_effects->BlinkVariantButtons();
@@ -177,6 +192,9 @@ MainStage::~MainStage()
 {
     // Behaviour goes before what it uses, the windows last.
     m_startup.reset();
+    m_searchWindow.reset();
+    m_searchOpener.reset();
+    m_searchIndex.reset();
     m_keyboard.reset();
     m_find.reset();
     m_librarySearch.reset();

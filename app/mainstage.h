@@ -45,6 +45,11 @@ class TextCommands;
 class ThumbStrip;
 class UsageNotice;
 class Viewer;
+class SearchOpener;
+namespace search {
+class FormSearchAll;
+class IndexHost;
+} // namespace search
 
 struct CaptureTarget;
 namespace test {
@@ -129,6 +134,9 @@ private:
     std::unique_ptr<LibrarySearch> m_librarySearch;
     std::unique_ptr<FindCommands> m_find;
     std::unique_ptr<KeyboardDispatch> m_keyboard;
+    std::unique_ptr<search::IndexHost> m_searchIndex;
+    std::unique_ptr<SearchOpener> m_searchOpener;
+    std::unique_ptr<search::FormSearchAll> m_searchWindow;
     std::unique_ptr<Startup> m_startup;
 };
 

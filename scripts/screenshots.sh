@@ -6,7 +6,7 @@
 #   scripts/screenshots.sh [BUILD_DIR]
 #
 # The pictures go to BUILD_DIR/screenshots/WIDTHxHEIGHT/NAME.png (BUILD_DIR defaults to build/),
-# NAME being page1 … page6, viewer, notice or prompt. Boxes are saved without a window frame.
+# NAME being page1 … page6, viewer, notice, prompt or search. Boxes are saved without a window frame.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
@@ -27,7 +27,7 @@ for size in 1280x1024 1024x768; do
   mkdir -p "$out/$size"
   # One system folder per screen size: the settings carry over between the runs, as for a user.
   export KRAEVED_WINDIR="$work/system-$size"
-  for what in page1 page2 page3 page4 page5 page6 viewer notice prompt; do
+  for what in page1 page2 page3 page4 page5 page6 viewer notice prompt search; do
     rm -f "$out/$size/$what.png"
     (cd "$work/disc" &&
       timeout 120 xvfb-run -a -s "-screen 0 ${size}x24" \

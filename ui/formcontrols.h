@@ -77,6 +77,8 @@ struct SharedControls {
     QAction *Attributes = nullptr;
     QAction *N5 = nullptr;
     QAction *Editor = nullptr;
+    QAction *N9 = nullptr;
+    QAction *SearchEverywhere = nullptr; // Ctrl+F anywhere in the window, also in PopupMenu2
 };
 
 // The contents page: theme and section lists, the section picture, the thumbnail strip.

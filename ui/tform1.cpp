@@ -652,6 +652,12 @@ void TForm1::buildMenus()
     Attributes->setEnabled(false);
     NAMED(Editor, PopupMenu2->addAction(s("Редактировать в WordPad")));
     Editor->setEnabled(false);
+    NAMED(N9, PopupMenu2->addSeparator());
+    NAMED(SearchEverywhere, PopupMenu2->addAction(s("Искать во всей энциклопедии...")));
+    SearchEverywhere->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    // Wherever the focus is in the main window.
+    SearchEverywhere->setShortcutContext(Qt::WindowShortcut);
+    addAction(SearchEverywhere);
     makeDefault(PopupMenu2, SaveTextAs);
 
     NAMED(PopupMenu3, new QMenu(this));

@@ -140,6 +140,8 @@ QList<Entry> form1Entries(const TForm1 &f)
         E(f, Attributes, "QAction"),
         E(f, N5, "QAction"),
         E(f, Editor, "QAction"),
+        E(f, N9, "QAction"),
+        E(f, SearchEverywhere, "QAction"),
         E(f, PopupMenu3, "QMenu"),
         E(f, SaveFotoAs, "QAction"),
         E(f, CopyToClipboard, "QAction"),
@@ -829,6 +831,9 @@ private Q_SLOTS:
         row("TForm1", "Attributes", "enabled", false);
         row("TForm1", "Editor", "text", u("Редактировать в WordPad"));
         row("TForm1", "Editor", "enabled", false);
+        row("TForm1", "SearchEverywhere", "text", u("Искать во всей энциклопедии..."));
+        row("TForm1", "SearchEverywhere", "shortcut",
+            QVariant::fromValue(QKeySequence(Qt::CTRL | Qt::Key_F)));
         row("TForm1", "SaveTextAs", "enabled", true);
         row("TForm1", "SaveFotoAs", "text", u("Сохранить фото..."));
         row("TForm1", "CopyToClipboard", "text", u("Копировать в Буфер Обмена"));
@@ -1095,11 +1100,12 @@ private Q_SLOTS:
 
     void menusInOrderAndDetached()
     {
-        const QList<QAction *> text = {f1->SaveTextAs, f1->N2,     f1->Copy,       f1->CopyAll,
-                                       f1->N3,         f1->FindAt, f1->FindNext,   f1->N4,
-                                       f1->PrintText,  f1->N5,     f1->Attributes, f1->Editor};
+        const QList<QAction *> text = {
+            f1->SaveTextAs, f1->N2,       f1->Copy, f1->CopyAll,         f1->N3,
+            f1->FindAt,     f1->FindNext, f1->N4,   f1->PrintText,       f1->N5,
+            f1->Attributes, f1->Editor,   f1->N9,   f1->SearchEverywhere};
         QCOMPARE(f1->PopupMenu2->actions(), text);
-        for (QAction *sep : {f1->N1, f1->N2, f1->N3, f1->N4, f1->N5, f1->N6, f1->N8})
+        for (QAction *sep : {f1->N1, f1->N2, f1->N3, f1->N4, f1->N5, f1->N6, f1->N8, f1->N9})
             QVERIFY(sep->isSeparator());
         QCOMPARE(f1->PopupMenu1->actions(),
                  (QList<QAction *>{f1->StatisticTheme, f1->StatisticAll, f1->StatisticWide, f1->N1,

@@ -7,12 +7,14 @@
 #include "catalogue/thumbnails.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
+#include "search/indexhost.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QTextStream>
 
 namespace kraeved::tool {
@@ -270,6 +272,100 @@ int runThumbs(const QStringList &args, Output &o)
     return failed ? Findings : Clean;
 }
 
+QString hitKind(search::DocKind kind)
+{
+    switch (kind) {
+    case search::DocKind::OldPhoto:
+        return QStringLiteral("old");
+    case search::DocKind::NewPhoto:
+        return QStringLiteral("new");
+    case search::DocKind::PlanPhoto:
+        return QStringLiteral("plan");
+    case search::DocKind::Article:
+        return QStringLiteral("article");
+    case search::DocKind::About:
+        return QStringLiteral("about");
+    case search::DocKind::Section:
+        return QStringLiteral("section");
+    }
+    return QString();
+}
+
+int runSearch(const QStringList &args, Output &o)
+{
+    bool json = false;
+    QString discFolder;
+    QStringList words;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (arg == u"--json" && discFolder.isEmpty())
+            json = true;
+        else if (arg.startsWith(u"-") && discFolder.isEmpty())
+            throw UsageFailure(QStringLiteral("неизвестный параметр %1").arg(arg));
+        else if (discFolder.isEmpty())
+            discFolder = arg;
+        else
+            words.append(arg);
+    }
+    if (discFolder.isEmpty())
+        throw UsageFailure(QStringLiteral("не указана папка диска"));
+    if (words.isEmpty())
+        throw UsageFailure(QStringLiteral("не указано, что искать"));
+    if (!QFileInfo(discFolder).isDir())
+        throw Error(QStringLiteral("Папка диска \"%1\" не найдена.").arg(discFolder));
+
+    // The program's own index of the disc, in the system folder (built when missing).
+    search::IndexHost index(discFolder, systemFolder());
+    index.start();
+    index.wait();
+    const QString query = words.join(u' ');
+    const search::SearchResult r = index.search(query);
+    auto plain = [](const QString &html) {
+        return QTextDocumentFragment::fromHtml(html).toPlainText();
+    };
+    if (json) {
+        QJsonArray hits;
+        for (const search::SearchHit &h : r.hits)
+            hits.append(
+                QJsonObject{{QStringLiteral("place"), h.doc.placeText()},
+                            {QStringLiteral("kind"), hitKind(h.doc.kind)},
+                            {QStringLiteral("path"), h.doc.discPath},
+                            {QStringLiteral("dating"), h.dating},
+                            {QStringLiteral("snippet"), plain(r.matcher.snippetHtml(h.body))},
+                            {QStringLiteral("snippetHtml"), r.matcher.snippetHtml(h.body)}});
+        QJsonObject root{{QStringLiteral("disc"), QFileInfo(discFolder).absoluteFilePath()},
+                         {QStringLiteral("query"), query},
+                         {QStringLiteral("total"), r.total},
+                         {QStringLiteral("results"), hits}};
+        if (!r.suggestion.isEmpty())
+            root.insert(QStringLiteral("suggestion"), r.suggestion);
+        o.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    } else {
+        for (const search::SearchHit &h : r.hits) {
+            o.out << h.doc.placeText();
+            if (!h.dating.isEmpty())
+                o.out << QStringLiteral(" [") << h.dating << u']';
+            o.out << Qt::endl;
+            QString snippet = r.matcher.snippetHtml(h.body);
+            if (o.terminal)
+                snippet.replace(QStringLiteral("<b>"), QString(QChar(0xE000)))
+                    .replace(QStringLiteral("</b>"), QString(QChar(0xE001)));
+            snippet = plain(snippet);
+            // Matches in bold on a terminal.
+            snippet.replace(QChar(0xE000), QStringLiteral("\x1b[1m"))
+                .replace(QChar(0xE001), QStringLiteral("\x1b[0m"));
+            if (!snippet.isEmpty())
+                o.out << QStringLiteral("    ") << snippet << Qt::endl;
+        }
+        o.out << (r.total ? QStringLiteral("Найдено: %1.").arg(r.total)
+                          : QStringLiteral("Ничего не найдено."))
+              << Qt::endl;
+        if (!r.suggestion.isEmpty())
+            o.out << QStringLiteral("Возможно, вы имели в виду: %1").arg(r.suggestion) << Qt::endl;
+    }
+    return r.total ? Clean : Findings;
+}
+
 } // namespace
 
 QString usage()
@@ -285,9 +381,13 @@ QString usage()
         "                                 строки 9-19 файла INI\\KRAEVED.INF по диску\n"
         "  thumbs [--force] ДИСК          сделать недостающие миниатюры (I, 99x66);\n"
         "                                 --force переделывает все\n"
+        "  search [--json] ДИСК СЛОВА...  найти слова во всей энциклопедии: описаниях\n"
+        "                                 фотографий, статьях, разделах, \"О программе\";\n"
+        "                                 \"фраза в кавычках\"; --json с путями файлов\n"
         "  --help                         эта справка\n"
         "\n"
-        "Код выхода: 0 - готово, замечаний нет; 1 - есть замечания или ошибки в разделах;\n"
+        "Код выхода: 0 - готово, замечаний нет; 1 - есть замечания или ошибки в разделах\n"
+        "(search: ничего не найдено);\n"
         "2 - ошибка в параметрах или диск не читается.\n");
 }
 
@@ -307,6 +407,8 @@ int run(const QStringList &args, Output &o)
             return runStats(args, o);
         if (command == u"thumbs")
             return runThumbs(args, o);
+        if (command == u"search")
+            return runSearch(args, o);
         throw UsageFailure(command.isEmpty()
                                ? QStringLiteral("не указана команда")
                                : QStringLiteral("неизвестная команда %1").arg(command));

@@ -44,6 +44,8 @@ public:
     MusicPlayer &music() const { return *m_stage.m_music; }
     Cinema &cinema() const { return *m_stage.m_cinema; }
     AlbumStatistics &statistics() const { return *m_stage.m_statistics; }
+    search::IndexHost &searchIndex() const { return *m_stage.m_searchIndex; }
+    search::FormSearchAll &searchWindow() const { return *m_stage.m_searchWindow; }
 
 private:
     MainStage &m_stage;

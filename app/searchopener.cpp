@@ -1,0 +1,119 @@
+#include "app/searchopener.h"
+
+#include "album/albumcursor.h"
+#include "album/albumplace.h"
+#include "library/library.h"
+#include "platform/rtf/richpane.h"
+#include "search/searchtext.h"
+#include "ui/pages.h"
+#include "ui/formwidgets.h"
+
+#include <QSignalBlocker>
+#include <QTextBlock>
+
+namespace kraeved {
+
+SearchOpener::SearchOpener(QWidget &window, SharedControls &shared, AlbumControls &albumPage,
+                           LibraryControls &libraryPage, AboutControls &aboutPage,
+                           AlbumPlace &place, const AlbumCursor &cursor, Library &library)
+    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_libraryPage(libraryPage),
+      m_aboutPage(aboutPage), m_place(place), m_cursor(cursor), m_library(library)
+{
+}
+
+bool SearchOpener::selectFirstMatch(RichPane &pane, const search::QueryMatcher &match,
+                                    int linesAbove)
+{
+    // Block by block, so that positions are the document's own (tables and frames included).
+    for (QTextBlock b = pane.document()->begin(); b.isValid(); b = b.next()) {
+        if (const std::optional<search::WordSpan> w = match.firstMatch(b.text())) {
+            pane.showMatch(b.position() + w->start, w->length, linesAbove);
+            return true;
+        }
+    }
+    return false;
+}
+
+void SearchOpener::toFront()
+{
+    if (m_window.isMinimized())
+        m_window.showNormal();
+    m_window.raise();
+    m_window.activateWindow();
+}
+
+void SearchOpener::standIn(int theme, int section, bool showFirstPhoto)
+{
+    // Loaded as the user's own choice of theme and section would be.
+    using First = AlbumPlace::FirstPhoto;
+    if (m_place.theme() != theme)
+        m_place.selectTheme(theme, AlbumPlace::Load::Normal,
+                            showFirstPhoto && section == 0 ? First::Show : First::Leave);
+    if (m_place.section() != section)
+        m_place.selectSection(section, AlbumPlace::Load::Normal,
+                              showFirstPhoto ? First::Show : First::Leave);
+}
+
+void SearchOpener::openPhoto(int theme, int section, int number, PhotoKind kind,
+                             const search::QueryMatcher &match, bool inDating)
+{
+    standIn(theme, section, false);
+    const QString name =
+        photoname::make(photoname::sectionFolder(theme, section), number, PhotoKind::Old);
+    int slot = -1;
+    const QStringList &names = m_cursor.photos().names();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            slot = i;
+    if (slot >= 0)
+        m_place.showPhoto(theme, section, slot, kind);
+    showPage(*m_shared.PageControl1, Page::Album);
+    toFront();
+    // The album's find shows a match with one line above it.
+    if (inDating || !selectFirstMatch(*m_albumPage.RichEdit4, match, 1))
+        selectFirstMatch(*m_albumPage.RichEdit6, match, 0);
+}
+
+void SearchOpener::openSection(int theme, int section)
+{
+    standIn(theme, section, true);
+    if (m_cursor.photoCount() > 0 && m_cursor.currentIndex() != 0)
+        m_place.showPhoto(theme, section, 0, PhotoKind::Old);
+    showPage(*m_shared.PageControl1, Page::Album);
+    toFront();
+}
+
+void SearchOpener::openArticle(int book, int article, const search::QueryMatcher &match)
+{
+    LibraryControls &lib = m_libraryPage;
+    if (lib.ComboBoxEx1->currentIndex() != book) {
+        {
+            const QSignalBlocker quiet(lib.ComboBoxEx1);
+            lib.ComboBoxEx1->setCurrentIndex(book);
+        }
+        m_library.SelectBook(false);
+    }
+    {
+        const QSignalBlocker quiet(lib.ComboBoxEx2);
+        lib.ComboBoxEx2->setCurrentIndex(article);
+    }
+    m_library.LoadArticle(false);
+    showPage(*m_shared.PageControl1, Page::Library);
+    toFront();
+    // Placed as the library's own search places a match: ten lines above it.
+    selectFirstMatch(*lib.RichEdit1, match, 10);
+}
+
+void SearchOpener::openAbout(int entry, const search::QueryMatcher &match)
+{
+    {
+        const QSignalBlocker quiet(m_aboutPage.ComboBox4);
+        m_aboutPage.ComboBox4->setCurrentIndex(entry);
+    }
+    m_library.ShowAboutEntry(false);
+    showPage(*m_shared.PageControl1, Page::About);
+    toFront();
+    selectFirstMatch(*m_aboutPage.RichEdit3, match, 1);
+}
+
+} // namespace kraeved

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "search/searchindex.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+class QTemporaryDir;
+
+namespace kraeved::search {
+
+// The search index of one disc for one run of the program. It lives in the system folder,
+// named by the disc's fingerprint ("search/<fingerprint>"), and is built by a worker thread
+// the first time the disc is seen: into a temporary folder that is renamed into place only
+// when the index is whole, so a close or a crash during the build never leaves an index that
+// would be taken for a whole one. The next run opens it; a changed disc (another fingerprint)
+// gets a new one and the old one of that disc goes; an index that cannot be opened or fails
+// while searching is thrown away and built again. Where the system folder cannot be written,
+// the index is built in a private temporary folder (or, failing that, in memory) for this run.
+//
+// Searching works during the build, over what is indexed so far. All access to the index is
+// serialised by one mutex; the worker holds it only to add a document.
+class IndexHost : public QObject {
+    Q_OBJECT
+public:
+    enum class Storage { None, SystemFolder, Temporary, Memory };
+
+    IndexHost(QString discRoot, QString systemDir, QObject *parent = nullptr);
+    // Stops the worker (it leaves between two documents) and waits for it.
+    ~IndexHost() override;
+
+    // Starts the worker: it opens the disc's index or builds it. Returns at once.
+    void start();
+    // Asks the worker to stop and waits for it; a partial index is thrown away.
+    void stop();
+    // Waits until the worker has opened or built the index (for a tool without an event loop).
+    void wait();
+
+    bool isReady() const { return m_ready.load(); }
+    bool isBuilding() const { return m_building.load(); }
+    int indexedCount() const { return m_done.load(); }
+    int documentCount() const { return m_total.load(); }
+    Storage storage() const { return m_storage.load(); }
+    // True when this run built the index (false when an existing one was opened).
+    bool builtThisRun() const { return m_built.load(); }
+    // The folder of the disc's index in the system folder.
+    QString indexPath() const;
+    // The folder the index of a disc with this fingerprint has.
+    static QString indexPathFor(const QString &systemDir, const QString &fingerprint);
+
+    // Searches what is indexed so far. An index that fails here is rebuilt.
+    SearchResult search(const QString &text, int maxHits = 200);
+    // Reads a description file again and replaces its document (the maintainer saved it).
+    void updateDescription(const QString &discPath);
+
+Q_SIGNALS:
+    // Every few documents of a build.
+    void progress(int done, int total);
+    // The index is whole (built or opened).
+    void ready();
+
+private:
+    void run();
+    // Opens the existing index when it is whole and of this disc; false otherwise.
+    bool openExisting(const QString &path, const QString &fingerprint);
+    void build(const QString &fingerprint);
+    void removeStaleIndexes(const QString &keep);
+    void rebuildLater();
+
+    const QString m_discRoot;
+    const QString m_systemDir;
+    QString m_fingerprint; // set by the worker
+
+    mutable std::mutex m_mutex; // guards m_db, m_writable, m_fingerprint, m_updated
+    std::optional<Xapian::Database> m_db;
+    std::optional<Xapian::WritableDatabase> m_writable; // during a build; kept for a
+                                                        // temporary or memory index
+    std::unique_ptr<QTemporaryDir> m_privateDir;
+    QSet<QString> m_updated; // documents the maintainer saved during a build
+
+    std::thread m_worker;
+    std::atomic_bool m_stop{false};
+    std::atomic_bool m_ready{false};
+    std::atomic_bool m_building{false};
+    std::atomic_bool m_built{false};
+    std::atomic_bool m_rebuildPending{false};
+    std::atomic_int m_done{0};
+    std::atomic_int m_total{0};
+    std::atomic<Storage> m_storage{Storage::None};
+};
+
+} // namespace kraeved::search

@@ -1,0 +1,334 @@
+#include "search/searchwindow.h"
+
+#include "search/indexhost.h"
+#include "search/placeopener.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace kraeved::search {
+
+namespace {
+
+// The pause after the last key before the list follows the text.
+constexpr int TypingPause = 150;
+constexpr int MaxRows = 200;
+
+} // namespace
+
+// ---- the model -----------------------------------------------------------------------------
+
+void SearchResultModel::setResult(SearchResult result)
+{
+    beginResetModel();
+    m_result = std::move(result);
+    m_snippets = QList<QString>(m_result.hits.size());
+    m_snippetDone = QList<bool>(m_result.hits.size(), false);
+    endResetModel();
+}
+
+int SearchResultModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_result.hits.size());
+}
+
+QVariant SearchResultModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_result.hits.size())
+        return {};
+    const SearchHit &hit = m_result.hits[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return hit.doc.placeText();
+    case Qt::ToolTipRole:
+        return hit.doc.discPath.isEmpty() ? hit.doc.placeText() : hit.doc.discPath;
+    case DatingRole:
+        return hit.dating;
+    case SnippetRole:
+        if (!m_snippetDone[index.row()]) {
+            QString html = m_result.matcher.snippetHtml(hit.body);
+            // A result found by its dating line alone, or a short text: its opening words.
+            if (html.isEmpty())
+                html = QStringView(hit.body).left(160).toString().simplified().toHtmlEscaped();
+            m_snippets[index.row()] = html;
+            m_snippetDone[index.row()] = true;
+        }
+        return m_snippets[index.row()];
+    default:
+        return {};
+    }
+}
+
+// ---- the delegate --------------------------------------------------------------------------
+
+namespace {
+
+constexpr int Padding = 4;
+constexpr int SnippetLines = 2;
+
+} // namespace
+
+QSize SearchResultDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    const int line = option.fontMetrics.lineSpacing();
+    return {200, Padding * 3 + line * (1 + SnippetLines) + 2};
+}
+
+void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    // The background and the selection as the style draws them, without the text.
+    opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+    const bool selected = opt.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group =
+        opt.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+    const QColor textColor =
+        opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QRect area = opt.rect.adjusted(Padding * 2, Padding, -Padding * 2, -Padding);
+    const int line = opt.fontMetrics.lineSpacing();
+
+    painter->save();
+    painter->setClipRect(opt.rect);
+    // First line: the place in bold, the dating line on the right.
+    QFont bold = opt.font;
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    const QString dating = index.data(SearchResultModel::DatingRole).toString();
+    int datingWidth = 0;
+    if (!dating.isEmpty()) {
+        // A little more than the text needs: rounding must not cut it short.
+        datingWidth =
+            std::min(opt.fontMetrics.horizontalAdvance(dating) + Padding, area.width() / 3);
+        QColor dim = textColor;
+        if (!selected)
+            dim.setAlphaF(0.7f);
+        painter->setPen(dim);
+        painter->setFont(opt.font);
+        painter->drawText(QRect(area.right() - datingWidth, area.top(), datingWidth, line),
+                          Qt::AlignRight | Qt::AlignVCenter,
+                          opt.fontMetrics.elidedText(dating, Qt::ElideRight, datingWidth));
+    }
+    painter->setPen(textColor);
+    painter->setFont(bold);
+    const int placeWidth = area.width() - (datingWidth ? datingWidth + Padding * 3 : 0);
+    painter->drawText(
+        QRect(area.left(), area.top(), placeWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
+        boldMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, placeWidth));
+
+    // Below: the snippet, at most two lines.
+    QTextDocument doc;
+    doc.setDefaultFont(opt.font);
+    doc.setDocumentMargin(0);
+    doc.setTextWidth(area.width());
+    doc.setDefaultStyleSheet(QStringLiteral("body { color: %1; }").arg(textColor.name()));
+    doc.setHtml(QStringLiteral("<body>") + index.data(SearchResultModel::SnippetRole).toString() +
+                QStringLiteral("</body>"));
+    const QRect snippetRect(area.left(), area.top() + line + Padding, area.width(),
+                            line * SnippetLines);
+    painter->translate(snippetRect.topLeft());
+    const QRect clip(0, 0, snippetRect.width(), snippetRect.height());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = clip;
+    context.palette.setColor(QPalette::Text, textColor);
+    painter->setClipRect(clip, Qt::IntersectClip);
+    doc.documentLayout()->draw(painter, context);
+    painter->restore();
+}
+
+// ---- the window ----------------------------------------------------------------------------
+
+FormSearchAll::FormSearchAll(IndexHost &index, SearchPlaceOpener &opener, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_index(index), m_opener(opener)
+{
+    setObjectName(QStringLiteral("FormSearchAll"));
+    setWindowTitle(QStringLiteral("Поиск по энциклопедии"));
+    resize(620, 520);
+
+    auto *layout = new QVBoxLayout(this);
+    SearchAllEdit = new QLineEdit(this);
+    SearchAllEdit->setObjectName(QStringLiteral("SearchAllEdit"));
+    SearchAllEdit->setPlaceholderText(QStringLiteral("Слова, \"фраза в кавычках\", номер или год"));
+    SearchAllEdit->setClearButtonEnabled(true);
+    SearchAllEdit->setAccessibleName(QStringLiteral("Что искать"));
+    layout->addWidget(SearchAllEdit);
+
+    SearchAllStatus = new QLabel(this);
+    SearchAllStatus->setObjectName(QStringLiteral("SearchAllStatus"));
+    SearchAllStatus->setTextFormat(Qt::RichText);
+    SearchAllStatus->setWordWrap(true);
+    layout->addWidget(SearchAllStatus);
+
+    SearchAllResults = new QListView(this);
+    SearchAllResults->setObjectName(QStringLiteral("SearchAllResults"));
+    SearchAllResults->setAccessibleName(QStringLiteral("Найденные места"));
+    SearchAllResults->setModel(&m_model);
+    SearchAllResults->setItemDelegate(new SearchResultDelegate(SearchAllResults));
+    SearchAllResults->setUniformItemSizes(true);
+    SearchAllResults->setSelectionMode(QAbstractItemView::SingleSelection);
+    SearchAllResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SearchAllResults->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    layout->addWidget(SearchAllResults, 1);
+    setTabOrder(SearchAllEdit, SearchAllResults);
+
+    m_typing.setSingleShot(true);
+    m_typing.setInterval(TypingPause);
+    connect(&m_typing, &QTimer::timeout, this, &FormSearchAll::runSearch);
+    connect(SearchAllEdit, &QLineEdit::textChanged, this, [this] { m_typing.start(); });
+    connect(SearchAllResults, &QAbstractItemView::activated, this,
+            [this](const QModelIndex &i) { openRow(i.row()); });
+    connect(SearchAllStatus, &QLabel::linkActivated, this, [this] { applySuggestion(); });
+    SearchAllEdit->installEventFilter(this);
+    SearchAllResults->installEventFilter(this);
+    SearchAllStatus->installEventFilter(this);
+
+    connect(&index, &IndexHost::progress, this, [this] { updateStatus(); });
+    // The list is brought up to date once the whole disc is indexed.
+    connect(&index, &IndexHost::ready, this, [this] {
+        if (m_searched)
+            runSearch();
+        else
+            updateStatus();
+    });
+    updateStatus();
+}
+
+void FormSearchAll::open()
+{
+    show();
+    raise();
+    activateWindow();
+    SearchAllEdit->setFocus(Qt::ActiveWindowFocusReason);
+    SearchAllEdit->selectAll();
+}
+
+void FormSearchAll::runSearch()
+{
+    m_typing.stop();
+    const QString text = SearchAllEdit->text();
+    m_searched = !parseQuery(text).isEmpty();
+    m_model.setResult(m_searched ? m_index.search(text, MaxRows) : SearchResult{});
+    updateStatus();
+}
+
+void FormSearchAll::updateStatus()
+{
+    QStringList parts;
+    const SearchResult &r = m_model.result();
+    if (m_searched) {
+        if (r.total == 0)
+            parts.append(QStringLiteral("Ничего не найдено."));
+        else if (r.total > r.hits.size())
+            parts.append(QStringLiteral("Найдено: %1 (показаны первые %2).")
+                             .arg(r.total)
+                             .arg(r.hits.size()));
+        else
+            parts.append(QStringLiteral("Найдено: %1.").arg(r.total));
+        if (!r.suggestion.isEmpty())
+            parts.append(QStringLiteral("Возможно, вы имели в виду: <a href=\"suggestion\">%1</a>")
+                             .arg(r.suggestion.toHtmlEscaped()));
+    }
+    if (m_index.isBuilding())
+        parts.append(QStringLiteral("Подготовка поиска: %1 из %2")
+                         .arg(m_index.indexedCount())
+                         .arg(m_index.documentCount()));
+    if (parts.isEmpty())
+        parts.append(QStringLiteral("Введите слова: поиск идёт по описаниям фотографий, "
+                                    "статьям библиотеки, разделам и страницам «О программе»."));
+    SearchAllStatus->setText(parts.join(u' '));
+    SearchAllStatus->setCursor(r.suggestion.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+}
+
+void FormSearchAll::applySuggestion()
+{
+    const QString suggestion = m_model.result().suggestion;
+    if (suggestion.isEmpty())
+        return;
+    SearchAllEdit->setText(suggestion);
+    runSearch();
+    SearchAllEdit->setFocus();
+}
+
+void FormSearchAll::openRow(int row)
+{
+    const SearchResult &r = m_model.result();
+    if (row < 0 || row >= r.hits.size())
+        return;
+    const SearchHit &hit = r.hits[row];
+    const SearchDocument &d = hit.doc;
+    switch (d.kind) {
+    case DocKind::OldPhoto:
+    case DocKind::NewPhoto:
+    case DocKind::PlanPhoto: {
+        const bool inDating = !r.matcher.firstMatch(hit.body) && r.matcher.firstMatch(hit.dating);
+        m_opener.openPhoto(d.theme, d.section, d.number, d.photoKind(), r.matcher, inDating);
+        break;
+    }
+    case DocKind::Section:
+        m_opener.openSection(d.theme, d.section);
+        break;
+    case DocKind::Article:
+        m_opener.openArticle(d.book, d.article, r.matcher);
+        break;
+    case DocKind::About:
+        m_opener.openAbout(d.entry, r.matcher);
+        break;
+    }
+}
+
+bool FormSearchAll::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == SearchAllStatus && event->type() == QEvent::MouseButtonRelease) {
+        applySuggestion();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (watched == SearchAllEdit) {
+        if (key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown) {
+            // Typed text that has not been searched yet is searched first.
+            if (m_typing.isActive())
+                runSearch();
+            if (m_model.rowCount() > 0) {
+                SearchAllResults->setFocus(Qt::TabFocusReason);
+                SearchAllResults->setCurrentIndex(m_model.index(0));
+            }
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (m_typing.isActive())
+                runSearch();
+            const QModelIndex current = SearchAllResults->currentIndex();
+            if (current.isValid() && SearchAllResults->selectionModel()->isSelected(current))
+                openRow(current.row());
+            else
+                applySuggestion();
+            return true;
+        }
+        return false;
+    }
+    if (watched == SearchAllResults && key->key() == Qt::Key_Up &&
+        SearchAllResults->currentIndex().row() <= 0) {
+        // Up from the first row goes back to the text.
+        SearchAllResults->clearSelection();
+        SearchAllResults->setCurrentIndex({});
+        SearchAllEdit->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kraeved::search

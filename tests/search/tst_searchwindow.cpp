@@ -1,0 +1,149 @@
+// The search window driven by the keyboard alone: Ctrl+F in the main window, typing, Down and
+// Enter, the suggestion taken with Enter. Each result opens its place: a photograph in another
+// theme and section with the match selected in the description (or the date) pane, an article
+// with the match selected as the library's search places it, an About entry.
+
+#include "album/albumcursor.h"
+#include "platform/rtf/richpane.h"
+#include "search/indexhost.h"
+#include "search/searchwindow.h"
+#include "tests/search/searchfixture.h"
+#include "tests/support/stagerun.h"
+#include "ui/pages.h"
+#include "ui/tform1.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kraeved;
+
+class TestSearchWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_disc;
+    std::unique_ptr<test::StageRun> m_run;
+
+    TForm1 &form() { return m_run->stage().form1(); }
+    search::FormSearchAll &window() { return m_run->parts().searchWindow(); }
+
+    // Ctrl+F in the main window, then the text typed into the focused edit.
+    void typeQuery(const QString &text)
+    {
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        // The activation the last opened place asked for has arrived.
+        QTest::qWait(100);
+        QTest::keyClick(form().focusWidget() ? form().focusWidget() : &form(), Qt::Key_F,
+                        Qt::ControlModifier);
+        QTRY_VERIFY(window().isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), window().SearchAllEdit);
+        // The earlier text is selected: typing replaces it. Key by key, as a keyboard types
+        // Cyrillic letters (keyClicks takes Latin-1 only).
+        for (const QChar c : text) {
+            QTest::sendKeyEvent(QTest::Press, window().SearchAllEdit, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, window().SearchAllEdit, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+        }
+        QCOMPARE(window().SearchAllEdit->text(), text);
+    }
+    void openFirstRow()
+    {
+        QTRY_VERIFY(window().SearchAllStatus->text().startsWith(QStringLiteral("Найдено")));
+        QTest::keyClick(window().SearchAllEdit, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), window().SearchAllResults);
+        QTest::keyClick(window().SearchAllResults, Qt::Key_Return);
+        QVERIFY(window().isVisible());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        DiscBuilder b(m_disc.path());
+        test::searchDisc(b);
+        m_run = std::make_unique<test::StageRun>(m_disc.path());
+        QVERIFY(m_run->start());
+
+        QTRY_VERIFY_WITH_TIMEOUT(m_run->parts().searchIndex().isReady(), 20000);
+    }
+    void cleanupTestCase() { m_run.reset(); }
+
+    void photographInAnotherThemeAndSection()
+    {
+        typeQuery(QStringLiteral("домна"));
+        QTRY_COMPARE(window().SearchAllStatus->text(), QStringLiteral("Найдено: 1."));
+        openFirstRow();
+        TForm1 &f = form();
+        QVERIFY(isPageInFront(*f.PageControl1, Page::Album));
+        QCOMPARE(f.ComboBox1->currentIndex(), 1);
+        QCOMPARE(f.ListBox1->currentRow(), 1);
+        QCOMPARE(m_run->parts().cursor().currentName(), QStringLiteral("01\\01\\193010S.JPG"));
+        QCOMPARE(f.RichEdit4->textCursor().selectedText(), QStringLiteral("Домна"));
+    }
+
+    void newVariantAndPhrase()
+    {
+        typeQuery(QStringLiteral("\"старый дом\" ёлки"));
+        openFirstRow();
+        QCOMPARE(m_run->parts().cursor().currentName(), QStringLiteral("01\\01\\193010N.JPG"));
+        QCOMPARE(form().RichEdit4->textCursor().selectedText(), QStringLiteral("ёлки"));
+    }
+
+    void matchOnlyInTheDatingLine()
+    {
+        typeQuery(QStringLiteral("1898"));
+        openFirstRow();
+        TForm1 &f = form();
+        QCOMPARE(m_run->parts().cursor().currentName(), QStringLiteral("00\\01\\192100S.JPG"));
+        QVERIFY(!f.RichEdit4->textCursor().hasSelection());
+        QCOMPARE(f.RichEdit6->textCursor().selectedText(), QStringLiteral("1898"));
+    }
+
+    void articleWithTheMatchSelected()
+    {
+        typeQuery(QStringLiteral("базар"));
+        openFirstRow();
+        TForm1 &f = form();
+        QVERIFY(isPageInFront(*f.PageControl1, Page::Library));
+        QCOMPARE(f.ComboBoxEx1->currentIndex(), 0);
+        QCOMPARE(f.ComboBoxEx2->currentIndex(), 1);
+        QCOMPARE(f.RichEdit1->textCursor().selectedText(), QStringLiteral("базар"));
+    }
+
+    void aboutEntry()
+    {
+        typeQuery(QStringLiteral("авторами"));
+        openFirstRow();
+        TForm1 &f = form();
+        QVERIFY(isPageInFront(*f.PageControl1, Page::About));
+        QCOMPARE(f.ComboBox4->currentIndex(), 1);
+        QCOMPARE(f.RichEdit3->textCursor().selectedText(), QStringLiteral("авторами"));
+    }
+
+    void enterTakesTheSuggestion()
+    {
+        typeQuery(QStringLiteral("улиуа"));
+        QTRY_VERIFY(window().SearchAllStatus->text().contains(QStringLiteral("Ничего не найдено")));
+        QVERIFY(window().SearchAllStatus->text().contains(
+            QStringLiteral("Возможно, вы имели в виду: <a href=\"suggestion\">улица</a>")));
+        QTest::keyClick(window().SearchAllEdit, Qt::Key_Return);
+        QCOMPARE(window().SearchAllEdit->text(), QStringLiteral("улица"));
+        QVERIFY(window().model().rowCount() > 3);
+        QVERIFY(window().SearchAllStatus->text().startsWith(QStringLiteral("Найдено")));
+    }
+
+    void popupMenuEndsWithTheSearch()
+    {
+        const QList<QAction *> actions = form().PopupMenu2->actions();
+        QCOMPARE(actions.last(), form().SearchEverywhere);
+        QVERIFY(actions[actions.size() - 2]->isSeparator());
+        QCOMPARE(window().windowTitle(), QStringLiteral("Поиск по энциклопедии"));
+    }
+};
+
+QTEST_MAIN(TestSearchWindow)
+#include "tst_searchwindow.moc"

@@ -1,0 +1,304 @@
+// bench-searchall [--quick] [--keep DIR]
+//
+// A disc of 10 themes x 10 sections x 25 places: 2,500 old photographs with descriptions, 1,500
+// new photographs and 1,000 plan-schemes with theirs (5,000 description files), and 5 books of
+// 100 articles of about 5 KB each. Pictures are one tiny JPEG's bytes; the texts are varied
+// Russian sentences. --quick makes a disc a tenth the size (seconds, for a CI run). Printed:
+//   - the index build (worker thread, index in a fresh system folder, to the renamed whole
+//     index) against the limit: reading and parsing the same RTF files with the program's RTF
+//     reader alone; the ratio is the last line, "ratio to limit" (target at most 2.0);
+//   - opening the existing index as the next start does (target under 50 ms);
+//   - 200 queries on the warm index (one, two and three words, a phrase, a prefix, a
+//     misspelling), each with the snippets of its first 20 rows as the window shows them:
+//     median and 95th percentile (target under 10 ms);
+//   - the peak memory the build adds (target under 80 MB).
+
+#include "platform/files/discpaths.h"
+#include "platform/rtf/rtfreader.h"
+#include "search/discsources.h"
+#include "search/indexhost.h"
+#include "tools/mkdisc/discbuilder.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace kraeved;
+
+namespace {
+
+struct Size {
+    int themes = 10;
+    int sections = 10;
+    int places = 25;
+    int books = 5;
+    int articles = 100;
+};
+
+const char *const Words[] = {
+    "улица",     "улицы",      "улицей",   "Соборная", "площадь",    "дом",      "купец",
+    "гимназия",  "пожар",      "ярмарка",  "мост",     "берег",      "Луговка",  "фонарь",
+    "трактир",   "аптека",     "сад",      "церковь",  "колокольня", "мостовая", "булыжник",
+    "лавка",     "ёлка",       "зимой",    "летом",    "фотограф",   "ателье",   "дума",
+    "усадьба",   "набережная", "пристань", "паром",    "вокзал",     "почта",    "телеграф",
+    "кинотеатр", "школа",      "больница", "завод",    "мельница",   "переулок", "проспект",
+    "бульвар",   "рынок",      "часовня",  "каланча",  "депо",       "казармы",  "острог",
+    "слобода",
+};
+constexpr int WordCount = int(sizeof(Words) / sizeof(Words[0]));
+
+// A sentence of 8 to 14 words picked by a seed, with a year now and then.
+QString sentence(quint32 &seed)
+{
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    QStringList words;
+    const int n = 8 + int(next() % 7);
+    for (int i = 0; i < n; ++i)
+        words.append(QString::fromUtf8(Words[next() % WordCount]));
+    if (next() % 4 == 0)
+        words.insert(int(next() % n), QString::number(1850 + next() % 120));
+    QString s = words.join(u' ') + u'.';
+    s[0] = s[0].toUpper();
+    return s;
+}
+
+QStringList paragraphs(quint32 seed, int characters)
+{
+    QStringList out;
+    int total = 0;
+    while (total < characters) {
+        QString p;
+        for (int s = 0; s < 4; ++s)
+            p += sentence(seed) + u' ';
+        total += int(p.size()) * 2; // Cyrillic letters take two bytes of RTF escapes and more
+        out.append(p.trimmed());
+    }
+    return out;
+}
+
+QByteArray tinyJpeg()
+{
+    QImage image(16, 12, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+void makeDisc(DiscBuilder &b, const Size &size)
+{
+    b.minimalDisc();
+    const QByteArray jpeg = tinyJpeg();
+    QStringList themes;
+    int place = 0;
+    for (int t = 0; t < size.themes; ++t) {
+        themes.append(QStringLiteral("Тема %1").arg(t + 1));
+        QStringList sections;
+        for (int s = 0; s < size.sections; ++s) {
+            sections.append(QStringLiteral("Раздел %1 темы %2").arg(s + 1).arg(t + 1));
+            for (int p = 0; p < size.places; ++p, ++place) {
+                const int number = 192000 + place * 4;
+                for (char kind : {'S', 'N', 'P'}) {
+                    // Every place has an old photograph; 3 of 5 a new one, 2 of 5 a plan.
+                    if ((kind == 'N' && place % 5 >= 3) || (kind == 'P' && place % 5 < 3))
+                        continue;
+                    b.file(DiscBuilder::photoName(t, s, number, kind), jpeg);
+                    b.description(t, s, number, kind, paragraphs(quint32(place * 3 + kind), 600),
+                                  QStringLiteral("Около %1 года").arg(1860 + place % 80));
+                }
+            }
+        }
+        b.sections(t, sections);
+    }
+    b.themes(themes);
+    QStringList books;
+    for (int k = 0; k < size.books; ++k) {
+        books.append(QStringLiteral("Книга %1").arg(k + 1));
+        QStringList titles;
+        for (int a = 0; a < size.articles; ++a) {
+            titles.append(QStringLiteral("Статья %1").arg(a + 1));
+            b.article(k, a, paragraphs(quint32(100000 + k * 1000 + a), 5000));
+        }
+        b.articles(k, titles);
+    }
+    b.books(books);
+    b.infoBase();
+}
+
+long statusKb(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double percentile(std::vector<double> v, double q)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5))];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const bool quick = args.contains(QStringLiteral("--quick"));
+    const int keepAt = int(args.indexOf(QStringLiteral("--keep")));
+    Size size;
+    if (quick)
+        size = {5, 4, 13, 2, 25};
+
+    QTemporaryDir work;
+    const QString discDir = keepAt > 0 && keepAt + 1 < args.size()
+                                ? args[keepAt + 1]
+                                : work.filePath(QStringLiteral("disc"));
+    QElapsedTimer timer;
+    timer.start();
+    {
+        DiscBuilder b(discDir);
+        makeDisc(b, size);
+    }
+    const DiscPaths disc(discDir);
+    const QList<search::SearchDocument> docs = search::listDocuments(disc);
+    int descriptions = 0, articles = 0;
+    for (const search::SearchDocument &d : docs) {
+        descriptions += d.isPhoto() ? 1 : 0;
+        articles += d.kind == search::DocKind::Article ? 1 : 0;
+    }
+    std::printf("disc: %d descriptions, %d articles, %lld documents in all (made in %.1f s)\n",
+                descriptions, articles, qint64(docs.size()), double(timer.elapsed()) / 1000.0);
+
+    // The limit: the program's reader alone on the same files.
+    timer.restart();
+    for (const search::SearchDocument &d : docs) {
+        if (d.discPath.isEmpty())
+            continue;
+        QTextDocument text;
+        loadRichTextFile(*disc.find(d.discPath), text);
+    }
+    const double limitMs = double(timer.nsecsElapsed()) / 1e6;
+
+    // Where a build's time goes: the texts (reader and plain text), then the indexing alone.
+    timer.restart();
+    QList<search::DocumentText> texts;
+    for (const search::SearchDocument &d : docs)
+        texts.append(search::readDocumentText(disc, d));
+    const double extractMs = double(timer.nsecsElapsed()) / 1e6;
+    timer.restart();
+    {
+        Xapian::WritableDatabase db(work.filePath(QStringLiteral("alone")).toStdString(),
+                                    Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_NO_SYNC);
+        search::IndexWriter writer(db);
+        for (int i = 0; i < docs.size(); ++i)
+            writer.add(docs[i], texts[i], true);
+        db.commit();
+    }
+    const double indexMs = double(timer.nsecsElapsed()) / 1e6;
+    texts.clear();
+
+    // The build, in the worker, into a fresh system folder.
+    const QString systemDir = work.filePath(QStringLiteral("windir"));
+    const long rssBefore = statusKb("VmRSS:");
+    resetPeak();
+    timer.restart();
+    {
+        search::IndexHost host(discDir, systemDir);
+        host.start();
+        host.wait();
+        if (!host.isReady() || !host.builtThisRun()) {
+            std::fprintf(stderr, "the index was not built\n");
+            return 1;
+        }
+    }
+    const double buildMs = double(timer.nsecsElapsed()) / 1e6;
+    const long peakAdded = statusKb("VmHWM:") - rssBefore;
+
+    // The next start: the existing index is opened.
+    timer.restart();
+    search::IndexHost host(discDir, systemDir);
+    host.start();
+    host.wait();
+    const double openMs = double(timer.nsecsElapsed()) / 1e6;
+    if (host.builtThisRun()) {
+        std::fprintf(stderr, "the index was built again instead of opened\n");
+        return 1;
+    }
+
+    // 200 queries on the warm index.
+    const QStringList queries = {
+        QStringLiteral("улица"),
+        QStringLiteral("соборная площадь"),
+        QStringLiteral("дом купец пожар"),
+        QStringLiteral("\"соборная площадь\""),
+        QStringLiteral("колок"),
+        QStringLiteral("улиуа"),
+        QStringLiteral("1905"),
+        QStringLiteral("гимназия мост"),
+        QStringLiteral("ёлка зимой"),
+        QStringLiteral("пристань паром вокзал"),
+        QStringLiteral("набер"),
+        QStringLiteral("трактер"),
+        QStringLiteral("\"лавка трактир\""),
+        QStringLiteral("аптеки"),
+        QStringLiteral("с"),
+        QStringLiteral("раздел 3"),
+        QStringLiteral("мельница завод"),
+        QStringLiteral("фотограф ателье 1870"),
+        QStringLiteral("слободой"),
+        QStringLiteral("кинотеатор"),
+    };
+    for (const QString &q : queries) // warm up
+        host.search(q);
+    std::vector<double> times;
+    long rows = 0;
+    for (int i = 0; i < 200; ++i) {
+        const QString &q = queries[i % queries.size()];
+        timer.restart();
+        const search::SearchResult r = host.search(q);
+        for (int k = 0; k < r.hits.size() && k < 20; ++k)
+            r.matcher.snippetHtml(r.hits[k].body);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        rows += r.hits.size();
+    }
+
+    const double ratio = buildMs / limitMs;
+    std::printf("read and parse alone (limit): %.0f ms\n", limitMs);
+    std::printf("index build: %.0f ms (texts alone %.0f ms, indexing alone %.0f ms)\n", buildMs,
+                extractMs, indexMs);
+    std::printf("open existing index: %.1f ms (target < 50)\n", openMs);
+    std::printf("200 queries with 20 snippets each: median %.2f ms, p95 %.2f ms (target p95 < 10); "
+                "%ld rows\n",
+                percentile(times, 0.5), percentile(times, 0.95), rows);
+    std::printf("peak memory added by the build: %.1f MB (target < 80)\n",
+                double(peakAdded) / 1024.0);
+    std::printf("ratio to limit: %.2f\n", ratio);
+    return 0;
+}
