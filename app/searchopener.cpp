@@ -5,8 +5,8 @@
 #include "library/library.h"
 #include "platform/rtf/richpane.h"
 #include "search/searchtext.h"
-#include "ui/pages.h"
 #include "ui/formwidgets.h"
+#include "ui/pages.h"
 
 #include <QSignalBlocker>
 #include <QTextBlock>

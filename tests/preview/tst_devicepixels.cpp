@@ -253,10 +253,9 @@ private Q_SLOTS:
         QCOMPARE(held,
                  JpegDecoder::scaledSize(natural, JpegDecoder::scaleEighthsFor(natural, device)));
         // More than the logical size needs: the decode at the logical size is smaller.
-        QVERIFY(held.width() >
-                JpegDecoder::scaledSize(natural,
-                                        JpegDecoder::scaleEighthsFor(natural, picture->size()))
-                    .width());
+        QVERIFY(held.width() > JpegDecoder::scaledSize(
+                                   natural, JpegDecoder::scaleEighthsFor(natural, picture->size()))
+                                   .width());
         QCOMPARE(picture->pictureRatio(), 2.0);
     }
 

@@ -355,8 +355,7 @@ private Q_SLOTS:
 
         const ToolRun walked = runTool({QStringLiteral("index"), dir.path()});
         QCOMPARE(walked.code, 0);
-        QCOMPARE(readAll(b.filePath(u"00\\00\\RAZDEL.IND")),
-                 QByteArray("00\\00\\192005S.JPG\r\n"));
+        QCOMPARE(readAll(b.filePath(u"00\\00\\RAZDEL.IND")), QByteArray("00\\00\\192005S.JPG\r\n"));
         QVERIFY2(walked.err.contains(QStringLiteral("01\\RAZDEL.INI")), qPrintable(walked.err));
 
         b.remove(u"INI\\THEME.INI");
