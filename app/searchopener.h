@@ -2,12 +2,13 @@
 
 #include "search/placeopener.h"
 
+class QWidget;
+
 namespace kraeved {
 
 class AlbumCursor;
 class AlbumPlace;
 class Library;
-class QWidget;
 class RichPane;
 struct AboutControls;
 struct AlbumControls;
@@ -15,8 +16,8 @@ struct LibraryControls;
 struct SharedControls;
 
 // Opens the places of the whole-encyclopedia search in the main window: the album through its
-// place (theme, section and photograph) (the strip and the status bars
-// follow as for any move), the library and About pages through their own loads. The first
+// place (theme, section, then the photograph; the strip and the status bars follow as for any
+// move), the library and About pages through their own loads. The first
 // match is then selected in the pane that holds it and scrolled into view.
 class SearchOpener : public search::SearchPlaceOpener {
 public:
