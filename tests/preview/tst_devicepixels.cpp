@@ -6,6 +6,7 @@
 // factor alone (ratio 2), the second at 1.5 times that (ratio 3).
 
 #include "album/albumcursor.h"
+#include "album/albumplace.h"
 #include "app/mainstage.h"
 #include "catalogue/catalogueview.h"
 #include "platform/jpeg/devicesize.h"
@@ -202,8 +203,8 @@ private Q_SLOTS:
         QVERIFY(m_run->start());
         QVERIFY(m_run->loaded);
         QCOMPARE(main().devicePixelRatioF(), 2.0);
-        main().ListBox1->setCurrentRow(0);
-        m_run->parts().catalogue().LoadSection(true, false);
+        m_run->parts().place().reloadSection(AlbumPlace::Load::Normal,
+                                             AlbumPlace::FirstPhoto::Leave);
     }
 
     void cleanupTestCase() { m_run.reset(); }
