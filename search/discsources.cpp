@@ -183,7 +183,14 @@ QList<SearchDocument> listDocuments(const DiscPaths &disc, const std::atomic_boo
 
             const QString folder = photoname::sectionFolder(t, s);
             const QHash<QString, QString> names = disc.listing(folder);
-            const SectionLoadResult load = loadSectionPhotos(disc, folder, rangeStart, rangeEnd);
+            // A section whose index cannot be read (a bad sector) keeps its name row; its
+            // photographs are left out, as the album shows none of them either.
+            SectionLoadResult load;
+            try {
+                load = loadSectionPhotos(disc, folder, rangeStart, rangeEnd);
+            } catch (const Error &) {
+                continue;
+            }
             for (const QString &oldName : load.photos.names()) {
                 for (PhotoKind kind : {PhotoKind::Old, PhotoKind::New, PhotoKind::Plan}) {
                     const QString name = photoname::withKind(oldName, kind);

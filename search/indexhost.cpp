@@ -106,6 +106,19 @@ void IndexHost::wait()
 
 void IndexHost::run()
 {
+    // Nothing the worker meets on a damaged disc may end the program: a failure it did not
+    // expect leaves the search without an index for this run.
+    try {
+        runSteps();
+    } catch (const std::exception &) {
+        m_building = false;
+    } catch (const Xapian::Error &) {
+        m_building = false;
+    }
+}
+
+void IndexHost::runSteps()
+{
     const DiscPaths disc(m_discRoot);
     const QString fingerprint = discFingerprint(disc);
     {

@@ -68,6 +68,7 @@ Q_SIGNALS:
 
 private:
     void run();
+    void runSteps();
     // Opens the existing index when it is whole and of this disc; false otherwise.
     bool openExisting(const QString &path, const QString &fingerprint);
     void build(const QString &fingerprint);

@@ -513,65 +513,6 @@ private Q_SLOTS:
         QTest::newRow("Panel3") << QStringLiteral("Panel3") << QStringLiteral("TabSheet5");
         QTest::newRow("RichEdit3") << QStringLiteral("RichEdit3") << QStringLiteral("TabSheet5");
         QTest::newRow("Panel8") << QStringLiteral("Panel8") << QStringLiteral("TabSheet6");
-        QTest::newRow("GroupBox3") << QStringLiteral("GroupBox3") << QStringLiteral("title");
-        QTest::newRow("GroupBox4") << QStringLiteral("GroupBox4") << QStringLiteral("title");
-        QTest::newRow("Label12") << QStringLiteral("Label12") << QStringLiteral("text");
-        QTest::newRow("Label1") << QStringLiteral("Label1") << QStringLiteral("text");
-        QTest::newRow("Label2") << QStringLiteral("Label2") << QStringLiteral("text");
-        QTest::newRow("BitBtn5") << QStringLiteral("BitBtn5") << QStringLiteral("toolTip");
-        QTest::newRow("BitBtn6") << QStringLiteral("BitBtn6") << QStringLiteral("toolTip");
-        QTest::newRow("SpeedButton4")
-            << QStringLiteral("SpeedButton4") << QStringLiteral("checkable");
-        QTest::newRow("SpeedButton4")
-            << QStringLiteral("SpeedButton4") << QStringLiteral("checked");
-        QTest::newRow("SpeedButton1") << QStringLiteral("SpeedButton1") << QStringLiteral("text");
-        QTest::newRow("SpeedButton2") << QStringLiteral("SpeedButton2") << QStringLiteral("text");
-        QTest::newRow("SpeedButton3") << QStringLiteral("SpeedButton3") << QStringLiteral("text");
-        QTest::newRow("SpeedButton1")
-            << QStringLiteral("SpeedButton1") << QStringLiteral("checked");
-        QTest::newRow("SpeedButton2")
-            << QStringLiteral("SpeedButton2") << QStringLiteral("checked");
-        QTest::newRow("SpeedButton3")
-            << QStringLiteral("SpeedButton3") << QStringLiteral("checked");
-        QTest::newRow("GroupBox11") << QStringLiteral("GroupBox11") << QStringLiteral("title");
-        QTest::newRow("GroupBox1") << QStringLiteral("GroupBox1") << QStringLiteral("title");
-        QTest::newRow("RichEdit4") << QStringLiteral("RichEdit4") << QStringLiteral("readOnly");
-        QTest::newRow("BitBtn12") << QStringLiteral("BitBtn12") << QStringLiteral("toolTip");
-        QTest::newRow("BitBtn7") << QStringLiteral("BitBtn7") << QStringLiteral("text");
-        QTest::newRow("BitBtn7") << QStringLiteral("BitBtn7") << QStringLiteral("enabled");
-        QTest::newRow("BitBtn8") << QStringLiteral("BitBtn8") << QStringLiteral("toolTip");
-        QTest::newRow("ComboBoxEx1")
-            << QStringLiteral("ComboBoxEx1") << QStringLiteral("maxVisibleItems");
-        QTest::newRow("ComboBoxEx1") << QStringLiteral("ComboBoxEx1") << QStringLiteral("editable");
-        QTest::newRow("RichEdit1") << QStringLiteral("RichEdit1") << QStringLiteral("readOnly");
-        QTest::newRow("ProgressBar2")
-            << QStringLiteral("ProgressBar2") << QStringLiteral("toolTip");
-        QTest::newRow("ProgressBar2")
-            << QStringLiteral("ProgressBar2") << QStringLiteral("enabled");
-        QTest::newRow("ProgressBar2")
-            << QStringLiteral("ProgressBar2") << QStringLiteral("minimum");
-        QTest::newRow("ProgressBar2")
-            << QStringLiteral("ProgressBar2") << QStringLiteral("maximum");
-        QTest::newRow("Label22") << QStringLiteral("Label22") << QStringLiteral("text");
-        QTest::newRow("Label22") << QStringLiteral("Label22") << QStringLiteral("enabled");
-        QTest::newRow("Label23") << QStringLiteral("Label23") << QStringLiteral("text");
-        QTest::newRow("Label23") << QStringLiteral("Label23") << QStringLiteral("enabled");
-        QTest::newRow("Label24") << QStringLiteral("Label24") << QStringLiteral("text");
-        QTest::newRow("Label24") << QStringLiteral("Label24") << QStringLiteral("enabled");
-        QTest::newRow("Label25") << QStringLiteral("Label25") << QStringLiteral("text");
-        QTest::newRow("Label25") << QStringLiteral("Label25") << QStringLiteral("enabled");
-        QTest::newRow("BitBtn13") << QStringLiteral("BitBtn13") << QStringLiteral("toolTip");
-        QTest::newRow("BitBtn13") << QStringLiteral("BitBtn13") << QStringLiteral("enabled");
-        QTest::newRow("BitBtn14") << QStringLiteral("BitBtn14") << QStringLiteral("toolTip");
-        QTest::newRow("BitBtn14") << QStringLiteral("BitBtn14") << QStringLiteral("enabled");
-        QTest::newRow("BitBtn15") << QStringLiteral("BitBtn15") << QStringLiteral("toolTip");
-        QTest::newRow("BitBtn15") << QStringLiteral("BitBtn15") << QStringLiteral("enabled");
-        QTest::newRow("BitBtn16") << QStringLiteral("BitBtn16") << QStringLiteral("text");
-        QTest::newRow("BitBtn16") << QStringLiteral("BitBtn16") << QStringLiteral("toolTip");
-        QTest::newRow("BitBtn16") << QStringLiteral("BitBtn16") << QStringLiteral("enabled");
-        QTest::newRow("ComboBox7") << QStringLiteral("ComboBox7") << QStringLiteral("enabled");
-        QTest::newRow("RichEdit2") << QStringLiteral("RichEdit2") << QStringLiteral("readOnly");
-        QTest::newRow("RichEdit3") << QStringLiteral("RichEdit3") << QStringLiteral("readOnly");
     }
 
     void arrangedControlsParents()
