@@ -346,7 +346,21 @@ class Reader {
 public:
     Reader(QByteArrayView data, QTextDocument &doc)
         : m_p(reinterpret_cast<const unsigned char *>(data.data())), m_end(m_p + data.size()),
-          m_doc(doc), m_cursor(&doc)
+          m_doc(&doc), m_cursor(&doc)
+    {
+        init();
+    }
+
+    // Reads into plain text only: no document is built and pictures are not decoded. The text
+    // is what documentPlainText gives for the document the other constructor builds.
+    Reader(QByteArrayView data, QString &plain)
+        : m_p(reinterpret_cast<const unsigned char *>(data.data())), m_end(m_p + data.size()),
+          m_plain(&plain)
+    {
+        init();
+    }
+
+    void init()
     {
         m_stack.reserve(64);
         m_state.cp = CodePage::get(1252);
@@ -356,6 +370,11 @@ public:
 
     void run()
     {
+        if (m_plain) {
+            parse();
+            finish();
+            return;
+        }
         // One edit block: the document's layout and its listeners hear of the change once.
         m_cursor.beginEditBlock();
         parse();
@@ -1422,6 +1441,8 @@ private:
     {
         Picture pict = std::move(m_pict);
         m_pict = Picture();
+        if (m_plain) // pictures leave nothing in plain text
+            return;
         if (pict.blip != Blip::Png && pict.blip != Blip::Jpeg)
             return;
         if (pict.data.isEmpty() || (m_state.flags & Hidden) || m_state.dest != Dest::Text)
@@ -1442,7 +1463,7 @@ private:
         // keep their own resources.
         static std::atomic<int> counter{0};
         const QString name = QStringLiteral("rtfpict:%1").arg(++counter);
-        m_doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        m_doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
         QTextImageFormat f;
         f.setName(name);
         f.setWidth(scaled(pict.goalw, pict.picw, pict.scalex, image.width()));
@@ -1627,7 +1648,10 @@ private:
         if (tablePending())
             flushTable();
         Para p = takePara();
-        emitPara(p, m_cursor, m_blockAvailable);
+        if (m_plain)
+            appendPlainPara(p, u'\n');
+        else
+            emitPara(p, m_cursor, m_blockAvailable);
         m_blockAvailable = false;
     }
 
@@ -1658,6 +1682,58 @@ private:
         if (m_rows.size() < 100000)
             m_rows.push_back(std::move(m_row));
         m_row = Row();
+    }
+
+    // A paragraph's text as documentPlainText writes its block: line breaks as lineBreak,
+    // pictures and the document model's marks left out; a paragraph outside a table ends its
+    // line.
+    void appendPlainText(const Para &p, char16_t lineBreak)
+    {
+        const char16_t *d = p.text.data();
+        const qsizetype n = qsizetype(p.text.size());
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = d[i];
+            if (c < 0x2028 || (c != 0x2028 && c != 0xFFFC && c != 0xFDD0 && c != 0xFDD1))
+                continue;
+            m_plain->append(reinterpret_cast<const QChar *>(d + from), i - from);
+            if (c == 0x2028)
+                m_plain->append(QChar(lineBreak));
+            from = i + 1;
+        }
+        m_plain->append(reinterpret_cast<const QChar *>(d + from), n - from);
+    }
+
+    void appendPlainPara(const Para &p, char16_t lineBreak)
+    {
+        appendPlainText(p, lineBreak);
+        m_plain->append(QLatin1Char('\n'));
+    }
+
+    // A table as documentPlainText writes it: a row per line, cells apart by tabs (every
+    // column has its cell, empty or not), the paragraphs of a cell apart by blanks. The empty
+    // paragraph the table follows (at the start, or after another table) stays in front of it.
+    void appendPlainTable(const std::vector<Row> &rows, int cols)
+    {
+        if (m_blockAvailable)
+            m_plain->append(QLatin1Char('\n'));
+        for (const Row &row : rows) {
+            for (int c = 0; c < cols; ++c) {
+                if (c > 0)
+                    m_plain->append(QLatin1Char('\t'));
+                if (c >= int(row.cells.size()))
+                    continue;
+                bool first = true;
+                for (const Para &p : row.cells[size_t(c)].paras) {
+                    if (!first)
+                        m_plain->append(QLatin1Char(' '));
+                    first = false;
+                    appendPlainText(p, u' ');
+                }
+            }
+            m_plain->append(QLatin1Char('\n'));
+        }
+        m_blockAvailable = true;
     }
 
     void emitPara(const Para &p, QTextCursor &cursor, bool blockAvailable)
@@ -1698,6 +1774,10 @@ private:
             cols = std::max(cols, int(r.cells.size()));
         if (rows.empty() || cols == 0)
             return;
+        if (m_plain) {
+            appendPlainTable(rows, cols);
+            return;
+        }
 
         QTextTableFormat tf;
         tf.setBorder(1);
@@ -1751,12 +1831,16 @@ private:
         if (tablePending())
             flushTable();
         Para p = takePara();
-        emitPara(p, m_cursor, m_blockAvailable);
+        if (m_plain)
+            appendPlainPara(p, u'\n');
+        else
+            emitPara(p, m_cursor, m_blockAvailable);
     }
 
     const unsigned char *m_p;
     const unsigned char *m_end;
-    QTextDocument &m_doc;
+    QTextDocument *m_doc = nullptr;
+    QString *m_plain = nullptr; // plain text only: no document, no cursor
     QTextCursor m_cursor;
     bool m_blockAvailable = true;
 
@@ -1866,6 +1950,39 @@ void readPlainCp1251(QByteArrayView data, QTextDocument &doc)
     cursor.beginEditBlock();
     cursor.insertText(text);
     cursor.endEditBlock();
+}
+
+QString readRichOrPlainText(QByteArrayView data)
+{
+    QString out;
+    if (isRtf(data)) {
+        out.reserve(data.size() / 4);
+        Reader reader(data, out);
+        reader.run();
+        return out;
+    }
+    // As readPlainCp1251 builds its paragraphs: every line ends with a line end, the last too.
+    out = decodeCp1251(data);
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    qsizetype k = 0;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        char16_t c = d[i];
+        if (c == '\r') {
+            if (i + 1 < out.size() && d[i + 1] == '\n')
+                ++i;
+            c = '\n';
+        } else if (c < 0x20 && c != '\t' && c != '\n') {
+            continue;
+        } else if (c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC || c == 0x2029) {
+            continue;
+        } else if (c == 0x2028) {
+            c = '\n';
+        }
+        d[k++] = c;
+    }
+    out.truncate(k);
+    out.append(QLatin1Char('\n'));
+    return out;
 }
 
 void readRichOrPlain(QByteArrayView data, QTextDocument &doc)

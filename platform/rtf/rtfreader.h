@@ -28,6 +28,10 @@ void readPlainCp1251(QByteArrayView data, QTextDocument &doc);
 // RTF when the data starts as RTF, plain Windows-1251 text otherwise.
 void readRichOrPlain(QByteArrayView data, QTextDocument &doc);
 
+// The text readRichOrPlain gives a document, as documentPlainText writes it, read without
+// building a document (pictures are not even decoded): for indexing and searching texts.
+QString readRichOrPlainText(QByteArrayView data);
+
 // Reads a disc file with readRichOrPlain. Throws kraeved::Error when the file cannot be read.
 void loadRichTextFile(const QString &path, QTextDocument &doc);
 

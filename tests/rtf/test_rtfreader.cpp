@@ -239,6 +239,23 @@ void TestRtfReader::text_data()
     QTest::newRow("blank before the header makes it plain text")
         << QByteArray(" {\\rtf1 x}") << " {\\rtf1 x}\n";
     QTest::newRow("empty") << QByteArray() << "\n";
+    QTest::newRow("plain text ending in a line end")
+        << QByteArray("a\r\n\x01" "b\n") << QString::fromUtf8("a\nb\n\n");
+
+    // tables, as one line per row
+    QTest::newRow("table first")
+        << QByteArray("{\\rtf1\\trowd\\cellx100\\cellx200\\intbl a\\cell b\\cell\\row\\pard z}")
+        << "\na\tb\nz\n";
+    QTest::newRow("two tables in a row, the second last")
+        << QByteArray("{\\rtf1 p\\par\\trowd\\cellx100\\intbl a\\cell\\row\\pard\\par"
+                      "\\trowd\\cellx100\\cellx200\\intbl b\\line c\\cell\\row}")
+        << "p\na\n\nb c\n\n";
+    QTest::newRow("short row keeps its columns")
+        << QByteArray("{\\rtf1\\trowd\\cellx1\\cellx2\\cellx3\\intbl a\\cell b\\cell c\\cell\\row"
+                      "\\trowd\\cellx1\\intbl d\\cell\\row\\pard}")
+        << "\na\tb\tc\nd\t\t\n\n";
+    QTest::newRow("line break in a paragraph")
+        << QByteArray("{\\rtf1 a\\line b\\par c}") << "a\nb\nc\n";
 }
 
 void TestRtfReader::text()
@@ -246,6 +263,8 @@ void TestRtfReader::text()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, text);
     QCOMPARE(textOf(rtf), text);
+    // The reading for the search index gives the same text without building a document.
+    QCOMPARE(readRichOrPlainText(rtf), text);
 }
 
 void TestRtfReader::formats_data()
@@ -338,6 +357,7 @@ void TestRtfReader::picture()
     QTextDocument doc;
     readRtf(rtf, doc);
     QCOMPARE(documentPlainText(doc), QStringLiteral("abc\n"));
+    QCOMPARE(readRichOrPlainText(rtf), QStringLiteral("abc\n"));
     const QString raw = doc.toRawText();
     QCOMPARE(raw.count(QChar(0xFFFC)), 1); // the damaged JPEG is left out
     QTextCursor c(&doc);
@@ -388,6 +408,7 @@ void TestRtfReader::damaged()
     QFETCH(QByteArray, rtf);
     QFETCH(QString, text);
     QCOMPARE(textOf(rtf), text);
+    QCOMPARE(readRichOrPlainText(rtf), text);
 }
 
 void TestRtfReader::deepNestingKeepsText()

@@ -49,6 +49,8 @@ void TestRtfSamples::samples()
     const QString text = documentPlainText(doc);
     // Whatever the file, the text never carries the document model's own marks.
     QVERIFY(!text.contains(QChar(0xFDD0)) && !text.contains(QChar(0xFDD1)));
+    // The reading for the search index, without a document, gives the same text.
+    QCOMPARE(readRichOrPlainText(data), text);
 
     const QByteArray rtf = writeRtf(doc);
     QVERIFY(isRtf(rtf));

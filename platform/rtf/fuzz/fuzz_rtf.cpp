@@ -39,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QTextDocument doc;
     kraeved::readRichOrPlain(bytes, doc);
     const QString text = kraeved::documentPlainText(doc);
+    if (kraeved::readRichOrPlainText(bytes) != text) {
+        std::fprintf(stderr, "the text read without a document differs\n");
+        std::abort();
+    }
 
     const QByteArray rtf = kraeved::writeRtf(doc);
     QTextDocument back;
