@@ -4,18 +4,15 @@
 #include "catalogue/infobase.h"
 #include "catalogue/sectionlist.h"
 #include "library/librarylists.h"
+#include "platform/files/discfile.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/files/textfile.h"
 #include "platform/rtf/rtfreader.h"
-#include "platform/rtf/textlines.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
-#include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
-#include <QTextDocument>
 
 namespace kraeved::search {
 
@@ -24,7 +21,7 @@ namespace {
 // Two-digit numbering reaches list items 0 to 99 only.
 constexpr int ReachableItems = 100;
 // Bumped whenever what the index holds changes: an index of another version is rebuilt.
-constexpr int IndexFormat = 1;
+constexpr int IndexFormat = 2;
 
 bool stopped(const std::atomic_bool *stop)
 {
@@ -283,22 +280,18 @@ DocumentText readDocumentText(const DiscPaths &disc, const SearchDocument &doc,
     const std::optional<QString> path = disc.find(doc.discPath);
     if (!path)
         return out;
-    // Only a regular file is read: a folder, a pipe or a device named like a text never is.
-    const QFileInfo info(*path);
-    if (!info.isFile())
+    // Only a regular file is read (a folder, a pipe or a device named like a text never is),
+    // never past the limit, and a read error ends the reading instead of hanging it.
+    QByteArray bytes;
+    try {
+        bytes = readDiscFileHead(*path, limits.fileBytes, doc.discPath);
+    } catch (const Error &) {
         return out;
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
-    const QByteArray bytes = file.read(limits.fileBytes);
-    if (bytes.isEmpty() && file.error() != QFileDevice::NoError)
-        return out;
+    }
     if (!isRtf(bytes) && looksBinary(bytes))
         return out;
 
-    QTextDocument text;
-    readRichOrPlain(bytes, text);
-    QString plain = documentPlainText(text);
+    QString plain = readRichOrPlainText(bytes);
     if (plain.size() > limits.textChars)
         plain.truncate(limits.textChars);
     if (doc.isPhoto())
@@ -322,9 +315,10 @@ QString discFingerprint(const DiscPaths &disc)
     };
     // The information base by its content (it is small; its date may be kept when copied).
     if (const std::optional<QString> info = disc.find(disc::infoBaseFile())) {
-        QFile file(*info);
-        if (QFileInfo(*info).isFile() && file.open(QIODevice::ReadOnly))
-            hash.addData(file.read(64 * 1024));
+        try {
+            hash.addData(readDiscFileHead(*info, 64 * 1024));
+        } catch (const Error &) {
+        }
     }
     addFile(disc::themeListFile());
     const int themes = int(listLines(disc, disc::themeListFile()).size());

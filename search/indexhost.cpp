@@ -10,7 +10,11 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace kraeved::search {
 
@@ -37,7 +41,7 @@ bool isAbandoned(const QString &name)
            !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid));
 }
 
-// Writes every file of a folder, and the folder, through to the disc.
+// Writes every file of a folder and its subfolders, and the folders, through to the disc.
 void syncFolder(const QString &path)
 {
     const QDir dir(path);
@@ -48,11 +52,54 @@ void syncFolder(const QString &path)
             ::close(fd);
         }
     }
+    for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        syncFolder(dir.filePath(name));
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// The folder of one part of an index.
+QString shardPath(const QString &indexPath, int shard)
+{
+    return indexPath + u'/' + QString::number(shard);
+}
+
+// The parts of a build: one per core, at most four; one for a small disc.
+int shardsFor(qsizetype documents)
+{
+    constexpr qsizetype SmallDisc = 200;
+    if (documents < SmallDisc)
+        return 1;
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+}
+
+constexpr int MaxShards = 16;
+
+// An index on disc: its first part, which carries the metadata, and all parts as one.
+struct OpenedIndex {
+    Xapian::Database first;
+    Xapian::Database all;
+};
+
+OpenedIndex openIndex(const QString &path)
+{
+    OpenedIndex index{Xapian::Database(nativePath(shardPath(path, 0))), Xapian::Database()};
+    const int shards = std::atoi(index.first.get_metadata(MetaShards).c_str());
+    if (shards < 1 || shards > MaxShards)
+        throw Xapian::DatabaseCorruptError("the index does not say how many parts it has");
+    index.all.add_database(index.first);
+    for (int i = 1; i < shards; ++i)
+        index.all.add_database(Xapian::Database(nativePath(shardPath(path, i))));
+    return index;
+}
+
+// Building threads yield to the window's thread: the album stays smooth while they work.
+void lowerThreadPriority()
+{
+    ::setpriority(PRIO_PROCESS, id_t(::gettid()), 5);
 }
 
 } // namespace
@@ -68,7 +115,7 @@ IndexHost::~IndexHost()
     stop();
     // Closed before a private folder that holds them goes.
     m_db.reset();
-    m_writable.reset();
+    m_shards.clear();
     m_privateDir.reset();
 }
 
@@ -138,29 +185,103 @@ void IndexHost::runSteps()
     build(fingerprint);
 }
 
+int IndexHost::shardCount() const
+{
+    return m_shardCount.load();
+}
+
+std::vector<std::unique_lock<std::mutex>> IndexHost::lockShards() const
+{
+    std::vector<std::unique_lock<std::mutex>> locks;
+    locks.reserve(m_shards.size());
+    for (const auto &shard : m_shards)
+        locks.emplace_back(shard->mutex);
+    return locks;
+}
+
 bool IndexHost::openExisting(const QString &path, const QString &fingerprint)
 {
     if (!QFileInfo(path).isDir())
         return false;
     try {
-        Xapian::Database db(nativePath(path));
-        if (db.get_metadata(MetaComplete) != "1" ||
-            db.get_metadata(MetaFingerprint) != fingerprint.toStdString())
+        OpenedIndex index = openIndex(path);
+        if (index.first.get_metadata(MetaComplete) != "1" ||
+            index.first.get_metadata(MetaFingerprint) != fingerprint.toStdString())
             throw Xapian::DatabaseCorruptError("not a whole index of this disc");
-        // Reads a document: a damaged table fails here; damage found later, in a search, has
-        // the index rebuilt then.
-        if (db.get_doccount() > 0) {
-            const Xapian::Document last = db.get_document(db.get_lastdocid());
-            (void)last.get_data();
+        // Reads a document of every part: a damaged table fails here; damage found later, in a
+        // search, has the index rebuilt then.
+        const Xapian::doccount documents = index.all.get_doccount();
+        if (documents > 0) {
+            const Xapian::docid last = index.all.get_lastdocid();
+            const Xapian::docid parts = Xapian::docid(index.all.size());
+            for (Xapian::docid id = last; id > 0 && id + parts > last; --id) {
+                try {
+                    (void)index.all.get_document(id).get_data();
+                } catch (const Xapian::DocNotFoundError &) {
+                }
+            }
         }
         const std::lock_guard lock(m_mutex);
-        m_db = db;
+        m_shardCount = int(index.all.size());
+        m_db = index.all;
         return true;
     } catch (const Xapian::Error &) {
         // Thrown away and built again, without a word to the user.
         QDir(path).removeRecursively();
         return false;
     }
+}
+
+bool IndexHost::buildShard(Shard &shard, int first, int count, const QList<SearchDocument> &docs)
+{
+    const DiscPaths disc(m_discRoot);
+    IndexWriter writer(*shard.db);
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    constexpr int BatchSize = 1000;
+    int added = 0;
+    // Batches in transactions, so that a stop drops the batch under way instead of writing
+    // it; the memory backend has none.
+    const bool batches = m_storage != Storage::Memory;
+    if (batches)
+        shard.db->begin_transaction(false);
+    for (int i = first; i < docs.size(); i += count) {
+        if (m_stop)
+            return false;
+        const SearchDocument &doc = docs[i];
+        DocumentText text = readDocumentText(disc, doc);
+        {
+            const std::lock_guard lock(shard.mutex);
+            const bool saved = m_updated.contains(doc.key());
+            // The maintainer saved it since it was read: read again, the saved text counts.
+            if (saved)
+                text = readDocumentText(disc, doc);
+            if (!text.skipped)
+                writer.add(doc, text, !saved);
+            shard.passed = i + 1;
+            if (++added % BatchSize == 0 && batches) {
+                shard.db->commit_transaction();
+                shard.db->begin_transaction(false);
+            }
+        }
+        const int done = ++m_done;
+        // The first part tells the progress of all, every tenth of a second.
+        if (first == 0 && (sinceProgress.elapsed() >= 100 || done == docs.size())) {
+            sinceProgress.restart();
+            QMetaObject::invokeMethod(
+                this, [this, done, total = int(docs.size())] { Q_EMIT progress(done, total); },
+                Qt::QueuedConnection);
+        }
+    }
+    if (m_stop)
+        return false;
+    const std::lock_guard lock(shard.mutex);
+    shard.passed = int(docs.size());
+    if (batches)
+        shard.db->commit_transaction();
+    writer.writeSpelling();
+    shard.db->commit();
+    return true;
 }
 
 void IndexHost::build(const QString &fingerprint)
@@ -174,113 +295,128 @@ void IndexHost::build(const QString &fingerprint)
         this, [this, total = int(docs.size())] { Q_EMIT progress(0, total); },
         Qt::QueuedConnection);
 
+    const int shardCount =
+        m_shardsToBuild > 0 ? std::min(m_shardsToBuild, MaxShards) : shardsFor(docs.size());
     const QString finalPath = indexPathFor(m_systemDir, fingerprint);
     const QString tempPath =
         finalPath + TemporaryMark + QString::number(QCoreApplication::applicationPid());
-    std::optional<Xapian::WritableDatabase> db;
+    // Unsynced while it is built: the whole index is written to the disc once, at the end,
+    // before it gets its name.
+    constexpr int OnDisc =
+        Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS | Xapian::DB_NO_SYNC;
+    std::vector<std::unique_ptr<Shard>> shards;
+    for (int i = 0; i < shardCount; ++i)
+        shards.push_back(std::make_unique<Shard>());
     Storage storage = Storage::SystemFolder;
     try {
         if (!QDir().mkpath(QFileInfo(finalPath).path()))
             throw Xapian::DatabaseCreateError("the system folder cannot be written");
         QDir(tempPath).removeRecursively();
-        // Unsynced while it is built: the whole index is written to the disc once, at the end,
-        // before it gets its name.
-        db.emplace(nativePath(tempPath),
-                   Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS | Xapian::DB_NO_SYNC);
+        if (!QDir().mkpath(tempPath))
+            throw Xapian::DatabaseCreateError("the system folder cannot be written");
+        for (int i = 0; i < shardCount; ++i)
+            shards[size_t(i)]->db.emplace(nativePath(shardPath(tempPath, i)), OnDisc);
     } catch (const Xapian::Error &) {
         // The system folder cannot hold it: a private folder for this run, else memory.
+        QDir(tempPath).removeRecursively();
         try {
             m_privateDir = std::make_unique<QTemporaryDir>();
             if (!m_privateDir->isValid())
                 throw Xapian::DatabaseCreateError("no temporary folder");
-            db.emplace(nativePath(m_privateDir->filePath(QStringLiteral("index"))),
-                       Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS |
-                           Xapian::DB_NO_SYNC);
+            for (int i = 0; i < shardCount; ++i)
+                shards[size_t(i)]->db.emplace(nativePath(shardPath(m_privateDir->path(), i)),
+                                              OnDisc);
             storage = Storage::Temporary;
         } catch (const Xapian::Error &) {
-            db.emplace(std::string(), Xapian::DB_BACKEND_INMEMORY);
+            for (int i = 0; i < shardCount; ++i)
+                shards[size_t(i)]->db.emplace(std::string(), Xapian::DB_BACKEND_INMEMORY);
             storage = Storage::Memory;
         }
     }
     m_storage = storage;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_shards = std::move(shards);
+        m_shardCount = shardCount;
+        m_docIndex.clear();
+        for (int i = 0; i < docs.size(); ++i)
+            m_docIndex.insert(docs[i].key(), i);
+        Xapian::Database all;
+        for (const auto &shard : m_shards)
+            all.add_database(*shard->db);
+        m_db = all;
+    }
 
     auto abandon = [&] {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_db.reset();
-            m_writable.reset();
-        }
+        const std::lock_guard lock(m_mutex);
+        m_db.reset();
         // The transaction under way is dropped, not written.
-        db->close();
+        for (const auto &shard : m_shards)
+            shard->db->close();
+        m_shards.clear();
         if (storage == Storage::SystemFolder)
             QDir(tempPath).removeRecursively();
         m_building = false;
     };
 
-    try {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_writable = *db;
-            m_db = *db;
+    // Every part but the first is built by a thread of its own; this thread builds the first.
+    std::atomic_bool failed{false};
+    auto buildPart = [&](int i) {
+        lowerThreadPriority();
+        try {
+            if (!buildShard(*m_shards[size_t(i)], i, shardCount, docs))
+                failed = true;
+        } catch (const Xapian::Error &) {
+            failed = true;
+        } catch (const std::exception &) {
+            failed = true;
         }
-        db->begin_transaction(false);
-        IndexWriter writer(*db);
-        QElapsedTimer sinceProgress;
-        sinceProgress.start();
-        constexpr int BatchSize = 1000;
-        for (int i = 0; i < docs.size(); ++i) {
-            if (m_stop) {
-                abandon();
-                return;
-            }
-            const DocumentText text = readDocumentText(disc, docs[i]);
-            {
-                const std::lock_guard lock(m_mutex);
-                if (!text.skipped)
-                    writer.add(docs[i], text, !m_updated.contains(docs[i].key()));
-                if ((i + 1) % BatchSize == 0) {
-                    db->commit_transaction();
-                    db->begin_transaction(false);
-                }
-            }
-            m_done = i + 1;
-            if (sinceProgress.elapsed() >= 100 || i + 1 == docs.size()) {
-                sinceProgress.restart();
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, done = i + 1, total = int(docs.size())] {
-                        Q_EMIT progress(done, total);
-                    },
-                    Qt::QueuedConnection);
-            }
-        }
-        if (m_stop) {
-            abandon();
-            return;
-        }
-        {
-            const std::lock_guard lock(m_mutex);
-            db->commit_transaction();
-            db->set_metadata(MetaFingerprint, fingerprint.toStdString());
-            db->set_metadata(MetaDiscRoot, nativePath(m_discRoot));
-            db->set_metadata(MetaComplete, "1");
-            db->commit();
-            if (storage == Storage::SystemFolder) {
-                m_db.reset();
-                m_writable.reset();
-                db->close();
-                syncFolder(tempPath);
-                // A whole index only ever appears under its final name.
-                QDir(finalPath).removeRecursively();
-                const QString opened = QDir().rename(tempPath, finalPath) ? finalPath : tempPath;
-                m_db.emplace(nativePath(opened));
-            }
-        }
-    } catch (const Xapian::Error &) {
-        // The folder failed under the build (a full disc): this run searches nothing more
-        // than it has; the next run builds again.
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < shardCount; ++i)
+        helpers.emplace_back(buildPart, i);
+    buildPart(0);
+    for (std::thread &t : helpers)
+        t.join();
+    // A part that failed (a full disc under the build) leaves this run without more than it
+    // has; the next run builds again.
+    if (failed || m_stop) {
         abandon();
         return;
+    }
+
+    bool whole = false;
+    try {
+        const std::lock_guard lock(m_mutex);
+        const auto locks = lockShards();
+        // Written last, once every part is committed: only a whole index says it is whole.
+        Xapian::WritableDatabase &first = *m_shards.front()->db;
+        first.set_metadata(MetaFingerprint, fingerprint.toStdString());
+        first.set_metadata(MetaDiscRoot, nativePath(m_discRoot));
+        first.set_metadata(MetaShards, std::to_string(shardCount));
+        first.set_metadata(MetaComplete, "1");
+        first.commit();
+        m_updated.clear();
+        if (storage == Storage::SystemFolder) {
+            m_db.reset();
+            for (const auto &shard : m_shards)
+                shard->db->close();
+            syncFolder(tempPath);
+            // A whole index only ever appears under its final name.
+            QDir(finalPath).removeRecursively();
+            const QString opened = QDir().rename(tempPath, finalPath) ? finalPath : tempPath;
+            m_db = openIndex(opened).all;
+        }
+        whole = true;
+    } catch (const Xapian::Error &) {
+    }
+    if (!whole) {
+        abandon();
+        return;
+    }
+    if (storage == Storage::SystemFolder) {
+        const std::lock_guard lock(m_mutex);
+        m_shards.clear();
     }
     m_built = true;
     m_ready = true;
@@ -304,12 +440,15 @@ void IndexHost::removeStaleIndexes(const QString &keep)
                 QDir(entry.filePath()).removeRecursively();
             continue;
         }
-        // Another fingerprint of the same disc folder: the disc has changed since.
+        // Another fingerprint of the same disc folder: the disc has changed since. An index of
+        // an earlier kind (a single part in the folder itself) is read where it lies.
         bool sameDisc = false;
-        try {
-            sameDisc =
-                Xapian::Database(nativePath(entry.filePath())).get_metadata(MetaDiscRoot) == root;
-        } catch (const Xapian::Error &) {
+        for (const QString &part : {shardPath(entry.filePath(), 0), entry.filePath()}) {
+            try {
+                sameDisc = Xapian::Database(nativePath(part)).get_metadata(MetaDiscRoot) == root;
+                break;
+            } catch (const Xapian::Error &) {
+            }
         }
         if (sameDisc)
             QDir(entry.filePath()).removeRecursively();
@@ -326,7 +465,7 @@ void IndexHost::rebuildLater()
         {
             const std::lock_guard lock(m_mutex);
             m_db.reset();
-            m_writable.reset();
+            m_shards.clear();
         }
         if (!path.isEmpty())
             QDir(path).removeRecursively();
@@ -342,6 +481,8 @@ SearchResult IndexHost::search(const QString &text, int maxHits)
     const std::lock_guard lock(m_mutex);
     if (!m_db)
         return {};
+    // Parts being built, or kept in memory, are read with nothing added meanwhile.
+    const auto locks = lockShards();
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             return runQuery(*m_db, text, maxHits);
@@ -365,24 +506,44 @@ void IndexHost::updateDescription(const QString &discPath)
     const DocumentText text = readDocumentText(disc, *doc);
     if (text.skipped)
         return;
+    const QString key = doc->key();
     const std::lock_guard lock(m_mutex);
     try {
-        if (m_writable) {
-            IndexWriter(*m_writable).add(*doc, text);
-            // A build under way must replace it too when it comes to the file.
-            m_updated.insert(doc->key());
+        if (!m_shards.empty()) {
+            // A build under way, or an index kept for this run only.
+            const auto locks = lockShards();
+            const int at = m_docIndex.value(key, -1);
+            Shard &shard = *m_shards[at >= 0 ? size_t(at) % m_shards.size() : 0];
+            if (m_building && at >= 0 && shard.passed <= at) {
+                // Its part has not come to it yet: it reads the saved file when it does.
+                m_updated.insert(key);
+                return;
+            }
+            IndexWriter(*shard.db).add(*doc, text);
+            if (!m_building && m_storage != Storage::Memory)
+                shard.db->commit();
             return;
         }
         if (!m_db || !m_ready)
             return;
         const QString path = indexPathFor(m_systemDir, m_fingerprint);
+        const int parts = int(m_db->size());
         m_db.reset();
         {
-            Xapian::WritableDatabase writable(nativePath(path), Xapian::DB_OPEN);
+            // The part that holds the document, or the first for a description new to it.
+            int holder = 0;
+            for (int i = 0; i < parts; ++i) {
+                if (Xapian::Database(nativePath(shardPath(path, i)))
+                        .term_exists(keyTerm(key))) {
+                    holder = i;
+                    break;
+                }
+            }
+            Xapian::WritableDatabase writable(nativePath(shardPath(path, holder)), Xapian::DB_OPEN);
             IndexWriter(writable).add(*doc, text);
             writable.commit();
         }
-        m_db.emplace(nativePath(path));
+        m_db = openIndex(path).all;
     } catch (const Xapian::Error &) {
         // The index stays as it was; the next change of the disc's lists rebuilds it.
         if (!m_db && m_ready)

@@ -2,6 +2,8 @@
 
 #include "search/searchindex.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -11,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 class QTemporaryDir;
 
@@ -25,8 +28,10 @@ namespace kraeved::search {
 // while searching is thrown away and built again. Where the system folder cannot be written,
 // the index is built in a private temporary folder (or, failing that, in memory) for this run.
 //
-// Searching works during the build, over what is indexed so far. All access to the index is
-// serialised by one mutex; the worker holds it only to add a document.
+// The index is built in parts, one per processor core (at most four), each by a thread of its
+// own; a search reads all parts as one index. Searching works during the build, over what is
+// indexed so far: a search holds every part's lock, a building thread only its own part's, and
+// only to add a document.
 class IndexHost : public QObject {
     Q_OBJECT
 public:
@@ -59,6 +64,11 @@ public:
     SearchResult search(const QString &text, int maxHits = 200);
     // Reads a description file again and replaces its document (the maintainer saved it).
     void updateDescription(const QString &discPath);
+    // How many parts this run's index has (0 before it is opened or built).
+    int shardCount() const;
+    // The parts a build makes; by default one per core (at most four), one for a small disc.
+    // Set before start().
+    void setShardsToBuild(int parts) { m_shardsToBuild = parts; }
 
 Q_SIGNALS:
     // Every few documents of a build.
@@ -67,24 +77,39 @@ Q_SIGNALS:
     void ready();
 
 private:
+    // One part of the index being built, or of a temporary or memory index kept for the run.
+    struct Shard {
+        std::optional<Xapian::WritableDatabase> db;
+        std::mutex mutex; // held to add a document, and (all parts) to search
+        int passed = 0;   // the documents of the build list this part has gone past
+    };
+
     void run();
     void runSteps();
     // Opens the existing index when it is whole and of this disc; false otherwise.
     bool openExisting(const QString &path, const QString &fingerprint);
     void build(const QString &fingerprint);
+    // Indexes every count-th document from `first` into the part; false when stopped.
+    bool buildShard(Shard &shard, int first, int count, const QList<SearchDocument> &docs);
     void removeStaleIndexes(const QString &keep);
     void rebuildLater();
+    // Locks every part, in order (the caller holds m_mutex).
+    std::vector<std::unique_lock<std::mutex>> lockShards() const;
 
     const QString m_discRoot;
     const QString m_systemDir;
     QString m_fingerprint; // set by the worker
 
-    mutable std::mutex m_mutex; // guards m_db, m_writable, m_fingerprint, m_updated
-    std::optional<Xapian::Database> m_db;
-    std::optional<Xapian::WritableDatabase> m_writable; // during a build; kept for a
-                                                        // temporary or memory index
+    mutable std::mutex m_mutex;           // guards m_db, m_shards, m_docIndex, m_fingerprint
+    std::optional<Xapian::Database> m_db; // what searches read: every part as one index
+    std::vector<std::unique_ptr<Shard>> m_shards; // during a build; kept for a temporary or
+                                                  // memory index
+    QHash<QString, int> m_docIndex; // a document's place in the build list, by its key
     std::unique_ptr<QTemporaryDir> m_privateDir;
-    QSet<QString> m_updated; // documents the maintainer saved during a build
+    QSet<QString> m_updated; // documents the maintainer saved during a build, not yet indexed
+                             // (written with every part locked, read with its own part's)
+    std::atomic_int m_shardCount{0};
+    int m_shardsToBuild = 0;
 
     std::thread m_worker;
     std::atomic_bool m_stop{false};

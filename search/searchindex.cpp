@@ -1,26 +1,51 @@
 #include "search/searchindex.h"
 
-#include <QDataStream>
 #include <QHash>
-#include <QIODevice>
+
+#include <cstdlib>
 
 namespace kraeved::search {
 
 namespace {
 
-// The term that names a document for replacement.
-std::string keyTerm(const QString &key)
-{
-    return "Q" + key.toStdString();
-}
-
 const std::string DatingPrefix = "XD";
 // Stored beside the document's place: its texts, for snippets.
 constexpr Xapian::valueno TextSlot = 0;
+// Words longer than this are not words (a run of letters in a damaged file); Xapian's own
+// term generator leaves them out alike.
+constexpr int MaxWordChars = 64;
+// Phrases never run on from a description into its dating line.
+constexpr Xapian::termpos DatingGap = 100;
 
 std::string utf8(const QString &s)
 {
     return s.toStdString();
+}
+
+// The texts of a document as stored: the body's UTF-8 length, a colon, the body, the dating.
+std::string encodeTexts(const QString &body, const QString &dating)
+{
+    const QByteArray b = body.toUtf8();
+    const QByteArray d = dating.toUtf8();
+    std::string out = std::to_string(b.size());
+    out += ':';
+    out.append(b.constData(), size_t(b.size()));
+    out.append(d.constData(), size_t(d.size()));
+    return out;
+}
+
+void decodeTexts(const std::string &stored, QString &body, QString &dating)
+{
+    const size_t colon = stored.find(':');
+    if (colon == std::string::npos)
+        return;
+    const size_t length = std::strtoull(stored.c_str(), nullptr, 10);
+    const size_t from = colon + 1;
+    if (length > stored.size() - from)
+        return;
+    body = QString::fromUtf8(stored.data() + from, qsizetype(length));
+    dating =
+        QString::fromUtf8(stored.data() + from + length, qsizetype(stored.size() - from - length));
 }
 
 // How many words a prefix may stand for: the most frequent ones first.
@@ -28,24 +53,24 @@ constexpr Xapian::termcount PrefixExpansion = 100;
 
 Xapian::Query wordQuery(const QString &word, bool prefix)
 {
-    const std::string exact = utf8(word);
-    const std::string stemmed = "Z" + utf8(stemWord(word));
-    std::vector<Xapian::Query> alternatives{Xapian::Query(stemmed), Xapian::Query(exact)};
+    const Xapian::Query stemmed(stemmedTerm(word));
     // One letter typed is too little to stand for words.
-    if (prefix && word.size() >= 2)
-        alternatives.emplace_back(Xapian::Query::OP_WILDCARD, exact, PrefixExpansion,
-                                  Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
-    return Xapian::Query(Xapian::Query::OP_OR, alternatives.begin(), alternatives.end());
+    if (!prefix || word.size() < 2)
+        return stemmed;
+    // The typed beginning of a word is a beginning of its stem, or runs into its ending (then
+    // the typed letters have that stem themselves).
+    const Xapian::Query begun(Xapian::Query::OP_WILDCARD, "Z" + utf8(word), PrefixExpansion,
+                              Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
+    return Xapian::Query(Xapian::Query::OP_OR, stemmed, begun);
 }
 
 bool indexKnows(const Xapian::Database &db, const QString &word, bool prefix)
 {
-    const std::string exact = utf8(word);
-    if (db.term_exists(exact) || db.term_exists("Z" + utf8(stemWord(word))))
+    if (db.term_exists(stemmedTerm(word)))
         return true;
     if (prefix) {
-        const auto it = db.allterms_begin(exact);
-        return it != db.allterms_end(exact);
+        const std::string begun = "Z" + utf8(word);
+        return db.allterms_begin(begun) != db.allterms_end(begun);
     }
     return false;
 }
@@ -67,46 +92,85 @@ QString correctedText(const QString &typed, const QHash<QString, QString> &corre
 
 } // namespace
 
-IndexWriter::IndexWriter(Xapian::WritableDatabase db) : m_db(std::move(db))
+std::string keyTerm(const QString &key)
 {
-    m_terms.set_stemmer(Xapian::Stem("russian"));
-    m_terms.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
+    return "Q" + key.toStdString();
+}
+
+std::string stemmedTerm(const QString &foldedWord)
+{
+    return "Z" + utf8(stemWord(foldedWord));
+}
+
+IndexWriter::IndexWriter(Xapian::WritableDatabase db) : m_db(std::move(db)), m_stemmer("russian")
+{
     // Spelling data is kept only where the backend can keep it (not in memory).
     try {
         m_db.remove_spelling("-", 0); // throws where the backend keeps none
-        m_terms.set_database(m_db);
-        m_terms.set_flags(Xapian::TermGenerator::FLAG_SPELLING);
+        m_spelling = true;
     } catch (const Xapian::UnimplementedError &) {
+    }
+}
+
+IndexWriter::Word &IndexWriter::word(QStringView folded)
+{
+    const auto it = m_words.find(folded);
+    if (it != m_words.end())
+        return *it;
+    m_wordStore.emplace_back(folded.toString());
+    const QString &stored = m_wordStore.back();
+    const QByteArray bytes = stored.toUtf8();
+    Word entry;
+    entry.term = "Z" + m_stemmer(std::string(bytes.constData(), size_t(bytes.size())));
+    return *m_words.insert(QStringView(stored), std::move(entry));
+}
+
+void IndexWriter::addWords(Xapian::Document &x, const QString &folded, Xapian::termpos &pos,
+                           const std::string &fieldPrefix)
+{
+    const QStringView text(folded);
+    for (const WordSpan &w : wordsOf(text)) {
+        if (w.length > MaxWordChars)
+            continue;
+        Word &entry = word(text.mid(w.start, w.length));
+        x.add_posting(entry.term, ++pos);
+        if (!fieldPrefix.empty())
+            x.add_term(fieldPrefix + entry.term.substr(1));
+        if (m_spelling && w.length >= 2)
+            ++entry.unwritten;
     }
 }
 
 void IndexWriter::add(const SearchDocument &doc, const DocumentText &text, bool fresh)
 {
     Xapian::Document x;
-    m_terms.set_document(x);
-    const QString body = foldText(text.body);
-    m_terms.index_text(utf8(body));
+    Xapian::termpos pos = 0;
+    addWords(x, foldText(text.body), pos, std::string());
     if (!text.dating.isEmpty()) {
-        // Apart from the text, so that no phrase runs on from the text into the date.
-        m_terms.increase_termpos(100);
-        const std::string dating = utf8(foldText(text.dating));
-        m_terms.index_text(dating);
-        m_terms.index_text_without_positions(dating, 1, DatingPrefix);
+        pos += DatingGap;
+        addWords(x, foldText(text.dating), pos, DatingPrefix);
     }
     const std::string key = keyTerm(doc.key());
     x.add_boolean_term(key);
     x.set_data(doc.serialize().toStdString());
-    QByteArray texts;
-    {
-        QDataStream s(&texts, QIODevice::WriteOnly);
-        s << text.body << text.dating;
-    }
-    x.add_value(TextSlot, texts.toStdString());
+    x.add_value(TextSlot, encodeTexts(text.body, text.dating));
     // A fresh index holds no document of the key yet: no lookup needed.
-    if (fresh)
+    if (fresh) {
         m_db.add_document(x);
-    else
-        m_db.replace_document(key, x);
+        return;
+    }
+    m_db.replace_document(key, x);
+    writeSpelling();
+}
+
+void IndexWriter::writeSpelling()
+{
+    for (auto it = m_words.begin(); it != m_words.end(); ++it) {
+        if (it->unwritten == 0)
+            continue;
+        m_db.add_spelling(it.key().toUtf8().toStdString(), it->unwritten);
+        it->unwritten = 0;
+    }
 }
 
 SearchResult runQuery(const Xapian::Database &db, const QString &text, int maxHits)
@@ -132,7 +196,7 @@ SearchResult runQuery(const Xapian::Database &db, const QString &text, int maxHi
     for (const QStringList &phrase : parsed.phrases) {
         std::vector<Xapian::Query> words;
         for (const QString &w : phrase)
-            words.emplace_back(utf8(w));
+            words.emplace_back(stemmedTerm(w));
         parts.emplace_back(Xapian::Query::OP_PHRASE, words.begin(), words.end(),
                            Xapian::termcount(words.size()));
     }
@@ -149,9 +213,7 @@ SearchResult runQuery(const Xapian::Database &db, const QString &text, int maxHi
         SearchHit hit;
         const std::string data = x.get_data();
         hit.doc = SearchDocument::deserialize(QByteArray::fromStdString(data));
-        const std::string texts = x.get_value(TextSlot);
-        QDataStream s(QByteArray::fromStdString(texts));
-        s >> hit.body >> hit.dating;
+        decodeTexts(x.get_value(TextSlot), hit.body, hit.dating);
         hit.weight = it.get_weight();
         result.hits.append(std::move(hit));
     }

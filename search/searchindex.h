@@ -3,10 +3,14 @@
 #include "search/discsources.h"
 #include "search/searchtext.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <xapian.h>
+
+#include <deque>
+#include <string>
 
 namespace kraeved::search {
 
@@ -25,20 +29,36 @@ struct SearchResult {
     QueryMatcher matcher;  // marks the matches in a text (snippets, the opened place)
 };
 
-// Adds documents to an index. Texts are indexed with their Russian stems (a Russian word
-// matches its other forms) and their words as written (phrases, prefixes, numbers); a
-// description's dating line is indexed with the text and as a field of its own. Words also feed
-// the spelling suggestions where the database keeps them.
+// Adds documents to an index. Every word of a text is indexed by its Russian stem with its
+// position ("Z" and the stem: a word matches its other forms, phrases match in order, a typed
+// beginning matches as a prefix of the stems); a description's dating line follows the text and
+// is also a field of its own. The words as written feed the spelling suggestions where the
+// database keeps them (not in memory).
 class IndexWriter {
 public:
     explicit IndexWriter(Xapian::WritableDatabase db);
     // Adds the document, or replaces the one with the same key; `fresh` when the index cannot
-    // hold one yet (a build from nothing).
+    // hold one yet (a build from nothing). The spelling of a fresh document's words is only
+    // counted, and written by writeSpelling(); a replaced document's words are written at once.
     void add(const SearchDocument &doc, const DocumentText &text, bool fresh = false);
+    // Writes the spelling of the fresh documents' words, each word once with its count.
+    void writeSpelling();
 
 private:
+    struct Word {
+        std::string term;                // "Z" and the stem
+        Xapian::termcount unwritten = 0; // occurrences not yet in the spelling data
+    };
+    // The entry of a folded word, its stem worked out once per distinct word.
+    Word &word(QStringView folded);
+    void addWords(Xapian::Document &x, const QString &folded, Xapian::termpos &pos,
+                  const std::string &fieldPrefix);
+
     Xapian::WritableDatabase m_db;
-    Xapian::TermGenerator m_terms;
+    Xapian::Stem m_stemmer;
+    bool m_spelling = false;
+    std::deque<QString> m_wordStore; // owns the words the keys below point into
+    QHash<QStringView, Word> m_words;
 };
 
 // Runs what the user typed against an index: every word must be present (by its stem or as
@@ -50,5 +70,12 @@ SearchResult runQuery(const Xapian::Database &db, const QString &text, int maxHi
 inline const std::string MetaFingerprint = "kraeved.fingerprint";
 inline const std::string MetaComplete = "kraeved.complete";
 inline const std::string MetaDiscRoot = "kraeved.disc";
+inline const std::string MetaShards = "kraeved.shards";
+
+// The term a document is known by, for replacing it: "Q" and its key.
+std::string keyTerm(const QString &key);
+
+// The term of a word of a query or a text: "Z" and the Russian stem of the folded word.
+std::string stemmedTerm(const QString &foldedWord);
 
 } // namespace kraeved::search

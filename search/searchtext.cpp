@@ -89,7 +89,7 @@ QueryMatcher::QueryMatcher(const ParsedQuery &query)
     }
     for (const QStringList &phrase : query.phrases)
         for (const QString &w : phrase)
-            m_keys.append({QString(), w, false});
+            m_keys.append({stemWord(w), w, false});
 }
 
 int QueryMatcher::matchIndex(QStringView word) const

@@ -32,9 +32,9 @@ struct ParsedQuery {
 };
 ParsedQuery parseQuery(QStringView text);
 
-// Decides which words of a text match a query, by the rules the index applies: a word matches
-// by its Russian stem, the words of a phrase by their exact (folded) form, the last word also as
-// a prefix. The snippets and the selection of a match in an opened text use it.
+// Decides which words of a text match a query, by the rules the index applies: a word, also one
+// of a phrase, matches by its Russian stem, the last word also as a prefix. The snippets and the
+// selection of a match in an opened text use it.
 class QueryMatcher {
 public:
     QueryMatcher() = default;
@@ -55,7 +55,7 @@ private:
     int matchIndex(QStringView word) const;
 
     struct Key {
-        QString stem;  // the Russian stem; empty for a word of a phrase
+        QString stem;  // the Russian stem
         QString exact; // the folded word as typed
         bool prefix = false;
     };

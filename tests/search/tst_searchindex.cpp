@@ -32,13 +32,36 @@ QStringList keysOf(const SearchResult &r)
     return keys;
 }
 
-// Builds the index of a disc in a system folder and waits for it.
-std::unique_ptr<IndexHost> builtIndex(const QString &disc, const QString &systemDir)
+QStringList sortedKeysOf(const SearchResult &r)
+{
+    QStringList keys = keysOf(r);
+    keys.sort();
+    return keys;
+}
+
+// Builds the index of a disc in a system folder (in `parts` parts when given) and waits for it.
+std::unique_ptr<IndexHost> builtIndex(const QString &disc, const QString &systemDir, int parts = 0)
 {
     auto host = std::make_unique<IndexHost>(disc, systemDir);
+    host->setShardsToBuild(parts);
     host->start();
     host->wait();
     return host;
+}
+
+// The small disc with 99 long articles more: enough to keep a build busy for a while.
+void busyDisc(DiscBuilder &b)
+{
+    test::searchDisc(b);
+    QStringList titles;
+    QStringList paragraphs;
+    for (int p = 0; p < 1000; ++p)
+        paragraphs.append(QStringLiteral("Абзац %1 о старом городе и его улицах.").arg(p));
+    for (int a = 0; a < 99; ++a)
+        titles.append(QStringLiteral("Статья %1").arg(a));
+    b.articles(1, titles);
+    for (int a = 0; a < 99; ++a)
+        b.article(1, a, paragraphs);
 }
 
 QStringList indexFolders(const QString &systemDir)
@@ -195,6 +218,29 @@ private Q_SLOTS:
         QVERIFY(right.suggestion.isEmpty());
     }
 
+    // A build in several parts (one per core) searches as one index, also at the next start.
+    void severalPartsSearchAsOne()
+    {
+        QTemporaryDir system;
+        const auto parts = builtIndex(m_disc.path(), system.path(), 3);
+        QVERIFY(parts->isReady());
+        QCOMPARE(parts->shardCount(), 3);
+        QCOMPARE(m_index->shardCount(), 1);
+        const auto next = builtIndex(m_disc.path(), system.path());
+        QVERIFY(!next->builtThisRun());
+        QCOMPARE(next->shardCount(), 3);
+        for (const char *query : {"улица ", "\"старый дом\"", "собор", "1898", "улиуа дом "}) {
+            const QString q = QString::fromUtf8(query);
+            const SearchResult one = m_index->search(q);
+            for (IndexHost *index : {parts.get(), next.get()}) {
+                const SearchResult r = index->search(q);
+                QCOMPARE(sortedKeysOf(r), sortedKeysOf(one));
+                QCOMPARE(r.total, one.total);
+                QCOMPARE(r.suggestion, one.suggestion); // spelling kept by every part
+            }
+        }
+    }
+
     void secondStartReusesTheIndex()
     {
         const auto again = builtIndex(m_disc.path(), m_system.path());
@@ -222,11 +268,18 @@ private Q_SLOTS:
                  QStringList{QFileInfo(after->indexPath()).fileName()});
     }
 
+    void damagedIndexIsRebuiltSilently_data()
+    {
+        QTest::addColumn<int>("parts");
+        QTest::newRow("one part") << 1;
+        QTest::newRow("three parts") << 3;
+    }
     void damagedIndexIsRebuiltSilently()
     {
+        QFETCH(int, parts);
         QTemporaryDir system;
-        const QString path = builtIndex(m_disc.path(), system.path())->indexPath();
-        QDirIterator files(path, QDir::Files);
+        const QString path = builtIndex(m_disc.path(), system.path(), parts)->indexPath();
+        QDirIterator files(path, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile f(files.next());
             QVERIFY(f.open(QIODevice::ReadWrite));
@@ -249,12 +302,19 @@ private Q_SLOTS:
         QVERIFY(!index->search(QStringLiteral("улицей")).hits.isEmpty());
     }
 
+    void savedDescriptionIsSearchedAtOnce_data()
+    {
+        QTest::addColumn<int>("parts");
+        QTest::newRow("one part") << 1;
+        QTest::newRow("three parts") << 3;
+    }
     void savedDescriptionIsSearchedAtOnce()
     {
+        QFETCH(int, parts);
         QTemporaryDir disc, system;
         DiscBuilder b(disc.path());
         test::searchDisc(b);
-        const auto index = builtIndex(disc.path(), system.path());
+        const auto index = builtIndex(disc.path(), system.path(), parts);
         QVERIFY(index->search(QStringLiteral("водокачка")).hits.isEmpty());
         b.description(0, 1, 192100, 'S', {QStringLiteral("Водокачка у торговых рядов.")},
                       QStringLiteral("1899 г."));
@@ -269,22 +329,20 @@ private Q_SLOTS:
         QCOMPARE(next->search(QStringLiteral("водокачка")).hits.size(), 1);
     }
 
+    void closingDuringTheBuildLeavesNoIndex_data()
+    {
+        QTest::addColumn<int>("parts");
+        QTest::newRow("one part") << 1;
+        QTest::newRow("two parts") << 2;
+    }
     void closingDuringTheBuildLeavesNoIndex()
     {
+        QFETCH(int, parts);
         QTemporaryDir disc, system;
         DiscBuilder b(disc.path());
-        test::searchDisc(b);
-        // Enough articles to keep the worker busy for a while.
-        QStringList titles;
-        QStringList paragraphs;
-        for (int p = 0; p < 1000; ++p)
-            paragraphs.append(QStringLiteral("Абзац %1 о старом городе и его улицах.").arg(p));
-        for (int a = 0; a < 99; ++a)
-            titles.append(QStringLiteral("Статья %1").arg(a));
-        b.articles(1, titles);
-        for (int a = 0; a < 99; ++a)
-            b.article(1, a, paragraphs);
+        busyDisc(b);
         IndexHost index(disc.path(), system.path());
+        index.setShardsToBuild(parts);
         index.start();
         QTRY_VERIFY(index.indexedCount() > 0);
         QElapsedTimer stopping;
@@ -294,9 +352,36 @@ private Q_SLOTS:
         QVERIFY(!index.isReady());
         // Nothing under the index's name, no temporary folder left behind.
         QCOMPARE(indexFolders(system.path()), QStringList{});
-        const auto next = builtIndex(disc.path(), system.path());
+        const auto next = builtIndex(disc.path(), system.path(), parts);
         QVERIFY(next->builtThisRun());
         QCOMPARE(next->search(QStringLiteral("абзац 150")).total, 99);
+    }
+
+    // A description saved while the index is built is found with its new text, whether its part
+    // had come to it yet or not.
+    void descriptionSavedDuringTheBuild()
+    {
+        QTemporaryDir disc, system;
+        DiscBuilder b(disc.path());
+        busyDisc(b);
+        IndexHost index(disc.path(), system.path());
+        index.setShardsToBuild(2);
+        index.start();
+        QTRY_VERIFY(index.indexedCount() > 0);
+        const QStringList saved = {QStringLiteral("00\\01\\192100S.RTF"),
+                                   QStringLiteral("01\\01\\193010S.RTF")};
+        b.description(0, 1, 192100, 'S', {QStringLiteral("Водокачка у торговых рядов.")},
+                      QStringLiteral("1899 г."));
+        b.description(1, 1, 193010, 'S', {QStringLiteral("Водокачка за заводом.")},
+                      QStringLiteral("1911 г."));
+        for (const QString &path : saved)
+            index.updateDescription(path);
+        index.wait();
+        QVERIFY(index.isReady());
+        QStringList found = keysOf(index.search(QStringLiteral("водокачка")));
+        found.sort();
+        QCOMPARE(found, saved);
+        QVERIFY(index.search(QStringLiteral("домна")).hits.isEmpty());
     }
 
     void hostileFilesAreBoundedOrSkipped()

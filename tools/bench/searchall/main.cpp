@@ -219,6 +219,7 @@ int main(int argc, char **argv)
         search::IndexWriter writer(db);
         for (int i = 0; i < docs.size(); ++i)
             writer.add(docs[i], texts[i], true);
+        writer.writeSpelling();
         db.commit();
     }
     const double indexMs = double(timer.nsecsElapsed()) / 1e6;
