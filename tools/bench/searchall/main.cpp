@@ -4,9 +4,10 @@
 // new photographs and 1,000 plan-schemes with theirs (5,000 description files), and 5 books of
 // 100 articles of about 5 KB each. Pictures are one tiny JPEG's bytes; the texts are varied
 // Russian sentences. --quick makes a disc a tenth the size (seconds, for a CI run). Printed:
-//   - the index build (worker thread, index in a fresh system folder, to the renamed whole
-//     index) against the limit: reading and parsing the same RTF files with the program's RTF
-//     reader alone; the ratio is the last line, "ratio to limit" (target at most 2.0);
+//   - the index build (the worker and its part builders, one part per core, into a fresh system
+//     folder, to the renamed whole index) against the limit: reading and parsing the same RTF
+//     files with the program's RTF reader alone; each the median of 3 rounds; the ratio is the
+//     last line, "ratio to limit" (target at most 2.0);
 //   - opening the existing index as the next start does (target under 50 ms);
 //   - 200 queries on the warm index (one, two and three words, a phrase, a prefix, a
 //     misspelling), each with the snippets of its first 20 rows as the window shows them:
@@ -17,6 +18,7 @@
 #include "platform/rtf/rtfreader.h"
 #include "search/discsources.h"
 #include "search/indexhost.h"
+#include "tools/bench/common/median.h"
 #include "tools/mkdisc/discbuilder.h"
 
 #include <QBuffer>
@@ -196,15 +198,21 @@ int main(int argc, char **argv)
     std::printf("disc: %d descriptions, %d articles, %lld documents in all (made in %.1f s)\n",
                 descriptions, articles, qint64(docs.size()), double(timer.elapsed()) / 1000.0);
 
-    // The limit: the program's reader alone on the same files.
-    timer.restart();
-    for (const search::SearchDocument &d : docs) {
-        if (d.discPath.isEmpty())
-            continue;
-        QTextDocument text;
-        loadRichTextFile(*disc.find(d.discPath), text);
+    // The limit: the program's reader alone on the same files. Each figure is the median of
+    // its rounds (one round with --quick): a shared machine's noise moves single runs a lot.
+    const int rounds = quick ? 1 : 3;
+    std::vector<double> limitRounds;
+    for (int round = 0; round < rounds; ++round) {
+        timer.restart();
+        for (const search::SearchDocument &d : docs) {
+            if (d.discPath.isEmpty())
+                continue;
+            QTextDocument text;
+            loadRichTextFile(*disc.find(d.discPath), text);
+        }
+        limitRounds.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    const double limitMs = double(timer.nsecsElapsed()) / 1e6;
+    const double limitMs = bench::median(limitRounds);
 
     // Where a build's time goes: the texts (reader and plain text), then the indexing alone.
     timer.restart();
@@ -225,22 +233,30 @@ int main(int argc, char **argv)
     const double indexMs = double(timer.nsecsElapsed()) / 1e6;
     texts.clear();
 
-    // The build, in the worker, into a fresh system folder.
-    const QString systemDir = work.filePath(QStringLiteral("windir"));
-    const long rssBefore = statusKb("VmRSS:");
-    resetPeak();
-    timer.restart();
-    {
+    // The build, in the worker and its part builders, into a fresh system folder each round;
+    // the last round's index is opened below.
+    QString systemDir;
+    std::vector<double> buildRounds;
+    long peakAdded = 0;
+    int parts = 0;
+    for (int round = 0; round < rounds; ++round) {
+        systemDir = work.filePath(QStringLiteral("windir%1").arg(round));
+        const long rssBefore = statusKb("VmRSS:");
+        resetPeak();
+        timer.restart();
         search::IndexHost host(discDir, systemDir);
         host.start();
         host.wait();
+        buildRounds.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (!host.isReady() || !host.builtThisRun()) {
             std::fprintf(stderr, "the index was not built\n");
             return 1;
         }
+        if (round == 0)
+            peakAdded = statusKb("VmHWM:") - rssBefore;
+        parts = host.shardCount();
     }
-    const double buildMs = double(timer.nsecsElapsed()) / 1e6;
-    const long peakAdded = statusKb("VmHWM:") - rssBefore;
+    const double buildMs = bench::median(buildRounds);
 
     // The next start: the existing index is opened.
     timer.restart();
@@ -292,8 +308,9 @@ int main(int argc, char **argv)
 
     const double ratio = buildMs / limitMs;
     std::printf("read and parse alone (limit): %.0f ms\n", limitMs);
-    std::printf("index build: %.0f ms (texts alone %.0f ms, indexing alone %.0f ms)\n", buildMs,
-                extractMs, indexMs);
+    std::printf("index build: %.0f ms in %d parts at once (texts alone %.0f ms, indexing alone "
+                "%.0f ms, both in one thread)\n",
+                buildMs, parts, extractMs, indexMs);
     std::printf("open existing index: %.1f ms (target < 50)\n", openMs);
     std::printf("200 queries with 20 snippets each: median %.2f ms, p95 %.2f ms (target p95 < 10); "
                 "%ld rows\n",
