@@ -120,6 +120,9 @@ private Q_SLOTS:
             << QStringLiteral("дом старый ") << QStringList{street, plan} << QStringList{};
         QTest::newRow("a phrase only in its order")
             << QStringLiteral("\"старый дом\"") << QStringList{street, plan} << QStringList{};
+        QTest::newRow("a phrase matches its words' other forms in its order")
+            << QStringLiteral("\"соборная площадь\"")
+            << QStringList{streets, QStringLiteral("section:00\\00\\")} << QStringList{};
         QTest::newRow("a phrase in another order finds nothing")
             << QStringLiteral("\"дом старый\"") << QStringList{} << QStringList{street, plan};
         QTest::newRow("the last word while typed is a prefix")
@@ -195,6 +198,10 @@ private Q_SLOTS:
             << QStringLiteral("улица раз два три четыре пять шесть семь восемь девять "
                               "десять одиннадцать улица дом конец")
             << QStringLiteral("… девять десять одиннадцать <b>улица</b> <b>дом</b> конец");
+        QTest::newRow("a phrase's words in other forms")
+            << QStringLiteral("\"соборная площадь\"")
+            << QStringLiteral("Дома строили на Соборной площади.")
+            << QStringLiteral("Дома строили на <b>Соборной</b> <b>площади</b>.");
         QTest::newRow("markup is escaped") << QStringLiteral("дом") << QStringLiteral("<дом> & сад")
                                            << QStringLiteral("&lt;<b>дом</b>&gt; &amp; сад");
         QTest::newRow("no match, no snippet")
