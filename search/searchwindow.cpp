@@ -229,13 +229,13 @@ void FormSearchAll::updateStatus()
     const SearchResult &r = m_model.result();
     if (m_searched) {
         if (r.total == 0)
-            parts.append(QStringLiteral("Ничего не найдено."));
+            parts.append(QStringLiteral("Ничего не найдено"));
         else if (r.total > r.hits.size())
-            parts.append(QStringLiteral("Найдено: %1 (показаны первые %2).")
+            parts.append(QStringLiteral("Найдено: %1 (показаны первые %2)")
                              .arg(r.total)
                              .arg(r.hits.size()));
         else
-            parts.append(QStringLiteral("Найдено: %1.").arg(r.total));
+            parts.append(QStringLiteral("Найдено: %1").arg(r.total));
         if (!r.suggestion.isEmpty())
             parts.append(QStringLiteral("Возможно, вы имели в виду: <a href=\"suggestion\">%1</a>")
                              .arg(r.suggestion.toHtmlEscaped()));
@@ -247,7 +247,8 @@ void FormSearchAll::updateStatus()
     if (parts.isEmpty())
         parts.append(QStringLiteral("Введите слова: поиск идёт по описаниям фотографий, "
                                     "статьям библиотеки, разделам и страницам «О программе»."));
-    SearchAllStatus->setText(parts.join(u' '));
+    // The parts stand as they are, apart by a middle dot: "Найдено: 12 · Подготовка поиска: …".
+    SearchAllStatus->setText(parts.join(QStringLiteral(" · ")));
     SearchAllStatus->setCursor(r.suggestion.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
 }
 

@@ -75,7 +75,7 @@ private Q_SLOTS:
     void photographInAnotherThemeAndSection()
     {
         typeQuery(QStringLiteral("домна"));
-        QTRY_COMPARE(window().SearchAllStatus->text(), QStringLiteral("Найдено: 1."));
+        QTRY_COMPARE(window().SearchAllStatus->text(), QStringLiteral("Найдено: 1"));
         openFirstRow();
         TForm1 &f = form();
         QVERIFY(isPageInFront(*f.PageControl1, Page::Album));

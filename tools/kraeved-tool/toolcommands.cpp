@@ -357,8 +357,8 @@ int runSearch(const QStringList &args, Output &o)
             if (!snippet.isEmpty())
                 o.out << QStringLiteral("    ") << snippet << Qt::endl;
         }
-        o.out << (r.total ? QStringLiteral("Найдено: %1.").arg(r.total)
-                          : QStringLiteral("Ничего не найдено."))
+        o.out << (r.total ? QStringLiteral("Найдено: %1").arg(r.total)
+                          : QStringLiteral("Ничего не найдено"))
               << Qt::endl;
         if (!r.suggestion.isEmpty())
             o.out << QStringLiteral("Возможно, вы имели в виду: %1").arg(r.suggestion) << Qt::endl;
