@@ -1893,6 +1893,32 @@ private:
     int m_rowLeft = 0;
 };
 
+// Plain Windows-1251 text with its line ends (CR LF, LF or CR) as lineEnd; control characters
+// that would become frame or block boundaries are dropped.
+QString plainCp1251Lines(QByteArrayView data, QChar lineEnd)
+{
+    QString text = decodeCp1251(data);
+    char16_t *d = reinterpret_cast<char16_t *>(text.data());
+    qsizetype k = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = d[i];
+        if (c == '\r') {
+            if (i + 1 < text.size() && d[i + 1] == '\n')
+                ++i;
+            c = lineEnd.unicode();
+        } else if (c == '\n') {
+            c = lineEnd.unicode();
+        } else if (c < 0x20 && c != '\t') {
+            continue;
+        } else if (c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC) {
+            continue;
+        }
+        d[k++] = c;
+    }
+    text.truncate(k);
+    return text;
+}
+
 class UndoOff {
 public:
     explicit UndoOff(QTextDocument &doc) : m_doc(doc), m_was(doc.isUndoRedoEnabled())
@@ -1925,27 +1951,7 @@ void readPlainCp1251(QByteArrayView data, QTextDocument &doc)
 {
     UndoOff undo(doc);
     doc.clear();
-    QString text = decodeCp1251(data);
-    // Line ends become paragraph breaks; control characters that would become frame or block
-    // boundaries are dropped.
-    char16_t *d = reinterpret_cast<char16_t *>(text.data());
-    qsizetype k = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t c = d[i];
-        if (c == '\r') {
-            if (i + 1 < text.size() && d[i + 1] == '\n')
-                ++i;
-            c = 0x2029;
-        } else if (c == '\n') {
-            c = 0x2029;
-        } else if (c < 0x20 && c != '\t') {
-            continue;
-        } else if (c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC) {
-            continue;
-        }
-        d[k++] = c;
-    }
-    text.truncate(k);
+    const QString text = plainCp1251Lines(data, QChar::ParagraphSeparator);
     QTextCursor cursor(&doc);
     cursor.beginEditBlock();
     cursor.insertText(text);
@@ -1962,25 +1968,7 @@ QString readRichOrPlainText(QByteArrayView data)
         return out;
     }
     // As readPlainCp1251 builds its paragraphs: every line ends with a line end, the last too.
-    out = decodeCp1251(data);
-    char16_t *d = reinterpret_cast<char16_t *>(out.data());
-    qsizetype k = 0;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        char16_t c = d[i];
-        if (c == '\r') {
-            if (i + 1 < out.size() && d[i + 1] == '\n')
-                ++i;
-            c = '\n';
-        } else if (c < 0x20 && c != '\t' && c != '\n') {
-            continue;
-        } else if (c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC || c == 0x2029) {
-            continue;
-        } else if (c == 0x2028) {
-            c = '\n';
-        }
-        d[k++] = c;
-    }
-    out.truncate(k);
+    out = plainCp1251Lines(data, QLatin1Char('\n'));
     out.append(QLatin1Char('\n'));
     return out;
 }

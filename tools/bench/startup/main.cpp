@@ -26,8 +26,8 @@
 #include "app/startup.h"
 #include "platform/files/error.h"
 #include "tools/mkdisc/demodisc.h"
+#include "tools/bench/common/scenedisc.h"
 #include "tools/mkdisc/discbuilder.h"
-#include "tools/mkdisc/pictures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -195,21 +195,7 @@ private:
 void makeLargeDisc(const QString &root)
 {
     DiscBuilder b(root);
-    b.minimalDisc();
-    QList<QByteArray> photos, thumbs;
-    for (int seed = 0; seed < 4; ++seed) {
-        mkdisc::Scene scene;
-        scene.size = QSize(800, 533);
-        scene.seed = seed;
-        scene.kind = "SNPS"[seed];
-        scene.title = QStringLiteral("Место %1").arg(seed);
-        const QImage image = mkdisc::drawScene(scene);
-        photos.append(mkdisc::encodeJpeg(image, 88));
-        thumbs.append(mkdisc::encodeJpeg(
-            image.scaled(99, 66, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 88));
-    }
-    b.remove(u"00\\00\\192005S.JPG");
-    b.remove(u"00\\00\\192005S.RTF");
+    const auto [photos, thumbs] = bench::startSceneDisc(b);
     QStringList themes;
     for (int t = 0; t < 10; ++t) {
         themes.append(QStringLiteral("Тема %1").arg(t + 1));

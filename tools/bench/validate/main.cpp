@@ -14,8 +14,8 @@
 #include "platform/files/discpaths.h"
 #include "tools/bench/common/barejpeg.h"
 #include "tools/bench/common/median.h"
+#include "tools/bench/common/scenedisc.h"
 #include "tools/mkdisc/discbuilder.h"
-#include "tools/mkdisc/pictures.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -39,21 +39,7 @@ constexpr int PlacesPerSection = 50;
 
 void makeDisc(DiscBuilder &b, int themeCount)
 {
-    b.minimalDisc();
-    QList<QByteArray> photos, thumbs;
-    for (int seed = 0; seed < 4; ++seed) {
-        mkdisc::Scene scene;
-        scene.size = QSize(800, 533);
-        scene.seed = seed;
-        scene.kind = "SNPS"[seed];
-        scene.title = QStringLiteral("Место %1").arg(seed);
-        const QImage image = mkdisc::drawScene(scene);
-        photos.append(mkdisc::encodeJpeg(image, 88));
-        thumbs.append(mkdisc::encodeJpeg(
-            image.scaled(99, 66, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), 88));
-    }
-    b.remove(u"00\\00\\192005S.JPG");
-    b.remove(u"00\\00\\192005S.RTF");
+    const auto [photos, thumbs] = bench::startSceneDisc(b);
     QStringList themes;
     for (int t = 0; t < themeCount; ++t) {
         themes.append(QStringLiteral("Тема %1").arg(t));
