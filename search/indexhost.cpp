@@ -533,8 +533,7 @@ void IndexHost::updateDescription(const QString &discPath)
             // The part that holds the document, or the first for a description new to it.
             int holder = 0;
             for (int i = 0; i < parts; ++i) {
-                if (Xapian::Database(nativePath(shardPath(path, i)))
-                        .term_exists(keyTerm(key))) {
+                if (Xapian::Database(nativePath(shardPath(path, i))).term_exists(keyTerm(key))) {
                     holder = i;
                     break;
                 }

@@ -231,9 +231,8 @@ void FormSearchAll::updateStatus()
         if (r.total == 0)
             parts.append(QStringLiteral("Ничего не найдено"));
         else if (r.total > r.hits.size())
-            parts.append(QStringLiteral("Найдено: %1 (показаны первые %2)")
-                             .arg(r.total)
-                             .arg(r.hits.size()));
+            parts.append(
+                QStringLiteral("Найдено: %1 (показаны первые %2)").arg(r.total).arg(r.hits.size()));
         else
             parts.append(QStringLiteral("Найдено: %1").arg(r.total));
         if (!r.suggestion.isEmpty())

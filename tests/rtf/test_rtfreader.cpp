@@ -240,7 +240,7 @@ void TestRtfReader::text_data()
         << QByteArray(" {\\rtf1 x}") << " {\\rtf1 x}\n";
     QTest::newRow("empty") << QByteArray() << "\n";
     QTest::newRow("plain text ending in a line end")
-        << QByteArray("a\r\n\x01" "b\n") << QString::fromUtf8("a\nb\n\n");
+        << QByteArray("a\r\n\001b\n") << QString::fromUtf8("a\nb\n\n");
 
     // tables, as one line per row
     QTest::newRow("table first")

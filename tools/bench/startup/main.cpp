@@ -25,8 +25,8 @@
 #include "app/capture.h"
 #include "app/startup.h"
 #include "platform/files/error.h"
-#include "tools/mkdisc/demodisc.h"
 #include "tools/bench/common/scenedisc.h"
+#include "tools/mkdisc/demodisc.h"
 #include "tools/mkdisc/discbuilder.h"
 
 #include <QCoreApplication>
