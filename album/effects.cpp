@@ -3,6 +3,7 @@
 #include "platform/widgets/messages.h"
 #include "ui/formkit.h"
 #include "ui/formwidgets.h"
+#include "ui/useroptions.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -26,8 +27,8 @@ constexpr int kFirstFlashes = 5;
 } // namespace
 
 Effects::Effects(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
-                 const SettingsControls &settingsPage)
-    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_settingsPage(settingsPage)
+                 const UserOptions &options)
+    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_options(options)
 {
     connect(m_shared.Timer4, &QTimer::timeout, this, guard(&m_window, [this] { Timer4Timer(); }));
 }
@@ -91,8 +92,7 @@ void Effects::BlinkVariantButtons()
         state[i] = {buttons[i]->isEnabled(), buttons[i]->isChecked(),
                     normalCaptionColour(buttons[i]),
                     m_pending[i].isValid() ? m_pending[i] : captionColour(buttons[i])};
-    blinkStep(state[0], state[1], m_settingsPage.CheckBox1->isChecked(),
-              m_settingsPage.CheckBox5->isChecked());
+    blinkStep(state[0], state[1], m_options.newPhotoButtonBlinks(), m_options.planButtonBlinks());
     for (int i = 0; i < 2; ++i)
         m_pending[i] = state[i].caption;
     if (!m_batch)
@@ -137,7 +137,7 @@ void Effects::shadePane(QWidget *pane, bool grey)
 void Effects::FlashDescription(int phase)
 {
     QCoreApplication::processEvents();
-    if (m_settingsPage.ComboBox8->currentIndex() == 0 && DescriptionFlashCount > kFirstFlashes)
+    if (!m_options.descriptionFlashesAlways() && DescriptionFlashCount > kFirstFlashes)
         return;
 
     QTimer *timer = m_shared.Timer4;

@@ -10,7 +10,7 @@ namespace kraeved {
 
 struct SharedControls;
 struct AlbumControls;
-struct SettingsControls;
+class UserOptions;
 
 // The attention effects of the album page: the blinking variant buttons and the flash of the
 // description and date panes.
@@ -18,7 +18,7 @@ class Effects : public QObject {
     Q_OBJECT
 public:
     explicit Effects(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
-                     const SettingsControls &settingsPage);
+                     const UserOptions &options);
 
     // One blink step of "Новое фото этого места" and "План - схема".
     void BlinkVariantButtons();
@@ -71,7 +71,7 @@ private:
     QWidget &m_window;
     const SharedControls &m_shared;
     const AlbumControls &m_albumPage;
-    const SettingsControls &m_settingsPage;
+    const UserOptions &m_options;
     bool m_batch = false;
     QColor m_pending[2]; // the batch's captions of the new-photo and plan buttons (invalid: none)
 };

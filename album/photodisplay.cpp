@@ -15,6 +15,7 @@
 #include "platform/widgets/picturebox.h"
 #include "ui/formkit.h"
 #include "ui/formwidgets.h"
+#include "ui/useroptions.h"
 #include "ui/uitexts.h"
 
 #include <QCoreApplication>
@@ -27,10 +28,10 @@
 namespace kraeved {
 
 PhotoDisplay::PhotoDisplay(QWidget &window, const SharedControls &shared,
-                           const AlbumControls &albumPage, const SettingsControls &settingsPage,
+                           const AlbumControls &albumPage, const UserOptions &options,
                            const PictureGate &pictures, const DiscPaths &disc,
                            const AlbumCursor &cursor, SoundService &sound, Effects &effects)
-    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_settingsPage(settingsPage),
+    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_options(options),
       m_pictures(pictures), m_disc(disc), m_cursor(cursor), m_sound(sound), m_effects(effects)
 {
     connect(albumPage.Image1, &PictureBox::densityChanged, this,
@@ -177,7 +178,7 @@ void PhotoDisplay::photoPresented()
         QCoreApplication::processEvents();
         m_sound.playEventSound(disc::clickSound(), Page::Album);
     }
-    if (m_settingsPage.CheckBox8->isChecked())
+    if (m_options.descriptionFlashes())
         m_effects.FlashDescription(1);
 }
 

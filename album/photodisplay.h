@@ -18,7 +18,7 @@ class SoundService;
 class PictureGate;
 struct SharedControls;
 struct AlbumControls;
-struct SettingsControls;
+class UserOptions;
 
 // Where a photograph goes in its panel: the rectangle inside the panel, and whether the picture
 // is stretched into it (shrunk) or shown at its natural size.
@@ -35,7 +35,7 @@ class PhotoDisplay : public QObject, public PhotoPresenter {
     Q_OBJECT
 public:
     PhotoDisplay(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
-                 const SettingsControls &settingsPage, const PictureGate &pictures,
+                 const UserOptions &options, const PictureGate &pictures,
                  const DiscPaths &disc, const AlbumCursor &cursor, SoundService &sound,
                  Effects &effects);
 
@@ -77,7 +77,7 @@ private:
     QWidget &m_window;
     const SharedControls &m_shared;
     const AlbumControls &m_albumPage;
-    const SettingsControls &m_settingsPage;
+    const UserOptions &m_options;
     const PictureGate &m_pictures;
     const DiscPaths &m_disc;
     const AlbumCursor &m_cursor;

@@ -38,6 +38,7 @@
 #include "ui/tform5.h"
 #include "ui/uitexts.h"
 #include "ui/usagenotice.h"
+#include "ui/useroptions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,13 +74,14 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     m_sound = std::make_unique<SoundService>(m_disc, *f.CheckBox6, *f.PageControl1);
     m_usageNotice = std::make_unique<UsageNotice>(f, *f.Memo3);
     m_pageGuard = std::make_unique<PageGuard>(*f.PageControl1);
+    m_userOptions = std::make_unique<UserOptions>(f.settings());
 
     // The behaviour, each after what it uses.
-    m_effects = std::make_unique<Effects>(f, f.shared(), f.album(), f.settings());
-    m_photo = std::make_unique<PhotoDisplay>(f, f.shared(), f.album(), f.settings(), m_pictureGate,
+    m_effects = std::make_unique<Effects>(f, f.shared(), f.album(), *m_userOptions);
+    m_photo = std::make_unique<PhotoDisplay>(f, f.shared(), f.album(), *m_userOptions, m_pictureGate,
                                              m_disc, *m_cursor, *m_sound, *m_effects);
     m_cursor->setPresenter(m_photo.get());
-    m_strip = std::make_unique<ThumbStrip>(f, f.shared(), f.contents(), f.settings(), m_disc,
+    m_strip = std::make_unique<ThumbStrip>(f, f.shared(), f.contents(), *m_userOptions, m_disc,
                                            *m_cursor, *m_sound);
     m_viewer = std::make_unique<Viewer>(*m_form2, f, f.album(), m_disc, *m_cursor);
     m_photoExport = std::make_unique<PhotoExport>(f, f.contents(), f.album(), m_disc, *m_cursor,
@@ -110,7 +112,7 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     m_textCommands =
         std::make_unique<TextCommands>(f, f.shared(), f.album(), f.library(), f.about(), m_disc,
                                        *m_cursor, *m_usageNotice, m_options.maintainer);
-    m_music = std::make_unique<MusicPlayer>(f, f.shared(), f.album(), f.settings(), m_disc);
+    m_music = std::make_unique<MusicPlayer>(f, f.shared(), f.album(), *m_userOptions, m_disc);
     m_cinema = std::make_unique<Cinema>(f, f.cinema(), m_disc, *m_pageGuard);
     m_statistics = std::make_unique<AlbumStatistics>(
         f, f.shared(), f.contents(), f.library(), m_disc, m_infoBase, *m_catalogue,

@@ -44,6 +44,7 @@ class Startup;
 class TextCommands;
 class ThumbStrip;
 class UsageNotice;
+class UserOptions;
 class Viewer;
 class SearchOpener;
 namespace search {
@@ -112,6 +113,7 @@ private:
     std::unique_ptr<SoundService> m_sound;
     std::unique_ptr<UsageNotice> m_usageNotice;
     std::unique_ptr<PageGuard> m_pageGuard;
+    std::unique_ptr<UserOptions> m_userOptions;
 
     std::unique_ptr<Effects> m_effects;
     std::unique_ptr<PhotoDisplay> m_photo;

@@ -6,6 +6,7 @@
 #include "platform/media/mediaplayer.h"
 #include "platform/widgets/messages.h"
 #include "ui/formwidgets.h"
+#include "ui/useroptions.h"
 #include "ui/pages.h"
 
 #include <QApplication>
@@ -18,9 +19,9 @@
 namespace kraeved {
 
 MusicPlayer::MusicPlayer(QWidget &window, const SharedControls &shared,
-                         const AlbumControls &albumPage, const SettingsControls &settingsPage,
+                         const AlbumControls &albumPage, const UserOptions &options,
                          const DiscPaths &disc)
-    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_settingsPage(settingsPage),
+    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_options(options),
       m_disc(disc)
 {
     // Owned by the main window like its controls, so that it is found there by its name.
@@ -181,14 +182,14 @@ void MusicPlayer::MusicTick()
     m_albumPage.BitBtn9->setEnabled(true);
     m_albumPage.BitBtn10->setEnabled(false);
     m_albumPage.BitBtn11->setEnabled(false);
-    if (MusicStoppedByUser || !m_settingsPage.CheckBox3->isChecked())
+    if (MusicStoppedByUser || !m_options.continuousMusic())
         return;
     const int count = m_albumPage.ComboBox6->count();
-    if (m_settingsPage.ComboBox5->currentIndex() == 0) {
+    if (m_options.musicOrder() == UserOptions::MusicOrder::Random) {
         m_albumPage.ComboBox6->setCurrentIndex(randomSong(
             count, m_albumPage.ComboBox6->currentIndex(), QDateTime::currentSecsSinceEpoch()));
     }
-    if (m_settingsPage.ComboBox5->currentIndex() == 1) {
+    if (m_options.musicOrder() == UserOptions::MusicOrder::InOrder) {
         const int next = m_albumPage.ComboBox6->currentIndex() + 1;
         m_albumPage.ComboBox6->setCurrentIndex(next < count ? next : 0);
     }

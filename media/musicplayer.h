@@ -12,7 +12,7 @@ class DiscPaths;
 class MediaPlayer;
 struct SharedControls;
 struct AlbumControls;
-struct SettingsControls;
+class UserOptions;
 
 // The old gramophone of the album page.
 //
@@ -24,7 +24,7 @@ class MusicPlayer : public QObject {
     Q_OBJECT
 public:
     MusicPlayer(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
-                const SettingsControls &settingsPage, const DiscPaths &disc);
+                const UserOptions &options, const DiscPaths &disc);
     ~MusicPlayer() override;
 
     // Plays the song selected in ComboBox6 from its beginning. Throws Error when the song's
@@ -63,7 +63,7 @@ private:
     QWidget &m_window;
     const SharedControls &m_shared;
     const AlbumControls &m_albumPage;
-    const SettingsControls &m_settingsPage;
+    const UserOptions &m_options;
     const DiscPaths &m_disc;
     bool m_ticking = false;
     bool m_opening = false;

@@ -16,6 +16,7 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/picturebox.h"
 #include "ui/formwidgets.h"
+#include "ui/useroptions.h"
 #include "ui/pages.h"
 #include "ui/uitexts.h"
 
@@ -54,13 +55,13 @@ bool isExistingFile(const DiscPaths &disc, const QString &discPath)
 } // namespace
 
 ThumbStrip::ThumbStrip(QWidget &window, const SharedControls &shared,
-                       const ContentsControls &contentsPage, const SettingsControls &settingsPage,
+                       const ContentsControls &contentsPage, UserOptions &options,
                        const DiscPaths &disc, AlbumCursor &cursor, SoundService &sound)
     : m_window(window), m_shared(shared), m_contentsPage(contentsPage),
-      m_settingsPage(settingsPage), m_disc(disc), m_cursor(cursor), m_sound(sound)
+      m_options(options), m_disc(disc), m_cursor(cursor), m_sound(sound)
 {
     // The settings page's preview option.
-    connect(m_settingsPage.CheckBox2, &QCheckBox::toggled, this,
+    connect(&m_options, &UserOptions::stripShownChanged, this,
             guard(&m_window, [this] { PreviewApplySetting(); }));
     connect(m_contentsPage.SpeedButton4, &QToolButton::clicked, this,
             guard(&m_window, [this] { SpeedButton4Click(); }));
@@ -272,7 +273,7 @@ void ThumbStrip::showImage(int slot, const QImage &image, QSize natural, const T
 
 QString ThumbStrip::PreviewHint(const QString &name)
 {
-    if (!m_settingsPage.CheckBox7->isChecked())
+    if (!m_options.stripHints())
         return QString();
     const QString description = name.left(12) + QStringLiteral("S.RTF");
     const std::optional<QString> path = m_disc.find(description);
@@ -338,7 +339,7 @@ void ThumbStrip::setPreviewLabelsVisible(bool visible)
 
 void ThumbStrip::PreviewApplySetting()
 {
-    if (!m_settingsPage.CheckBox2->isChecked()) {
+    if (!m_options.stripShown()) {
         setPreviewLabelsVisible(true);
         m_contentsPage.BitBtn5->setEnabled(false);
         m_contentsPage.BitBtn6->setEnabled(false);
@@ -364,7 +365,7 @@ void ThumbStrip::SpeedButton4Click()
         m_contentsPage.SpeedButton4->setToolTip(u(HintOn));
         // Checking CheckBox2 below fills the first page through PreviewApplySetting; fill
         // here only when the box already shows the state and so runs nothing.
-        if (m_settingsPage.CheckBox2->isChecked() == on)
+        if (m_options.stripShown() == on)
             PreviewReset();
     } else {
         setPreviewLabelsVisible(true);
@@ -373,7 +374,7 @@ void ThumbStrip::SpeedButton4Click()
         m_contentsPage.SpeedButton4->setToolTip(u(HintOff));
         PreviewHide();
     }
-    m_settingsPage.CheckBox2->setChecked(on);
+    m_options.setStripShown(on);
 }
 
 void ThumbStrip::ImageMouseDown(int slot)

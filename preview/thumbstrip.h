@@ -23,7 +23,7 @@ class PictureBox;
 class SoundService;
 struct SharedControls;
 struct ContentsControls;
-struct SettingsControls;
+class UserOptions;
 
 // The thumbnail strip of the contents page: 14 slots (Image3 … Image16, two rows of seven)
 // preview the current section 14 photographs at a time. Each slot shows the photograph's
@@ -42,7 +42,7 @@ public:
     // A click on a slot moves `cursor` to its photograph; a slot filled without a thumbnail
     // asks `sound` for a beep.
     ThumbStrip(QWidget &window, const SharedControls &shared, const ContentsControls &contentsPage,
-               const SettingsControls &settingsPage, const DiscPaths &disc, AlbumCursor &cursor,
+               UserOptions &options, const DiscPaths &disc, AlbumCursor &cursor,
                SoundService &sound);
     ~ThumbStrip() override;
 
@@ -110,7 +110,7 @@ private:
     QWidget &m_window;
     const SharedControls &m_shared;
     const ContentsControls &m_contentsPage;
-    const SettingsControls &m_settingsPage;
+    UserOptions &m_options;
     const DiscPaths &m_disc;
     AlbumCursor &m_cursor;
     SoundService &m_sound;
