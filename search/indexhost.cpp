@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
 
 namespace kraeved::search {
 
@@ -373,9 +374,15 @@ void IndexHost::build(const QString &fingerprint)
         }
     };
     std::vector<std::thread> helpers;
-    for (int i = 1; i < shardCount; ++i)
-        helpers.emplace_back(buildPart, i);
-    buildPart(0);
+    for (int i = 1; i < shardCount && !failed; ++i) {
+        try {
+            helpers.emplace_back(buildPart, i);
+        } catch (const std::system_error &) {
+            failed = true; // no thread for this part: the index would not be whole
+        }
+    }
+    if (!failed)
+        buildPart(0);
     for (std::thread &t : helpers)
         t.join();
     // A part that failed (a full disc under the build) leaves this run without more than it
@@ -385,7 +392,7 @@ void IndexHost::build(const QString &fingerprint)
         return;
     }
 
-    bool whole = false;
+    QString opened = tempPath;
     try {
         const std::lock_guard lock(m_mutex);
         const auto locks = lockShards();
@@ -396,33 +403,45 @@ void IndexHost::build(const QString &fingerprint)
         first.set_metadata(MetaShards, std::to_string(shardCount));
         first.set_metadata(MetaComplete, "1");
         first.commit();
-        m_updated.clear();
         if (storage == Storage::SystemFolder) {
-            m_db.reset();
+            // Searched where it was built while it is written through to the disc.
             for (const auto &shard : m_shards)
                 shard->db->close();
-            syncFolder(tempPath);
-            // A whole index only ever appears under its final name.
-            QDir(finalPath).removeRecursively();
-            const QString opened = QDir().rename(tempPath, finalPath) ? finalPath : tempPath;
-            m_db = openIndex(opened).all;
+            m_shards.clear();
+            m_db = openIndex(tempPath).all;
         }
-        whole = true;
     } catch (const Xapian::Error &) {
-    }
-    if (!whole) {
         abandon();
         return;
     }
     if (storage == Storage::SystemFolder) {
+        // Outside the lock: a search meanwhile does not wait for the disc.
+        syncFolder(tempPath);
+        // A whole index only ever appears under its final name.
+        QDir(finalPath).removeRecursively();
+        if (QDir().rename(tempPath, finalPath))
+            opened = finalPath;
         const std::lock_guard lock(m_mutex);
-        m_shards.clear();
+        try {
+            m_db = openIndex(opened).all;
+        } catch (const Xapian::Error &) {
+            m_db.reset();
+        }
     }
     m_built = true;
     m_ready = true;
     m_building = false;
     QMetaObject::invokeMethod(
         this, [this] { Q_EMIT ready(); }, Qt::QueuedConnection);
+    // Descriptions saved while the build was ending are written into the whole index now (again,
+    // for those the parts had read after the saving: the same text).
+    QSet<QString> saved;
+    {
+        const std::lock_guard lock(m_mutex);
+        saved.swap(m_updated);
+    }
+    for (const QString &discPath : std::as_const(saved))
+        updateDescription(discPath);
     if (storage == Storage::SystemFolder)
         removeStaleIndexes(fingerprint);
 }
@@ -522,6 +541,12 @@ void IndexHost::updateDescription(const QString &discPath)
             IndexWriter(*shard.db).add(*doc, text);
             if (!m_building && m_storage != Storage::Memory)
                 shard.db->commit();
+            return;
+        }
+        if (m_building) {
+            // No part is open yet, or the build is ending: the whole index takes it once it is in
+            // place.
+            m_updated.insert(key);
             return;
         }
         if (!m_db || !m_ready)
