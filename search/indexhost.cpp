@@ -393,6 +393,8 @@ void IndexHost::build(const QString &fingerprint)
     }
 
     QString opened = tempPath;
+    // Parts closed at the end go when their locks are released, not under them.
+    std::vector<std::unique_ptr<Shard>> closed;
     try {
         const std::lock_guard lock(m_mutex);
         const auto locks = lockShards();
@@ -407,7 +409,7 @@ void IndexHost::build(const QString &fingerprint)
             // Searched where it was built while it is written through to the disc.
             for (const auto &shard : m_shards)
                 shard->db->close();
-            m_shards.clear();
+            closed.swap(m_shards);
             m_db = openIndex(tempPath).all;
         }
     } catch (const Xapian::Error &) {
