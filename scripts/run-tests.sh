@@ -70,6 +70,13 @@ cmake --build --preset asan -j "$jobs"
 stage "sanitizer tests"
 ctest --preset asan -j "$jobs"
 
+stage "thread sanitizer"
+# The search index is built by several threads at once: its tests run under the thread
+# sanitizer (only they: the rest of the program has one thread of its own).
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan
+
 stage "fuzzing"
 # Every fuzz target for a bounded time, two at a time on two processors (scripts/fuzz.sh);
 # the build of the targets included, the stage stays under five minutes.
