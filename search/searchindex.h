@@ -61,9 +61,10 @@ private:
     QHash<QStringView, Word> m_words;
 };
 
-// Runs what the user typed against an index: every word must be present (by its stem or as
-// written), phrases in quotes in their order, the last word also as a prefix while it is being
-// typed. At most maxHits rows, best first. Throws Xapian::Error for a damaged index.
+// Runs what the user typed against an index: every word must be present (in any of its forms),
+// the words of a phrase in quotes in their order, the last word also as the beginning of a word
+// while it is being typed. At most maxHits rows, best first. Throws Xapian::Error for a damaged
+// index. The index may be of several parts (one database of several shards).
 SearchResult runQuery(const Xapian::Database &db, const QString &text, int maxHits = 200);
 
 // Metadata an index carries: its disc's fingerprint and that it was built whole.
