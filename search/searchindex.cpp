@@ -102,7 +102,7 @@ std::string stemmedTerm(const QString &foldedWord)
     return "Z" + utf8(stemWord(foldedWord));
 }
 
-IndexWriter::IndexWriter(Xapian::WritableDatabase db) : m_db(std::move(db)), m_stemmer("russian")
+IndexWriter::IndexWriter(Xapian::WritableDatabase db) : m_db(std::move(db))
 {
     // Spelling data is kept only where the backend can keep it (not in memory).
     try {
@@ -119,10 +119,7 @@ IndexWriter::Word &IndexWriter::word(QStringView folded)
         return *it;
     m_wordStore.emplace_back(folded.toString());
     const QString &stored = m_wordStore.back();
-    const QByteArray bytes = stored.toUtf8();
-    Word entry;
-    entry.term = "Z" + m_stemmer(std::string(bytes.constData(), size_t(bytes.size())));
-    return *m_words.insert(QStringView(stored), std::move(entry));
+    return *m_words.insert(QStringView(stored), Word{stemmedTerm(stored)});
 }
 
 void IndexWriter::addWords(Xapian::Document &x, const QString &folded, Xapian::termpos &pos,

@@ -55,7 +55,6 @@ private:
                   const std::string &fieldPrefix);
 
     Xapian::WritableDatabase m_db;
-    Xapian::Stem m_stemmer;
     bool m_spelling = false;
     std::deque<QString> m_wordStore; // owns the words the keys below point into
     QHash<QStringView, Word> m_words;
