@@ -26,11 +26,13 @@ FrameController::FrameController(QWidget &window, const SharedControls &shared,
     m_window.installEventFilter(this);
 
     connect(m_settingsPage.CheckBox8, &QCheckBox::toggled, this,
-            [this](bool on) { m_settingsPage.ComboBox8->setEnabled(on); });
+            guard(&m_window, [this](bool on) { m_settingsPage.ComboBox8->setEnabled(on); }));
     connect(m_settingsPage.CheckBox3, &QCheckBox::toggled, this,
-            [this](bool on) { m_settingsPage.ComboBox5->setEnabled(on); });
-    connect(m_shared.Timer7, &QTimer::timeout, this, [this] { WorkingTimeTick(); });
-    connect(m_shared.Timer6, &QTimer::timeout, this, [this] { AlternateCredits(); });
+            guard(&m_window, [this](bool on) { m_settingsPage.ComboBox5->setEnabled(on); }));
+    connect(m_shared.Timer7, &QTimer::timeout, this,
+            guard(&m_window, [this] { WorkingTimeTick(); }));
+    connect(m_shared.Timer6, &QTimer::timeout, this,
+            guard(&m_window, [this] { AlternateCredits(); }));
     for (QWidget *link : {static_cast<QWidget *>(m_settingsPage.Label30),
                           static_cast<QWidget *>(m_settingsPage.Label11),
                           static_cast<QWidget *>(m_settingsPage.Panel4),

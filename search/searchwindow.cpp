@@ -1,5 +1,6 @@
 #include "search/searchwindow.h"
 
+#include "platform/widgets/messages.h"
 #include "search/indexhost.h"
 #include "search/placeopener.h"
 
@@ -185,23 +186,26 @@ FormSearchAll::FormSearchAll(IndexHost &index, SearchPlaceOpener &opener, QWidge
 
     m_typing.setSingleShot(true);
     m_typing.setInterval(TypingPause);
-    connect(&m_typing, &QTimer::timeout, this, &FormSearchAll::runSearch);
-    connect(SearchAllEdit, &QLineEdit::textChanged, this, [this] { m_typing.start(); });
+    // Errors (a row's files unreadable since the index was built) are reported over this window.
+    connect(&m_typing, &QTimer::timeout, this, guard(this, this, &FormSearchAll::runSearch));
+    connect(SearchAllEdit, &QLineEdit::textChanged, this,
+            guard(this, [this] { m_typing.start(); }));
     connect(SearchAllResults, &QAbstractItemView::activated, this,
-            [this](const QModelIndex &i) { openRow(i.row()); });
-    connect(SearchAllStatus, &QLabel::linkActivated, this, [this] { applySuggestion(); });
+            guard(this, [this](const QModelIndex &i) { openRow(i.row()); }));
+    connect(SearchAllStatus, &QLabel::linkActivated, this,
+            guard(this, [this] { applySuggestion(); }));
     SearchAllEdit->installEventFilter(this);
     SearchAllResults->installEventFilter(this);
     SearchAllStatus->installEventFilter(this);
 
-    connect(&index, &IndexHost::progress, this, [this] { updateStatus(); });
+    connect(&index, &IndexHost::progress, this, guard(this, [this] { updateStatus(); }));
     // The list is brought up to date once the whole disc is indexed.
-    connect(&index, &IndexHost::ready, this, [this] {
+    connect(&index, &IndexHost::ready, this, guard(this, [this] {
         if (m_searched)
             runSearch();
         else
             updateStatus();
-    });
+    }));
     updateStatus();
 }
 
@@ -289,6 +293,14 @@ void FormSearchAll::openRow(int row)
 }
 
 bool FormSearchAll::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key that fails (its row unreadable) is taken all the same.
+    bool consumed = true;
+    runGuarded(this, [&] { consumed = filterEvent(watched, event); });
+    return consumed;
+}
+
+bool FormSearchAll::filterEvent(QObject *watched, QEvent *event)
 {
     if (watched == SearchAllStatus && event->type() == QEvent::MouseButtonRelease) {
         applySuggestion();
