@@ -86,8 +86,8 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     m_viewer = std::make_unique<Viewer>(*m_form2, f, f.album(), m_disc, *m_cursor);
     m_photoExport = std::make_unique<PhotoExport>(f, f.contents(), f.album(), m_disc, *m_cursor,
                                                   *m_viewer, *m_usageNotice);
-    m_catalogue = std::make_unique<CatalogueView>(f, f.shared(), f.contents(), f.album(), m_disc,
-                                                  m_infoBase, *m_cursor);
+    m_catalogue =
+        std::make_unique<CatalogueView>(f, f.shared(), f.contents(), f.album(), m_disc, m_infoBase);
     m_place =
         std::make_unique<AlbumPlace>(*f.ComboBox1, *f.ListBox1, m_disc, *m_catalogue, *m_cursor);
     // The strip follows the section the album stands in; after a search's quiet walk the strip
@@ -151,7 +151,10 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     StartupSteps steps;
     steps.startCatalogue = [this] {
         m_place->setThemes(m_catalogue->StartCatalogue());
-        m_frame->ShowInfoBaseStatistics(m_infoBase);
+        const InfoBase &ib = m_infoBase;
+        m_frame->ShowInfoBaseStatistics({ib.updateDate(), ib.totalPhotos(), ib.oldCount(),
+                                         ib.newCount(), ib.planCount(), ib.documentCount(),
+                                         ib.filmCount()});
     };
     steps.loadBookList = [this] { m_library->LoadBookList(); };
     steps.loadFilmList = [this] { m_cinema->LoadFilmList(false); };
