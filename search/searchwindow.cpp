@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace kraeved::search {
@@ -53,18 +54,44 @@ QVariant SearchResultModel::data(const QModelIndex &index, int role) const
     case DatingRole:
         return hit.dating;
     case SnippetRole:
-        if (!m_snippetDone[index.row()]) {
-            QString html = m_result.matcher.snippetHtml(hit.body);
-            // A result found by its dating line alone, or a short text: its opening words.
-            if (html.isEmpty())
-                html = QStringView(hit.body).left(160).toString().simplified().toHtmlEscaped();
-            m_snippets[index.row()] = html;
-            m_snippetDone[index.row()] = true;
-        }
-        return m_snippets[index.row()];
+        return snippet(index.row());
+    case Qt::AccessibleTextRole:
+        return accessibleText(index.row());
     default:
         return {};
     }
+}
+
+const QString &SearchResultModel::snippet(int row) const
+{
+    if (!m_snippetDone[row]) {
+        const SearchHit &hit = m_result.hits[row];
+        QString html = m_result.matcher.snippetHtml(hit.body);
+        // A result found by its dating line alone, or a short text: its opening words.
+        if (html.isEmpty())
+            html = QStringView(hit.body).left(160).toString().simplified().toHtmlEscaped();
+        m_snippets[row] = html;
+        m_snippetDone[row] = true;
+    }
+    return m_snippets[row];
+}
+
+QString SearchResultModel::accessibleText(int row) const
+{
+    // What the row shows, read in its order: the place, the dating line, then the snippet as
+    // plain text (a screen reader would otherwise be given the bold place alone).
+    const SearchHit &hit = m_result.hits[row];
+    QString text = hit.doc.placeText();
+    for (const QString &part :
+         {hit.dating.simplified(),
+          QTextDocumentFragment::fromHtml(snippet(row)).toPlainText().simplified()}) {
+        if (part.isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text += text.back().isPunct() ? QStringLiteral(" ") : QStringLiteral(". ");
+        text += part;
+    }
+    return text;
 }
 
 // ---- the delegate --------------------------------------------------------------------------
