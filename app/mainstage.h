@@ -31,6 +31,7 @@ class FrameController;
 class IndexCommand;
 class KeyboardDispatch;
 class Library;
+class LibraryPlace;
 class LibrarySearch;
 class MusicPlayer;
 class Navigation;
@@ -126,6 +127,7 @@ private:
     std::unique_ptr<DescriptionEdit> m_descriptionEdit;
     std::unique_ptr<FrameController> m_frame;
     std::unique_ptr<Library> m_library;
+    std::unique_ptr<LibraryPlace> m_libraryPlace;
     std::unique_ptr<TextCommands> m_textCommands;
     std::unique_ptr<MusicPlayer> m_music;
     std::unique_ptr<Cinema> m_cinema;

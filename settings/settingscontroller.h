@@ -14,14 +14,12 @@ class AlbumPlace;
 class Counters;
 class DiscPaths;
 class FrameController;
-class Library;
+class LibraryPlace;
 class ProgramExit;
 class ThumbStrip;
 struct SharedControls;
 struct AlbumControls;
-struct LibraryControls;
 struct CinemaControls;
-struct AboutControls;
 struct SettingsControls;
 
 // Loads the user's settings (or the disc's defaults) into the controls at start, restores the
@@ -37,13 +35,12 @@ public:
         FrameController &frame;
         AlbumPlace &place;
         AlbumCursor &cursor;
-        Library &library;
+        LibraryPlace &libraryPlace;
     };
 
     // The user's settings file lives in `systemDir`.
     SettingsController(QWidget &window, const SharedControls &shared,
-                       const AlbumControls &albumPage, const LibraryControls &libraryPage,
-                       const CinemaControls &cinemaPage, const AboutControls &aboutPage,
+                       const AlbumControls &albumPage, const CinemaControls &cinemaPage,
                        const SettingsControls &settingsPage, const DiscPaths &disc,
                        const QString &systemDir, ProgramExit &exit, Counters &counters,
                        const Restore &restore);
@@ -74,9 +71,7 @@ private:
     QWidget &m_window;
     const SharedControls &m_shared;
     const AlbumControls &m_albumPage;
-    const LibraryControls &m_libraryPage;
     const CinemaControls &m_cinemaPage;
-    const AboutControls &m_aboutPage;
     const SettingsControls &m_settingsPage;
     const DiscPaths &m_disc;
     QString m_systemDir;
