@@ -125,9 +125,9 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
                                      [this](int book) { return m_library->articleTitles(book); },
                                      [this] { return m_cinema->filmTitles(); }});
     m_settingsController = std::make_unique<SettingsController>(
-        f, f.shared(), f.album(), f.cinema(), f.settings(), m_disc, m_systemDir, *m_exit,
-        m_counters,
-        SettingsController::Restore{*m_strip, *m_frame, *m_place, *m_cursor, *m_libraryPlace});
+        f, f.shared(), f.album(), f.settings(), m_disc, m_systemDir, *m_exit, m_counters,
+        SettingsController::Restore{*m_strip, *m_frame, *m_place, *m_cursor, *m_libraryPlace,
+                                    *m_cinema});
     m_navigation =
         std::make_unique<Navigation>(f, f.shared(), f.contents(), f.album(), *m_place, *m_cursor);
     connect(m_navigation.get(), &Navigation::viewerRequested, m_viewer.get(),
@@ -161,7 +161,13 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     steps.loadBookList = [this] { m_libraryPlace->loadBookList(); };
     steps.loadFilmList = [this] { m_cinema->LoadFilmList(false); };
     steps.loadAboutList = [this] { m_libraryPlace->loadAboutList(); };
-    steps.loadSettings = [this] { return m_settingsController->LoadSettings(); };
+    steps.loadSettings = [this] {
+        if (!m_settingsController->LoadSettings())
+            return false;
+        // An unreadable song list leaves the gramophone without songs; the start goes on.
+        runGuarded(m_form1.get(), [this] { m_music->LoadSongList(); });
+        return true;
+    };
     steps.selectFilm = [this] { m_cinema->SelectFilm(); };
     steps.stopPlayers = [this] {
         if (m_music->isPlaying())

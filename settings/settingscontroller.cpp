@@ -5,6 +5,7 @@
 #include "catalogue/disclayout.h"
 #include "frame/framecontroller.h"
 #include "library/libraryplace.h"
+#include "media/cinema.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/files/textfile.h"
@@ -17,7 +18,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 namespace kraeved {
 
@@ -25,13 +25,11 @@ using L = SettingsFile;
 
 SettingsController::SettingsController(QWidget &window, const SharedControls &shared,
                                        const AlbumControls &albumPage,
-                                       const CinemaControls &cinemaPage,
                                        const SettingsControls &settingsPage, const DiscPaths &disc,
                                        const QString &systemDir, ProgramExit &exit,
                                        Counters &counters, const Restore &restore)
-    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_cinemaPage(cinemaPage),
-      m_settingsPage(settingsPage), m_disc(disc), m_systemDir(systemDir), m_exit(exit),
-      m_counters(counters), m_restore(restore)
+    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_settingsPage(settingsPage),
+      m_disc(disc), m_systemDir(systemDir), m_exit(exit), m_counters(counters), m_restore(restore)
 {
 }
 
@@ -60,43 +58,7 @@ bool SettingsController::LoadSettings()
         }
     }
     m_settingsPage.ComboBox8->setEnabled(m_settingsPage.CheckBox8->isChecked());
-    // An unreadable song list leaves the gramophone without songs; the start goes on.
-    runGuarded(&m_window, [this] { chooseFirstSong(); });
     return true;
-}
-
-void SettingsController::chooseFirstSong()
-{
-    const DiscPaths &disc = m_disc;
-    // Only a missing list means "no music"; anything else in its place is read and, when it is
-    // no file, reported as unreadable.
-    if (!disc.exists(disc::songListFile())) {
-        m_albumPage.GroupBox11->hide();
-        m_settingsPage.CheckBox3->setChecked(false);
-        m_settingsPage.CheckBox3->setEnabled(false);
-        m_settingsPage.ComboBox5->setEnabled(false);
-        return;
-    }
-    m_albumPage.ComboBox6->blockSignals(true);
-    m_albumPage.ComboBox6->clear();
-    m_albumPage.ComboBox6->blockSignals(false);
-    const QStringList songs = readDiscTextLines(disc, disc::songListFile());
-    m_albumPage.ComboBox6->blockSignals(true);
-    m_albumPage.ComboBox6->addItems(songs);
-    const int n = int(songs.size());
-    int song = 0;
-    if (m_settingsPage.ComboBox5->currentIndex() == 0 && n > 0) {
-        QRandomGenerator gen{quint32(QDateTime::currentSecsSinceEpoch())};
-        song = int(gen.generate() % quint32(n));
-    }
-    if (m_settingsPage.ComboBox5->currentIndex() == 1)
-        song = 0;
-    if (!m_settingsPage.CheckBox3->isChecked())
-        song = 0;
-    m_albumPage.ComboBox6->setCurrentIndex(n > 0 ? song : -1);
-    m_albumPage.ComboBox6->blockSignals(false);
-    m_settingsPage.ComboBox5->setEnabled(m_settingsPage.CheckBox3->isChecked());
-    m_albumPage.ComboBox6->setToolTip(m_albumPage.ComboBox6->currentText());
 }
 
 bool SettingsController::LoadDefaultSettings()
@@ -207,11 +169,7 @@ void SettingsController::ApplySettings()
         if (!library.selectArticle(selection(L::Article, library.articleCount())))
             library.reloadArticle();
     });
-    {
-        const QSignalBlocker block(m_cinemaPage.ComboBox7);
-        m_cinemaPage.ComboBox7->setCurrentIndex(
-            selection(L::Film, m_cinemaPage.ComboBox7->count()));
-    }
+    m_restore.cinema.chooseFilm(selection(L::Film, m_restore.cinema.filmCount()));
     runGuarded(&m_window, [&] {
         if (!library.selectAboutEntry(selection(L::AboutEntry, library.aboutEntryCount())))
             library.reloadAboutEntry();
@@ -248,7 +206,7 @@ bool SettingsController::SaveSettings()
     s.setText(L::Variant, variant);
     choice(L::Book, m_restore.libraryPlace.book());
     choice(L::Article, m_restore.libraryPlace.article());
-    choice(L::Film, m_cinemaPage.ComboBox7->currentIndex());
+    choice(L::Film, m_restore.cinema.film());
     choice(L::AboutEntry, m_restore.libraryPlace.aboutEntry());
     s.setInteger(L::EventSounds, bit(m_settingsPage.CheckBox6));
     s.setInteger(L::Preview, bit(m_settingsPage.CheckBox2));
