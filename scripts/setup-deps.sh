@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-xserver-utils weston libgl1-mesa-dri
   poppler-utils
   desktop-file-utils appstream
+  python3
 )
 
 missing=()
