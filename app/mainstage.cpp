@@ -72,7 +72,7 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     connect(m_exit.get(), &ProgramExit::requested, this, guard(&f, this, &MainStage::quitProgram));
     m_cursor = std::make_unique<AlbumCursor>();
     m_sound = std::make_unique<SoundService>(m_disc, *f.CheckBox6, *f.PageControl1);
-    m_usageNotice = std::make_unique<UsageNotice>(f, *f.Memo3);
+    m_usageNotice = std::make_unique<UsageNotice>(f, m_counters);
     m_pageGuard = std::make_unique<PageGuard>(*f.PageControl1);
     m_userOptions = std::make_unique<UserOptions>(f.settings());
 
@@ -108,7 +108,7 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     m_descriptionEdit = std::make_unique<DescriptionEdit>(f, f.album(), m_disc, *m_cursor, *m_photo,
                                                           m_options.maintainer);
     m_frame = std::make_unique<FrameController>(f, f.shared(), f.contents(), f.cinema(),
-                                                f.settings(), *m_exit, m_workingTime);
+                                                f.settings(), *m_exit, m_counters);
     connect(m_frame.get(), &FrameController::gridChanged, m_strip.get(),
             guard(&f, m_strip.get(), &ThumbStrip::setGrid));
     m_library = std::make_unique<Library>(f, f.library(), f.about(), m_disc, *m_sound);
@@ -124,7 +124,7 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
                                      [this] { return m_cinema->filmTitles(); }});
     m_settingsController = std::make_unique<SettingsController>(
         f, f.shared(), f.album(), f.library(), f.cinema(), f.about(), f.settings(), m_disc,
-        m_systemDir, *m_exit, m_workingTime,
+        m_systemDir, *m_exit, m_counters,
         SettingsController::Restore{*m_strip, *m_frame, *m_place, *m_cursor, *m_library});
     m_navigation =
         std::make_unique<Navigation>(f, f.shared(), f.contents(), f.album(), *m_place, *m_cursor);
@@ -173,7 +173,7 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
         if (m_settingsController->isLoaded())
             m_settingsController->SaveSettings();
     };
-    m_startup = std::make_unique<Startup>(f, f.shared(), f.contents(), f.album(), f.settings(),
+    m_startup = std::make_unique<Startup>(f, f.shared(), f.contents(), f.album(), m_counters,
                                           *m_form3, m_disc, m_infoBase, m_options.maintainer,
                                           *m_exit, *m_usageNotice, std::move(steps));
     connect(m_startup.get(), &Startup::loaded, this, &MainStage::loaded);

@@ -2,8 +2,8 @@
 
 #include "album/picturegate.h"
 #include "catalogue/infobase.h"
-#include "frame/workingtime.h"
 #include "platform/files/discpaths.h"
+#include "ui/counters.h"
 
 #include <QObject>
 #include <QString>
@@ -99,7 +99,7 @@ private:
     MainStageOptions m_options;
     DiscPaths m_disc;
     InfoBase m_infoBase;
-    WorkingTime m_workingTime;
+    Counters m_counters;
     PictureGate m_pictureGate;
 
     std::unique_ptr<TForm3> m_form3;

@@ -48,9 +48,10 @@ public:
     // once more when it hits `current`. 0 for an empty list.
     static int randomSong(int count, int current, qint64 seconds);
 
-    MediaPlayer *MediaPlayer1 = nullptr;
-
-    bool MusicStoppedByUser = true;
+    // The song player (object name MediaPlayer1), made with the gramophone.
+    MediaPlayer &songPlayer() const { return *m_player; }
+    // The user stopped the music (or has not played a song yet): continuous playback waits.
+    bool musicStoppedByUser() const { return m_stoppedByUser; }
 
 private:
     // Opens and plays the selected song. A failure is thrown when the user started the song;
@@ -64,6 +65,8 @@ private:
     const AlbumControls &m_albumPage;
     const UserOptions &m_options;
     const DiscPaths &m_disc;
+    MediaPlayer *m_player = nullptr;
+    bool m_stoppedByUser = true;
     bool m_ticking = false;
     bool m_opening = false;
     QString m_currentSong;         // the disc path of the song last started

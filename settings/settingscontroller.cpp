@@ -10,6 +10,7 @@
 #include "platform/files/textfile.h"
 #include "platform/widgets/messages.h"
 #include "preview/thumbstrip.h"
+#include "ui/counters.h"
 #include "ui/formwidgets.h"
 #include "ui/programexit.h"
 
@@ -17,9 +18,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
-
-#include <algorithm>
-#include <limits>
 
 namespace kraeved {
 
@@ -29,10 +27,10 @@ SettingsController::SettingsController(
     QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
     const LibraryControls &libraryPage, const CinemaControls &cinemaPage,
     const AboutControls &aboutPage, const SettingsControls &settingsPage, const DiscPaths &disc,
-    const QString &systemDir, ProgramExit &exit, WorkingTime &workingTime, const Restore &restore)
+    const QString &systemDir, ProgramExit &exit, Counters &counters, const Restore &restore)
     : m_window(window), m_shared(shared), m_albumPage(albumPage), m_libraryPage(libraryPage),
       m_cinemaPage(cinemaPage), m_aboutPage(aboutPage), m_settingsPage(settingsPage), m_disc(disc),
-      m_systemDir(systemDir), m_exit(exit), m_workingTime(workingTime), m_restore(restore)
+      m_systemDir(systemDir), m_exit(exit), m_counters(counters), m_restore(restore)
 {
 }
 
@@ -152,16 +150,11 @@ void SettingsController::ApplySettings()
     m_settingsPage.CheckBox2->setChecked(flag(L::Preview));
     m_settingsPage.CheckBox7->setChecked(flag(L::PreviewHints));
     m_restore.strip.PreviewApplySetting();
-    // Counts at the top of their range (a damaged file) stay there instead of overflowing.
-    const int runs = s.integer(L::RunCount);
-    m_settingsPage.Memo2->setText(
-        QString::number(runs < std::numeric_limits<int>::max() ? runs + 1 : runs));
-    // A negative count (a damaged file) starts again from nothing; one beyond any real use is
-    // cut to half the range, from which the clock can tick on for ever.
-    m_workingTime.seconds = std::clamp<qint64>(s.wideInteger(L::WorkingSeconds), 0,
-                                               std::numeric_limits<qint64>::max() / 2);
-    m_settingsPage.Memo1->setText(FrameController::workingTimeText(m_workingTime.seconds));
-    m_settingsPage.Memo3->setText(QString::number(s.integer(L::Exports)));
+    {
+        const int runs = s.integer(L::RunCount);
+        const qint64 seconds = s.wideInteger(L::WorkingSeconds);
+        m_counters.restore(runs, s.integer(L::Exports), seconds);
+    }
     m_settingsPage.CheckBox8->setChecked(flag(L::FlashDescription));
     const int flashMode = s.integer(L::FlashMode);
     if (m_settingsPage.CheckBox4->isChecked())
@@ -239,9 +232,8 @@ bool SettingsController::SaveSettings()
 {
     SettingsFile &s = m_settings;
     const auto bit = [](const QAbstractButton *b) { return b->isChecked() ? 1 : 0; };
-    const auto firstLine = [](const QLineEdit *e) { return e->text().section(u'\n', 0, 0); };
 
-    s.setText(L::RunCount, firstLine(m_settingsPage.Memo2));
+    s.setInteger(L::RunCount, m_counters.runs());
     s.setInteger(L::ActivePage, m_shared.PageControl1->currentIndex());
     // A list left empty because its file could not be read does not write over the choice
     // the user made in it.
@@ -271,8 +263,8 @@ bool SettingsController::SaveSettings()
     s.setInteger(L::MusicOrder, m_settingsPage.ComboBox5->currentIndex());
     s.setInteger(L::FlashDescription, bit(m_settingsPage.CheckBox8));
     s.setInteger(L::FlashMode, m_settingsPage.ComboBox8->currentIndex());
-    s.setText(L::Exports, firstLine(m_settingsPage.Memo3));
-    s.setWideInteger(L::WorkingSeconds, m_workingTime.seconds);
+    s.setInteger(L::Exports, m_counters.exports());
+    s.setWideInteger(L::WorkingSeconds, m_counters.workingSeconds());
     s.setInteger(L::Maximise, bit(m_settingsPage.CheckBox4));
     try {
         s.save(userSettingsPath());

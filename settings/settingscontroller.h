@@ -1,6 +1,5 @@
 #pragma once
 
-#include "frame/workingtime.h"
 #include "settings/settingsfile.h"
 
 #include <QObject>
@@ -12,6 +11,7 @@ namespace kraeved {
 
 class AlbumCursor;
 class AlbumPlace;
+class Counters;
 class DiscPaths;
 class FrameController;
 class Library;
@@ -45,7 +45,7 @@ public:
                        const AlbumControls &albumPage, const LibraryControls &libraryPage,
                        const CinemaControls &cinemaPage, const AboutControls &aboutPage,
                        const SettingsControls &settingsPage, const DiscPaths &disc,
-                       const QString &systemDir, ProgramExit &exit, WorkingTime &workingTime,
+                       const QString &systemDir, ProgramExit &exit, Counters &counters,
                        const Restore &restore);
 
     // The full path of the user's settings file.
@@ -81,7 +81,7 @@ private:
     const DiscPaths &m_disc;
     QString m_systemDir;
     ProgramExit &m_exit;
-    WorkingTime &m_workingTime;
+    Counters &m_counters;
     Restore m_restore;
     SettingsFile m_settings;
     SettingsFile m_defaultSettings;

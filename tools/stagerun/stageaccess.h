@@ -16,7 +16,8 @@ public:
     explicit StageAccess(MainStage &stage) : m_stage(stage) {}
 
     const DiscPaths &disc() const { return m_stage.m_disc; }
-    qint64 workingSeconds() const { return m_stage.m_workingTime.seconds; }
+    qint64 workingSeconds() const { return m_stage.m_counters.workingSeconds(); }
+    Counters &counters() const { return m_stage.m_counters; }
 
     AlbumCursor &cursor() const { return *m_stage.m_cursor; }
     SoundService &sound() const { return *m_stage.m_sound; }
