@@ -25,25 +25,7 @@ on_x() { # DPI WIDTHxHEIGHT EXPECTED
 }
 
 on_weston() { # SCALE
-  if ! command -v weston >/dev/null; then
-    echo "skipped: weston is not installed (package weston)"; exit 77
-  fi
-  runtime=$(mktemp -d)
-  chmod 700 "$runtime"
-  printf '[core]\nidle-time=0\n[shell]\npanel-position=none\n' >"$runtime/weston.ini"
-  socket="kraeved-scale-$$"
-  XDG_RUNTIME_DIR=$runtime weston --config="$runtime/weston.ini" --backend=headless-backend.so \
-    --width=1280 --height=800 --scale="$1" --socket="$socket" >"$runtime/weston.log" 2>&1 &
-  weston_pid=$!
-  trap 'kill $weston_pid 2>/dev/null; wait $weston_pid 2>/dev/null; rm -rf "$runtime"' EXIT
-  for _ in $(seq 100); do
-    [ -S "$runtime/$socket" ] && break
-    kill -0 $weston_pid 2>/dev/null || { cat "$runtime/weston.log"; echo "weston did not start"; exit 1; }
-    sleep 0.1
-  done
-  [ -S "$runtime/$socket" ] || { cat "$runtime/weston.log"; echo "weston did not open its socket"; exit 1; }
-  XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland \
-    KRAEVED_SCALE_EXPECTED=$1 "$test"
+  KRAEVED_SCALE_EXPECTED=$1 "$(dirname "$0")/weston-run.sh" --scale "$1" --size 1280x800 "$test"
 }
 
 case "$mode" in
