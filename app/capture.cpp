@@ -160,7 +160,7 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
         // As the user asks for it: the photograph's menu item on the album page.
         showPage(*f.PageControl1, Page::Album);
         f.album().CompareThenNow->trigger();
-        QTimer::singleShot(SettleMs, &stage, [&f, path, saved] {
+        QTimer::singleShot(SettleMs, &stage, guard(&f, [&f, path, saved] {
             QWidget *window = nullptr;
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (w->isVisible() && w->objectName() == u"CompareWindow")
@@ -174,7 +174,7 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
                     *saved = false;
             }
             f.close();
-        });
+        }));
         return;
     }
     if (target.kind == CaptureTarget::Kind::Search) {
