@@ -15,11 +15,13 @@
 #include "catalogue/catalogueview.h"
 #include "frame/framecontroller.h"
 #include "library/library.h"
+#include "library/libraryplace.h"
 #include "library/librarysearch.h"
 #include "library/textcommands.h"
 #include "media/cinema.h"
 #include "media/musicplayer.h"
 #include "media/soundservice.h"
+#include "platform/files/discimage.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/translations.h"
 #include "preview/albumsearch.h"
@@ -42,6 +44,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace kraeved {
@@ -112,6 +115,7 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     connect(m_frame.get(), &FrameController::gridChanged, m_strip.get(),
             guard(&f, m_strip.get(), &ThumbStrip::setGrid));
     m_library = std::make_unique<Library>(f, f.library(), f.about(), m_disc, *m_sound);
+    m_libraryPlace = std::make_unique<LibraryPlace>(f, f.library(), f.about(), m_disc, *m_library);
     m_textCommands =
         std::make_unique<TextCommands>(f, f.shared(), f.album(), f.library(), f.about(), m_disc,
                                        *m_cursor, *m_usageNotice, m_options.maintainer);
@@ -119,13 +123,13 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     m_cinema = std::make_unique<Cinema>(f, f.cinema(), m_disc, *m_pageGuard);
     m_statistics = std::make_unique<AlbumStatistics>(
         f, f.shared(), f.contents(), f.library(), m_disc, m_infoBase, *m_catalogue,
-        AlbumStatistics::ListSources{[this] { return m_library->bookTitles(); },
+        AlbumStatistics::ListSources{[this] { return m_libraryPlace->bookTitles(); },
                                      [this](int book) { return m_library->articleTitles(book); },
                                      [this] { return m_cinema->filmTitles(); }});
     m_settingsController = std::make_unique<SettingsController>(
-        f, f.shared(), f.album(), f.library(), f.cinema(), f.about(), f.settings(), m_disc,
-        m_systemDir, *m_exit, m_counters,
-        SettingsController::Restore{*m_strip, *m_frame, *m_place, *m_cursor, *m_library});
+        f, f.shared(), f.album(), f.settings(), m_disc, m_systemDir, *m_exit, m_counters,
+        SettingsController::Restore{*m_strip, *m_frame, *m_place, *m_cursor, *m_libraryPlace,
+                                    *m_cinema});
     m_navigation =
         std::make_unique<Navigation>(f, f.shared(), f.contents(), f.album(), *m_place, *m_cursor);
     connect(m_navigation.get(), &Navigation::viewerRequested, m_viewer.get(),
@@ -134,14 +138,14 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
             guard(&f, m_navigation.get(), &Navigation::focusPhotograph));
     m_albumSearch = std::make_unique<AlbumSearch>(f, f.album(), *m_form5, m_disc, *m_place,
                                                   *m_cursor, *m_catalogue, m_pictureGate);
-    m_librarySearch = std::make_unique<LibrarySearch>(f, f.library(), *m_form4, *m_library);
+    m_librarySearch = std::make_unique<LibrarySearch>(f, f.library(), *m_form4, *m_libraryPlace);
     m_find = std::make_unique<FindCommands>(f, f.shared(), f.album(), f.library(), *m_albumSearch,
                                             *m_librarySearch);
     m_keyboard = std::make_unique<KeyboardDispatch>(f, f.shared(), f.album(), f.library(),
                                                     f.about(), *m_find);
-    m_searchIndex = std::make_unique<search::IndexHost>(m_disc.root(), m_systemDir);
-    m_searchOpener = std::make_unique<SearchOpener>(f, f.shared(), f.album(), f.library(),
-                                                    f.about(), *m_place, *m_cursor, *m_library);
+    m_searchIndex = std::make_unique<search::IndexHost>(m_disc, m_systemDir);
+    m_searchOpener = std::make_unique<SearchOpener>(
+        f, f.shared(), f.album(), f.library(), f.about(), *m_place, *m_cursor, *m_libraryPlace);
     m_searchWindow = std::make_unique<search::FormSearchAll>(*m_searchIndex, *m_searchOpener, &f);
     connect(f.SearchEverywhere, &QAction::triggered, m_searchWindow.get(),
             guard(&f, m_searchWindow.get(), &search::FormSearchAll::open));
@@ -156,10 +160,16 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
                                          ib.newCount(), ib.planCount(), ib.documentCount(),
                                          ib.filmCount()});
     };
-    steps.loadBookList = [this] { m_library->LoadBookList(); };
+    steps.loadBookList = [this] { m_libraryPlace->loadBookList(); };
     steps.loadFilmList = [this] { m_cinema->LoadFilmList(false); };
-    steps.loadAboutList = [this] { m_library->LoadAboutList(); };
-    steps.loadSettings = [this] { return m_settingsController->LoadSettings(); };
+    steps.loadAboutList = [this] { m_libraryPlace->loadAboutList(); };
+    steps.loadSettings = [this] {
+        if (!m_settingsController->LoadSettings())
+            return false;
+        // An unreadable song list leaves the gramophone without songs; the start goes on.
+        runGuarded(m_form1.get(), [this] { m_music->LoadSongList(); });
+        return true;
+    };
     steps.selectFilm = [this] { m_cinema->SelectFilm(); };
     steps.stopPlayers = [this] {
         if (m_music->isPlaying())
@@ -217,6 +227,7 @@ MainStage::~MainStage()
     m_cinema.reset();
     m_music.reset();
     m_textCommands.reset();
+    m_libraryPlace.reset();
     m_library.reset();
     m_frame.reset();
     m_descriptionEdit.reset();
@@ -249,13 +260,18 @@ void MainStage::quitProgram()
 std::unique_ptr<MainStage> startMainStage(const QString &discDir, const QString &systemDir,
                                           const MainStageOptions &options)
 {
-    QDir::setCurrent(discDir);
+    // A disc folder is the current folder while the program runs; an image is read where it
+    // lies.
+    const bool image = isDiscImageFile(discDir);
+    if (!image)
+        QDir::setCurrent(discDir);
     // No application display name: Qt would append it to every window title, and each window
     // carries its own full title. The desktop entry names the program to the desktop instead.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Kraeved"));
     installRussianTranslations();
     setApplicationErrorTitle(QString::fromUtf8(uitexts::ApplicationTitle));
-    return std::make_unique<MainStage>(QDir::currentPath(), systemDir, options);
+    return std::make_unique<MainStage>(
+        image ? QFileInfo(discDir).absoluteFilePath() : QDir::currentPath(), systemDir, options);
 }
 
 } // namespace kraeved

@@ -31,6 +31,7 @@ class FrameController;
 class IndexCommand;
 class KeyboardDispatch;
 class Library;
+class LibraryPlace;
 class LibrarySearch;
 class MusicPlayer;
 class Navigation;
@@ -60,6 +61,7 @@ class StageAccess;
 struct MainStageOptions {
     bool maintainer = false;    // MaintainerMode: descriptions and index files can be written
     QString screenshotPath;     // when set: save the main window there after loading, then quit
+    QString secondDisc;         // the films' disc (a folder or an image) when given at start
 };
 
 // The main stage of the program, for one disc folder and one system folder: the composition
@@ -126,6 +128,7 @@ private:
     std::unique_ptr<DescriptionEdit> m_descriptionEdit;
     std::unique_ptr<FrameController> m_frame;
     std::unique_ptr<Library> m_library;
+    std::unique_ptr<LibraryPlace> m_libraryPlace;
     std::unique_ptr<TextCommands> m_textCommands;
     std::unique_ptr<MusicPlayer> m_music;
     std::unique_ptr<Cinema> m_cinema;

@@ -111,6 +111,25 @@ QStringList Cinema::filmTitles() const
     return titles;
 }
 
+int Cinema::film() const
+{
+    return m_cinemaPage.ComboBox7->currentIndex();
+}
+
+int Cinema::filmCount() const
+{
+    return m_cinemaPage.ComboBox7->count();
+}
+
+bool Cinema::chooseFilm(int index)
+{
+    if (index < 0 || index >= filmCount())
+        return false;
+    const QSignalBlocker block(m_cinemaPage.ComboBox7);
+    m_cinemaPage.ComboBox7->setCurrentIndex(index);
+    return true;
+}
+
 int Cinema::LoadFilmList(bool checkOnly)
 {
     const DiscPaths &disc = m_disc;

@@ -37,6 +37,12 @@ public:
     int LoadFilmList(bool checkOnly);
     // The film list as shown.
     QStringList filmTitles() const;
+    // The film selected in the list, and the list's length.
+    int film() const;
+    int filmCount() const;
+    // Selects film `index` as the program's own step (the restored settings): nothing plays
+    // and nothing is shown until SelectFilm. An index outside the list is refused.
+    bool chooseFilm(int index);
     // The film selected in ComboBox7 becomes the one to play; a missing file disables Play and
     // Win.
     void SelectFilm();

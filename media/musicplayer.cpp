@@ -3,11 +3,12 @@
 #include "catalogue/disclayout.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
+#include "platform/files/textfile.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/widgets/messages.h"
 #include "ui/formwidgets.h"
-#include "ui/useroptions.h"
 #include "ui/pages.h"
+#include "ui/useroptions.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -19,10 +20,9 @@
 namespace kraeved {
 
 MusicPlayer::MusicPlayer(QWidget &window, const SharedControls &shared,
-                         const AlbumControls &albumPage, const UserOptions &options,
+                         const AlbumControls &albumPage, UserOptions &options,
                          const DiscPaths &disc)
-    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_options(options),
-      m_disc(disc)
+    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_options(options), m_disc(disc)
 {
     // Owned by the main window like its controls, so that it is found there by its name.
     m_player = new MediaPlayer(&m_window);
@@ -68,6 +68,38 @@ int MusicPlayer::randomSong(int count, int current, qint64 seconds)
     if (r == current)
         r = int(random.generate() % quint32(count));
     return r;
+}
+
+void MusicPlayer::LoadSongList()
+{
+    const DiscPaths &disc = m_disc;
+    // Only a missing list means "no music"; anything else in its place is read and, when it is
+    // no file, reported as unreadable.
+    if (!disc.exists(disc::songListFile())) {
+        m_albumPage.GroupBox11->hide();
+        m_options.setMusicAvailable(false);
+        return;
+    }
+    QComboBox *songs = m_albumPage.ComboBox6;
+    {
+        const QSignalBlocker block(songs);
+        songs->clear();
+    }
+    const QStringList titles = readDiscTextLines(disc, disc::songListFile());
+    {
+        const QSignalBlocker block(songs);
+        songs->addItems(titles);
+        const int n = int(titles.size());
+        int song = 0;
+        if (m_options.continuousMusic() &&
+            m_options.musicOrder() == UserOptions::MusicOrder::Random && n > 0) {
+            QRandomGenerator gen{quint32(QDateTime::currentSecsSinceEpoch())};
+            song = int(gen.generate() % quint32(n));
+        }
+        songs->setCurrentIndex(n > 0 ? song : -1);
+    }
+    m_options.setMusicAvailable(true);
+    songs->setToolTip(songs->currentText());
 }
 
 void MusicPlayer::PlaySong()

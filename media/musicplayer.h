@@ -24,9 +24,13 @@ class MusicPlayer : public QObject {
     Q_OBJECT
 public:
     MusicPlayer(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
-                const UserOptions &options, const DiscPaths &disc);
+                UserOptions &options, const DiscPaths &disc);
     ~MusicPlayer() override;
 
+    // Reads the song list and chooses the first song: at random when continuous music plays in
+    // random order, else the first one; nothing plays yet. Without a song list the gramophone
+    // is hidden and continuous music switched off. Throws Error when the list cannot be read.
+    void LoadSongList();
     // Plays the song selected in ComboBox6 from its beginning. Throws Error when the song's
     // file cannot be opened.
     void PlaySong();
@@ -63,7 +67,7 @@ private:
     QWidget &m_window;
     const SharedControls &m_shared;
     const AlbumControls &m_albumPage;
-    const UserOptions &m_options;
+    UserOptions &m_options;
     const DiscPaths &m_disc;
     MediaPlayer *m_player = nullptr;
     bool m_stoppedByUser = true;

@@ -41,6 +41,7 @@ public:
     IndexCommand &indexCommand() const { return *m_stage.m_indexCommand; }
     DescriptionEdit &descriptionEdit() const { return *m_stage.m_descriptionEdit; }
     Library &library() const { return *m_stage.m_library; }
+    LibraryPlace &libraryPlace() const { return *m_stage.m_libraryPlace; }
     TextCommands &textCommands() const { return *m_stage.m_textCommands; }
     MusicPlayer &music() const { return *m_stage.m_music; }
     Cinema &cinema() const { return *m_stage.m_cinema; }
