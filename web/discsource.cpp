@@ -1,0 +1,43 @@
+#include "web/discsource.h"
+
+#include "platform/files/discfile.h"
+#include "platform/files/error.h"
+#include "platform/files/readlimits.h"
+#include "platform/files/textfile.h"
+
+namespace kraeved::web {
+
+namespace {
+
+QString pathOf(const DiscPaths &paths, const QString &discPath)
+{
+    const std::optional<QString> found = paths.find(discPath);
+    if (!found)
+        throwUnreadableFile(discPath, QStringLiteral("файла нет"));
+    return *found;
+}
+
+} // namespace
+
+QByteArray DiscSource::read(const QString &discPath, qint64 limit) const
+{
+    return readDiscFile(pathOf(m_paths, discPath), limit, discPath);
+}
+
+QStringList DiscSource::listLines(const QString &discPath) const
+{
+    if (!m_paths.isFile(discPath))
+        return {};
+    try {
+        return readDiscTextLines(m_paths, discPath);
+    } catch (const Error &) {
+        return {};
+    }
+}
+
+QString DiscSource::localPath(const QString &discPath) const
+{
+    return pathOf(m_paths, discPath);
+}
+
+} // namespace kraeved::web

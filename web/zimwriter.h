@@ -1,0 +1,53 @@
+#pragma once
+
+#include "web/sitesink.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace zim::writer {
+class Creator;
+}
+
+namespace kraeved::web {
+
+class DiscSource;
+
+// What a ZIM file says of itself.
+struct ZimMetadata {
+    QString name; // the file's short name ("kraeved_ru_all")
+    QString title;
+    QString description; // at most 80 characters
+    QString creator;
+    QString publisher;
+    QByteArray illustration; // a 48x48 PNG
+};
+
+// The same pages in one ZIM file (libzim's writer): every item under its path, pages with
+// their titles (the title index and Kiwix's suggestions), the full-text index in Russian, the
+// metadata with its illustration, and index.html as the main page.
+class ZimWriter : public SiteSink {
+public:
+    ZimWriter(const QString &file, const ZimMetadata &metadata, unsigned workers = 4);
+    ~ZimWriter() override;
+
+    void page(const QString &path, const QString &title, const QByteArray &html,
+              bool front) override;
+    void data(const QString &path, const QString &mime, const QByteArray &bytes) override;
+    void localFile(const QString &path, const QString &mime, const QString &fsPath) override;
+    // Writes the indexes and the file's last parts; the file is complete when this returns.
+    void finish() override;
+
+private:
+    QString m_file;
+    std::unique_ptr<zim::writer::Creator> m_creator;
+    bool m_finished = false;
+};
+
+// A 48x48 PNG for the ZIM's illustration: the first section's picture (or the disc's default
+// section picture) cut square, else a drawn book.
+QByteArray zimIllustration(const DiscSource &disc);
+
+} // namespace kraeved::web
