@@ -4,6 +4,7 @@
 #include "platform/files/error.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace kraeved::web {
@@ -25,16 +26,32 @@ QString FolderWriter::target(const QString &path)
     return file;
 }
 
+void FolderWriter::write(const QString &path, const QByteArray &bytes)
+{
+    // The folder is made anew by every export and holds nothing the user wrote, so a file is
+    // not synced to the disc one by one (thousands of syncs would be most of the export's
+    // time); every write and the close are checked, and a file left short is removed.
+    const QString file = target(path);
+    QFile f(file);
+    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    f.write(bytes) == bytes.size() && f.flush();
+    const QString reason = f.errorString();
+    f.close();
+    if (!ok || f.error() != QFileDevice::NoError) {
+        QFile::remove(file);
+        throw Error(QStringLiteral("Не удалось записать файл %1: %2").arg(file, reason));
+    }
+    counted(bytes.size());
+}
+
 void FolderWriter::page(const QString &path, const QString &, const QByteArray &html, bool)
 {
-    writeFileAtomically(target(path), html);
-    counted(html.size());
+    write(path, html);
 }
 
 void FolderWriter::data(const QString &path, const QString &, const QByteArray &bytes)
 {
-    writeFileAtomically(target(path), bytes);
-    counted(bytes.size());
+    write(path, bytes);
 }
 
 void FolderWriter::localFile(const QString &path, const QString &, const QString &fsPath)

@@ -6,8 +6,8 @@
 
 namespace kraeved::web {
 
-// The web edition: every page and file written under one folder (created when missing). Each
-// file is written whole through a temporary file, so a full disc leaves no half page.
+// The web edition: every page and file written under one folder (created when missing). A
+// write that fails (a full disc) throws Error naming the file and leaves no half file.
 class FolderWriter : public SiteSink {
 public:
     explicit FolderWriter(const QString &folder);
@@ -20,6 +20,7 @@ public:
 
 private:
     QString target(const QString &path);
+    void write(const QString &path, const QByteArray &bytes);
 
     QString m_folder;
 };
