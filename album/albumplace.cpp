@@ -4,6 +4,7 @@
 #include "catalogue/catalogueview.h"
 #include "catalogue/disclayout.h"
 #include "platform/files/textfile.h"
+#include "platform/widgets/messages.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -116,8 +117,15 @@ void AlbumPlace::loadSection(Load load, FirstPhoto first)
     // A normal load brings the section picture and the strip up to date; a quiet one leaves
     // them behind until catchUp().
     m_quietPending = !normal;
-    m_catalogue.LoadSection({theme(), section(), sectionTitle(), sectionCount()}, normal,
-                            first == FirstPhoto::Show);
+    {
+        HourglassScope hourglass;
+        const SectionRef place{theme(), section(), sectionTitle(), sectionCount()};
+        m_cursor.clearSection();
+        m_cursor.setSection(m_catalogue.LoadSection(place, normal));
+        if (first == FirstPhoto::Show)
+            m_cursor.moveTo(0, PhotoKind::Old);
+        m_catalogue.ShowSectionLoaded(place, m_cursor.photoCount());
+    }
     Q_EMIT sectionChanged(theme(), section(), load);
 }
 

@@ -28,8 +28,9 @@ DescriptionEdit::DescriptionEdit(QWidget &window, const AlbumControls &albumPage
 {
     connect(m_albumPage.BitBtn7, &QPushButton::clicked, this,
             guard(&m_window, [this] { BitBtn7Click(); }));
-    connect(&cursor, &AlbumCursor::photoShown, this, [this] { updateButton(); });
-    connect(&cursor, &AlbumCursor::sectionChanged, this, [this] { updateButton(); });
+    connect(&cursor, &AlbumCursor::photoShown, this, guard(&m_window, [this] { updateButton(); }));
+    connect(&cursor, &AlbumCursor::sectionChanged, this,
+            guard(&m_window, [this] { updateButton(); }));
 }
 
 QString DescriptionEdit::failureTitle()

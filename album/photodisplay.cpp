@@ -35,7 +35,7 @@ PhotoDisplay::PhotoDisplay(QWidget &window, const SharedControls &shared,
       m_pictures(pictures), m_disc(disc), m_cursor(cursor), m_sound(sound), m_effects(effects)
 {
     connect(albumPage.Image1, &PictureBox::densityChanged, this,
-            [this] { pictureDensityChanged(); });
+            guard(&m_window, [this] { pictureDensityChanged(); }));
 }
 
 PhotoPlacement PhotoDisplay::fitInPanel(QSize panel, QSize picture)

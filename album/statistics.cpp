@@ -46,14 +46,15 @@ AlbumStatistics::AlbumStatistics(QWidget &window, const SharedControls &shared,
     // The menus open at the mouse on their lists; popup() (not exec()) so that another
     // owner of the same menu connecting it too still shows it once.
     connect(m_contentsPage.ListBox1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) {
+            guard(&m_window, [this](const QPoint &pos) {
                 m_contentsPage.PopupMenu1->popup(
                     m_contentsPage.ListBox1->viewport()->mapToGlobal(pos));
-            });
+            }));
     for (QComboBox *list : {m_libraryPage.ComboBoxEx1, m_libraryPage.ComboBoxEx2})
-        connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint &pos) {
-            m_libraryPage.PopupMenu4->popup(list->mapToGlobal(pos));
-        });
+        connect(list, &QWidget::customContextMenuRequested, this,
+                guard(&m_window, [this, list](const QPoint &pos) {
+                    m_libraryPage.PopupMenu4->popup(list->mapToGlobal(pos));
+                }));
 }
 
 void AlbumStatistics::showTotals(int old, int news, int plans)

@@ -96,7 +96,7 @@ void saveBoxAndQuit(MainStage &stage, const QString &path, bool *saved)
         savePicture(box->grab(), path, saved);
         box->close();
     }
-    QTimer::singleShot(0, &stage, [&stage] { stage.form1().close(); });
+    QTimer::singleShot(0, &stage, guard(&stage.form1(), [&stage] { stage.form1().close(); }));
 }
 
 // Shows a box through `show` (which returns when the box is answered) and saves it meanwhile.
@@ -107,8 +107,9 @@ void captureBox(MainStage &stage, const QString &path, bool *saved,
         saveBoxAndQuit(stage, path, saved);
         return;
     }
-    QTimer::singleShot(SettleMs, &stage,
-                       [&stage, path, saved] { saveBoxAndQuit(stage, path, saved); });
+    QTimer::singleShot(SettleMs, &stage, guard(&stage.form1(), [&stage, path, saved] {
+                           saveBoxAndQuit(stage, path, saved);
+                       }));
     runGuarded(&stage.form1(), show);
 }
 
@@ -145,28 +146,28 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
         target.kind == CaptureTarget::Kind::Page) {
         if (target.kind == CaptureTarget::Kind::Page)
             showPage(*f.PageControl1, Page(target.page));
-        QTimer::singleShot(SettleMs, &stage, [&f, path, saved] {
-            savePicture(f.grab(), path, saved);
-            f.close();
-        });
+        QTimer::singleShot(SettleMs, &stage, guard(&f, [&f, path, saved] {
+                               savePicture(f.grab(), path, saved);
+                               f.close();
+                           }));
         return;
     }
     if (target.kind == CaptureTarget::Kind::Search) {
         QWidget *window = parts.openSearch();
-        QTimer::singleShot(SettleMs, &stage, [&f, window, path, saved] {
-            savePicture(window->grab(), path, saved);
-            window->close();
-            f.close();
-        });
+        QTimer::singleShot(SettleMs, &stage, guard(&f, [&f, window, path, saved] {
+                               savePicture(window->grab(), path, saved);
+                               window->close();
+                               f.close();
+                           }));
         return;
     }
     showPage(*f.PageControl1, Page::Album);
     parts.openViewer();
-    QTimer::singleShot(SettleMs, &stage, [&stage, path, saved] {
-        savePicture(stage.form2().grab(), path, saved);
-        stage.form2().close();
-        stage.form1().close();
-    });
+    QTimer::singleShot(SettleMs, &stage, guard(&f, [&stage, path, saved] {
+                           savePicture(stage.form2().grab(), path, saved);
+                           stage.form2().close();
+                           stage.form1().close();
+                       }));
 }
 
 } // namespace
@@ -190,11 +191,13 @@ void scheduleScreenshot(MainStage &stage, const CaptureTarget &target, const QSt
         return &w;
     };
     parts.saved = saved;
-    QObject::connect(&stage, &MainStage::loaded, &stage, [&stage, parts, target, path] {
-        QTimer::singleShot(CaptureTarget::AfterLoadingMs, &stage, [&stage, parts, target, path] {
-            takeScreenshot(stage, parts, target, path);
-        });
-    });
+    QObject::connect(&stage, &MainStage::loaded, &stage,
+                     guard(&stage.form1(), [&stage, parts, target, path] {
+                         QTimer::singleShot(CaptureTarget::AfterLoadingMs, &stage,
+                                            guard(&stage.form1(), [&stage, parts, target, path] {
+                                                takeScreenshot(stage, parts, target, path);
+                                            }));
+                     }));
 }
 
 } // namespace kraeved

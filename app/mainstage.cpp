@@ -69,7 +69,7 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
 
     // The services the behaviour shares.
     m_exit = std::make_unique<ProgramExit>();
-    connect(m_exit.get(), &ProgramExit::requested, this, &MainStage::quitProgram);
+    connect(m_exit.get(), &ProgramExit::requested, this, guard(&f, this, &MainStage::quitProgram));
     m_cursor = std::make_unique<AlbumCursor>();
     m_sound = std::make_unique<SoundService>(m_disc, *f.CheckBox6, *f.PageControl1);
     m_usageNotice = std::make_unique<UsageNotice>(f, *f.Memo3);
@@ -86,28 +86,31 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     m_viewer = std::make_unique<Viewer>(*m_form2, f, f.album(), m_disc, *m_cursor);
     m_photoExport = std::make_unique<PhotoExport>(f, f.contents(), f.album(), m_disc, *m_cursor,
                                                   *m_viewer, *m_usageNotice);
-    m_catalogue = std::make_unique<CatalogueView>(f, f.shared(), f.contents(), f.album(), m_disc,
-                                                  m_infoBase, *m_cursor);
+    m_catalogue =
+        std::make_unique<CatalogueView>(f, f.shared(), f.contents(), f.album(), m_disc, m_infoBase);
     m_place =
         std::make_unique<AlbumPlace>(*f.ComboBox1, *f.ListBox1, m_disc, *m_catalogue, *m_cursor);
     // The strip follows the section the album stands in; after a search's quiet walk the strip
     // and the photograph's picture catch up.
     connect(m_place.get(), &AlbumPlace::sectionChanged, m_strip.get(),
-            [this](int, int, AlbumPlace::Load load) {
+            guard(&f, [this](int, int, AlbumPlace::Load load) {
                 m_strip->SectionLoaded(load == AlbumPlace::Load::Normal);
-            });
-    connect(m_place.get(), &AlbumPlace::caughtUp, m_strip.get(), [this](bool sectionMoved) {
-        if (sectionMoved)
-            m_strip->SectionLoaded(true);
-    });
-    connect(m_place.get(), &AlbumPlace::caughtUp, m_photo.get(), &PhotoDisplay::LoadPictureInFull);
+            }));
+    connect(m_place.get(), &AlbumPlace::caughtUp, m_strip.get(),
+            guard(&f, [this](bool sectionMoved) {
+                if (sectionMoved)
+                    m_strip->SectionLoaded(true);
+            }));
+    connect(m_place.get(), &AlbumPlace::caughtUp, m_photo.get(),
+            guard(&f, m_photo.get(), &PhotoDisplay::LoadPictureInFull));
     m_indexCommand =
         std::make_unique<IndexCommand>(f, f.contents(), m_disc, *m_place, *m_catalogue);
     m_descriptionEdit = std::make_unique<DescriptionEdit>(f, f.album(), m_disc, *m_cursor, *m_photo,
                                                           m_options.maintainer);
     m_frame = std::make_unique<FrameController>(f, f.shared(), f.contents(), f.cinema(),
                                                 f.settings(), *m_exit, m_workingTime);
-    connect(m_frame.get(), &FrameController::gridChanged, m_strip.get(), &ThumbStrip::setGrid);
+    connect(m_frame.get(), &FrameController::gridChanged, m_strip.get(),
+            guard(&f, m_strip.get(), &ThumbStrip::setGrid));
     m_library = std::make_unique<Library>(f, f.library(), f.about(), m_disc, *m_sound);
     m_textCommands =
         std::make_unique<TextCommands>(f, f.shared(), f.album(), f.library(), f.about(), m_disc,
@@ -125,8 +128,10 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
         SettingsController::Restore{*m_strip, *m_frame, *m_place, *m_cursor, *m_library});
     m_navigation =
         std::make_unique<Navigation>(f, f.shared(), f.contents(), f.album(), *m_place, *m_cursor);
-    connect(m_navigation.get(), &Navigation::viewerRequested, m_viewer.get(), &Viewer::open);
-    connect(m_viewer.get(), &Viewer::closed, m_navigation.get(), &Navigation::focusPhotograph);
+    connect(m_navigation.get(), &Navigation::viewerRequested, m_viewer.get(),
+            guard(&f, m_viewer.get(), &Viewer::open));
+    connect(m_viewer.get(), &Viewer::closed, m_navigation.get(),
+            guard(&f, m_navigation.get(), &Navigation::focusPhotograph));
     m_albumSearch = std::make_unique<AlbumSearch>(f, f.album(), *m_form5, m_disc, *m_place,
                                                   *m_cursor, *m_catalogue, m_pictureGate);
     m_librarySearch = std::make_unique<LibrarySearch>(f, f.library(), *m_form4, *m_library);
@@ -139,14 +144,17 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
                                                     f.about(), *m_place, *m_cursor, *m_library);
     m_searchWindow = std::make_unique<search::FormSearchAll>(*m_searchIndex, *m_searchOpener, &f);
     connect(f.SearchEverywhere, &QAction::triggered, m_searchWindow.get(),
-            &search::FormSearchAll::open);
+            guard(&f, m_searchWindow.get(), &search::FormSearchAll::open));
     connect(m_descriptionEdit.get(), &DescriptionEdit::descriptionSaved, m_searchIndex.get(),
-            &search::IndexHost::updateDescription);
+            guard(&f, m_searchIndex.get(), &search::IndexHost::updateDescription));
 
     StartupSteps steps;
     steps.startCatalogue = [this] {
         m_place->setThemes(m_catalogue->StartCatalogue());
-        m_frame->ShowInfoBaseStatistics(m_infoBase);
+        const InfoBase &ib = m_infoBase;
+        m_frame->ShowInfoBaseStatistics({ib.updateDate(), ib.totalPhotos(), ib.oldCount(),
+                                         ib.newCount(), ib.planCount(), ib.documentCount(),
+                                         ib.filmCount()});
     };
     steps.loadBookList = [this] { m_library->LoadBookList(); };
     steps.loadFilmList = [this] { m_cinema->LoadFilmList(false); };
@@ -171,9 +179,11 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     connect(m_startup.get(), &Startup::loaded, this, &MainStage::loaded);
     connect(m_startup.get(), &Startup::finished, this, &MainStage::finished);
     // The search index is opened or built once the disc is loaded, beside the browsing.
-    connect(m_startup.get(), &Startup::loaded, m_searchIndex.get(), &search::IndexHost::start);
+    connect(m_startup.get(), &Startup::loaded, m_searchIndex.get(),
+            guard(&f, m_searchIndex.get(), &search::IndexHost::start));
     // A close during the build stops it at once.
-    connect(this, &MainStage::finished, m_searchIndex.get(), &search::IndexHost::stop);
+    connect(this, &MainStage::finished, m_searchIndex.get(),
+            guard(&f, m_searchIndex.get(), &search::IndexHost::stop));
 
     connect(f.Timer1, &QTimer::timeout, this, guard(&f, [this] {
                 m_effects->BlinkVariantButtons();
@@ -229,11 +239,11 @@ void MainStage::quitProgram()
 {
     m_form1->Timer1->stop();
     m_form1->Timer2->stop();
-    QTimer::singleShot(0, this, [this] {
-        m_form3->hide();
-        m_form1->hide();
-        Q_EMIT finished();
-    });
+    QTimer::singleShot(0, this, guard(m_form1.get(), [this] {
+                           m_form3->hide();
+                           m_form1->hide();
+                           Q_EMIT finished();
+                       }));
 }
 
 std::unique_ptr<MainStage> startMainStage(const QString &discDir, const QString &systemDir,

@@ -50,28 +50,35 @@ void logMessagesTo(const QString &path)
     });
 }
 
+namespace {
+
+// Presses the key (if it names one) in the focused control of the main window, then closes it.
+void pressAndClose(MainStage &stage, const QString &key)
+{
+    TForm1 &f = stage.form1();
+    const QKeySequence sequence = QKeySequence::fromString(key);
+    if (!key.isEmpty() && !sequence.isEmpty()) {
+        QWidget *target = f.focusWidget() ? f.focusWidget() : &f;
+        const QKeyCombination combination = sequence[0];
+        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+        QCoreApplication::sendEvent(target, &release);
+        QCoreApplication::processEvents();
+        appendLine(QStringLiteral("key\t%1").arg(key));
+    }
+    f.close();
+}
+
+} // namespace
+
 void schedulePressAndClose(MainStage &stage, const QString &key)
 {
-    QObject::connect(&stage, &MainStage::loaded, &stage, [&stage, key] {
+    QWidget *window = &stage.form1();
+    QObject::connect(&stage, &MainStage::loaded, &stage, guard(window, [&stage, window, key] {
         appendLine(QStringLiteral("loaded"));
-        QTimer::singleShot(0, &stage, [&stage, key] {
-            TForm1 &f = stage.form1();
-            const QKeySequence sequence = QKeySequence::fromString(key);
-            if (!key.isEmpty() && !sequence.isEmpty()) {
-                QWidget *target = f.focusWidget() ? f.focusWidget() : &f;
-                const QKeyCombination combination = sequence[0];
-                QKeyEvent press(QEvent::KeyPress, combination.key(),
-                                combination.keyboardModifiers());
-                QCoreApplication::sendEvent(target, &press);
-                QKeyEvent release(QEvent::KeyRelease, combination.key(),
-                                  combination.keyboardModifiers());
-                QCoreApplication::sendEvent(target, &release);
-                QCoreApplication::processEvents();
-                appendLine(QStringLiteral("key\t%1").arg(key));
-            }
-            f.close();
-        });
-    });
+        QTimer::singleShot(0, &stage, guard(window, [&stage, key] { pressAndClose(stage, key); }));
+    }));
 }
 
 } // namespace kraeved

@@ -28,10 +28,10 @@ Startup::Startup(QWidget &window, const SharedControls &shared,
       m_maintainer(maintainer), m_exit(exit), m_usageNotice(usageNotice), m_steps(std::move(steps))
 {
     m_window.installEventFilter(this);
-    connect(m_shared.Timer2, &QTimer::timeout, this, [this] {
-        m_shared.Timer2->stop();
-        RunLoadingSequence();
-    });
+    connect(m_shared.Timer2, &QTimer::timeout, this, guard(&m_window, [this] {
+                m_shared.Timer2->stop();
+                RunLoadingSequence();
+            }));
 }
 
 void Startup::FormCreate()
@@ -114,7 +114,7 @@ void Startup::RunLoadingSequence()
     });
     if (!completed || m_exit.isRequested())
         return;
-    QTimer::singleShot(FullBarMs, this, [this] { finishLoading(); });
+    QTimer::singleShot(FullBarMs, this, guard(&m_window, [this] { finishLoading(); }));
 }
 
 void Startup::finishLoading()

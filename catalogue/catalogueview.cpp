@@ -1,6 +1,5 @@
 #include "catalogue/catalogueview.h"
 
-#include "album/albumcursor.h"
 #include "catalogue/disclayout.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/textfile.h"
@@ -12,9 +11,9 @@ namespace kraeved {
 
 CatalogueView::CatalogueView(QWidget &window, const SharedControls &shared,
                              const ContentsControls &contentsPage, const AlbumControls &albumPage,
-                             const DiscPaths &disc, const InfoBase &infoBase, AlbumCursor &cursor)
+                             const DiscPaths &disc, const InfoBase &infoBase)
     : m_window(window), m_shared(shared), m_contentsPage(contentsPage), m_albumPage(albumPage),
-      m_disc(disc), m_infoBase(infoBase), m_cursor(cursor)
+      m_disc(disc), m_infoBase(infoBase)
 {
 }
 
@@ -39,63 +38,61 @@ void CatalogueView::ShowThemeTitle(const QString &title)
                                       QStringLiteral("Фотоальбом: ") + title);
 }
 
-void CatalogueView::LoadSection(const SectionRef &place, bool normal, bool showFirstPhoto)
+SectionPhotoList CatalogueView::LoadSection(const SectionRef &place, bool normal)
 {
     const int theme = place.theme;
     const int section = place.section;
-    {
-        HourglassScope hourglass;
-        const QString folder = photoname::sectionFolder(theme, section);
+    const QString folder = photoname::sectionFolder(theme, section);
+    if (normal)
+        ShowSectionPicture(folder, place.title);
+    else
+        m_contentsPage.Image2->hide();
+    PanelStatusBar *bar = m_shared.StatusBar2;
+    bar->setPanelText(1, QStringLiteral("0"));
+    bar->setPanelText(3, QStringLiteral("0"));
+    bar->setPanelText(5, QStringLiteral("0"));
+    bar->setPanelText(7, folder);
+
+    m_newCount = 0;
+    m_planCount = 0;
+
+    SectionLoadResult r = section < 0 ? SectionLoadResult{}
+                                      : loadSectionPhotos(m_disc, folder, m_rangeStart, m_rangeEnd);
+    if (r.fromIndex) {
+        bar->setPanelText(7, r.indexPath);
+        bar->setPanelText(3, QString::number(r.newCount));
+        bar->setPanelText(5, QString::number(r.planCount));
+        bar->setPanelText(9, fileDateText(r.indexModified));
+    } else {
+        // The scanned form shows the new photographs only in its normal form.
         if (normal)
-            ShowSectionPicture(folder, place.title);
-        else
-            m_contentsPage.Image2->hide();
-        PanelStatusBar *bar = m_shared.StatusBar2;
-        bar->setPanelText(1, QStringLiteral("0"));
-        bar->setPanelText(3, QStringLiteral("0"));
-        bar->setPanelText(5, QStringLiteral("0"));
-        bar->setPanelText(7, folder);
-
-        m_cursor.clearSection();
-        m_newCount = 0;
-        m_planCount = 0;
-
-        SectionLoadResult r = section < 0
-                                  ? SectionLoadResult{}
-                                  : loadSectionPhotos(m_disc, folder, m_rangeStart, m_rangeEnd);
-        if (r.fromIndex) {
-            bar->setPanelText(7, r.indexPath);
             bar->setPanelText(3, QString::number(r.newCount));
-            bar->setPanelText(5, QString::number(r.planCount));
-            bar->setPanelText(9, fileDateText(r.indexModified));
-        } else {
-            // The scanned form shows the new photographs only in its normal form.
-            if (normal)
-                bar->setPanelText(3, QString::number(r.newCount));
-            bar->setPanelText(5, QString::number(r.planCount));
-            bar->setPanelText(9, QStringLiteral("Нет даты"));
-        }
-        bar->repaint();
-
-        m_cursor.setSection(std::move(r.photos));
-        m_newCount = r.newCount;
-        m_planCount = r.planCount;
-
-        if (showFirstPhoto)
-            m_cursor.moveTo(0, PhotoKind::Old);
-
-        bar->setPanelText(1, QString::number(m_cursor.photoCount()));
-        bar->repaint();
-
-        m_albumPage.RichEdit5->clear();
-        m_albumPage.RichEdit5->setPlainText(place.title);
-        m_albumPage.GroupBox2->setTitle(
-            QStringLiteral(" Тема %1, раздел %2: ").arg(theme + 1).arg(section + 1));
-        m_albumPage.Button1->setText(QStringLiteral("<- Раздел %1").arg(section));
-        m_albumPage.Button1->setEnabled(section > 0);
-        m_albumPage.Button2->setText(QStringLiteral("Раздел %1 ->").arg(section + 2));
-        m_albumPage.Button2->setEnabled(section < place.sectionCount - 1);
+        bar->setPanelText(5, QString::number(r.planCount));
+        bar->setPanelText(9, QStringLiteral("Нет даты"));
     }
+    bar->repaint();
+
+    m_newCount = r.newCount;
+    m_planCount = r.planCount;
+    return std::move(r.photos);
+}
+
+void CatalogueView::ShowSectionLoaded(const SectionRef &place, int photoCount)
+{
+    const int theme = place.theme;
+    const int section = place.section;
+    PanelStatusBar *bar = m_shared.StatusBar2;
+    bar->setPanelText(1, QString::number(photoCount));
+    bar->repaint();
+
+    m_albumPage.RichEdit5->clear();
+    m_albumPage.RichEdit5->setPlainText(place.title);
+    m_albumPage.GroupBox2->setTitle(
+        QStringLiteral(" Тема %1, раздел %2: ").arg(theme + 1).arg(section + 1));
+    m_albumPage.Button1->setText(QStringLiteral("<- Раздел %1").arg(section));
+    m_albumPage.Button1->setEnabled(section > 0);
+    m_albumPage.Button2->setText(QStringLiteral("Раздел %1 ->").arg(section + 2));
+    m_albumPage.Button2->setEnabled(section < place.sectionCount - 1);
 }
 
 int CatalogueView::ShowSectionPicture(const QString &folder, const QString &title)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/infobase.h"
+#include "catalogue/sectionlist.h"
 
 #include <QObject>
 #include <QString>
@@ -9,8 +10,6 @@
 class QWidget;
 
 namespace kraeved {
-
-class AlbumCursor;
 
 // A section of the album as the album's place hands it to the catalogue: its theme and index,
 // its title and the number of sections of its theme.
@@ -27,22 +26,26 @@ struct AlbumControls;
 
 // The album catalogue on the windows: the catalogue step of start-up, section loading with the
 // section picture, the contents page's status bar and the album page's
-// section header. A loaded section's list goes to the album cursor.
+// section header. A loaded section's list is handed back to the album's place, which gives it
+// to the album cursor.
 class CatalogueView : public QObject {
     Q_OBJECT
 public:
     CatalogueView(QWidget &window, const SharedControls &shared,
                   const ContentsControls &contentsPage, const AlbumControls &albumPage,
-                  const DiscPaths &disc, const InfoBase &infoBase, AlbumCursor &cursor);
+                  const DiscPaths &disc, const InfoBase &infoBase);
 
     // The photo number range, the index command's caption, the information-base statistics and
     // chart; returns the theme list of the disc (the album's place takes it).
     QStringList StartCatalogue();
     // The album page's tab shows the theme's title.
     void ShowThemeTitle(const QString &title);
-    // Builds the photo list of `section`. The normal form shows the section picture; the quiet
-    // form hides it. The album's place runs it for every section it loads.
-    void LoadSection(const SectionRef &section, bool normal, bool showFirstPhoto);
+    // Reads the photo list of `section` (from its index, or by scanning its folder) and shows
+    // its counts. The normal form shows the section picture; the quiet form hides it. The
+    // album's place runs it for every section it loads and hands the list to the cursor.
+    SectionPhotoList LoadSection(const SectionRef &section, bool normal);
+    // Once the cursor holds the list: its photo count and the album page's section header.
+    void ShowSectionLoaded(const SectionRef &section, int photoCount);
     // 1 when the section has its own picture, -1 when the disc's default is shown.
     int ShowSectionPicture(const QString &folder, const QString &title);
 
@@ -60,7 +63,6 @@ private:
     const AlbumControls &m_albumPage;
     const DiscPaths &m_disc;
     const InfoBase &m_infoBase;
-    AlbumCursor &m_cursor;
     int m_rangeStart = InfoBase::DefaultRangeStart;
     int m_rangeEnd = InfoBase::DefaultRangeEnd;
     int m_newCount = 0;

@@ -1,5 +1,6 @@
 #include "frame/contentchart.h"
 
+#include "platform/widgets/messages.h"
 #include "ui/formkit.h"
 
 #include <QBrush>
@@ -63,10 +64,10 @@ ContentChart::ContentChart(QChartView &view, QPieSeries &series)
     m_series.setPieSize(0.7);
     m_series.setVerticalPosition(0.5);
     m_chart.setAnimationOptions(QChart::NoAnimation);
-    connect(&m_series, &QPieSeries::added, this, &ContentChart::refresh);
-    connect(&m_series, &QPieSeries::removed, this, &ContentChart::refresh);
-    connect(&m_series, &QPieSeries::sumChanged, this, &ContentChart::refresh);
-    connect(&m_chart, &QChart::plotAreaChanged, this, &ContentChart::refresh);
+    connect(&m_series, &QPieSeries::added, this, guard(&view, this, &ContentChart::refresh));
+    connect(&m_series, &QPieSeries::removed, this, guard(&view, this, &ContentChart::refresh));
+    connect(&m_series, &QPieSeries::sumChanged, this, guard(&view, this, &ContentChart::refresh));
+    connect(&m_chart, &QChart::plotAreaChanged, this, guard(&view, this, &ContentChart::refresh));
     refresh();
 }
 

@@ -1,6 +1,5 @@
 #include "frame/framecontroller.h"
 
-#include "catalogue/infobase.h"
 #include "frame/arrangement.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/opener.h"
@@ -27,11 +26,13 @@ FrameController::FrameController(QWidget &window, const SharedControls &shared,
     m_window.installEventFilter(this);
 
     connect(m_settingsPage.CheckBox8, &QCheckBox::toggled, this,
-            [this](bool on) { m_settingsPage.ComboBox8->setEnabled(on); });
+            guard(&m_window, [this](bool on) { m_settingsPage.ComboBox8->setEnabled(on); }));
     connect(m_settingsPage.CheckBox3, &QCheckBox::toggled, this,
-            [this](bool on) { m_settingsPage.ComboBox5->setEnabled(on); });
-    connect(m_shared.Timer7, &QTimer::timeout, this, [this] { WorkingTimeTick(); });
-    connect(m_shared.Timer6, &QTimer::timeout, this, [this] { AlternateCredits(); });
+            guard(&m_window, [this](bool on) { m_settingsPage.ComboBox5->setEnabled(on); }));
+    connect(m_shared.Timer7, &QTimer::timeout, this,
+            guard(&m_window, [this] { WorkingTimeTick(); }));
+    connect(m_shared.Timer6, &QTimer::timeout, this,
+            guard(&m_window, [this] { AlternateCredits(); }));
     for (QWidget *link : {static_cast<QWidget *>(m_settingsPage.Label30),
                           static_cast<QWidget *>(m_settingsPage.Label11),
                           static_cast<QWidget *>(m_settingsPage.Panel4),
@@ -97,19 +98,17 @@ QString FrameController::workingTimeText(qint64 seconds)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-void FrameController::ShowInfoBaseStatistics(const InfoBase &ib)
+void FrameController::ShowInfoBaseStatistics(const InfoBaseFigures &figures)
 {
-    const int oldCount = ib.oldCount();
-    const int newCount = ib.newCount();
-    const int planCount = ib.planCount();
-    m_settingsPage.Memo10->setText(ib.updateDate());
-    m_settingsPage.Memo6->setText(ib.totalPhotos());
-    m_settingsPage.Memo7->setText(QString::number(oldCount));
-    m_settingsPage.Memo8->setText(QString::number(newCount));
-    m_settingsPage.Memo9->setText(QString::number(planCount));
-    m_settingsPage.Memo12->setText(ib.documentCount());
-    m_settingsPage.Memo11->setText(ib.filmCount());
-    ContentChart::fill(*m_settingsPage.Series1, oldCount, newCount, planCount);
+    m_settingsPage.Memo10->setText(figures.updateDate);
+    m_settingsPage.Memo6->setText(figures.totalPhotos);
+    m_settingsPage.Memo7->setText(QString::number(figures.oldCount));
+    m_settingsPage.Memo8->setText(QString::number(figures.newCount));
+    m_settingsPage.Memo9->setText(QString::number(figures.planCount));
+    m_settingsPage.Memo12->setText(figures.documentCount);
+    m_settingsPage.Memo11->setText(figures.filmCount);
+    ContentChart::fill(*m_settingsPage.Series1, figures.oldCount, figures.newCount,
+                       figures.planCount);
     m_settingsPage.Memo13->setText(QString::fromUtf8(uitexts::ReleaseDate));
 }
 

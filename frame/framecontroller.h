@@ -5,18 +5,28 @@
 #include "frame/workingtime.h"
 
 #include <QObject>
+#include <QString>
 
 class QWidget;
 
 namespace kraeved {
-
-class InfoBase;
 
 class ProgramExit;
 struct SharedControls;
 struct ContentsControls;
 struct CinemaControls;
 struct SettingsControls;
+
+// What the settings page shows of the information base.
+struct InfoBaseFigures {
+    QString updateDate;
+    QString totalPhotos;
+    int oldCount = 0;
+    int newCount = 0;
+    int planCount = 0;
+    QString documentCount;
+    QString filmCount;
+};
 
 // The main window's frame: the placement of the controls for the window size, and the
 // settings page's reactions (options that act at once, working time, credits, links).
@@ -41,7 +51,7 @@ public:
 
     static QString workingTimeText(qint64 seconds);
     // The settings page's statistics of the information base, its chart and the release date.
-    void ShowInfoBaseStatistics(const InfoBase &infoBase);
+    void ShowInfoBaseStatistics(const InfoBaseFigures &figures);
 
 Q_SIGNALS:
     // The window was rearranged: the thumbnail cells of the contents page moved.

@@ -29,7 +29,7 @@ Library::Library(QWidget &window, const LibraryControls &libraryPage,
             guard(&m_window, [this] { ShowAboutEntry(true); }));
     for (QComboBox *list : {m_libraryPage.ComboBoxEx1, m_libraryPage.ComboBoxEx2})
         connect(list, &QWidget::customContextMenuRequested, this,
-                [this] { m_libraryPage.PopupMenu4->popup(QCursor::pos()); });
+                guard(&m_window, [this] { m_libraryPage.PopupMenu4->popup(QCursor::pos()); }));
     connect(m_libraryPage.LibStat, &QAction::triggered, this,
             guard(&m_window, [this] { ShowLibraryStatistics(); }));
 }

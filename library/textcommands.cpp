@@ -48,9 +48,10 @@ TextCommands::TextCommands(QWidget &window, const SharedControls &shared,
       m_maintainer(maintainer), m_saveDialog(saveTextDialogRequest())
 {
     for (RichPane *pane : {m_albumPage.RichEdit4, m_libraryPage.RichEdit1, m_aboutPage.RichEdit3}) {
-        connect(pane, &QWidget::customContextMenuRequested, this, [this, pane](QPoint pos) {
-            m_shared.PopupMenu2->popup(pane->viewport()->mapToGlobal(pos));
-        });
+        connect(pane, &QWidget::customContextMenuRequested, this,
+                guard(&m_window, [this, pane](QPoint pos) {
+                    m_shared.PopupMenu2->popup(pane->viewport()->mapToGlobal(pos));
+                }));
         // The font command's F9 acts while the focus is in a pane.
         pane->addAction(m_shared.Attributes);
     }

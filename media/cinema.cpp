@@ -57,11 +57,13 @@ Cinema::Cinema(QWidget &window, const CinemaControls &cinemaPage, const DiscPath
             guard(&m_window, [this] { SelectFilm(); }));
     // A film that fails while it plays (its open reports by itself). Shown after the event that
     // noticed it, never from inside the media library's event handling.
-    connect(MediaPlayer2, &MediaPlayer::errorOccurred, this, [this](int, const QString &text) {
-        if (m_opening)
-            return;
-        QTimer::singleShot(0, this, [this, text] { showErrorBox(&m_window, text); });
-    });
+    connect(MediaPlayer2, &MediaPlayer::errorOccurred, this,
+            guard(&m_window, [this](int, const QString &text) {
+                if (m_opening)
+                    return;
+                QTimer::singleShot(
+                    0, this, guard(&m_window, [this, text] { showErrorBox(&m_window, text); }));
+            }));
 
     m_cinemaPage.Panel5->installEventFilter(this);
     m_cinemaPage.ProgressBar2->installEventFilter(this);

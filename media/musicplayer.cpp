@@ -39,11 +39,13 @@ MusicPlayer::MusicPlayer(QWidget &window, const SharedControls &shared,
             guard(&m_window, [this] { ComboBox6Change(); }));
     // A song that fails while it plays (its open reports by itself). Shown after the event
     // that noticed it, never from inside the media library's event handling.
-    connect(MediaPlayer1, &MediaPlayer::errorOccurred, this, [this](int, const QString &text) {
-        if (m_opening)
-            return;
-        QTimer::singleShot(0, this, guard(&m_window, [this, text] { reportPlaybackError(text); }));
-    });
+    connect(MediaPlayer1, &MediaPlayer::errorOccurred, this,
+            guard(&m_window, [this](int, const QString &text) {
+                if (m_opening)
+                    return;
+                QTimer::singleShot(0, this,
+                                   guard(&m_window, [this, text] { reportPlaybackError(text); }));
+            }));
 }
 
 MusicPlayer::~MusicPlayer()

@@ -130,9 +130,11 @@ CompareWindow::CompareWindow(const DiscPaths &disc, compare::Subject subject, QW
     column->addWidget(m_note);
     column->addLayout(bar);
 
-    connect(m_fadeButton, &QPushButton::toggled, this, [this](bool on) { setBlendMode(on); });
-    connect(m_slider, &QSlider::valueChanged, this, [this](int v) { setBlend(v / 100.0); });
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_fadeButton, &QPushButton::toggled, this,
+            guard(this, [this](bool on) { setBlendMode(on); }));
+    connect(m_slider, &QSlider::valueChanged, this,
+            guard(this, [this](int v) { setBlend(v / 100.0); }));
+    connect(close, &QPushButton::clicked, this, guard(this, [this] { QWidget::close(); }));
 }
 
 CompareWindow::~CompareWindow() = default;

@@ -44,10 +44,13 @@ PhotoExport::PhotoExport(QWidget &window, const ContentsControls &contentsPage,
     connect(m_albumPage.CompareThenNow, &QAction::triggered, this,
             guard(&m_window, [this] { CompareThenNowClick(); }));
 
-    connect(&cursor, &AlbumCursor::photoShown, this, [this] { updateCommands(); });
-    connect(&cursor, &AlbumCursor::sectionChanged, this, [this] { updateCommands(); });
+    connect(&cursor, &AlbumCursor::photoShown, this,
+            guard(&m_window, [this] { updateCommands(); }));
+    connect(&cursor, &AlbumCursor::sectionChanged, this,
+            guard(&m_window, [this] { updateCommands(); }));
     // The files may have changed since the photograph was shown.
-    connect(m_albumPage.PopupMenu3, &QMenu::aboutToShow, this, [this] { updateCommands(); });
+    connect(m_albumPage.PopupMenu3, &QMenu::aboutToShow, this,
+            guard(&m_window, [this] { updateCommands(); }));
     updateCommands();
 }
 

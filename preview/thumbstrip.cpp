@@ -74,7 +74,8 @@ ThumbStrip::ThumbStrip(QWidget &window, const SharedControls &shared,
         // Any mouse button opens the photograph.
         connect(slots[s], &PictureBox::mousePressed, this,
                 guard(&m_window, [this, s] { ImageMouseDown(s); }));
-        connect(slots[s], &PictureBox::densityChanged, this, [this, s] { redecodeSlot(s); });
+        connect(slots[s], &PictureBox::densityChanged, this,
+                guard(&m_window, [this, s] { redecodeSlot(s); }));
     }
 }
 

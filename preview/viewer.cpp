@@ -60,7 +60,8 @@ Viewer::Viewer(TForm2 &window, QWidget &mainWindow, const AlbumControls &albumPa
             guard(parent, [this](Qt::MouseButtons b, QPoint p) { Image1MouseMove(b, p); }));
     connect(f.Image1, &PictureBox::mouseReleased, this,
             guard(parent, [this](Qt::MouseButton b, QPoint p) { Image1MouseUp(b, p); }));
-    connect(f.Image1, &PictureBox::densityChanged, this, [this] { pictureDensityChanged(); });
+    connect(f.Image1, &PictureBox::densityChanged, this,
+            guard(parent, [this] { pictureDensityChanged(); }));
 
     // The window previews every key before its controls; the scroll area must not take the
     // arrows, the page keys or the wheel for its own scrolling.

@@ -13,6 +13,7 @@ packages=(
   poppler-utils
   kiwix-tools zim-tools chromium chromium-driver python3-selenium tidy
   desktop-file-utils appstream
+  python3
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "search/searchwindow.h"
 
+#include "platform/widgets/messages.h"
 #include "search/indexhost.h"
 #include "search/placeopener.h"
 
@@ -11,6 +12,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace kraeved::search {
@@ -52,18 +54,44 @@ QVariant SearchResultModel::data(const QModelIndex &index, int role) const
     case DatingRole:
         return hit.dating;
     case SnippetRole:
-        if (!m_snippetDone[index.row()]) {
-            QString html = m_result.matcher.snippetHtml(hit.body);
-            // A result found by its dating line alone, or a short text: its opening words.
-            if (html.isEmpty())
-                html = QStringView(hit.body).left(160).toString().simplified().toHtmlEscaped();
-            m_snippets[index.row()] = html;
-            m_snippetDone[index.row()] = true;
-        }
-        return m_snippets[index.row()];
+        return snippet(index.row());
+    case Qt::AccessibleTextRole:
+        return accessibleText(index.row());
     default:
         return {};
     }
+}
+
+const QString &SearchResultModel::snippet(int row) const
+{
+    if (!m_snippetDone[row]) {
+        const SearchHit &hit = m_result.hits[row];
+        QString html = m_result.matcher.snippetHtml(hit.body);
+        // A result found by its dating line alone, or a short text: its opening words.
+        if (html.isEmpty())
+            html = QStringView(hit.body).left(160).toString().simplified().toHtmlEscaped();
+        m_snippets[row] = html;
+        m_snippetDone[row] = true;
+    }
+    return m_snippets[row];
+}
+
+QString SearchResultModel::accessibleText(int row) const
+{
+    // What the row shows, read in its order: the place, the dating line, then the snippet as
+    // plain text (a screen reader would otherwise be given the bold place alone).
+    const SearchHit &hit = m_result.hits[row];
+    QString text = hit.doc.placeText();
+    for (const QString &part :
+         {hit.dating.simplified(),
+          QTextDocumentFragment::fromHtml(snippet(row)).toPlainText().simplified()}) {
+        if (part.isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text += text.back().isPunct() ? QStringLiteral(" ") : QStringLiteral(". ");
+        text += part;
+    }
+    return text;
 }
 
 // ---- the delegate --------------------------------------------------------------------------
@@ -185,23 +213,26 @@ FormSearchAll::FormSearchAll(IndexHost &index, SearchPlaceOpener &opener, QWidge
 
     m_typing.setSingleShot(true);
     m_typing.setInterval(TypingPause);
-    connect(&m_typing, &QTimer::timeout, this, &FormSearchAll::runSearch);
-    connect(SearchAllEdit, &QLineEdit::textChanged, this, [this] { m_typing.start(); });
+    // Errors (a row's files unreadable since the index was built) are reported over this window.
+    connect(&m_typing, &QTimer::timeout, this, guard(this, this, &FormSearchAll::runSearch));
+    connect(SearchAllEdit, &QLineEdit::textChanged, this,
+            guard(this, [this] { m_typing.start(); }));
     connect(SearchAllResults, &QAbstractItemView::activated, this,
-            [this](const QModelIndex &i) { openRow(i.row()); });
-    connect(SearchAllStatus, &QLabel::linkActivated, this, [this] { applySuggestion(); });
+            guard(this, [this](const QModelIndex &i) { openRow(i.row()); }));
+    connect(SearchAllStatus, &QLabel::linkActivated, this,
+            guard(this, [this] { applySuggestion(); }));
     SearchAllEdit->installEventFilter(this);
     SearchAllResults->installEventFilter(this);
     SearchAllStatus->installEventFilter(this);
 
-    connect(&index, &IndexHost::progress, this, [this] { updateStatus(); });
+    connect(&index, &IndexHost::progress, this, guard(this, [this] { updateStatus(); }));
     // The list is brought up to date once the whole disc is indexed.
-    connect(&index, &IndexHost::ready, this, [this] {
+    connect(&index, &IndexHost::ready, this, guard(this, [this] {
         if (m_searched)
             runSearch();
         else
             updateStatus();
-    });
+    }));
     updateStatus();
 }
 
@@ -289,6 +320,14 @@ void FormSearchAll::openRow(int row)
 }
 
 bool FormSearchAll::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key that fails (its row unreadable) is taken all the same.
+    bool consumed = true;
+    runGuarded(this, [&] { consumed = filterEvent(watched, event); });
+    return consumed;
+}
+
+bool FormSearchAll::filterEvent(QObject *watched, QEvent *event)
 {
     if (watched == SearchAllStatus && event->type() == QEvent::MouseButtonRelease) {
         applySuggestion();

@@ -28,9 +28,14 @@ public:
     const SearchResult &result() const { return m_result; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
+    // Besides the place (DisplayRole), its dating line and snippet: the whole row as one plain
+    // text for a screen reader (Qt::AccessibleTextRole).
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
+    const QString &snippet(int row) const;
+    QString accessibleText(int row) const;
+
     SearchResult m_result;
     mutable QList<QString> m_snippets; // filled as rows are shown
     mutable QList<bool> m_snippetDone;
@@ -74,6 +79,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool filterEvent(QObject *watched, QEvent *event);
     void updateStatus();
 
     IndexHost &m_index;

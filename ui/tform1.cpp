@@ -16,6 +16,7 @@
 #include <QtCharts/QPieSlice>
 
 #include "platform/widgets/cursors.h"
+#include "platform/widgets/messages.h"
 #include "platform/widgets/thinprogressbar.h"
 #include "ui/accessnames.h"
 #include "ui/formkit.h"
@@ -318,7 +319,7 @@ void TForm1::buildAlbumPage()
     UpDown1->setToolTip(s("Секунды"));
     // The arrows write their number into the field they are attached to.
     connect(UpDown1, &QSpinBox::valueChanged, Edit1,
-            [edit = Edit1](int value) { edit->setText(QString::number(value)); });
+            guard(this, [edit = Edit1](int value) { edit->setText(QString::number(value)); }));
 
     NAMED(SpeedButton1, toggleButton(page, s("Старая фотография"), {608, 219, 174, 25}));
     NAMED(SpeedButton2, toggleButton(page, s("Новое фото этого места"), {608, 246, 174, 25}));

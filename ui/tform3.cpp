@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QtMath>
 
+#include "platform/widgets/messages.h"
 #include "platform/widgets/thinprogressbar.h"
 #include "ui/formkit.h"
 #include "ui/uitexts.h"
@@ -69,8 +70,9 @@ TForm3::TForm3(QWidget *parent)
     NAMED(Image1, picture(GroupBox1, {4, 9, 69, 90}, true));
     // Drawn at the device pixels of the screen, and again on a screen of another density.
     Image1->setImage(splashPicture(Image1->deviceRatio()), QSize(69, 90));
-    connect(Image1, &PictureBox::densityChanged, this,
-            [this] { Image1->setImage(splashPicture(Image1->deviceRatio()), QSize(69, 90)); });
+    connect(Image1, &PictureBox::densityChanged, this, guard(this, [this] {
+                Image1->setImage(splashPicture(Image1->deviceRatio()), QSize(69, 90));
+            }));
 
     const QColor blue(0, 0, 255);
     auto colour = [](QWidget *w, const QColor &c) {

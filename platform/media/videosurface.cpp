@@ -2,6 +2,7 @@
 
 #include "platform/media/mediaplayer.h"
 #include "platform/media/mpvcore.h"
+#include "platform/widgets/messages.h"
 
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -46,8 +47,10 @@ VideoSurface::VideoSurface(MediaPlayer *player, QWidget *panel)
     hide();
     // Clicks belong to the panel under the picture.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(player, &MediaPlayer::modeChanged, this, &VideoSurface::onModeChanged);
-    connect(player, &MediaPlayer::aboutToShutDown, this, &VideoSurface::onPlayerShutDown);
+    connect(player, &MediaPlayer::modeChanged, this,
+            guard(this, this, &VideoSurface::onModeChanged));
+    connect(player, &MediaPlayer::aboutToShutDown, this,
+            guard(this, this, &VideoSurface::onPlayerShutDown));
 }
 
 VideoSurface::~VideoSurface()
@@ -112,11 +115,12 @@ void VideoSurface::initializeGL()
     mpv_render_context_set_update_callback(m_render, &VideoSurface::onRenderUpdate, this);
     // A new OpenGL context (the widget moved to another window) gets a new render context.
     QObject::disconnect(m_contextWatch);
-    m_contextWatch = connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
-        makeCurrent();
-        freeRenderContext();
-        doneCurrent();
-    });
+    m_contextWatch =
+        connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, guard(this, [this] {
+                    makeCurrent();
+                    freeRenderContext();
+                    doneCurrent();
+                }));
     // The player draws through this context from now on (video reinitialised if running).
     m_player->setVideoOutput(QStringLiteral("libmpv"));
 }

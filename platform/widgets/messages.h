@@ -76,6 +76,17 @@ GuardedSlot<std::decay_t<F>> guard(QWidget *parent, F &&f)
     return {parent, std::forward<F>(f)};
 }
 
+// The same for a member function of the receiver:
+// connect(sender, &X::signal, receiver, guard(w, receiver, &R::slot)).
+template <typename R, typename M> auto guard(QWidget *parent, R *receiver, M method)
+{
+    return guard(parent,
+                 [receiver, method](auto &&...a)
+                     -> decltype(std::invoke(method, receiver, std::forward<decltype(a)>(a)...)) {
+                     return std::invoke(method, receiver, std::forward<decltype(a)>(a)...);
+                 });
+}
+
 // Hourglass cursor for a scope; always restored, also when an error escapes.
 class HourglassScope {
 public:

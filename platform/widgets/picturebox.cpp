@@ -2,6 +2,7 @@
 
 #include "platform/jpeg/devicesize.h"
 #include "platform/jpeg/jpegdecoder.h"
+#include "platform/widgets/messages.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -79,7 +80,8 @@ bool PictureBox::event(QEvent *event)
     ) {
         if (!m_densityCheckQueued && !m_image.isNull()) {
             m_densityCheckQueued = true;
-            QMetaObject::invokeMethod(this, &PictureBox::checkDensity, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, guard(this, this, &PictureBox::checkDensity),
+                                      Qt::QueuedConnection);
         }
     }
     return QWidget::event(event);
@@ -108,7 +110,8 @@ void PictureBox::paintEvent(QPaintEvent *)
     // tell) is made again after this paint.
     if (!m_densityCheckQueued && deviceRatio() != m_ratio) {
         m_densityCheckQueued = true;
-        QMetaObject::invokeMethod(this, &PictureBox::checkDensity, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, guard(this, this, &PictureBox::checkDensity),
+                                  Qt::QueuedConnection);
     }
     QPainter p(this);
     const QRect target = m_stretch ? rect() : QRect(QPoint(0, 0), m_natural);

@@ -12,6 +12,7 @@
 #include "ui/pages.h"
 #include "ui/tform1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +135,53 @@ private Q_SLOTS:
         QCOMPARE(window().SearchAllEdit->text(), QStringLiteral("улица"));
         QVERIFY(window().model().rowCount() > 3);
         QVERIFY(window().SearchAllStatus->text().startsWith(QStringLiteral("Найдено")));
+    }
+
+    // A screen reader is given the whole row as the window draws it: the place, the dating
+    // line and the snippet, as plain text (not the bold place alone, nor the snippet's markup).
+    void screenReaderHearsTheWholeRow_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("placeAndDating");
+        QTest::addColumn<QString>("snippetWords");
+        QTest::newRow("photograph with its dating line")
+            << QStringLiteral("домна")
+            << QStringLiteral("Фото 193010 (старое) — Заводская слобода › Завод. 1910 г. ")
+            << QStringLiteral("Домна завода стоит у самой улицы.");
+        QTest::newRow("article, no dating line")
+            << QStringLiteral("базар") << QStringLiteral("Статья — История города › Улицы. ")
+            << QStringLiteral("Ёлочный базар стоял перед улицей Дворянской");
+        QTest::newRow("About entry")
+            << QStringLiteral("авторами") << QStringLiteral("О программе — Авторы. ")
+            << QStringLiteral("Снимки улиц города собраны авторами.");
+    }
+
+    void screenReaderHearsTheWholeRow()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, placeAndDating);
+        QFETCH(QString, snippetWords);
+        typeQuery(query);
+        // Searched now rather than after the pause: the last query also found one row.
+        window().runSearch();
+        QCOMPARE(window().SearchAllStatus->text(), QStringLiteral("Найдено: 1"));
+        // Without a screen reader on the offscreen platform Qt sends the list's interface no
+        // model changes, and its cached rows would be those of the last search: a reader that
+        // comes now is given a new one.
+        QListView *view = window().SearchAllResults;
+        QAccessible::deleteAccessibleInterface(
+            QAccessible::uniqueId(QAccessible::queryAccessibleInterface(view)));
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view);
+        QVERIFY(list && list->tableInterface());
+        QCOMPARE(list->tableInterface()->rowCount(), 1);
+        QAccessibleInterface *row = list->tableInterface()->cellAt(0, 0);
+        QVERIFY(row);
+        const QString spoken = row->text(QAccessible::Name);
+        QVERIFY2(spoken.startsWith(placeAndDating), qPrintable(spoken));
+        QVERIFY2(spoken.contains(snippetWords), qPrintable(spoken));
+        // The match is bold on the screen; the reader gets the words without the markup.
+        QVERIFY2(!spoken.contains(u'<') && !spoken.contains(u'&'), qPrintable(spoken));
+        window().close();
     }
 
     void popupMenuEndsWithTheSearch()

@@ -1,6 +1,8 @@
-// bench-jpeg FILE... [--view WxH] [--runs N]
-// bench-jpeg --quick: one run on one generated 1600x1200 photograph, only to show that the
-// benchmark still runs (scripts/run-benchmarks.sh --quick).
+// bench-jpeg [FILE...] [--view WxH] [--runs N]
+// Without files it decodes one generated 1600x1200 photograph, so the full run of
+// scripts/run-benchmarks.sh works as it is.
+// bench-jpeg --quick: one run only, to show that the benchmark still runs
+// (scripts/run-benchmarks.sh --quick).
 //
 // For each file: the header read; then full and DCT-scaled decodes by
 //   - our decoder as the program runs it (pixel buffers reused from the pool),
@@ -130,31 +132,25 @@ int main(int argc, char **argv)
         }
     }
     QTemporaryDir generated;
-    if (quick) {
+    if (quick)
         runs = 1;
-        if (files.isEmpty()) {
-            QImage picture(1600, 1200, QImage::Format_RGB32);
-            QPainter p(&picture);
-            QLinearGradient sky(0, 0, 1600, 1200);
-            sky.setColorAt(0, QColor(90, 140, 200));
-            sky.setColorAt(1, QColor(230, 200, 150));
-            p.fillRect(picture.rect(), sky);
-            for (int i = 0; i < 40; ++i)
-                p.fillRect(QRect(i * 40, 600 - (i * 37) % 300, 30, 600), QColor(120 + i, 90, 60));
-            p.end();
-            const QString file = generated.filePath(QStringLiteral("quick.jpg"));
-            if (!picture.save(file, "JPG", 88)) {
-                std::fprintf(stderr, "bench-jpeg: cannot write %s\n", qPrintable(file));
-                return 1;
-            }
-            files << file;
-        }
-    }
     if (files.isEmpty()) {
-        std::fprintf(stderr, "usage: bench-jpeg FILE... [--view WxH] [--runs N] [--quick]\n");
-        return 2;
+        QImage picture(1600, 1200, QImage::Format_RGB32);
+        QPainter p(&picture);
+        QLinearGradient sky(0, 0, 1600, 1200);
+        sky.setColorAt(0, QColor(90, 140, 200));
+        sky.setColorAt(1, QColor(230, 200, 150));
+        p.fillRect(picture.rect(), sky);
+        for (int i = 0; i < 40; ++i)
+            p.fillRect(QRect(i * 40, 600 - (i * 37) % 300, 30, 600), QColor(120 + i, 90, 60));
+        p.end();
+        const QString file = generated.filePath(QStringLiteral("generated.jpg"));
+        if (!picture.save(file, "JPG", 88)) {
+            std::fprintf(stderr, "bench-jpeg: cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        files << file;
     }
-
     std::printf("fresh memory: %.2f us per 4 KiB page (64 MiB touched once)\n",
                 pageFaultMicros());
     std::printf("view %dx%d, median of %d runs after one warm-up\n\n", view.width(),
