@@ -2,10 +2,6 @@
 
 #include "search/searchtext.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include <algorithm>
 
 namespace kraeved::web {
@@ -92,34 +88,84 @@ QList<int> SearchData::find(const QString &query) const
     return result;
 }
 
+namespace {
+
+// A JSON string of a text, written straight into the script (the index of a whole disc is
+// tens of megabytes; a JSON document of it would hold it several times over).
+void appendJsonString(QByteArray &out, const QString &text)
+{
+    out += '"';
+    const QByteArray utf8 = text.toUtf8();
+    for (const char c : utf8) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '<':
+            // "</script>" never appears in a script.
+            out += "\\u003c";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20)
+                out += QByteArray("\\u00") + QByteArray::number(int(c), 16).rightJustified(2, '0');
+            else
+                out += c;
+        }
+    }
+    out += '"';
+}
+
+} // namespace
+
 QByteArray SearchData::script() const
 {
-    QJsonArray pages;
-    for (const Page &p : m_pages)
-        pages.append(QJsonArray{p.url, p.place, p.text});
+    QByteArray out = "window.KRAEVED_SEARCH = {\"pages\":[";
+    for (qsizetype i = 0; i < m_pages.size(); ++i) {
+        const Page &p = m_pages[i];
+        out += i ? ",[" : "[";
+        appendJsonString(out, p.url);
+        out += ',';
+        appendJsonString(out, p.place);
+        out += ',';
+        appendJsonString(out, p.text);
+        out += ']';
+    }
     // Forms in order, so the same disc gives the same file.
     QStringList forms = m_forms.keys();
     std::sort(forms.begin(), forms.end());
-    QJsonObject formMap;
-    for (const QString &f : forms)
-        formMap.insert(f, m_forms.value(f));
-    QJsonArray stems;
-    for (const QList<int> &list : m_stemPages) {
-        QJsonArray a;
-        for (int p : list)
-            a.append(p);
-        stems.append(a);
+    out += "],\"forms\":{";
+    for (qsizetype i = 0; i < forms.size(); ++i) {
+        if (i)
+            out += ',';
+        appendJsonString(out, forms[i]);
+        out += ':' + QByteArray::number(m_forms.value(forms[i]));
     }
-    const QJsonObject root{{QStringLiteral("pages"), pages},
-                           {QStringLiteral("forms"), formMap},
-                           {QStringLiteral("stems"), stems},
-                           {QStringLiteral("stemText"), QJsonArray::fromStringList(m_stems)},
-                           {QStringLiteral("stemLeast"), StemLeast},
-                           {QStringLiteral("endingMost"), EndingMost}};
-    QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Compact);
-    // "</" never appears in a script; JSON may write it as "<\/".
-    json.replace("</", "<\\/");
-    return "window.KRAEVED_SEARCH = " + json + ";\n";
+    out += "},\"stems\":[";
+    for (qsizetype s = 0; s < m_stemPages.size(); ++s) {
+        out += s ? ",[" : "[";
+        const QList<int> &pages = m_stemPages[s];
+        for (qsizetype k = 0; k < pages.size(); ++k) {
+            if (k)
+                out += ',';
+            out += QByteArray::number(pages[k]);
+        }
+        out += ']';
+    }
+    out += "],\"stemText\":[";
+    for (qsizetype s = 0; s < m_stems.size(); ++s) {
+        if (s)
+            out += ',';
+        appendJsonString(out, m_stems[s]);
+    }
+    out += "],\"stemLeast\":" + QByteArray::number(StemLeast) +
+           ",\"endingMost\":" + QByteArray::number(EndingMost) + "};\n";
+    return out;
 }
 
 } // namespace kraeved::web

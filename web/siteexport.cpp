@@ -266,7 +266,7 @@ private:
         if (!m_files.contains(address)) {
             m_files.insert(address);
             m_sizes.insert(address, size);
-            m_sink.data(address, QStringLiteral("image/jpeg"), bytes);
+            m_sink.discFile(address, QStringLiteral("image/jpeg"), m_disc, discPath, bytes);
         }
         if (bytesOut)
             *bytesOut = bytes;
@@ -687,8 +687,8 @@ private:
             if (song.exists) {
                 const QString address = QStringLiteral("media/song-%1.mp3").arg(two(song.index));
                 try {
-                    m_sink.data(address, QStringLiteral("audio/mpeg"),
-                                m_disc.read(song.file, readlimit::PictureBytes));
+                    m_sink.discFile(address, QStringLiteral("audio/mpeg"), m_disc, song.file,
+                                    m_disc.read(song.file, readlimit::PictureBytes));
                     copied = true;
                     ++m_result.songs;
                     body += QStringLiteral("<audio controls preload=\"metadata\" src=\"%1\" "

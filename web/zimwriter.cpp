@@ -2,6 +2,7 @@
 
 #include "catalogue/disclayout.h"
 #include "catalogue/photoname.h"
+#include "platform/files/discfile.h"
 #include "platform/files/error.h"
 #include "platform/files/readlimits.h"
 #include "platform/jpeg/jpegdecoder.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <zim/writer/contentProvider.h>
 #include <zim/writer/creator.h>
 #include <zim/writer/item.h>
 
@@ -39,6 +41,61 @@ template <typename F> void guarded(const QString &file, F &&f)
                         .arg(file, QString::fromUtf8(e.what())));
     }
 }
+
+// A disc file's content, read piece by piece when libzim asks for it: exactly the size the
+// file had when it was given, or an error naming it.
+class DiscFileProvider : public zim::writer::ContentProvider {
+public:
+    DiscFileProvider(QString fsPath, QString discPath, qint64 size)
+        : m_fsPath(std::move(fsPath)), m_discPath(std::move(discPath)), m_size(size)
+    {
+    }
+    zim::size_type getSize() const override { return zim::size_type(m_size); }
+    zim::Blob feed() override
+    {
+        if (m_done >= m_size)
+            return zim::Blob();
+        if (!m_file)
+            m_file = std::make_unique<DiscFile>(m_fsPath, m_discPath);
+        constexpr qint64 Piece = 1 << 20;
+        const qint64 n = std::min(Piece, m_size - m_done);
+        std::shared_ptr<char> buffer(new char[size_t(n)], std::default_delete<char[]>());
+        if (m_file->readFully(buffer.get(), n) != n)
+            m_file->fail(QStringLiteral("файл стал короче, пока его читали"));
+        m_done += n;
+        return zim::Blob(buffer, zim::size_type(n));
+    }
+
+private:
+    QString m_fsPath;
+    QString m_discPath;
+    qint64 m_size;
+    qint64 m_done = 0;
+    std::unique_ptr<DiscFile> m_file;
+};
+
+class DiscFileItem : public zim::writer::Item {
+public:
+    DiscFileItem(std::string path, std::string mime, QString fsPath, QString discPath, qint64 size)
+        : m_path(std::move(path)), m_mime(std::move(mime)), m_fsPath(std::move(fsPath)),
+          m_discPath(std::move(discPath)), m_size(size)
+    {
+    }
+    std::string getPath() const override { return m_path; }
+    std::string getTitle() const override { return {}; }
+    std::string getMimeType() const override { return m_mime; }
+    std::unique_ptr<zim::writer::ContentProvider> getContentProvider() const override
+    {
+        return std::make_unique<DiscFileProvider>(m_fsPath, m_discPath, m_size);
+    }
+
+private:
+    std::string m_path;
+    std::string m_mime;
+    QString m_fsPath;
+    QString m_discPath;
+    qint64 m_size;
+};
 
 } // namespace
 
@@ -96,6 +153,16 @@ void ZimWriter::data(const QString &path, const QString &mime, const QByteArray 
         m_creator->addItem(zim::writer::StringItem::create(
             utf8(path), utf8(mime), std::string(), zim::writer::Hints(),
             std::string(bytes.constData(), size_t(bytes.size()))));
+    });
+    counted(bytes.size());
+}
+
+void ZimWriter::discFile(const QString &path, const QString &mime, const DiscSource &disc,
+                         const QString &discPath, const QByteArray &bytes)
+{
+    guarded(m_file, [&] {
+        m_creator->addItem(std::make_shared<DiscFileItem>(
+            utf8(path), utf8(mime), disc.localPath(discPath), discPath, qint64(bytes.size())));
     });
     counted(bytes.size());
 }

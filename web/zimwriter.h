@@ -36,6 +36,10 @@ public:
     void page(const QString &path, const QString &title, const QByteArray &html,
               bool front) override;
     void data(const QString &path, const QString &mime, const QByteArray &bytes) override;
+    // Read again from the disc when libzim writes its cluster: libzim keeps what it is given
+    // until then, which for the pictures of a whole disc would be most of the disc.
+    void discFile(const QString &path, const QString &mime, const DiscSource &disc,
+                  const QString &discPath, const QByteArray &bytes) override;
     void localFile(const QString &path, const QString &mime, const QString &fsPath) override;
     // Writes the indexes and the file's last parts; the file is complete when this returns.
     void finish() override;

@@ -5,6 +5,7 @@
 #include "platform/rtf/rtfreader.h"
 #include "platform/rtf/textlines.h"
 #include "search/discsources.h"
+#include "search/searchtext.h"
 #include "tools/kraeved-tool/toolcommands.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "web/discsource.h"
@@ -21,6 +22,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -149,6 +153,7 @@ private Q_SLOTS:
     void filmIsTranscodedOnce();
     void offlineSearchRules_data();
     void offlineSearchRules();
+    void searchScriptHoldsTheTextsAsJson();
     void zimHoldsThePagesAndItsIndexes();
 };
 
@@ -450,8 +455,37 @@ void TestWebExport::offlineSearchRules()
     for (int p : data.find(query))
         urls.append(data.pageUrl(p));
     QCOMPARE(urls, found);
+}
+
+// The index the page loads is one assignment of a JSON object that holds every text as given,
+// also quotes, backslashes, line ends, control characters and an end of a script element.
+void TestWebExport::searchScriptHoldsTheTextsAsJson()
+{
+    web::SearchData data;
+    const QString text =
+        QStringLiteral("Слово \"в кавычках\" \\ и</script><b>\nвторая\tстрока\x01");
+    data.addPage(QStringLiteral("a.html"), QStringLiteral("Место «1»"), text);
+    data.addPage(QStringLiteral("b.html"), QStringLiteral("Место 2"), QStringLiteral("слово"));
     const QByteArray script = data.script();
     QVERIFY(script.startsWith("window.KRAEVED_SEARCH = {"));
+    QVERIFY(script.endsWith("};\n"));
+    QVERIFY(!script.contains("</"));
+    QJsonParseError error;
+    const qsizetype head = qsizetype(strlen("window.KRAEVED_SEARCH = "));
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(script.mid(head, script.size() - head - 2), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    const QJsonObject root = doc.object();
+    const QJsonArray pages = root.value(QStringLiteral("pages")).toArray();
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages[0].toArray()[1].toString(), QStringLiteral("Место «1»"));
+    QCOMPARE(pages[0].toArray()[2].toString(), text.simplified());
+    const int stem =
+        root.value(QStringLiteral("forms")).toObject().value(QStringLiteral("слово")).toInt(-1);
+    QVERIFY(stem >= 0);
+    QCOMPARE(root.value(QStringLiteral("stems")).toArray()[stem].toArray(), (QJsonArray{0, 1}));
+    QCOMPARE(root.value(QStringLiteral("stemText")).toArray()[stem].toString(),
+             search::stemWord(QStringLiteral("слово")));
 }
 
 void TestWebExport::zimHoldsThePagesAndItsIndexes()

@@ -1,4 +1,4 @@
-// bench-export [--quick] [--keep DIR]
+// bench-export [--quick] [--keep DIR]   (a disc already in DIR is used as it is)
 //
 // A disc of 10 themes x 10 sections x 25 places: 2,500 old photographs (with thumbnails),
 // 1,500 new photographs and 1,000 plan-schemes, each with its description (5,000 photographs
@@ -265,7 +265,8 @@ int main(int argc, char **argv)
                                 : work.filePath(QStringLiteral("disc"));
     QElapsedTimer made;
     made.start();
-    {
+    // A disc kept from an earlier run (--keep DIR) is used again as it is.
+    if (!QFile::exists(discDir + QStringLiteral("/INI/KRAEVED.INF"))) {
         DiscBuilder b(discDir);
         makeDisc(b, size);
     }
