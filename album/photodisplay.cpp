@@ -81,12 +81,11 @@ PhotoPlacement PhotoDisplay::fitInPanel(QSize panel, QSize picture)
 
 void PhotoDisplay::loadPicture(const QString &discPath)
 {
-    const std::optional<QString> path = m_disc.find(discPath);
-    if (!path || !m_disc.isFile(discPath))
+    if (!m_disc.isFile(discPath))
         throw Error(
             QStringLiteral("Не удалось открыть рисунок «%1»: файл не найден.").arg(discPath));
     // One read of the file serves both the header (for the shown size) and the decode.
-    const QByteArray bytes = readPictureFile(*path, discPath);
+    const QByteArray bytes = readPictureFile(m_disc, discPath);
     const QSize natural = JpegDecoder::naturalSize(bytes, discPath);
     const PhotoPlacement place = fitInPanel(m_albumPage.Panel1->size(), natural);
     // The shown size in the screen's device pixels: at 200 % a reduced photograph keeps twice
@@ -221,9 +220,7 @@ int PhotoDisplay::LoadDescription(const QString &name)
 
     // Each pane's text is replaced in one step (emptying them first would lay them out and
     // repaint them once more for nothing); a description that cannot be read leaves both empty.
-    const std::optional<QString> path =
-        descName.isEmpty() || !disc.isFile(descName) ? std::nullopt : disc.find(descName);
-    if (!path) {
+    if (descName.isEmpty() || !disc.isFile(descName)) {
         m_albumPage.RichEdit4->setPlainText(QStringLiteral("- Описание отсутствует -"));
         m_albumPage.RichEdit6->replaceText(QStringLiteral("Неизвестно"));
         // The caret after the placeholder: a search of the descriptions finds nothing here.
@@ -234,7 +231,7 @@ int PhotoDisplay::LoadDescription(const QString &name)
     QString date;
     try {
         // The last line as the pane lays the text out is the dating line.
-        date = m_albumPage.RichEdit4->loadFileTakingLastLine(*path);
+        date = m_albumPage.RichEdit4->loadFileTakingLastLine(disc, descName);
     } catch (...) {
         m_albumPage.RichEdit4->clear();
         m_albumPage.RichEdit6->clear();

@@ -56,8 +56,7 @@ void Startup::setProgress(int value)
 
 bool Startup::LoadInfoBase()
 {
-    const auto path = m_disc.find(disc::infoBaseFile());
-    if (!path) {
+    if (!m_disc.exists(disc::infoBaseFile())) {
         showMessage(&m_window, QMessageBox::Critical,
                     QStringLiteral("Работа программы невозможна:"),
                     QStringLiteral("Отсутствует необходимый файл конфигурации "
@@ -65,7 +64,7 @@ bool Startup::LoadInfoBase()
         m_exit.request();
         return false;
     }
-    m_infoBase.setLines(readTextLines(*path, disc::infoBaseFile()));
+    m_infoBase.setLines(readDiscTextLines(m_disc, disc::infoBaseFile()));
     m_shared.Memo5->setPlainText(m_infoBase.lines().join(u'\n'));
     if (m_maintainer) {
         m_albumPage.RichEdit4->setReadOnly(false);

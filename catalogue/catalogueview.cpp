@@ -100,19 +100,22 @@ int CatalogueView::ShowSectionPicture(const QString &folder, const QString &titl
     const DiscPaths &disc = m_disc;
     m_contentsPage.Image2->show();
     int result = 1;
-    auto path = disc.find(folder + disc::sectionPictureName());
-    if (path) {
+    std::optional<QString> path = folder + disc::sectionPictureName();
+    if (disc.exists(*path)) {
         m_contentsPage.Image2->setToolTip(title);
     } else {
-        path = disc.find(disc::defaultSectionPicture());
+        path = disc::defaultSectionPicture();
+        if (!disc.exists(*path))
+            path.reset();
         m_contentsPage.Image2->setToolTip(QStringLiteral("Нет картинки для выбранного раздела"));
         result = -1;
     }
     m_contentsPage.Image2->clear();
     // A damaged picture is reported, but the section still loads.
     if (path)
-        runGuarded(&m_window,
-                   [&] { m_contentsPage.Image2->loadFile(*path, m_contentsPage.Image2->size()); });
+        runGuarded(&m_window, [&] {
+            m_contentsPage.Image2->loadFile(disc, *path, m_contentsPage.Image2->size());
+        });
     m_contentsPage.Image2->repaint();
     return result;
 }

@@ -43,11 +43,11 @@ QString fsForm(const QString &discPath)
     return p;
 }
 
-// The resolved file or folder as the disc's own spelling would name it; differs from the real
-// path only in letter case when a name exists in another case.
-bool sameSpelling(const DiscPaths &disc, const QString &discPath, const QString &fsPath)
+// The file or folder as the disc spells it, against the spelling the lists use; they differ
+// only in letter case when a name exists in another case.
+bool sameSpelling(const QString &discPath, const QString &spelling)
 {
-    return fsPath == disc.root() + u'/' + fsForm(discPath);
+    return spelling == fsForm(discPath);
 }
 
 struct Entry {
@@ -125,11 +125,11 @@ private:
         m_report.findings.append({kind, path, message});
     }
     std::optional<QString> find(const QString &discPath);
-    QHash<QString, Entry> readFolder(const QString &fsPath) const;
+    QHash<QString, Entry> readFolder(const QString &folder) const;
     const Entry *lookup(const QHash<QString, Entry> &entries, const QString &folder,
                         const QString &upperName);
-    qint64 checkPicture(const QString &fsPath, const QString &discPath);
-    void checkDescription(const QString &fsPath, const QString &discPath);
+    qint64 checkPicture(const QString &discPath);
+    void checkDescription(const QString &discPath);
     void readInfoBase();
     void checkIniFolder();
     void checkAlbum();
@@ -153,25 +153,20 @@ private:
 
 std::optional<QString> Validator::find(const QString &discPath)
 {
-    auto found = m_disc.find(discPath);
-    if (found && !sameSpelling(m_disc, discPath, *found))
+    auto found = m_disc.spelling(discPath);
+    if (found && !sameSpelling(discPath, *found))
         add(FindingKind::LetterCase, discPath,
-            QStringLiteral("Имя записано в другом регистре букв: «%1».")
-                .arg(found->mid(m_disc.root().size() + 1)));
+            QStringLiteral("Имя записано в другом регистре букв: «%1».").arg(*found));
     return found;
 }
 
-QHash<QString, Entry> Validator::readFolder(const QString &fsPath) const
+QHash<QString, Entry> Validator::readFolder(const QString &folder) const
 {
     QHash<QString, Entry> entries;
-    QDirIterator it(fsPath, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        // The entry's type comes with the directory read; sizes are taken from the open files
-        // later, so the folder costs no status call per name.
-        const QFileInfo info = it.fileInfo();
-        entries.insert(info.fileName().toUpper(), {info.fileName(), info.isDir()});
-    }
+    // The entries' types come with the directory read; sizes are taken from the open files
+    // later, so the folder costs no status call per name.
+    for (const DiscEntry &e : m_disc.entries(folder))
+        entries.insert(e.name.toUpper(), {e.name, e.folder});
     return entries;
 }
 
@@ -189,20 +184,20 @@ const Entry *Validator::lookup(const QHash<QString, Entry> &entries, const QStri
 
 // Checks a picture and returns its file length (-1 when it cannot be opened). The file is opened
 // once: its length comes from the open file, and the header is read from its first bytes.
-qint64 Validator::checkPicture(const QString &fsPath, const QString &discPath)
+qint64 Validator::checkPicture(const QString &discPath)
 {
     // Far more than any header the disc's pictures carry; a longer one is read from the file.
     constexpr qint64 HeaderBytes = 64 * 1024;
     qint64 size = -1;
     try {
-        DiscFile f(fsPath, discPath);
+        DiscFile f(m_disc, discPath);
         size = f.size();
         if (size > JpegDecoder::MaxFileBytes)
             throw Error(QStringLiteral("файл слишком велик для рисунка (%1 байт)").arg(size));
         if (m_options.fullDecode) {
             // The viewer shows a picture cut short in part; for the maintainer it is damaged.
             if (JpegDecoder::forThisThread()
-                    .decode(readPictureFile(fsPath, discPath), discPath, QSize(1, 1))
+                    .decode(readPictureFile(m_disc, discPath), discPath, QSize(1, 1))
                     .partial)
                 throw Error(QStringLiteral("Рисунок «%1» не читается: файл обрывается раньше "
                                            "конца рисунка.")
@@ -215,23 +210,22 @@ qint64 Validator::checkPicture(const QString &fsPath, const QString &discPath)
             } catch (const Error &) {
                 if (head.size() >= size)
                     throw;
-                JpegDecoder::naturalSize(fsPath);
+                f.seek(0);
+                JpegDecoder::naturalSize(f);
             }
         }
     } catch (const Error &e) {
-        QString reason = e.message();
-        reason.replace(fsPath, discPath);
         add(FindingKind::JpegDamaged, discPath,
-            QStringLiteral("Рисунок не читается: %1").arg(reason));
+            QStringLiteral("Рисунок не читается: %1").arg(e.message()));
     }
     return size;
 }
 
-void Validator::checkDescription(const QString &fsPath, const QString &discPath)
+void Validator::checkDescription(const QString &discPath)
 {
     QByteArray bytes;
     try {
-        bytes = readDiscFile(fsPath, readlimit::RichTextBytes, discPath);
+        bytes = readDiscFile(m_disc, discPath, readlimit::RichTextBytes);
     } catch (const Error &e) {
         add(FindingKind::DescriptionDamaged, discPath,
             QStringLiteral("Описание не читается: %1").arg(e.message()));
@@ -263,10 +257,9 @@ void Validator::checkDescription(const QString &fsPath, const QString &discPath)
 void Validator::readInfoBase()
 {
     const QString path = disc::infoBaseFile();
-    const auto fs = find(path);
-    if (!fs)
+    if (!find(path))
         throw Error(QStringLiteral("Это не диск энциклопедии: нет файла \"%1\".").arg(path));
-    m_info = splitTextLines(readDiscFileHead(*fs, MaxListBytes, path));
+    m_info = splitTextLines(readDiscFileHead(m_disc, path, MaxListBytes));
     if (m_info.size() < 20)
         add(FindingKind::InfoBaseMalformed, path,
             QStringLiteral("В файле %1 строк, нужно не меньше 20.").arg(m_info.size()));
@@ -305,11 +298,10 @@ void Validator::checkIniFolder()
         add(FindingKind::MissingFile, disc::defaultSettingsFile(),
             QStringLiteral("Нет файла настроек по умолчанию: программа не запустится."));
     for (const QString &picture : {disc::defaultSectionPicture(), disc::placeholderPicture()}) {
-        const auto fs = find(picture);
-        if (!fs)
+        if (!find(picture))
             add(FindingKind::MissingFile, picture, QStringLiteral("Нет рисунка."));
         else
-            checkPicture(*fs, picture);
+            checkPicture(picture);
     }
 }
 
@@ -340,14 +332,13 @@ void Validator::checkAlbum()
 void Validator::checkSection(int theme, int section, SectionCount &count)
 {
     const QString folder = photoname::sectionFolder(theme, section);
-    const auto fsFolder = find(folder);
-    if (!fsFolder || !QFileInfo(*fsFolder).isDir()) {
+    if (!find(folder) || !m_disc.isFolder(folder)) {
         add(FindingKind::MissingFile, folder,
             QStringLiteral("Папка раздела не найдена: раздел будет пуст."));
         return;
     }
     // One read of the folder; every name is tested in memory from here on.
-    const QHash<QString, Entry> entries = readFolder(*fsFolder);
+    const QHash<QString, Entry> entries = readFolder(folder);
     QHash<QString, QString> names;
     names.reserve(entries.size());
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it)
@@ -381,8 +372,7 @@ void Validator::checkSection(int theme, int section, SectionCount &count)
         QByteArray bytes;
         bool readable = true;
         try {
-            bytes = readDiscFileHead(*fsFolder + u'/' + index->real, readlimit::IndexFileBytes,
-                                     indexPath);
+            bytes = readDiscFileHead(m_disc, indexPath, readlimit::IndexFileBytes);
         } catch (const Error &e) {
             add(FindingKind::IndexMalformed, indexPath,
                 QStringLiteral("Индекс не читается: %1").arg(e.message()));
@@ -431,7 +421,7 @@ void Validator::checkSection(int theme, int section, SectionCount &count)
         qint64 sizes[4] = {-1, -1, -1, -1};
         for (int k = 0; k < 4; ++k)
             if (const Entry *e = place.files[k])
-                sizes[k] = checkPicture(*fsFolder + u'/' + e->real, folder + e->real.toUpper());
+                sizes[k] = checkPicture(folder + e->real.toUpper());
         if (shown.contains(number)) {
             for (int k = 0; k < 3; ++k) {
                 if (sizes[k] > AlbumLimitBytes)
@@ -446,10 +436,10 @@ void Validator::checkSection(int theme, int section, SectionCount &count)
                         .arg(sizes[0]));
         }
         for (const Entry *rtf : place.rtf)
-            checkDescription(*fsFolder + u'/' + rtf->real, folder + rtf->real.toUpper());
+            checkDescription(folder + rtf->real.toUpper());
     }
-    if (const Entry *picture = lookup(entries, folder, disc::sectionPictureName()))
-        checkPicture(*fsFolder + u'/' + picture->real, folder + disc::sectionPictureName());
+    if (lookup(entries, folder, disc::sectionPictureName()))
+        checkPicture(folder + disc::sectionPictureName());
 }
 
 void Validator::checkIndex(const QString &folder, const QByteArray &bytes,
@@ -550,8 +540,8 @@ void Validator::checkAbout()
                     QStringLiteral("Нет текста страницы «%1»: вместо него будет показан путь.")
                         .arg(entries[e]));
         const QString picture = nn + QStringLiteral(".JPG");
-        if (const auto fs = find(picture))
-            checkPicture(*fs, picture);
+        if (find(picture))
+            checkPicture(picture);
     }
 }
 
@@ -667,23 +657,23 @@ QString findingCode(FindingKind kind)
 QStringList readListFile(const DiscPaths &disc, const QString &discPath, bool iconLine,
                          QList<Finding> &findings, bool required)
 {
-    const auto fs = disc.find(discPath);
-    if (!fs || !QFileInfo(*fs).isFile()) {
+    const auto spelt = disc.spelling(discPath);
+    if (!spelt || !disc.isFile(discPath)) {
         if (required)
             findings.append(
                 {FindingKind::MissingFile, discPath, QStringLiteral("Нет файла списка.")});
         return {};
     }
-    if (!sameSpelling(disc, discPath, *fs))
+    if (!sameSpelling(discPath, *spelt))
         findings.append({FindingKind::LetterCase, discPath,
-                         QStringLiteral("Имя записано в другом регистре букв: «%1».")
-                             .arg(fs->mid(disc.root().size() + 1))});
+                         QStringLiteral("Имя записано в другом регистре букв: «%1».").arg(*spelt)});
     QByteArray bytes;
     qint64 size = 0;
     try {
-        DiscFile f(*fs, discPath);
+        DiscFile f(disc, discPath);
         size = f.size();
-        bytes = readDiscFileHead(*fs, MaxListBytes, discPath);
+        bytes.resize(std::min(size, MaxListBytes));
+        bytes.resize(f.readFully(bytes.data(), bytes.size()));
     } catch (const Error &e) {
         findings.append({FindingKind::ListNotText, discPath,
                          QStringLiteral("Список не читается: %1").arg(e.message())});

@@ -26,8 +26,7 @@ void writeSectionIndex(const DiscPaths &disc, const SectionIndexResult &result)
 {
     // The target is always formed from the section folder, never from a photograph's name, so
     // an empty section gets its empty index in its own folder.
-    const auto folder = disc.find(result.folder);
-    if (!folder || !QFileInfo(*folder).isDir())
+    if (!disc.isFolder(result.folder))
         throw Error(QStringLiteral("Невозможно записать файл \"%1\": папка \"%2\" не найдена.")
                         .arg(result.indexPath, result.folder));
     replaceFileContents(disc.pathForWrite(result.indexPath), result.bytes, result.indexPath);

@@ -33,11 +33,8 @@ SectionPhotoList parseSectionIndex(const QByteArray &bytes)
 
 SectionPhotoList readSectionIndex(const DiscPaths &disc, const QString &indexPath)
 {
-    const auto path = disc.find(indexPath);
-    if (!path)
-        throwUnreadableFile(indexPath, QStringLiteral("файл не найден"));
     // Only the records the list can use are read.
-    return parseSectionIndex(readDiscFileHead(*path, readlimit::IndexFileBytes, indexPath));
+    return parseSectionIndex(readDiscFileHead(disc, indexPath, readlimit::IndexFileBytes));
 }
 
 SectionLoadResult loadSectionPhotos(const DiscPaths &disc, const QString &folder, int rangeStart,

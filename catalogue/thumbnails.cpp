@@ -12,9 +12,9 @@
 
 namespace kraeved {
 
-QByteArray makeThumbnail(const QString &fsPath, const QString &discPath, QSize cell)
+QByteArray makeThumbnail(const DiscPaths &disc, const QString &discPath, QSize cell)
 {
-    const QByteArray bytes = readPictureFile(fsPath, discPath);
+    const QByteArray bytes = readPictureFile(disc, discPath);
     const QSize natural = JpegDecoder::naturalSize(bytes, discPath);
     const QSize fitted = fitInside(natural, cell);
     if (fitted.isEmpty())
@@ -45,10 +45,9 @@ ThumbnailRun makeSectionThumbnails(const DiscPaths &disc, const QString &folder,
             continue;
         }
         try {
-            const auto fs = disc.find(name);
-            if (!fs)
+            if (!disc.isFile(name))
                 continue;
-            const QByteArray bytes = makeThumbnail(*fs, name);
+            const QByteArray bytes = makeThumbnail(disc, name);
             replaceFileContents(disc.pathForWrite(thumb), bytes, thumb);
             ++run.made;
         } catch (const Error &e) {

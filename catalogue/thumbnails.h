@@ -15,7 +15,7 @@ inline constexpr QSize ThumbnailCell{99, 66};
 // A thumbnail of a photograph: the picture fitted into the cell (shrunk, never enlarged, as the
 // strip fits it), decoded with DCT scaling and smoothed to its size, encoded as JPEG. Throws
 // Error naming discPath when the photograph cannot be read or decoded.
-QByteArray makeThumbnail(const QString &fsPath, const QString &discPath,
+QByteArray makeThumbnail(const DiscPaths &disc, const QString &discPath,
                          QSize cell = ThumbnailCell);
 
 struct ThumbnailRun {

@@ -97,13 +97,12 @@ int Library::LoadArticle(bool focus)
     m_libraryPage.ComboBoxEx2->setToolTip(path);
     // Only a missing article shows its name; anything else in its place (a folder, a pipe) is
     // read and reported as unreadable.
-    const std::optional<QString> file = m_disc.find(path);
-    if (!file) {
+    if (!m_disc.exists(path)) {
         m_libraryPage.RichEdit1->setPlainText(path);
         return -1;
     }
     // Loading leaves the caret at the start: the library search continues from there.
-    m_libraryPage.RichEdit1->loadFile(*file);
+    m_libraryPage.RichEdit1->loadFile(m_disc, path);
     if (focus)
         m_libraryPage.RichEdit1->setFocus();
     m_sound.playEventSound(disc::listSound(), Page::Library);
@@ -189,18 +188,19 @@ void Library::ShowAboutEntry(bool focus)
     // Each part is loaded on its own: a text or picture that cannot be read is reported naming
     // its file, and the entry's other parts are still shown.
     auto loadText = [this](RichPane &pane, const QString &path) {
-        if (const std::optional<QString> file = m_disc.find(path))
-            runGuarded(&m_window, [&] { pane.loadFile(*file); });
+        if (m_disc.exists(path))
+            runGuarded(&m_window, [&] { pane.loadFile(m_disc, path); });
         else
             pane.setPlainText(path);
     };
     loadText(*m_aboutPage.RichEdit3, library::aboutText(entry));
     loadText(*m_aboutPage.RichEdit2, library::aboutSideText(entry));
 
-    if (const std::optional<QString> file = m_disc.find(picture)) {
+    if (m_disc.exists(picture)) {
         m_aboutPage.Image17->clear();
-        runGuarded(&m_window,
-                   [&] { m_aboutPage.Image17->loadFile(*file, m_aboutPage.Image17->size()); });
+        runGuarded(&m_window, [&] {
+            m_aboutPage.Image17->loadFile(m_disc, picture, m_aboutPage.Image17->size());
+        });
         m_aboutPage.Image17->setVisible(true);
     } else {
         // The frame's own caption "800x600" shows through.

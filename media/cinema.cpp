@@ -102,14 +102,6 @@ QRect Cinema::pictureRect() const
     return QRect(1, 1, panel->width() - 2, panel->height() - 2);
 }
 
-QString Cinema::filmFile(const QString &discPath) const
-{
-    if (const auto path = m_disc.find(discPath))
-        return *path;
-    // Nothing there: the player reports the missing file under the name it would have.
-    return QDir(m_disc.root()).filePath(QString(discPath).replace(u'\\', u'/'));
-}
-
 QStringList Cinema::filmTitles() const
 {
     QStringList titles;
@@ -174,9 +166,8 @@ int Cinema::PlayFilm()
     m_cinemaPage.ComboBox7->setEnabled(false);
 
     // Opened anew every time, so Play always starts the film from its beginning.
-    const QString file = filmFile(m_cinemaPage.ComboBox7->toolTip());
     m_opening = true;
-    const bool opened = MediaPlayer2->tryOpen(file);
+    const bool opened = MediaPlayer2->tryOpen(m_disc, m_cinemaPage.ComboBox7->toolTip());
     m_opening = false;
     if (!opened)
         throw Error(MediaPlayer2->lastErrorText());

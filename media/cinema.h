@@ -85,7 +85,6 @@ protected:
 
 private:
     bool panelClickTarget(const QPoint &pos) const;
-    QString filmFile(const QString &discPath) const;
     void placePicture();
 
     QWidget &m_window;

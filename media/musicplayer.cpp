@@ -70,14 +70,6 @@ int MusicPlayer::randomSong(int count, int current, qint64 seconds)
     return r;
 }
 
-QString MusicPlayer::songFile(const QString &discPath) const
-{
-    if (const auto path = m_disc.find(discPath))
-        return *path;
-    // Nothing there: the player reports the missing file under the name it would have.
-    return QDir(m_disc.root()).filePath(QString(discPath).replace(u'\\', u'/'));
-}
-
 void MusicPlayer::PlaySong()
 {
     startSong(false);
@@ -94,7 +86,7 @@ void MusicPlayer::startSong(bool byTick)
     const QString discPath = songPath(m_albumPage.ComboBox6->currentIndex());
     m_currentSong = discPath;
     m_opening = true;
-    const bool opened = MediaPlayer1->tryOpen(songFile(discPath));
+    const bool opened = MediaPlayer1->tryOpen(m_disc, discPath);
     m_opening = false;
     if (opened) {
         MediaPlayer1->play();

@@ -57,7 +57,6 @@ private:
     // when continuous playback did, it is shown here, once per song file (the MP3 failure is
     // always shown), so that a missing song does not bring an error box at every tick.
     void startSong(bool byTick);
-    QString songFile(const QString &discPath) const;
     void reportPlaybackError(const QString &text);
 
     QWidget &m_window;

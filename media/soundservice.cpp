@@ -39,10 +39,7 @@ bool SoundService::playEventSound(const QString &discPath, Page page)
 bool SoundService::playSound(const QString &discPath)
 {
     Q_EMIT soundRequested(discPath);
-    const auto path = m_disc.find(discPath);
-    if (!path)
-        return false;
-    return m_eventSound->play(*path);
+    return m_eventSound->play(m_disc, discPath);
 }
 
 } // namespace kraeved

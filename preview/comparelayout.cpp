@@ -142,9 +142,6 @@ QString datingText(const DiscPaths &disc, const QString &photoName,
     const QString descName = photoname::descriptionFor(photoName);
     if (descName.isEmpty() || !disc.isFile(descName))
         return QString();
-    const std::optional<QString> path = disc.find(descName);
-    if (!path)
-        return QString();
     // Laid out as the album's description pane lays it out, so that the line split off is the
     // one the album shows as the date.
     QTextDocument doc;
@@ -153,7 +150,7 @@ QString datingText(const DiscPaths &disc, const QString &photoName,
         doc.setDocumentMargin(layoutModel->documentMargin());
         doc.setDefaultTextOption(layoutModel->defaultTextOption());
     }
-    loadRichTextFile(*path, doc);
+    loadRichTextFile(disc, descName, doc);
     if (layoutModel && layoutModel->textWidth() > 0)
         doc.setTextWidth(layoutModel->textWidth());
     return takeLastLine(doc).trimmed();

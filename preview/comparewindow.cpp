@@ -173,11 +173,10 @@ CompareWindow::SideData CompareWindow::loadSide(const QString &photo) const
     SideData side;
     side.placeholder = m_disc.size(photo) > compare::MaxPhotoFileBytes;
     side.discPath = side.placeholder ? disc::placeholderPicture() : photo;
-    const std::optional<QString> path = m_disc.find(side.discPath);
-    if (!path || !m_disc.isFile(side.discPath))
+    if (!m_disc.isFile(side.discPath))
         throw Error(
             QStringLiteral("Не удалось открыть рисунок «%1»: файл не найден.").arg(side.discPath));
-    side.bytes = readPictureFile(*path, side.discPath);
+    side.bytes = readPictureFile(m_disc, side.discPath);
     side.natural = JpegDecoder::naturalSize(side.bytes, side.discPath);
     return side;
 }

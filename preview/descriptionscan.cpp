@@ -27,12 +27,9 @@ bool DescriptionScan::mayHold(const QString &photo)
     const QString descName = photoname::descriptionFor(name);
     if (descName.isEmpty() || !m_disc.isFile(descName))
         return false;
-    const std::optional<QString> path = m_disc.find(descName);
-    if (!path)
-        return false;
     try {
         m_document.clear();
-        loadRichTextFile(*path, m_document);
+        loadRichTextFile(m_disc, descName, m_document);
     } catch (const std::exception &) {
         return true;
     }

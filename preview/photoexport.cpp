@@ -84,10 +84,9 @@ QString PhotoExport::photoFile() const
     const QString &name = m_cursor.currentName();
     if (name.isEmpty())
         throw Error(QStringLiteral("Нет фотографии на экране."));
-    const std::optional<QString> path = m_disc.find(name);
-    if (!path || !m_disc.isFile(name))
+    if (!m_disc.isFile(name))
         throw Error(QStringLiteral("Не найден файл фотографии \"%1\".").arg(name));
-    return *path;
+    return name;
 }
 
 void PhotoExport::SaveFotoAsClick()
@@ -102,26 +101,21 @@ void PhotoExport::SaveFotoAsClick()
         HourglassScope hourglass;
         // The file's own bytes, never decoded and encoded again: the copy is the photograph
         // as the disc holds it, also one the album shows only as the placeholder.
-        copyFileAtomically(source, *target);
+        copyFileAtomically(m_disc, source, *target);
     }
     m_usageNotice.ShowUsageNotice(savedCaption(), true);
 }
 
 QImage PhotoExport::clipboardPicture() const
 {
-    const QString name = m_cursor.currentName();
-    const QString path = photoFile();
-    QString discPath = name;
-    QString fsPath = path;
-    if (QFileInfo(path).size() > PhotoDisplay::MaxAlbumFileBytes) {
+    QString discPath = photoFile();
+    if (m_disc.size(discPath) > PhotoDisplay::MaxAlbumFileBytes) {
         // What the album shows for it.
         discPath = disc::placeholderPicture();
-        const std::optional<QString> placeholder = m_disc.find(discPath);
-        if (!placeholder)
+        if (!m_disc.exists(discPath))
             throw Error(QStringLiteral("Не найден файл \"%1\".").arg(discPath));
-        fsPath = *placeholder;
     }
-    const QByteArray bytes = readPictureFile(fsPath, discPath);
+    const QByteArray bytes = readPictureFile(m_disc, discPath);
     return JpegDecoder::forThisThread().decode(bytes, discPath).image;
 }
 

@@ -148,9 +148,9 @@ std::optional<QString> ThumbStrip::startSlot(int slot, int index)
         m_contentsPage.BitBtn6->setEnabled(isExistingFile(disc, next));
     }
 
-    const std::optional<QString> photoPath = name.isEmpty() ? std::nullopt : disc.find(name);
-    if (!photoPath || !QFileInfo(*photoPath).isFile())
+    if (name.isEmpty() || !disc.isFile(name))
         return std::nullopt;
+    const std::optional<QString> photoPath = name;
 
     PictureBox *box = slotPicture(slot);
     box->setVisible(true);
@@ -173,19 +173,18 @@ void ThumbStrip::fillSlotPicture(int slot, const QString &name, const QString &p
     SlotSource &source = m_slotSources[size_t(slot)];
     source = SlotSource();
     try {
-        const std::optional<QString> thumbPath = disc.find(thumbName);
-        if (thumbPath && QFileInfo(*thumbPath).isFile()) {
-            source = {*thumbPath, thumbName};
-            showPicture(slot, readPictureFile(*thumbPath, thumbName), thumbName, grid);
+        if (disc.isFile(thumbName)) {
+            source = {thumbName};
+            showPicture(slot, readPictureFile(disc, thumbName), thumbName, grid);
             return;
         }
-        if (QFileInfo(photoPath).size() > PreviewSizeLimit) {
+        if (disc.size(photoPath) > PreviewSizeLimit) {
             box->setToolTip(u("Размер файла превышает допустимый для предпросмотра предел"));
             source.placeholder = true;
             showPlaceholder(slot, grid);
         } else {
-            source = {photoPath, name};
-            showPicture(slot, readPictureFile(photoPath, name), name, grid);
+            source = {photoPath};
+            showPicture(slot, readPictureFile(disc, photoPath), photoPath, grid);
         }
         m_sound.beep();
     } catch (const Error &e) {
@@ -206,9 +205,8 @@ void ThumbStrip::redecodeSlot(int slot)
     try {
         if (source.placeholder)
             showPlaceholder(slot, m_grid);
-        else if (!source.path.isEmpty())
-            showPicture(slot, readPictureFile(source.path, source.discPath), source.discPath,
-                        m_grid);
+        else if (!source.discPath.isEmpty())
+            showPicture(slot, readPictureFile(m_disc, source.discPath), source.discPath, m_grid);
     } catch (const Error &) {
     }
 }
@@ -231,22 +229,20 @@ void ThumbStrip::showPicture(int slot, const QByteArray &bytes, const QString &d
 void ThumbStrip::showPlaceholder(int slot, const ThumbGrid &grid)
 {
     const QString discPath = disc::placeholderPicture();
-    const std::optional<QString> path = m_disc.find(discPath);
-    if (!path)
+    if (!m_disc.exists(discPath))
         throw Error(QStringLiteral("Не найден файл %1").arg(discPath));
-    const QFileInfo info(*path);
+    const qint64 size = m_disc.size(discPath);
     const QSize cell(grid.cellWidth, grid.cellHeight);
     const qreal ratio = slotPicture(slot)->deviceRatio();
     Placeholder &p = m_placeholder;
-    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
-    if (p.image.isNull() || p.path != *path || p.bytes != info.size() || p.modified != modified ||
-        p.cell != cell || p.ratio != ratio) {
-        const QByteArray bytes = readPictureFile(*path, discPath);
+    const qint64 modified = m_disc.modified(discPath).toMSecsSinceEpoch();
+    if (p.image.isNull() || p.bytes != size || p.modified != modified || p.cell != cell ||
+        p.ratio != ratio) {
+        const QByteArray bytes = readPictureFile(m_disc, discPath);
         const QSize natural = JpegDecoder::naturalSize(bytes, discPath);
         const DecodedPicture pic = JpegDecoder::forThisThread().decode(
             bytes, discPath, deviceSize(fitInside(natural, cell), ratio));
-        p.path = *path;
-        p.bytes = info.size();
+        p.bytes = size;
         p.modified = modified;
         p.cell = cell;
         p.ratio = ratio;
@@ -277,8 +273,7 @@ QString ThumbStrip::PreviewHint(const QString &name)
     if (!m_options.stripHints())
         return QString();
     const QString description = name.left(12) + QStringLiteral("S.RTF");
-    const std::optional<QString> path = m_disc.find(description);
-    if (!path || !QFileInfo(*path).isFile())
+    if (!m_disc.isFile(description))
         return u("Неизвестно");
     // The lines as the hidden layout box RichEdit7 lays the description out: its width, font
     // and margin, in a document of its own (the box's editing machinery would only cost time
@@ -288,7 +283,7 @@ QString ThumbStrip::PreviewHint(const QString &name)
     doc.setDefaultFont(box.defaultFont());
     doc.setDocumentMargin(box.documentMargin());
     doc.setDefaultTextOption(box.defaultTextOption());
-    loadRichTextFile(*path, doc);
+    loadRichTextFile(m_disc, description, doc);
     const QStringList lines = layoutLines(doc, hintLayoutWidth());
     if (lines.isEmpty())
         return QStringLiteral(" - ");

@@ -118,10 +118,9 @@ private:
     // Errors of the slots of one fill, reported in one box at its end.
     QStringList m_fillErrors;
 
-    // What each slot shows, for a decode at another density: a picture file (its file-system
-    // and disc paths) or the placeholder.
+    // What each slot shows, for a decode at another density: a picture file (its disc path) or
+    // the placeholder.
     struct SlotSource {
-        QString path;
         QString discPath;
         bool placeholder = false;
     };
@@ -130,7 +129,6 @@ private:
     // The placeholder decoded for the cell size it was decoded for, reused while its file
     // and the cell stay the same.
     struct Placeholder {
-        QString path;
         qint64 bytes = -1;
         qint64 modified = 0;
         QSize cell;

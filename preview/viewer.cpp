@@ -148,15 +148,14 @@ QString Viewer::photoPath() const
     const QString &name = m_cursor.currentName();
     if (name.isEmpty())
         throw Error(QStringLiteral("Нет фотографии для просмотра"));
-    const std::optional<QString> path = m_disc.find(name);
-    if (!path || !QFileInfo(*path).isFile())
+    if (!m_disc.isFile(name))
         throw Error(QStringLiteral("Не найден файл фотографии %1").arg(name));
-    return *path;
+    return name;
 }
 
-void Viewer::loadPicture(const QString &fsPath, const QString &discPath, QSize box)
+void Viewer::loadPicture(const QString &discPath, QSize box)
 {
-    const QByteArray bytes = readPictureFile(fsPath, discPath);
+    const QByteArray bytes = readPictureFile(m_disc, discPath);
     // Reduced: decoded with DCT scaling to no less than the size it is shown at, in the device
     // pixels of the viewer's screen.
     const qreal ratio = form().Image1->deviceRatio();
@@ -286,7 +285,7 @@ void Viewer::ViewerFitToScreen()
 
     const QString &name = m_cursor.currentName();
     const QString path = photoPath();
-    const bool tooLong = QFileInfo(path).size() > ReducedViewSizeLimit;
+    const bool tooLong = m_disc.size(path) > ReducedViewSizeLimit;
     const int W = m_windowSize.width() - 10;
     const int H = m_windowSize.height() - 30;
 
@@ -294,15 +293,14 @@ void Viewer::ViewerFitToScreen()
         // The photograph already held (reduced, or at full size after the actual-size view)
         // serves again.
         if (m_loadedName != name || PlaceholderShown())
-            loadPicture(path, name, QSize(W, H));
+            loadPicture(path, QSize(W, H));
         setPlaceholderShown(false);
     } else {
         const QString placeholder = disc::placeholderPicture();
-        const std::optional<QString> placeholderPath = m_disc.find(placeholder);
-        if (!placeholderPath)
+        if (!m_disc.exists(placeholder))
             throw Error(QStringLiteral("Не найден файл %1").arg(placeholder));
         if (m_loadedName != placeholder)
-            loadPicture(*placeholderPath, placeholder, QSize(W, H));
+            loadPicture(placeholder, QSize(W, H));
         setPlaceholderShown(true);
     }
 
@@ -328,7 +326,7 @@ void Viewer::ViewerShowActualSize()
     const QString &name = m_cursor.currentName();
     // The real photograph at full size, whatever its length.
     if (PlaceholderShown() || m_loadedName != name || !m_loadedFull) {
-        loadPicture(photoPath(), name, QSize());
+        loadPicture(photoPath(), QSize());
         setPlaceholderShown(false);
     }
     f.Image1->setAutoSize(true);

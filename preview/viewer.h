@@ -115,7 +115,7 @@ private:
     QString photoPath() const;
     // Loads a picture into Image1: reduced (DCT scaling to its fitted size in `box`) when box
     // is valid, at full size otherwise.
-    void loadPicture(const QString &fsPath, const QString &discPath, QSize box);
+    void loadPicture(const QString &discPath, QSize box);
     // Image1 came to a screen of another density.
     void pictureDensityChanged();
     // Scrolls so that the top-left corner of the contents is in view.

@@ -277,14 +277,13 @@ DocumentText readDocumentText(const DiscPaths &disc, const SearchDocument &doc,
         return out;
     }
     out.skipped = true;
-    const std::optional<QString> path = disc.find(doc.discPath);
-    if (!path)
+    if (!disc.exists(doc.discPath))
         return out;
     // Only a regular file is read (a folder, a pipe or a device named like a text never is),
     // never past the limit, and a read error ends the reading instead of hanging it.
     QByteArray bytes;
     try {
-        bytes = readDiscFileHead(*path, limits.fileBytes, doc.discPath);
+        bytes = readDiscFileHead(disc, doc.discPath, limits.fileBytes);
     } catch (const Error &) {
         return out;
     }
@@ -314,9 +313,9 @@ QString discFingerprint(const DiscPaths &disc)
             hash.addData(QByteArray::number(disc.modified(discPath).toMSecsSinceEpoch()));
     };
     // The information base by its content (it is small; its date may be kept when copied).
-    if (const std::optional<QString> info = disc.find(disc::infoBaseFile())) {
+    if (disc.exists(disc::infoBaseFile())) {
         try {
-            hash.addData(readDiscFileHead(*info, 64 * 1024));
+            hash.addData(readDiscFileHead(disc, disc::infoBaseFile(), 64 * 1024));
         } catch (const Error &) {
         }
     }

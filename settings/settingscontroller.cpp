@@ -102,8 +102,7 @@ void SettingsController::chooseFirstSong()
 
 bool SettingsController::LoadDefaultSettings()
 {
-    const auto path = m_disc.find(disc::defaultSettingsFile());
-    if (!path || !QFileInfo(*path).isFile()) {
+    if (!m_disc.isFile(disc::defaultSettingsFile())) {
         showMessage(&m_window, QMessageBox::Critical,
                     QStringLiteral("Работа программы невозможна:"),
                     QStringLiteral("Отсутствует необходимый файл\n    \nнастроек по умолчанию "
@@ -111,7 +110,7 @@ bool SettingsController::LoadDefaultSettings()
         m_exit.request();
         return false;
     }
-    m_defaultSettings = SettingsFile::load(*path, disc::defaultSettingsFile());
+    m_defaultSettings = SettingsFile::load(m_disc, disc::defaultSettingsFile());
     m_settings = m_defaultSettings;
     m_settings.setFallback(nullptr);
     ApplySettings();
@@ -123,8 +122,8 @@ void SettingsController::LoadUserSettings()
 {
     const QString userPath = userSettingsPath();
     // The disc's defaults complete a short user file and stand in for stale selections.
-    if (const auto def = m_disc.find(disc::defaultSettingsFile()); def && QFileInfo(*def).isFile())
-        m_defaultSettings = SettingsFile::load(*def, disc::defaultSettingsFile());
+    if (m_disc.isFile(disc::defaultSettingsFile()))
+        m_defaultSettings = SettingsFile::load(m_disc, disc::defaultSettingsFile());
     m_settings = SettingsFile::load(userPath);
     m_settings.setFallback(&m_defaultSettings);
     ApplySettings();

@@ -11,6 +11,11 @@ SettingsFile SettingsFile::load(const QString &filePath, const QString &shownNam
     return SettingsFile(readTextLines(filePath, shown), shown);
 }
 
+SettingsFile SettingsFile::load(const DiscPaths &disc, const QString &discPath)
+{
+    return SettingsFile(readDiscTextLines(disc, discPath), discPath);
+}
+
 bool SettingsFile::isCompatible() const
 {
     if (m_lines.size() < MinCompatibleLines)

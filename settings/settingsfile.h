@@ -5,6 +5,8 @@
 
 namespace kraeved {
 
+class DiscPaths;
+
 // The settings line store: the lines of a 46-line settings file (values on odd lines, free
 // text on even lines), kept whole so that lines the program does not use are written back
 // unchanged.
@@ -49,6 +51,8 @@ public:
 
     // Reads a file (Windows-1251, any line ends); throws Error when it cannot be read.
     static SettingsFile load(const QString &filePath, const QString &shownName = {});
+    // The disc's default settings file, by its disc path.
+    static SettingsFile load(const DiscPaths &disc, const QString &discPath);
 
     // At least 20 lines and line 1 holding the version number.
     bool isCompatible() const;

@@ -62,11 +62,10 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes)
     out.commit();
 }
 
-void copyFileAtomically(const QString &source, const QString &target)
+namespace {
+
+void copyInto(DiscFile &in, const QString &target)
 {
-    // The source may be a disc file: opened without blocking, only when it is a file, and a read
-    // error is reported before anything replaces the target.
-    DiscFile in(source);
     AtomicWrite out(target);
     char buffer[1 << 16];
     for (;;) {
@@ -76,6 +75,22 @@ void copyFileAtomically(const QString &source, const QString &target)
         out.append(buffer, n);
     }
     out.commit();
+}
+
+} // namespace
+
+void copyFileAtomically(const QString &source, const QString &target)
+{
+    // The source may be a disc file: opened without blocking, only when it is a file, and a read
+    // error is reported before anything replaces the target.
+    DiscFile in(source);
+    copyInto(in, target);
+}
+
+void copyFileAtomically(const DiscPaths &disc, QStringView discPath, const QString &target)
+{
+    DiscFile in(disc, discPath);
+    copyInto(in, target);
 }
 
 } // namespace kraeved

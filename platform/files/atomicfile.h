@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 namespace kraeved {
 
@@ -25,5 +26,8 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes);
 // throws Error naming the source; a target that cannot be written throws Error naming the
 // target. Either way the old target is left untouched.
 void copyFileAtomically(const QString &source, const QString &target);
+// The same for a file of the disc, named by its disc path.
+class DiscPaths;
+void copyFileAtomically(const DiscPaths &disc, QStringView discPath, const QString &target);
 
 } // namespace kraeved

@@ -1,5 +1,6 @@
 #include "platform/files/discfile.h"
 
+#include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/files/readlimits.h"
 
@@ -44,6 +45,24 @@ QString tooLargeReason(qint64 size, qint64 limit)
 DiscFile::DiscFile(const QString &path, const QString &shownName)
     : m_shownName(shownName.isEmpty() ? path : shownName)
 {
+    openPath(path);
+}
+
+DiscFile::DiscFile(const DiscPaths &disc, QStringView discPath) : m_shownName(discPath.toString())
+{
+    const std::optional<QString> path = disc.find(discPath);
+    if (!path)
+        fail(systemReason(ENOENT));
+    openPath(*path);
+}
+
+DiscFile::DiscFile(std::unique_ptr<Body> body, qint64 size, const QString &shownName)
+    : m_body(std::move(body)), m_size(size), m_shownName(shownName)
+{
+}
+
+void DiscFile::openPath(const QString &path)
+{
     const QByteArray native = QFile::encodeName(path);
     // O_NONBLOCK: opening a named pipe without a writer, or a device, returns at once instead of
     // waiting; a regular file reads the same either way.
@@ -83,6 +102,15 @@ qint64 DiscFile::read(char *to, qint64 n)
 {
     if (n <= 0)
         return 0;
+    if (m_body) {
+        QString reason;
+        const qint64 got =
+            m_body->readAt(m_pos, to, std::min(n, std::max<qint64>(0, m_size - m_pos)), reason);
+        if (got < 0)
+            fail(reason);
+        m_pos += got;
+        return got;
+    }
     int again = 0;
     for (;;) {
         const ssize_t got = ::read(m_fd, to, size_t(n));
@@ -117,6 +145,12 @@ qint64 DiscFile::readFully(char *to, qint64 n)
 
 bool DiscFile::seek(qint64 pos)
 {
+    if (m_body) {
+        if (pos < 0)
+            return false;
+        m_pos = pos;
+        return true;
+    }
     if (pos < 0 || ::lseek(m_fd, off_t(pos), SEEK_SET) == off_t(-1))
         return false;
     m_pos = pos;
@@ -154,6 +188,18 @@ QByteArray readBounded(DiscFile &file, qint64 limit, bool failPastLimit)
 }
 
 } // namespace
+
+QByteArray readDiscFile(const DiscPaths &disc, QStringView discPath, qint64 limit)
+{
+    DiscFile file(disc, discPath);
+    return readBounded(file, limit, true);
+}
+
+QByteArray readDiscFileHead(const DiscPaths &disc, QStringView discPath, qint64 count)
+{
+    DiscFile file(disc, discPath);
+    return readBounded(file, count, false);
+}
 
 QByteArray readDiscFile(const QString &path, qint64 limit, const QString &shownName)
 {

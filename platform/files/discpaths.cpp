@@ -3,6 +3,7 @@
 #include "platform/files/error.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
@@ -106,6 +107,20 @@ bool DiscPaths::isFile(QStringView discPath) const
     return p && QFileInfo(*p).isFile();
 }
 
+bool DiscPaths::isFolder(QStringView discPath) const
+{
+    const auto p = find(discPath);
+    return p && QFileInfo(*p).isDir();
+}
+
+std::optional<QString> DiscPaths::spelling(QStringView discPath) const
+{
+    const auto p = find(discPath);
+    if (!p)
+        return std::nullopt;
+    return p->mid(m_root.size() + 1);
+}
+
 QString DiscPaths::pathForWrite(QStringView discPath) const
 {
     if (!isSafe(discPath))
@@ -149,6 +164,25 @@ QHash<QString, QString> DiscPaths::listing(QStringView discFolder) const
         return {};
     const Listing *l = listingOf(*abs);
     return l ? l->names : QHash<QString, QString>();
+}
+
+QList<DiscEntry> DiscPaths::entries(QStringView discFolder) const
+{
+    QString folder = discFolder.toString();
+    while (folder.endsWith(u'\\') || folder.endsWith(u'/'))
+        folder.chop(1);
+    const auto abs = folder.isEmpty() ? std::optional<QString>(m_root) : find(folder);
+    QList<DiscEntry> result;
+    if (!abs)
+        return result;
+    QDirIterator it(*abs, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        // The entry's type comes with the directory read: no status call per name.
+        const QFileInfo info = it.fileInfo();
+        result.append({info.fileName(), info.isDir()});
+    }
+    return result;
 }
 
 QString systemFolder()

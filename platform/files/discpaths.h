@@ -11,12 +11,23 @@
 
 namespace kraeved {
 
-// Turns the disc's own paths (backslashes, upper case: "TEXT\07\11.RTF") into files under the
-// disc folder. When the exact name is absent, each component is matched without regard to
-// letter case, because discs mounted from ISO images often show lower-case names. Directory
-// listings are cached for that fallback and revalidated by the directory's modification time,
-// so a file written or a disc swapped during the run is never hidden. A path that is absolute
-// or climbs out with ".." is refused: it names nothing.
+// One name in a disc folder, as the disc spells it.
+struct DiscEntry {
+    QString name;
+    bool folder = false;
+};
+
+// The disc: the one place that knows where the disc's files are. Everything that reads the disc
+// asks it by the disc's own paths (backslashes, upper case: "TEXT\07\11.RTF"): exists, isFile,
+// isFolder, size, modified, listing here, and the bytes through DiscFile / readDiscFile /
+// readDiscFileHead (discfile.h) and readDiscTextLines (textfile.h), whose limits and messages
+// are those of readlimits.h. No other code opens a file of the disc by a path of its own.
+//
+// It turns disc paths into files under the disc folder. When the exact name is absent, each
+// component is matched without regard to letter case, because discs mounted from ISO images often
+// show lower-case names. Directory listings are cached for that fallback and revalidated by the
+// directory's modification time, so a file written or a disc swapped during the run is never
+// hidden. A path that is absolute or climbs out with ".." is refused: it names nothing.
 class DiscPaths {
 public:
     explicit DiscPaths(const QString &root);
@@ -26,10 +37,15 @@ public:
     // True for a relative path without "..", "." components or drive letters.
     static bool isSafe(QStringView discPath);
 
-    // The existing file or folder a disc path names, or nothing.
+    // The file system path of the existing file or folder a disc path names, or nothing. For
+    // writing and for handing a file to another program; reading goes through DiscFile.
     std::optional<QString> find(QStringView discPath) const;
     bool exists(QStringView discPath) const { return find(discPath).has_value(); }
     bool isFile(QStringView discPath) const;
+    bool isFolder(QStringView discPath) const;
+    // The path of an existing file or folder as the disc itself spells it ("01/02/razdel.ind"
+    // for "01\02\RAZDEL.IND"), components apart by '/'; nothing when it does not exist.
+    std::optional<QString> spelling(QStringView discPath) const;
 
     // The file a disc path names for writing: the existing file when there is one (whatever
     // its letter case), otherwise the resolved folder plus the name as given. Throws Error for
@@ -44,6 +60,9 @@ public:
     // The names in a disc folder ("01\02\" or "01\02"), in upper case, mapped to their real
     // names. One directory read, cached until the folder changes. Empty for a missing folder.
     QHash<QString, QString> listing(QStringView discFolder) const;
+
+    // Every name of a disc folder with its kind, from one fresh directory read (not cached).
+    QList<DiscEntry> entries(QStringView discFolder) const;
 
     // Drops every cached listing (a disc was swapped).
     void forget() const { m_cache.clear(); }

@@ -36,10 +36,9 @@ QStringList readTextLines(const QString &filePath, const QString &shownName)
 
 QStringList readDiscTextLines(const DiscPaths &disc, const QString &discPath)
 {
-    const auto path = disc.find(discPath);
-    if (!path)
+    if (!disc.exists(discPath))
         throw Error(QStringLiteral("Файл \"%1\" не найден.").arg(discPath));
-    return readTextLines(*path, discPath);
+    return splitTextLines(readDiscFile(disc, discPath, readlimit::ListFileBytes));
 }
 
 void writeTextLines(const QString &filePath, const QStringList &lines)

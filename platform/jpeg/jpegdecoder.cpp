@@ -613,6 +613,12 @@ JpegDecoder &JpegDecoder::forThisThread()
 QSize JpegDecoder::naturalSize(const QString &path)
 {
     DiscFile file(path);
+    return naturalSize(file);
+}
+
+QSize JpegDecoder::naturalSize(DiscFile &file)
+{
+    const QString &path = file.shownName();
     if (file.size() == 0)
         throwUnreadable(path, QStringLiteral("файл пуст"));
     Decompressor s;

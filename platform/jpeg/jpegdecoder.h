@@ -9,6 +9,8 @@
 
 namespace kraeved {
 
+class DiscFile;
+
 // A decoded JPEG picture. The image may be smaller than the natural size when it was decoded
 // with DCT scaling for a reduced view; the picture control then draws it at the natural size.
 struct DecodedPicture {
@@ -64,6 +66,7 @@ public:
     // picture. Throws when the header is damaged, the format is one this decoder refuses, or
     // the picture exceeds the size limits: a size returned here is one decode() accepts.
     static QSize naturalSize(const QString &path);
+    static QSize naturalSize(DiscFile &file);
     static QSize naturalSize(const QByteArray &bytes, const QString &fileName);
 
     // Decodes a file (read once into memory) or bytes already in memory; fileName names the

@@ -8,9 +8,9 @@ namespace kraeved {
 
 static_assert(readlimit::PictureBytes == JpegDecoder::MaxFileBytes);
 
-QByteArray readPictureFile(const QString &fsPath, const QString &discPath)
+QByteArray readPictureFile(const DiscPaths &disc, const QString &discPath)
 {
-    return readDiscFile(fsPath, readlimit::PictureBytes, discPath);
+    return readDiscFile(disc, discPath, readlimit::PictureBytes);
 }
 
 } // namespace kraeved

@@ -5,9 +5,11 @@
 
 namespace kraeved {
 
-// Reads a picture file into memory in one go, so that its header and its picture are both
-// taken from the same bytes. discPath names the file in error messages. Throws Error when the
-// file cannot be opened or read, or is larger than the decoder accepts.
-QByteArray readPictureFile(const QString &fsPath, const QString &discPath);
+class DiscPaths;
+
+// Reads a picture file of the disc into memory in one go, so that its header and its picture
+// are both taken from the same bytes. Throws Error naming the disc path when the file cannot be
+// opened or read, or is larger than the decoder accepts.
+QByteArray readPictureFile(const DiscPaths &disc, const QString &discPath);
 
 } // namespace kraeved

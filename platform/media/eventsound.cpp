@@ -1,5 +1,6 @@
 #include "platform/media/eventsound.h"
 
+#include "platform/files/discpaths.h"
 #include "platform/media/mpvcore.h"
 
 #include <QFile>
@@ -25,6 +26,12 @@ EventSound::EventSound(QObject *parent, const QString &audioOutput) : QObject(pa
 }
 
 EventSound::~EventSound() = default;
+
+bool EventSound::play(const DiscPaths &disc, const QString &discPath)
+{
+    const auto path = disc.find(discPath);
+    return path && play(*path);
+}
 
 bool EventSound::play(const QString &path)
 {

@@ -7,6 +7,8 @@
 
 namespace kraeved {
 
+class DiscPaths;
+
 namespace mpvcore {
 class Handle;
 }
@@ -25,6 +27,8 @@ public:
     // Returns at once. True when the sound was started, false when it was skipped (one is
     // still playing) or the file does not exist.
     bool play(const QString &path);
+    // The same for a file of the disc, named by its disc path.
+    bool play(const DiscPaths &disc, const QString &discPath);
     // A sound started here has not finished yet.
     bool isBusy() const { return m_busy; }
 

@@ -1,6 +1,7 @@
 #include "platform/media/mediaplayer.h"
 
 #include "platform/files/discfile.h"
+#include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/files/readlimits.h"
 #include "platform/media/aviheader.h"
@@ -108,6 +109,14 @@ void MediaPlayer::open(const QString &path)
 {
     if (!tryOpen(path))
         throw Error(m_lastErrorText);
+}
+
+bool MediaPlayer::tryOpen(const DiscPaths &disc, const QString &discPath)
+{
+    if (const auto path = disc.find(discPath))
+        return tryOpen(*path);
+    // Nothing there: the player reports the missing file under the name it would have.
+    return tryOpen(QDir(disc.root()).filePath(QString(discPath).replace(u'\\', u'/')));
 }
 
 bool MediaPlayer::tryOpen(const QString &path)

@@ -9,6 +9,8 @@ struct mpv_handle;
 
 namespace kraeved {
 
+class DiscPaths;
+
 namespace mpvcore {
 class Handle;
 }
@@ -78,6 +80,8 @@ public:
     // lastErrorText(); tryOpen() returns false instead of throwing.
     void open(const QString &path);
     bool tryOpen(const QString &path);
+    // The same for a file of the disc, named by its disc path.
+    bool tryOpen(const DiscPaths &disc, const QString &discPath);
 
     // Plays from the current position; a file played to its end starts again from the start.
     void play();

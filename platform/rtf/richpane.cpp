@@ -49,7 +49,23 @@ void RichPane::loadFile(const QString &path)
     afterLoad();
 }
 
+void RichPane::loadFile(const DiscPaths &disc, QStringView discPath)
+{
+    loadRichTextFile(disc, discPath, *document());
+    afterLoad();
+}
+
 QString RichPane::loadFileTakingLastLine(const QString &path)
+{
+    return loadTakingLastLine([&] { loadRichTextFile(path, *document()); });
+}
+
+QString RichPane::loadFileTakingLastLine(const DiscPaths &disc, QStringView discPath)
+{
+    return loadTakingLastLine([&] { loadRichTextFile(disc, discPath, *document()); });
+}
+
+QString RichPane::loadTakingLastLine(const std::function<void()> &load)
 {
     QAbstractTextDocumentLayout *layout = document()->documentLayout();
     QString line;
@@ -61,7 +77,7 @@ QString RichPane::loadFileTakingLastLine(const QString &path)
             Q_EMIT layout->documentSizeChanged(layout->documentSize());
         });
         const QSignalBlocker quiet(layout);
-        loadRichTextFile(path, *document());
+        load();
         line = takeLastLine();
     }
     afterLoad();

@@ -4,12 +4,16 @@
 #include <QList>
 #include <QTextEdit>
 
+#include <functional>
+
 #include "platform/rtf/textlines.h"
 
 class QPrinter;
 class QTextDocumentFragment;
 
 namespace kraeved {
+
+class DiscPaths;
 
 // A rich-text pane: QTextEdit with the disc's RTF loading and saving and the line-based
 // helpers the album, library and About panes use (lines as laid out, find, scroll by lines).
@@ -29,6 +33,8 @@ public:
     // Throws kraeved::Error when the file cannot be read (the pane is left as it was). After
     // loading the caret is at the start and the pane is scrolled to its top.
     void loadFile(const QString &path);
+    // The same for a file of the disc, named by its disc path.
+    void loadFile(const DiscPaths &disc, QStringView discPath);
     // The same from bytes in memory.
     void loadData(QByteArrayView data);
     // Loads a file as loadFile() does and takes its last line as takeLastLine() does, and only
@@ -36,6 +42,7 @@ public:
     // once, for the text without its last line (a file whose last line overflows the pane would
     // otherwise show a scroll range that comes and goes again).
     QString loadFileTakingLastLine(const QString &path);
+    QString loadFileTakingLastLine(const DiscPaths &disc, QStringView discPath);
     // The whole content as RTF (see writeRtf).
     QByteArray toRtf() const;
     // Writes toRtf() to a file. Throws kraeved::Error when it cannot be written.
@@ -106,6 +113,7 @@ private:
     // Brings the document's layout up to date with the pane's width, also while hidden.
     void ensureLaidOut() const;
     void afterLoad();
+    QString loadTakingLastLine(const std::function<void()> &load);
 };
 
 } // namespace kraeved

@@ -1981,6 +1981,11 @@ void readRichOrPlain(QByteArrayView data, QTextDocument &doc)
         readPlainCp1251(data, doc);
 }
 
+void loadRichTextFile(const DiscPaths &disc, QStringView discPath, QTextDocument &doc)
+{
+    readRichOrPlain(readDiscFile(disc, discPath, readlimit::RichTextBytes), doc);
+}
+
 void loadRichTextFile(const QString &path, QTextDocument &doc)
 {
     readRichOrPlain(readDiscFile(path, readlimit::RichTextBytes), doc);

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 
 class QTextDocument;
 
@@ -32,7 +33,10 @@ void readRichOrPlain(QByteArrayView data, QTextDocument &doc);
 // building a document (pictures are not even decoded): for indexing and searching texts.
 QString readRichOrPlainText(QByteArrayView data);
 
-// Reads a disc file with readRichOrPlain. Throws kraeved::Error when the file cannot be read.
+class DiscPaths;
+// Reads a file with readRichOrPlain: a file of the disc by its disc path, or any file by its
+// file system path. Throws kraeved::Error when the file cannot be read.
+void loadRichTextFile(const DiscPaths &disc, QStringView discPath, QTextDocument &doc);
 void loadRichTextFile(const QString &path, QTextDocument &doc);
 
 } // namespace kraeved

@@ -2,6 +2,7 @@
 
 #include "platform/jpeg/devicesize.h"
 #include "platform/jpeg/jpegdecoder.h"
+#include "platform/jpeg/picturefile.h"
 #include "platform/widgets/messages.h"
 
 #include <QEvent>
@@ -21,6 +22,7 @@ void PictureBox::setImage(const QImage &image, QSize naturalSize, qreal ratio)
     m_natural = naturalSize.isValid() && !naturalSize.isEmpty() ? naturalSize : image.size();
     m_ratio = ratio > 0 ? ratio : deviceRatio();
     m_sourcePath.clear();
+    m_sourceBytes.clear();
     m_sourceMinSize = QSize();
     if (m_autoSize && !m_image.isNull())
         resize(m_natural);
@@ -36,11 +38,29 @@ void PictureBox::loadFile(const QString &path, QSize minSize)
     m_sourceMinSize = minSize;
 }
 
+void PictureBox::loadFile(const DiscPaths &disc, const QString &discPath, QSize minSize)
+{
+    showBytes(readPictureFile(disc, discPath), discPath, minSize);
+}
+
+void PictureBox::showBytes(const QByteArray &bytes, const QString &name, QSize minSize)
+{
+    const qreal ratio = deviceRatio();
+    DecodedPicture pic =
+        JpegDecoder::forThisThread().decode(bytes, name, deviceSize(minSize, ratio));
+    setImage(pic.image, pic.naturalSize, ratio);
+    // The bytes stay for a decode at another density: the disc is not asked again.
+    m_sourceBytes = bytes;
+    m_sourcePath = name;
+    m_sourceMinSize = minSize;
+}
+
 void PictureBox::clear()
 {
     m_image = QImage();
     m_natural = QSize();
     m_sourcePath.clear();
+    m_sourceBytes.clear();
     m_sourceMinSize = QSize();
     update();
 }
@@ -62,7 +82,10 @@ void PictureBox::checkDensity()
         return;
     }
     try {
-        loadFile(m_sourcePath, m_sourceMinSize);
+        if (!m_sourceBytes.isEmpty())
+            showBytes(QByteArray(m_sourceBytes), QString(m_sourcePath), m_sourceMinSize);
+        else
+            loadFile(m_sourcePath, m_sourceMinSize);
     } catch (...) {
         // The file went away or turned unreadable: the picture held stays, drawn scaled.
         m_ratio = deviceRatio();

@@ -5,6 +5,8 @@
 
 namespace kraeved {
 
+class DiscPaths;
+
 // A picture control: paints a decoded image into its rectangle, either stretched to the
 // rectangle or at the picture's own size from the top-left corner. The "natural size" is the
 // picture's own size as the file states it, in logical pixels; the image held may be smaller
@@ -28,6 +30,8 @@ public:
     // box's device pixels. Throws Error when the file cannot be read or decoded; the picture
     // shown before then stays.
     void loadFile(const QString &path, QSize minSize = {});
+    // The same for a picture of the disc, named by its disc path.
+    void loadFile(const DiscPaths &disc, const QString &discPath, QSize minSize = {});
     void clear();
     // The device pixel ratio of the screen the box is on, and the one its picture was made for.
     qreal deviceRatio() const;
@@ -67,7 +71,11 @@ private:
     QImage m_image;
     QSize m_natural;
     qreal m_ratio = 1.0;
-    // The file and logical minimum size of the last loadFile, for a decode at a new density.
+    void showBytes(const QByteArray &bytes, const QString &name, QSize minSize);
+
+    // The bytes, name and logical minimum size of the last loadFile, for a decode at a new
+    // density.
+    QByteArray m_sourceBytes;
     QString m_sourcePath;
     QSize m_sourceMinSize;
     bool m_densityCheckQueued = false;

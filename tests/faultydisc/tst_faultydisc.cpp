@@ -322,7 +322,8 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
         const qsizetype message = indexOf(lines, [&](const QString &l) {
-            return l.startsWith(u"message\t") && l.contains(*fsPath) &&
+            return l.startsWith(u"message\t") &&
+                   (l.contains(discPath, Qt::CaseInsensitive) || l.contains(*fsPath)) &&
                    l.contains(QStringLiteral("Input/output error"));
         });
         const qsizetype loaded = lines.indexOf(QStringLiteral("loaded"));

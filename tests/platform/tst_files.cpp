@@ -116,7 +116,8 @@ private Q_SLOTS:
         QFETCH(qint64, limit);
         QFETCH(QString, reason);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("LIST.INI"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("INI")));
+        const QString path = dir.filePath(QStringLiteral("INI/LIST.INI"));
         const QByteArray bytes(64, 'x');
         if (what == u"file")
             writeBytes(path, bytes);
@@ -131,20 +132,30 @@ private Q_SLOTS:
             QVERIFY(QFile::link(QStringLiteral("LIST.INI"), path));
 
         const bool reads = what == u"file" && reason.isEmpty();
-        try {
-            const QByteArray got = readDiscFile(path, limit, QStringLiteral("INI\\LIST.INI"));
-            QVERIFY(reads);
-            QCOMPARE(got, bytes);
-        } catch (const Error &e) {
-            QVERIFY2(!reads, qPrintable(e.message()));
-            QVERIFY2(
-                e.message().startsWith(QStringLiteral("Не удалось прочитать файл INI\\LIST.INI: ")),
-                qPrintable(e.message()));
-            QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+        // By its file system path and through the disc by its disc path (in another letter
+        // case), with the same rules and the same message.
+        const DiscPaths disc(dir.path());
+        const QString discPath = QStringLiteral("ini\\list.ini");
+        for (const bool byDisc : {false, true}) {
+            try {
+                const QByteArray got =
+                    byDisc ? readDiscFile(disc, discPath, limit)
+                           : readDiscFile(path, limit, QStringLiteral("ini\\list.ini"));
+                QVERIFY(reads);
+                QCOMPARE(got, bytes);
+            } catch (const Error &e) {
+                QVERIFY2(!reads, qPrintable(e.message()));
+                QVERIFY2(e.message().startsWith(
+                             QStringLiteral("Не удалось прочитать файл ini\\list.ini: ")),
+                         qPrintable(e.message()));
+                QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+            }
         }
         // Only the head is read of a file whose start is all that is used, however long.
-        if (what == u"file" || what == u"huge")
+        if (what == u"file" || what == u"huge") {
             QCOMPARE(readDiscFileHead(path, 10).size(), 10);
+            QCOMPARE(readDiscFileHead(disc, discPath, 10).size(), 10);
+        }
     }
 
     void textFileErrorsNameTheFile()

@@ -208,7 +208,7 @@ int main(int argc, char **argv)
             if (d.discPath.isEmpty())
                 continue;
             QTextDocument text;
-            loadRichTextFile(*disc.find(d.discPath), text);
+            loadRichTextFile(disc, d.discPath, text);
         }
         limitRounds.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
