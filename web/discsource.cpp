@@ -21,7 +21,7 @@ QString pathOf(const DiscPaths &paths, const QString &discPath)
 
 QByteArray DiscSource::read(const QString &discPath, qint64 limit) const
 {
-    return readDiscFile(pathOf(m_paths, discPath), limit, discPath);
+    return readDiscFile(m_paths, discPath, limit);
 }
 
 QStringList DiscSource::listLines(const QString &discPath) const

@@ -9,8 +9,9 @@
 
 namespace kraeved::web {
 
-// The one way the exports read the disc: a disc folder behind the bounded readers. Every read
-// is of a regular file, never past its limit, and a failure throws Error naming the file.
+// The one way the exports read the disc: the program's disc (DiscPaths and DiscFile) and its
+// bounded readers. Every read is of a regular file, never past its limit, and a failure throws
+// Error naming the file.
 class DiscSource {
 public:
     explicit DiscSource(const QString &root) : m_paths(root) {}
@@ -29,7 +30,8 @@ public:
     QByteArray read(const QString &discPath, qint64 limit) const;
     // The lines of a list file; none when it is missing or cannot be read.
     QStringList listLines(const QString &discPath) const;
-    // The file system path of a disc file, for a program that reads it itself (ffmpeg).
+    // The file system path of a disc file, for a program that reads it itself (FFmpeg); throws
+    // Error when the disc has none.
     QString localPath(const QString &discPath) const;
 
 private:

@@ -46,8 +46,9 @@ template <typename F> void guarded(const QString &file, F &&f)
 // file had when it was given, or an error naming it.
 class DiscFileProvider : public zim::writer::ContentProvider {
 public:
-    DiscFileProvider(QString fsPath, QString discPath, qint64 size)
-        : m_fsPath(std::move(fsPath)), m_discPath(std::move(discPath)), m_size(size)
+    // libzim feeds from its own threads: each provider opens the disc on its own.
+    DiscFileProvider(QString root, QString discPath, qint64 size)
+        : m_root(std::move(root)), m_discPath(std::move(discPath)), m_size(size)
     {
     }
     zim::size_type getSize() const override { return zim::size_type(m_size); }
@@ -55,8 +56,10 @@ public:
     {
         if (m_done >= m_size)
             return zim::Blob();
-        if (!m_file)
-            m_file = std::make_unique<DiscFile>(m_fsPath, m_discPath);
+        if (!m_file) {
+            m_disc = std::make_unique<DiscPaths>(m_root);
+            m_file = std::make_unique<DiscFile>(*m_disc, m_discPath);
+        }
         constexpr qint64 Piece = 1 << 20;
         const qint64 n = std::min(Piece, m_size - m_done);
         std::shared_ptr<char> buffer(new char[size_t(n)], std::default_delete<char[]>());
@@ -67,17 +70,18 @@ public:
     }
 
 private:
-    QString m_fsPath;
+    QString m_root;
     QString m_discPath;
     qint64 m_size;
     qint64 m_done = 0;
+    std::unique_ptr<DiscPaths> m_disc;
     std::unique_ptr<DiscFile> m_file;
 };
 
 class DiscFileItem : public zim::writer::Item {
 public:
-    DiscFileItem(std::string path, std::string mime, QString fsPath, QString discPath, qint64 size)
-        : m_path(std::move(path)), m_mime(std::move(mime)), m_fsPath(std::move(fsPath)),
+    DiscFileItem(std::string path, std::string mime, QString root, QString discPath, qint64 size)
+        : m_path(std::move(path)), m_mime(std::move(mime)), m_root(std::move(root)),
           m_discPath(std::move(discPath)), m_size(size)
     {
     }
@@ -86,13 +90,13 @@ public:
     std::string getMimeType() const override { return m_mime; }
     std::unique_ptr<zim::writer::ContentProvider> getContentProvider() const override
     {
-        return std::make_unique<DiscFileProvider>(m_fsPath, m_discPath, m_size);
+        return std::make_unique<DiscFileProvider>(m_root, m_discPath, m_size);
     }
 
 private:
     std::string m_path;
     std::string m_mime;
-    QString m_fsPath;
+    QString m_root;
     QString m_discPath;
     qint64 m_size;
 };
