@@ -13,11 +13,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 
 #include <zim/writer/contentProvider.h>
 #include <zim/writer/creator.h>
 #include <zim/writer/item.h>
 
+#include <algorithm>
 #include <exception>
 
 namespace kraeved::web {
@@ -103,6 +105,11 @@ private:
 
 } // namespace
 
+unsigned ZimWriter::defaultWorkers()
+{
+    return unsigned(std::clamp(QThread::idealThreadCount(), 1, 2));
+}
+
 ZimWriter::ZimWriter(const QString &file, const ZimMetadata &m, unsigned workers)
     : m_file(file), m_creator(std::make_unique<zim::writer::Creator>())
 {
@@ -166,7 +173,7 @@ void ZimWriter::discFile(const QString &path, const QString &mime, const DiscSou
 {
     guarded(m_file, [&] {
         m_creator->addItem(std::make_shared<DiscFileItem>(
-            utf8(path), utf8(mime), disc.localPath(discPath), discPath, qint64(bytes.size())));
+            utf8(path), utf8(mime), disc.paths().root(), discPath, qint64(bytes.size())));
     });
     counted(bytes.size());
 }

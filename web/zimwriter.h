@@ -30,7 +30,14 @@ struct ZimMetadata {
 // metadata with its illustration, and index.html as the main page.
 class ZimWriter : public SiteSink {
 public:
-    ZimWriter(const QString &file, const ZimMetadata &metadata, unsigned workers = 4);
+    ZimWriter(const QString &file, const ZimMetadata &metadata,
+              unsigned workers = defaultWorkers());
+
+    // libzim's compression threads: each holds the clusters it compresses, about 80 MB more a
+    // thread on a whole disc, and more than two make a disc's ZIM only a few percent faster
+    // (measured with bench-export's disc: 1 thread 24 s and 180 MB, 2 threads 19.5 s and
+    // 260 MB, 4 threads 18 s and 340 MB).
+    static unsigned defaultWorkers();
     ~ZimWriter() override;
 
     void page(const QString &path, const QString &title, const QByteArray &html,

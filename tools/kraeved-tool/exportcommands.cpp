@@ -14,7 +14,6 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 
 #include <memory>
 #include <optional>
@@ -195,8 +194,7 @@ int runExport(const QStringList &args, Output &o, ExportKind kind)
         m.creator = QString::fromUtf8(producttexts::ProductName);
         m.publisher = QStringLiteral("kraeved-tool");
         m.illustration = web::zimIllustration(disc);
-        sink = std::make_unique<web::ZimWriter>(a.out, m,
-                                                unsigned(std::max(1, QThread::idealThreadCount())));
+        sink = std::make_unique<web::ZimWriter>(a.out, m, web::ZimWriter::defaultWorkers());
     }
 
     StageProgress progress(o);

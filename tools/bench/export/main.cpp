@@ -10,7 +10,7 @@
 //     limit (target at most 2.0);
 //   - the ZIM file (kraeved-tool zim's work, in-process) against the two-step pipeline a user
 //     would otherwise run: the web edition, then Debian's zimwriterfs over its folder with as
-//     many threads (target at most 1.0; left out when zimwriterfs is not installed);
+//     many threads as the ZIM writer's (target at most 1.0; left out without zimwriterfs);
 //   - the peak memory of the process over both exports (target under 300 MB).
 // Each time is the median of 3 rounds (1 with --quick). The last line is the web edition's
 // "ratio to limit".
@@ -36,7 +36,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QThread>
 
 #include <cstdio>
 #include <vector>
@@ -257,7 +256,7 @@ int main(int argc, char **argv)
     if (quick)
         size = {5, 4, 25, 2, 25};
     const int rounds = quick ? 1 : 3;
-    const unsigned threads = unsigned(std::max(1, QThread::idealThreadCount()));
+    const unsigned threads = web::ZimWriter::defaultWorkers();
 
     QTemporaryDir work;
     const QString discDir = keepAt > 0 && keepAt + 1 < args.size()
