@@ -137,14 +137,14 @@ void Effects::shadePane(QWidget *pane, bool grey)
 void Effects::FlashDescription(int phase)
 {
     QCoreApplication::processEvents();
-    if (!m_options.descriptionFlashesAlways() && DescriptionFlashCount > kFirstFlashes)
+    if (!m_options.descriptionFlashesAlways() && m_descriptionFlashCount > kFirstFlashes)
         return;
 
     QTimer *timer = m_shared.Timer4;
     if (phase == 1) {
         timer->setInterval(kWaitBeforeFlash);
         timer->start();
-        ++DescriptionFlashCount;
+        ++m_descriptionFlashCount;
         return;
     }
     if (phase != 2)

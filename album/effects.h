@@ -42,7 +42,7 @@ public:
     void Timer4Timer();
 
     // Flash sequences started in this run; never reset.
-    int DescriptionFlashCount = 0;
+    int descriptionFlashCount() const { return m_descriptionFlashCount; }
 
     // The blink colour of the variant buttons' captions.
     static QColor blinkColour() { return QColor(255, 255, 0); }
@@ -72,6 +72,7 @@ private:
     const SharedControls &m_shared;
     const AlbumControls &m_albumPage;
     const UserOptions &m_options;
+    int m_descriptionFlashCount = 0;
     bool m_batch = false;
     QColor m_pending[2]; // the batch's captions of the new-photo and plan buttons (invalid: none)
 };

@@ -187,8 +187,8 @@ int Navigation::slideInterval() const
 void Navigation::CheckBox9Click()
 {
     if (m_albumPage.CheckBox9->isChecked()) {
-        SlideCountdown = slideInterval();
-        m_albumPage.BitBtn2->setText(QString::number(SlideCountdown));
+        m_slideCountdown = slideInterval();
+        m_albumPage.BitBtn2->setText(QString::number(m_slideCountdown));
         m_shared.Timer5->start();
     } else {
         m_shared.Timer5->stop();
@@ -201,12 +201,12 @@ void Navigation::Timer5Timer()
     const bool albumInFront = isPageInFront(*m_shared.PageControl1, Page::Album);
     // On another page the show pauses: the countdown stands still.
     if (albumInFront)
-        --SlideCountdown;
-    m_albumPage.BitBtn2->setText(QString::number(SlideCountdown));
+        --m_slideCountdown;
+    m_albumPage.BitBtn2->setText(QString::number(m_slideCountdown));
 
-    if (SlideCountdown == 0 && m_albumPage.BitBtn2->isEnabled()) {
-        SlideCountdown = slideInterval();
-        m_albumPage.BitBtn2->setText(QString::number(SlideCountdown));
+    if (m_slideCountdown == 0 && m_albumPage.BitBtn2->isEnabled()) {
+        m_slideCountdown = slideInterval();
+        m_albumPage.BitBtn2->setText(QString::number(m_slideCountdown));
         // The move a Page Down would make: on the album page, unless a text pane keeps the key
         // for its caret. The end of the section is noticed by the next tick, as a key typed
         // now would have moved only after this tick.

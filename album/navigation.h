@@ -53,7 +53,7 @@ public:
     void Timer5Timer();
 
     // Seconds left until the slide show moves on; meaningful while the show runs.
-    int SlideCountdown = 0;
+    int slideCountdown() const { return m_slideCountdown; }
 
     // Gives the keyboard focus to the photograph's frame, which leaves the paging keys to the
     // window: used when the album page comes to the front by a double click and when the
@@ -75,6 +75,7 @@ private:
     const AlbumControls &m_albumPage;
     AlbumPlace &m_place;
     AlbumCursor &m_cursor;
+    int m_slideCountdown = 0;
 };
 
 } // namespace kraeved

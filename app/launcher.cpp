@@ -1,5 +1,6 @@
 #include "app/launcher.h"
 
+#include "frame/screenscale.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
@@ -10,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QScreen>
 
 #include <cerrno>
 
@@ -51,6 +54,23 @@ bool isMainStageArgument(const QStringList &arguments)
     return !arguments.isEmpty() && arguments.first().startsWith(QStringLiteral("WIN"));
 }
 
+QProcessEnvironment programEnvironment(const QScreen *screen)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!screen)
+        return env;
+    // The scale is decided before the program's window exists: Qt fixes it at the start.
+    const double ratio = screen->devicePixelRatio();
+    const QSize logical = screen->geometry().size();
+    const QSize device(qRound(logical.width() * ratio), qRound(logical.height() * ratio));
+    const auto factor =
+        scaleFactorSetting(ratio, env.value(QStringLiteral("QT_SCALE_FACTOR")).toLocal8Bit(),
+                           fittingScale(device, ratio));
+    if (factor)
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(*factor));
+    return env;
+}
+
 int runLauncher(const QStringList &passOn)
 {
     installRussianTranslations();
@@ -73,7 +93,12 @@ int runLauncher(const QStringList &passOn)
     }
     QStringList args{QStringLiteral("WIN")};
     args += passOn;
-    if (!QProcess::startDetached(target, args, QDir::currentPath())) {
+    QProcess copy;
+    copy.setProgram(target);
+    copy.setArguments(args);
+    copy.setWorkingDirectory(QDir::currentPath());
+    copy.setProcessEnvironment(programEnvironment(QGuiApplication::primaryScreen()));
+    if (!copy.startDetached()) {
         showMessage(nullptr, QMessageBox::Critical, target,
                     QStringLiteral("Невозможно выполнить файл"));
         return 1;

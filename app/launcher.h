@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+class QScreen;
 
 namespace kraeved {
 
@@ -25,9 +28,15 @@ CopyResult installProgramCopy(const QString &source, const QString &target);
 // True when the first argument selects the main stage: its first three characters are "WIN".
 bool isMainStageArgument(const QStringList &arguments);
 
+// The environment the program's copy is started with: this one, and where the desktop's scale
+// would leave the screen fewer logical pixels than the window needs, a QT_SCALE_FACTOR that
+// brings the program to the largest scale that leaves them (see fittingScale).
+QProcessEnvironment programEnvironment(const QScreen *screen);
+
 // The launcher stage: copies the running executable into the system folder and starts the
-// copy with "WIN" and our own options in the current folder. Returns the exit code: 0 when
-// the copy was started, 1 when it could not be copied or started (after a message box).
+// copy with "WIN" and our own options in the current folder, in programEnvironment().
+// Returns the exit code: 0 when the copy was started, 1 when it could not be copied or started
+// (after a message box).
 int runLauncher(const QStringList &passOn);
 
 } // namespace kraeved

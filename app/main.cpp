@@ -109,9 +109,13 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    // The window is laid out in pixels for 96 dots per inch and does not scale.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // The window is laid out in logical pixels and follows the desktop's scale; 125 % and
+    // 150 % stay as the desktop says instead of being rounded to a whole factor.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
+    // The compositor finds the program's icon and name through its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Kraeved"));
     // The media library needs the C numeric locale.
     std::setlocale(LC_NUMERIC, "C");
     installRussianTranslations();

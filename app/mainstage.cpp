@@ -15,6 +15,7 @@
 #include "catalogue/catalogueview.h"
 #include "frame/framecontroller.h"
 #include "library/library.h"
+#include "library/libraryplace.h"
 #include "library/librarysearch.h"
 #include "library/textcommands.h"
 #include "media/cinema.h"
@@ -72,7 +73,7 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     connect(m_exit.get(), &ProgramExit::requested, this, guard(&f, this, &MainStage::quitProgram));
     m_cursor = std::make_unique<AlbumCursor>();
     m_sound = std::make_unique<SoundService>(m_disc, *f.CheckBox6, *f.PageControl1);
-    m_usageNotice = std::make_unique<UsageNotice>(f, *f.Memo3);
+    m_usageNotice = std::make_unique<UsageNotice>(f, m_counters);
     m_pageGuard = std::make_unique<PageGuard>(*f.PageControl1);
     m_userOptions = std::make_unique<UserOptions>(f.settings());
 
@@ -108,10 +109,11 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     m_descriptionEdit = std::make_unique<DescriptionEdit>(f, f.album(), m_disc, *m_cursor, *m_photo,
                                                           m_options.maintainer);
     m_frame = std::make_unique<FrameController>(f, f.shared(), f.contents(), f.cinema(),
-                                                f.settings(), *m_exit, m_workingTime);
+                                                f.settings(), *m_exit, m_counters);
     connect(m_frame.get(), &FrameController::gridChanged, m_strip.get(),
             guard(&f, m_strip.get(), &ThumbStrip::setGrid));
     m_library = std::make_unique<Library>(f, f.library(), f.about(), m_disc, *m_sound);
+    m_libraryPlace = std::make_unique<LibraryPlace>(f, f.library(), f.about(), m_disc, *m_library);
     m_textCommands =
         std::make_unique<TextCommands>(f, f.shared(), f.album(), f.library(), f.about(), m_disc,
                                        *m_cursor, *m_usageNotice, m_options.maintainer);
@@ -119,13 +121,13 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     m_cinema = std::make_unique<Cinema>(f, f.cinema(), m_disc, *m_pageGuard);
     m_statistics = std::make_unique<AlbumStatistics>(
         f, f.shared(), f.contents(), f.library(), m_disc, m_infoBase, *m_catalogue,
-        AlbumStatistics::ListSources{[this] { return m_library->bookTitles(); },
+        AlbumStatistics::ListSources{[this] { return m_libraryPlace->bookTitles(); },
                                      [this](int book) { return m_library->articleTitles(book); },
                                      [this] { return m_cinema->filmTitles(); }});
     m_settingsController = std::make_unique<SettingsController>(
-        f, f.shared(), f.album(), f.library(), f.cinema(), f.about(), f.settings(), m_disc,
-        m_systemDir, *m_exit, m_workingTime,
-        SettingsController::Restore{*m_strip, *m_frame, *m_place, *m_cursor, *m_library});
+        f, f.shared(), f.album(), f.settings(), m_disc, m_systemDir, *m_exit, m_counters,
+        SettingsController::Restore{*m_strip, *m_frame, *m_place, *m_cursor, *m_libraryPlace,
+                                    *m_cinema});
     m_navigation =
         std::make_unique<Navigation>(f, f.shared(), f.contents(), f.album(), *m_place, *m_cursor);
     connect(m_navigation.get(), &Navigation::viewerRequested, m_viewer.get(),
@@ -134,14 +136,14 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
             guard(&f, m_navigation.get(), &Navigation::focusPhotograph));
     m_albumSearch = std::make_unique<AlbumSearch>(f, f.album(), *m_form5, m_disc, *m_place,
                                                   *m_cursor, *m_catalogue, m_pictureGate);
-    m_librarySearch = std::make_unique<LibrarySearch>(f, f.library(), *m_form4, *m_library);
+    m_librarySearch = std::make_unique<LibrarySearch>(f, f.library(), *m_form4, *m_libraryPlace);
     m_find = std::make_unique<FindCommands>(f, f.shared(), f.album(), f.library(), *m_albumSearch,
                                             *m_librarySearch);
     m_keyboard = std::make_unique<KeyboardDispatch>(f, f.shared(), f.album(), f.library(),
                                                     f.about(), *m_find);
     m_searchIndex = std::make_unique<search::IndexHost>(m_disc.root(), m_systemDir);
-    m_searchOpener = std::make_unique<SearchOpener>(f, f.shared(), f.album(), f.library(),
-                                                    f.about(), *m_place, *m_cursor, *m_library);
+    m_searchOpener = std::make_unique<SearchOpener>(
+        f, f.shared(), f.album(), f.library(), f.about(), *m_place, *m_cursor, *m_libraryPlace);
     m_searchWindow = std::make_unique<search::FormSearchAll>(*m_searchIndex, *m_searchOpener, &f);
     connect(f.SearchEverywhere, &QAction::triggered, m_searchWindow.get(),
             guard(&f, m_searchWindow.get(), &search::FormSearchAll::open));
@@ -156,10 +158,16 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
                                          ib.newCount(), ib.planCount(), ib.documentCount(),
                                          ib.filmCount()});
     };
-    steps.loadBookList = [this] { m_library->LoadBookList(); };
+    steps.loadBookList = [this] { m_libraryPlace->loadBookList(); };
     steps.loadFilmList = [this] { m_cinema->LoadFilmList(false); };
-    steps.loadAboutList = [this] { m_library->LoadAboutList(); };
-    steps.loadSettings = [this] { return m_settingsController->LoadSettings(); };
+    steps.loadAboutList = [this] { m_libraryPlace->loadAboutList(); };
+    steps.loadSettings = [this] {
+        if (!m_settingsController->LoadSettings())
+            return false;
+        // An unreadable song list leaves the gramophone without songs; the start goes on.
+        runGuarded(m_form1.get(), [this] { m_music->LoadSongList(); });
+        return true;
+    };
     steps.selectFilm = [this] { m_cinema->SelectFilm(); };
     steps.stopPlayers = [this] {
         if (m_music->isPlaying())
@@ -173,7 +181,7 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
         if (m_settingsController->isLoaded())
             m_settingsController->SaveSettings();
     };
-    m_startup = std::make_unique<Startup>(f, f.shared(), f.contents(), f.album(), f.settings(),
+    m_startup = std::make_unique<Startup>(f, f.shared(), f.contents(), f.album(), m_counters,
                                           *m_form3, m_disc, m_infoBase, m_options.maintainer,
                                           *m_exit, *m_usageNotice, std::move(steps));
     connect(m_startup.get(), &Startup::loaded, this, &MainStage::loaded);
@@ -217,6 +225,7 @@ MainStage::~MainStage()
     m_cinema.reset();
     m_music.reset();
     m_textCommands.reset();
+    m_libraryPlace.reset();
     m_library.reset();
     m_frame.reset();
     m_descriptionEdit.reset();

@@ -2,8 +2,8 @@
 
 #include "album/picturegate.h"
 #include "catalogue/infobase.h"
-#include "frame/workingtime.h"
 #include "platform/files/discpaths.h"
+#include "ui/counters.h"
 
 #include <QObject>
 #include <QString>
@@ -31,6 +31,7 @@ class FrameController;
 class IndexCommand;
 class KeyboardDispatch;
 class Library;
+class LibraryPlace;
 class LibrarySearch;
 class MusicPlayer;
 class Navigation;
@@ -99,7 +100,7 @@ private:
     MainStageOptions m_options;
     DiscPaths m_disc;
     InfoBase m_infoBase;
-    WorkingTime m_workingTime;
+    Counters m_counters;
     PictureGate m_pictureGate;
 
     std::unique_ptr<TForm3> m_form3;
@@ -126,6 +127,7 @@ private:
     std::unique_ptr<DescriptionEdit> m_descriptionEdit;
     std::unique_ptr<FrameController> m_frame;
     std::unique_ptr<Library> m_library;
+    std::unique_ptr<LibraryPlace> m_libraryPlace;
     std::unique_ptr<TextCommands> m_textCommands;
     std::unique_ptr<MusicPlayer> m_music;
     std::unique_ptr<Cinema> m_cinema;

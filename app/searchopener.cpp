@@ -2,7 +2,7 @@
 
 #include "album/albumcursor.h"
 #include "album/albumplace.h"
-#include "library/library.h"
+#include "library/libraryplace.h"
 #include "platform/rtf/richpane.h"
 #include "search/searchtext.h"
 #include "ui/formwidgets.h"
@@ -15,9 +15,9 @@ namespace kraeved {
 
 SearchOpener::SearchOpener(QWidget &window, SharedControls &shared, AlbumControls &albumPage,
                            LibraryControls &libraryPage, AboutControls &aboutPage,
-                           AlbumPlace &place, const AlbumCursor &cursor, Library &library)
+                           AlbumPlace &place, const AlbumCursor &cursor, LibraryPlace &libraryPlace)
     : m_window(window), m_shared(shared), m_albumPage(albumPage), m_libraryPage(libraryPage),
-      m_aboutPage(aboutPage), m_place(place), m_cursor(cursor), m_library(library)
+      m_aboutPage(aboutPage), m_place(place), m_cursor(cursor), m_libraryPlace(libraryPlace)
 {
 }
 
@@ -86,18 +86,10 @@ void SearchOpener::openSection(int theme, int section)
 void SearchOpener::openArticle(int book, int article, const search::QueryMatcher &match)
 {
     LibraryControls &lib = m_libraryPage;
-    if (lib.ComboBoxEx1->currentIndex() != book) {
-        {
-            const QSignalBlocker quiet(lib.ComboBoxEx1);
-            lib.ComboBoxEx1->setCurrentIndex(book);
-        }
-        m_library.SelectBook(false);
-    }
-    {
-        const QSignalBlocker quiet(lib.ComboBoxEx2);
-        lib.ComboBoxEx2->setCurrentIndex(article);
-    }
-    m_library.LoadArticle(false);
+    if (m_libraryPlace.book() != book && !m_libraryPlace.selectBook(book))
+        m_libraryPlace.reloadBook();
+    if (!m_libraryPlace.selectArticle(article))
+        m_libraryPlace.reloadArticle();
     showPage(*m_shared.PageControl1, Page::Library);
     toFront();
     // Placed as the library's own search places a match: ten lines above it.
@@ -106,11 +98,8 @@ void SearchOpener::openArticle(int book, int article, const search::QueryMatcher
 
 void SearchOpener::openAbout(int entry, const search::QueryMatcher &match)
 {
-    {
-        const QSignalBlocker quiet(m_aboutPage.ComboBox4);
-        m_aboutPage.ComboBox4->setCurrentIndex(entry);
-    }
-    m_library.ShowAboutEntry(false);
+    if (!m_libraryPlace.selectAboutEntry(entry))
+        m_libraryPlace.reloadAboutEntry();
     showPage(*m_shared.PageControl1, Page::About);
     toFront();
     selectFirstMatch(*m_aboutPage.RichEdit3, match, 1);

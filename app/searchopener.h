@@ -8,7 +8,7 @@ namespace kraeved {
 
 class AlbumCursor;
 class AlbumPlace;
-class Library;
+class LibraryPlace;
 class RichPane;
 struct AboutControls;
 struct AlbumControls;
@@ -23,7 +23,7 @@ class SearchOpener : public search::SearchPlaceOpener {
 public:
     SearchOpener(QWidget &window, SharedControls &shared, AlbumControls &albumPage,
                  LibraryControls &libraryPage, AboutControls &aboutPage, AlbumPlace &place,
-                 const AlbumCursor &cursor, Library &library);
+                 const AlbumCursor &cursor, LibraryPlace &libraryPlace);
 
     void openPhoto(int theme, int section, int number, PhotoKind kind,
                    const search::QueryMatcher &match, bool inDating) override;
@@ -47,7 +47,7 @@ private:
     AboutControls &m_aboutPage;
     AlbumPlace &m_place;
     const AlbumCursor &m_cursor;
-    Library &m_library;
+    LibraryPlace &m_libraryPlace;
 };
 
 } // namespace kraeved

@@ -6,6 +6,7 @@
 #include "platform/files/textfile.h"
 #include "platform/widgets/cursors.h"
 #include "platform/widgets/messages.h"
+#include "ui/counters.h"
 #include "ui/formwidgets.h"
 #include "ui/programexit.h"
 #include "ui/tform3.h"
@@ -20,11 +21,11 @@ namespace kraeved {
 
 Startup::Startup(QWidget &window, const SharedControls &shared,
                  const ContentsControls &contentsPage, const AlbumControls &albumPage,
-                 const SettingsControls &settingsPage, TForm3 &splash, const DiscPaths &disc,
+                 const Counters &counters, TForm3 &splash, const DiscPaths &disc,
                  InfoBase &infoBase, bool maintainer, ProgramExit &exit, UsageNotice &usageNotice,
                  StartupSteps steps)
     : m_window(window), m_shared(shared), m_contentsPage(contentsPage), m_albumPage(albumPage),
-      m_settingsPage(settingsPage), m_splash(splash), m_disc(disc), m_infoBase(infoBase),
+      m_counters(counters), m_splash(splash), m_disc(disc), m_infoBase(infoBase),
       m_maintainer(maintainer), m_exit(exit), m_usageNotice(usageNotice), m_steps(std::move(steps))
 {
     m_window.installEventFilter(this);
@@ -121,9 +122,7 @@ void Startup::finishLoading()
     m_splash.hide();
     Q_EMIT loaded();
     runGuarded(&m_window, [this] {
-        bool ok = false;
-        const int runs = m_settingsPage.Memo2->text().section(u'\n', 0, 0).toInt(&ok);
-        if (ok && UsageNotice::isNoticeRun(runs))
+        if (UsageNotice::isNoticeRun(m_counters.runs()))
             m_usageNotice.ShowUsageNotice(QStringLiteral("Внимание! Важная информация:"), false);
     });
 }

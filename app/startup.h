@@ -15,8 +15,8 @@ class ProgramExit;
 struct SharedControls;
 struct ContentsControls;
 struct AlbumControls;
-struct SettingsControls;
 class TForm3;
+class Counters;
 class UsageNotice;
 
 // What the loading sequence loads and what the shutdown closes, in their order; the main stage
@@ -42,7 +42,7 @@ public:
     // `splash` shows the progress; `maintainer` unlocks the maintainer's controls once the
     // information base is read into `infoBase`.
     Startup(QWidget &window, const SharedControls &shared, const ContentsControls &contentsPage,
-            const AlbumControls &albumPage, const SettingsControls &settingsPage, TForm3 &splash,
+            const AlbumControls &albumPage, const Counters &counters, TForm3 &splash,
             const DiscPaths &disc, InfoBase &infoBase, bool maintainer, ProgramExit &exit,
             UsageNotice &usageNotice, StartupSteps steps);
 
@@ -75,7 +75,7 @@ private:
     const SharedControls &m_shared;
     const ContentsControls &m_contentsPage;
     const AlbumControls &m_albumPage;
-    const SettingsControls &m_settingsPage;
+    const Counters &m_counters;
     TForm3 &m_splash;
     const DiscPaths &m_disc;
     InfoBase &m_infoBase;

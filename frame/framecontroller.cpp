@@ -3,6 +3,7 @@
 #include "frame/arrangement.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/opener.h"
+#include "ui/counters.h"
 #include "ui/formwidgets.h"
 #include "ui/pages.h"
 #include "ui/programexit.h"
@@ -18,9 +19,9 @@ FrameController::FrameController(QWidget &window, const SharedControls &shared,
                                  const ContentsControls &contentsPage,
                                  const CinemaControls &cinemaPage,
                                  const SettingsControls &settingsPage, ProgramExit &exit,
-                                 WorkingTime &workingTime)
+                                 Counters &counters)
     : m_window(window), m_shared(shared), m_contentsPage(contentsPage), m_cinemaPage(cinemaPage),
-      m_settingsPage(settingsPage), m_exit(exit), m_workingTime(workingTime),
+      m_settingsPage(settingsPage), m_exit(exit), m_counters(counters),
       m_contentChart(*m_settingsPage.Chart1, *m_settingsPage.Series1)
 {
     m_window.installEventFilter(this);
@@ -31,6 +32,7 @@ FrameController::FrameController(QWidget &window, const SharedControls &shared,
             guard(&m_window, [this](bool on) { m_settingsPage.ComboBox5->setEnabled(on); }));
     connect(m_shared.Timer7, &QTimer::timeout, this,
             guard(&m_window, [this] { WorkingTimeTick(); }));
+    connect(&m_counters, &Counters::changed, this, guard(&m_window, [this] { ShowCounters(); }));
     connect(m_shared.Timer6, &QTimer::timeout, this,
             guard(&m_window, [this] { AlternateCredits(); }));
     for (QWidget *link : {static_cast<QWidget *>(m_settingsPage.Label30),
@@ -114,8 +116,14 @@ void FrameController::ShowInfoBaseStatistics(const InfoBaseFigures &figures)
 
 void FrameController::WorkingTimeTick()
 {
-    ++m_workingTime.seconds;
-    m_settingsPage.Memo1->setText(workingTimeText(m_workingTime.seconds));
+    m_counters.tick();
+}
+
+void FrameController::ShowCounters()
+{
+    m_settingsPage.Memo2->setText(QString::number(m_counters.runs()));
+    m_settingsPage.Memo1->setText(workingTimeText(m_counters.workingSeconds()));
+    m_settingsPage.Memo3->setText(QString::number(m_counters.exports()));
 }
 
 void FrameController::AlternateCredits()

@@ -2,7 +2,6 @@
 
 #include "frame/arrangement.h"
 #include "frame/contentchart.h"
-#include "frame/workingtime.h"
 
 #include <QObject>
 #include <QString>
@@ -11,6 +10,7 @@ class QWidget;
 
 namespace kraeved {
 
+class Counters;
 class ProgramExit;
 struct SharedControls;
 struct ContentsControls;
@@ -35,13 +35,14 @@ class FrameController : public QObject {
 public:
     FrameController(QWidget &window, const SharedControls &shared,
                     const ContentsControls &contentsPage, const CinemaControls &cinemaPage,
-                    const SettingsControls &settingsPage, ProgramExit &exit,
-                    WorkingTime &workingTime);
+                    const SettingsControls &settingsPage, ProgramExit &exit, Counters &counters);
 
     // Places the controls of all pages for the current client size; refuses small screens.
     void ArrangeMainWindow();
     // One tick of the working-time counter.
     void WorkingTimeTick();
+    // The settings page's fields show the counters: runs, working time, exports.
+    void ShowCounters();
     // One step of the credits panel (only while the settings page is in front).
     void AlternateCredits();
 
@@ -67,7 +68,7 @@ private:
     const CinemaControls &m_cinemaPage;
     const SettingsControls &m_settingsPage;
     ProgramExit &m_exit;
-    WorkingTime &m_workingTime;
+    Counters &m_counters;
     ContentChart m_contentChart;
     bool m_creditsRussian = false;
     bool m_refusalShown = false;

@@ -1,22 +1,20 @@
 #include "library/librarysearch.h"
 
-#include "library/library.h"
+#include "library/libraryplace.h"
 #include "platform/widgets/messages.h"
 #include "ui/formwidgets.h"
 #include "ui/searchcommands.h"
 #include "ui/tform4.h"
 #include "ui/uitexts.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QScopeGuard>
-#include <QSignalBlocker>
 
 namespace kraeved {
 
 LibrarySearch::LibrarySearch(QWidget &window, const LibraryControls &libraryPage, TForm4 &dialog,
-                             Library &library)
-    : m_window(window), m_libraryPage(libraryPage), m_dialog(dialog), m_library(library)
+                             LibraryPlace &place)
+    : m_window(window), m_libraryPage(libraryPage), m_dialog(dialog), m_place(place)
 {
     connect(m_libraryPage.BitBtn8, &QPushButton::clicked, this,
             guard(&m_window, [this] { OpenLibrarySearch(); }));
@@ -53,12 +51,6 @@ void LibrarySearch::LibraryFindScopeChanged()
     const bool directions = !d.RadioButton5->isChecked();
     d.RadioButton1->setEnabled(directions);
     d.RadioButton2->setEnabled(directions);
-}
-
-void LibrarySearch::selectQuietly(QComboBox *list, int index)
-{
-    const QSignalBlocker quiet(list);
-    list->setCurrentIndex(index);
 }
 
 void LibrarySearch::LibraryFindNext()
@@ -113,16 +105,13 @@ int LibrarySearch::LibraryFindInArticle()
 int LibrarySearch::LibraryFindInBook()
 {
     TForm4 &d = m_dialog;
-    QComboBox *articles = m_libraryPage.ComboBoxEx2;
     const bool down = d.RadioButton2->isChecked();
     if (!down && !d.RadioButton1->isChecked())
         return -1;
-    int i = articles->currentIndex();
-    while (down ? i < articles->count() : i >= 0) {
-        if (i != articles->currentIndex()) {
-            selectQuietly(articles, i);
-            m_library.LoadArticle(true);
-        }
+    int i = m_place.article();
+    while (down ? i < m_place.articleCount() : i >= 0) {
+        if (i != m_place.article())
+            m_place.selectArticle(i, true);
         QCoreApplication::processEvents();
         i += down ? 1 : -1;
         if (LibraryFindInArticle() != -1)
@@ -134,21 +123,16 @@ int LibrarySearch::LibraryFindInBook()
 int LibrarySearch::LibraryFindInLibrary()
 {
     TForm4 &d = m_dialog;
-    QComboBox *books = m_libraryPage.ComboBoxEx1;
-    QComboBox *articles = m_libraryPage.ComboBoxEx2;
     const bool down = d.RadioButton2->isChecked();
     if (!down && !d.RadioButton1->isChecked())
         return -1;
-    int b = books->currentIndex();
-    while (down ? b < books->count() : b >= 0) {
-        if (b != books->currentIndex()) {
-            selectQuietly(books, b);
+    int b = m_place.book();
+    while (down ? b < m_place.bookCount() : b >= 0) {
+        if (b != m_place.book()) {
             // Going down a book is entered at its first article, going up at its last.
-            m_library.SelectBook(true);
-            if (!down && articles->count() > 1) {
-                selectQuietly(articles, articles->count() - 1);
-                m_library.LoadArticle(true);
-            }
+            m_place.selectBook(b, true);
+            if (!down && m_place.articleCount() > 1)
+                m_place.selectArticle(m_place.articleCount() - 1, true);
         }
         QCoreApplication::processEvents();
         b += down ? 1 : -1;

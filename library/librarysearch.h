@@ -3,22 +3,20 @@
 #include <QObject>
 #include <QString>
 
-class QComboBox;
-
 class QWidget;
 
 namespace kraeved {
 
-class Library;
+class LibraryPlace;
 struct LibraryControls;
 class TForm4;
 
 // The search in the library's articles (the dialog TForm4). It reads no article itself: it
-// walks the library article by article through Library::LoadArticle and Library::SelectBook,
-// which put each article into the reading pane, and searches that pane from its caret. The
-// scope is the current article, the current book or the whole library; the book and library
-// scopes walk up or down from the current article (going up, an earlier book is entered at its
-// last article). A hit selects the match with its line as the eleventh visible line and closes
+// walks the library article by article through the library's place (selectArticle,
+// selectBook), which puts each article into the reading pane, and searches that pane from its
+// caret. The scope is the current article, the current book or the whole library; the book and
+// library scopes walk up or down from the current article (going up, an earlier book is entered at
+// its last article). A hit selects the match with its line as the eleventh visible line and closes
 // the dialog; a miss names the scope in a message and leaves the dialog open.
 //
 // Pending events run before each article is searched: the lists and the pane visibly move and
@@ -27,7 +25,7 @@ class LibrarySearch : public QObject {
     Q_OBJECT
 public:
     LibrarySearch(QWidget &window, const LibraryControls &libraryPage, TForm4 &dialog,
-                  Library &library);
+                  LibraryPlace &place);
     ~LibrarySearch() override;
 
     // The library page's search button (F3, "Найти..."): the direction choice brought up to
@@ -54,13 +52,10 @@ public:
     bool isWalking() const { return m_walking; }
 
 private:
-    // Selects an item of a list as the program's own step (no change event).
-    static void selectQuietly(QComboBox *list, int index);
-
     QWidget &m_window;
     const LibraryControls &m_libraryPage;
     TForm4 &m_dialog;
-    Library &m_library;
+    LibraryPlace &m_place;
 
     bool m_stop = false; // LibraryFindStop
     bool m_walking = false;

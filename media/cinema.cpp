@@ -37,8 +37,8 @@ Cinema::Cinema(QWidget &window, const CinemaControls &cinemaPage, const DiscPath
     : m_window(window), m_cinemaPage(cinemaPage), m_disc(disc)
 {
     // Owned by the main window like its controls, so that it is found there by its name.
-    MediaPlayer2 = new MediaPlayer(&m_window);
-    MediaPlayer2->setObjectName(QStringLiteral("MediaPlayer2"));
+    m_player = new MediaPlayer(&m_window);
+    m_player->setObjectName(QStringLiteral("MediaPlayer2"));
     // The film's OpenGL surface (and with it the window's OpenGL context) is made when the
     // first film is shown, see placePicture: a start that shows no film needs neither.
 
@@ -57,7 +57,7 @@ Cinema::Cinema(QWidget &window, const CinemaControls &cinemaPage, const DiscPath
             guard(&m_window, [this] { SelectFilm(); }));
     // A film that fails while it plays (its open reports by itself). Shown after the event that
     // noticed it, never from inside the media library's event handling.
-    connect(MediaPlayer2, &MediaPlayer::errorOccurred, this,
+    connect(m_player, &MediaPlayer::errorOccurred, this,
             guard(&m_window, [this](int, const QString &text) {
                 if (m_opening)
                     return;
@@ -68,13 +68,14 @@ Cinema::Cinema(QWidget &window, const CinemaControls &cinemaPage, const DiscPath
     m_cinemaPage.Panel5->installEventFilter(this);
     m_cinemaPage.ProgressBar2->installEventFilter(this);
     // In the second-disc mode every tab change the user asks for first asks for the first disc.
-    pageGuard.addRule([this] { return VideoDiscMode; }, [this] { return PageControl1Changing(); });
+    pageGuard.addRule([this] { return m_videoDiscMode; },
+                      [this] { return PageControl1Changing(); });
 }
 
 Cinema::~Cinema()
 {
     delete m_surface;
-    delete MediaPlayer2;
+    delete m_player;
 }
 
 QString Cinema::filmPath(int index)
@@ -110,6 +111,25 @@ QStringList Cinema::filmTitles() const
     return titles;
 }
 
+int Cinema::film() const
+{
+    return m_cinemaPage.ComboBox7->currentIndex();
+}
+
+int Cinema::filmCount() const
+{
+    return m_cinemaPage.ComboBox7->count();
+}
+
+bool Cinema::chooseFilm(int index)
+{
+    if (index < 0 || index >= filmCount())
+        return false;
+    const QSignalBlocker block(m_cinemaPage.ComboBox7);
+    m_cinemaPage.ComboBox7->setCurrentIndex(index);
+    return true;
+}
+
 int Cinema::LoadFilmList(bool checkOnly)
 {
     const DiscPaths &disc = m_disc;
@@ -128,8 +148,8 @@ int Cinema::LoadFilmList(bool checkOnly)
     m_cinemaPage.ComboBox7->setCurrentIndex(0);
     m_cinemaPage.ComboBox7->setEnabled(false);
     m_cinemaPage.Panel6->show();
-    VideoDiscMode = true;
-    FilmUnavailable = true;
+    m_videoDiscMode = true;
+    m_filmUnavailable = true;
     return -1;
 }
 
@@ -138,13 +158,13 @@ void Cinema::SelectFilm()
     const QString path = filmPath(m_cinemaPage.ComboBox7->currentIndex());
     m_cinemaPage.ComboBox7->setToolTip(path);
     if (!m_disc.isFile(path)) {
-        FilmUnavailable = true;
+        m_filmUnavailable = true;
         m_cinemaPage.BitBtn13->setEnabled(false);
         m_cinemaPage.BitBtn16->setEnabled(false);
         return;
     }
     // The next tick enables the buttons.
-    FilmUnavailable = false;
+    m_filmUnavailable = false;
 }
 
 int Cinema::PlayFilm()
@@ -167,11 +187,11 @@ int Cinema::PlayFilm()
 
     // Opened anew every time, so Play always starts the film from its beginning.
     m_opening = true;
-    const bool opened = MediaPlayer2->tryOpen(m_disc, m_cinemaPage.ComboBox7->toolTip());
+    const bool opened = m_player->tryOpen(m_disc, m_cinemaPage.ComboBox7->toolTip());
     m_opening = false;
     if (!opened)
-        throw Error(MediaPlayer2->lastErrorText());
-    MediaPlayer2->play();
+        throw Error(m_player->lastErrorText());
+    m_player->play();
     placePicture();
     QCoreApplication::processEvents();
     return 1;
@@ -179,18 +199,18 @@ int Cinema::PlayFilm()
 
 void Cinema::placePicture()
 {
-    const MediaMode mode = MediaPlayer2->mode();
+    const MediaMode mode = m_player->mode();
     if (!m_surface && mode != MediaMode::NotOpen && mode != MediaMode::Stopped)
-        m_surface = VideoSurface::create(MediaPlayer2, m_cinemaPage.Panel5);
+        m_surface = VideoSurface::create(m_player, m_cinemaPage.Panel5);
     if (m_surface)
         m_surface->setDisplayRect(m_cinemaPage.Panel5, pictureRect());
 }
 
 void Cinema::CinemaTick()
 {
-    if (FilmUnavailable)
+    if (m_filmUnavailable)
         return;
-    switch (MediaPlayer2->mode()) {
+    switch (m_player->mode()) {
     case MediaMode::Playing:
         m_cinemaPage.BitBtn13->setEnabled(false);
         m_cinemaPage.BitBtn14->setEnabled(true);
@@ -224,8 +244,8 @@ void Cinema::CinemaTick()
 
 void Cinema::ShowFilmTimes()
 {
-    const qint64 length = MediaPlayer2->lengthFrames();
-    const qint64 position = MediaPlayer2->positionFrames();
+    const qint64 length = m_player->lengthFrames();
+    const qint64 position = m_player->positionFrames();
     // A bar whose range is 0 … 0 would turn into a busy indicator.
     m_cinemaPage.ProgressBar2->setMaximum(int(qBound<qint64>(1, length, qint64(INT_MAX))));
     m_cinemaPage.ProgressBar2->setValue(int(qBound<qint64>(0, position, qint64(INT_MAX))));
@@ -243,9 +263,9 @@ void Cinema::SeekFilm(int x)
     m_cinemaPage.Label23->setText(QString::number(target));
     m_cinemaPage.ProgressBar2->setValue(int(target));
     HourglassScope hourglass;
-    MediaPlayer2->seekToFrame(target);
+    m_player->seekToFrame(target);
     QCoreApplication::processEvents();
-    MediaPlayer2->play();
+    m_player->play();
 }
 
 void Cinema::BitBtn13Click()
@@ -256,7 +276,7 @@ void Cinema::BitBtn13Click()
 
 void Cinema::BitBtn14Click()
 {
-    MediaPlayer2->togglePause();
+    m_player->togglePause();
 }
 
 void Cinema::BitBtn15Click()
@@ -266,7 +286,7 @@ void Cinema::BitBtn15Click()
     m_cinemaPage.BitBtn14->setEnabled(false);
     m_cinemaPage.BitBtn15->setEnabled(false);
     m_cinemaPage.ProgressBar2->setValue(0);
-    MediaPlayer2->stop();
+    m_player->stop();
 }
 
 void Cinema::BitBtn16Click()
@@ -290,18 +310,18 @@ void Cinema::Button3Click()
     m_cinemaPage.ComboBox7->setEnabled(true);
     m_cinemaPage.ComboBox7->setCurrentIndex(0);
     m_cinemaPage.Panel6->hide();
-    FilmUnavailable = false;
+    m_filmUnavailable = false;
     SelectFilm();
 }
 
 bool Cinema::PageControl1Changing()
 {
-    if (!VideoDiscMode)
+    if (!m_videoDiscMode)
         return true;
-    if (MediaPlayer2->mode() == MediaMode::Playing)
-        MediaPlayer2->stop();
+    if (m_player->mode() == MediaMode::Playing)
+        m_player->stop();
     // Released, so that the second disc can be taken out.
-    MediaPlayer2->close();
+    m_player->close();
     // Panel6 hidden: the second disc was accepted and the first one is not back yet.
     while (m_cinemaPage.Panel6->isHidden()) {
         const QMessageBox::StandardButton answer = showMessage(
@@ -321,12 +341,12 @@ bool Cinema::PageControl1Changing()
 
 bool Cinema::isPlaying() const
 {
-    return MediaPlayer2->mode() == MediaMode::Playing;
+    return m_player->mode() == MediaMode::Playing;
 }
 
 void Cinema::stop()
 {
-    MediaPlayer2->stop();
+    m_player->stop();
 }
 
 bool Cinema::panelClickTarget(const QPoint &pos) const

@@ -37,6 +37,12 @@ public:
     int LoadFilmList(bool checkOnly);
     // The film list as shown.
     QStringList filmTitles() const;
+    // The film selected in the list, and the list's length.
+    int film() const;
+    int filmCount() const;
+    // Selects film `index` as the program's own step (the restored settings): nothing plays
+    // and nothing is shown until SelectFilm. An index outside the list is refused.
+    bool chooseFilm(int index);
     // The film selected in ComboBox7 becomes the one to play; a missing file disables Play and
     // Win.
     void SelectFilm();
@@ -75,10 +81,12 @@ public:
     // the picture (the film then plays unseen).
     VideoSurface *surface() const { return m_surface; }
 
-    MediaPlayer *MediaPlayer2 = nullptr;
-
-    bool VideoDiscMode = false;
-    bool FilmUnavailable = false;
+    // The film player (object name MediaPlayer2), made with the cinema.
+    MediaPlayer &filmPlayer() const { return *m_player; }
+    // The films are on the second disc, which the program was started from.
+    bool videoDiscMode() const { return m_videoDiscMode; }
+    // The selected film cannot be played: its file is missing or the second disc is not in.
+    bool filmUnavailable() const { return m_filmUnavailable; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -90,6 +98,9 @@ private:
     QWidget &m_window;
     const CinemaControls &m_cinemaPage;
     const DiscPaths &m_disc;
+    MediaPlayer *m_player = nullptr;
+    bool m_videoDiscMode = false;
+    bool m_filmUnavailable = false;
     VideoSurface *m_surface = nullptr;
     bool m_opening = false;
     bool m_inPlayFilm = false;

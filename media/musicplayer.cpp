@@ -3,11 +3,12 @@
 #include "catalogue/disclayout.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
+#include "platform/files/textfile.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/widgets/messages.h"
 #include "ui/formwidgets.h"
-#include "ui/useroptions.h"
 #include "ui/pages.h"
+#include "ui/useroptions.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -19,14 +20,13 @@
 namespace kraeved {
 
 MusicPlayer::MusicPlayer(QWidget &window, const SharedControls &shared,
-                         const AlbumControls &albumPage, const UserOptions &options,
+                         const AlbumControls &albumPage, UserOptions &options,
                          const DiscPaths &disc)
-    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_options(options),
-      m_disc(disc)
+    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_options(options), m_disc(disc)
 {
     // Owned by the main window like its controls, so that it is found there by its name.
-    MediaPlayer1 = new MediaPlayer(&m_window);
-    MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
+    m_player = new MediaPlayer(&m_window);
+    m_player->setObjectName(QStringLiteral("MediaPlayer1"));
 
     connect(m_albumPage.BitBtn9, &QPushButton::clicked, this,
             guard(&m_window, [this] { BitBtn9Click(); }));
@@ -39,7 +39,7 @@ MusicPlayer::MusicPlayer(QWidget &window, const SharedControls &shared,
             guard(&m_window, [this] { ComboBox6Change(); }));
     // A song that fails while it plays (its open reports by itself). Shown after the event
     // that noticed it, never from inside the media library's event handling.
-    connect(MediaPlayer1, &MediaPlayer::errorOccurred, this,
+    connect(m_player, &MediaPlayer::errorOccurred, this,
             guard(&m_window, [this](int, const QString &text) {
                 if (m_opening)
                     return;
@@ -50,7 +50,7 @@ MusicPlayer::MusicPlayer(QWidget &window, const SharedControls &shared,
 
 MusicPlayer::~MusicPlayer()
 {
-    delete MediaPlayer1;
+    delete m_player;
 }
 
 QString MusicPlayer::songPath(int index)
@@ -70,6 +70,38 @@ int MusicPlayer::randomSong(int count, int current, qint64 seconds)
     return r;
 }
 
+void MusicPlayer::LoadSongList()
+{
+    const DiscPaths &disc = m_disc;
+    // Only a missing list means "no music"; anything else in its place is read and, when it is
+    // no file, reported as unreadable.
+    if (!disc.exists(disc::songListFile())) {
+        m_albumPage.GroupBox11->hide();
+        m_options.setMusicAvailable(false);
+        return;
+    }
+    QComboBox *songs = m_albumPage.ComboBox6;
+    {
+        const QSignalBlocker block(songs);
+        songs->clear();
+    }
+    const QStringList titles = readDiscTextLines(disc, disc::songListFile());
+    {
+        const QSignalBlocker block(songs);
+        songs->addItems(titles);
+        const int n = int(titles.size());
+        int song = 0;
+        if (m_options.continuousMusic() &&
+            m_options.musicOrder() == UserOptions::MusicOrder::Random && n > 0) {
+            QRandomGenerator gen{quint32(QDateTime::currentSecsSinceEpoch())};
+            song = int(gen.generate() % quint32(n));
+        }
+        songs->setCurrentIndex(n > 0 ? song : -1);
+    }
+    m_options.setMusicAvailable(true);
+    songs->setToolTip(songs->currentText());
+}
+
 void MusicPlayer::PlaySong()
 {
     startSong(false);
@@ -81,24 +113,24 @@ void MusicPlayer::startSong(bool byTick)
     m_albumPage.BitBtn10->setEnabled(true);
     m_albumPage.BitBtn11->setEnabled(true);
     m_albumPage.ComboBox6->setToolTip(m_albumPage.ComboBox6->currentText());
-    MusicStoppedByUser = false;
+    m_stoppedByUser = false;
 
     const QString discPath = songPath(m_albumPage.ComboBox6->currentIndex());
     m_currentSong = discPath;
     m_opening = true;
-    const bool opened = MediaPlayer1->tryOpen(m_disc, discPath);
+    const bool opened = m_player->tryOpen(m_disc, discPath);
     m_opening = false;
     if (opened) {
-        MediaPlayer1->play();
+        m_player->play();
         return;
     }
     // The buttons stay as set above until the next tick shows the stopped player.
-    const QString text = MediaPlayer1->lastErrorText();
+    const QString text = m_player->lastErrorText();
     const bool reportedBefore = m_reportedSongs.contains(discPath);
     m_reportedSongs.insert(discPath);
     if (!byTick)
         throw Error(text);
-    if (reportedBefore && MediaPlayer1->lastError() != MediaError::UnsupportedType)
+    if (reportedBefore && m_player->lastError() != MediaError::UnsupportedType)
         return;
     showErrorBox(&m_window, text);
 }
@@ -114,9 +146,9 @@ void MusicPlayer::reportPlaybackError(const QString &text)
 void MusicPlayer::ComboBox6Change()
 {
     m_albumPage.ComboBox6->setToolTip(m_albumPage.ComboBox6->currentText());
-    const MediaMode mode = MediaPlayer1->mode();
+    const MediaMode mode = m_player->mode();
     if (mode == MediaMode::Playing || mode == MediaMode::Paused)
-        MediaPlayer1->stop();
+        m_player->stop();
     PlaySong();
 }
 
@@ -127,7 +159,7 @@ void MusicPlayer::BitBtn9Click()
 
 void MusicPlayer::BitBtn10Click()
 {
-    MediaPlayer1->togglePause();
+    m_player->togglePause();
 }
 
 void MusicPlayer::BitBtn11Click()
@@ -135,8 +167,8 @@ void MusicPlayer::BitBtn11Click()
     m_albumPage.BitBtn9->setEnabled(true);
     m_albumPage.BitBtn10->setEnabled(false);
     m_albumPage.BitBtn11->setEnabled(false);
-    MediaPlayer1->stop();
-    MusicStoppedByUser = true;
+    m_player->stop();
+    m_stoppedByUser = true;
 }
 
 void MusicPlayer::MusicTick()
@@ -153,7 +185,7 @@ void MusicPlayer::MusicTick()
         m_albumPage.BitBtn11->setEnabled(false);
         return;
     }
-    if (MediaPlayer1->lastError() == MediaError::UnsupportedType) {
+    if (m_player->lastError() == MediaError::UnsupportedType) {
         // The failed open's own error box comes first; this message follows it.
         if (QApplication::activeModalWidget())
             return;
@@ -168,15 +200,15 @@ void MusicPlayer::MusicTick()
         return;
     }
     if (isPageInFront(*m_shared.PageControl1, Page::Cinema) &&
-        MediaPlayer1->mode() == MediaMode::Playing)
+        m_player->mode() == MediaMode::Playing)
         BitBtn11Click();
-    const MediaMode mode = MediaPlayer1->mode();
+    const MediaMode mode = m_player->mode();
     if (mode == MediaMode::Playing || mode == MediaMode::Paused)
         return;
     m_albumPage.BitBtn9->setEnabled(true);
     m_albumPage.BitBtn10->setEnabled(false);
     m_albumPage.BitBtn11->setEnabled(false);
-    if (MusicStoppedByUser || !m_options.continuousMusic())
+    if (m_stoppedByUser || !m_options.continuousMusic())
         return;
     const int count = m_albumPage.ComboBox6->count();
     if (m_options.musicOrder() == UserOptions::MusicOrder::Random) {
@@ -192,12 +224,12 @@ void MusicPlayer::MusicTick()
 
 bool MusicPlayer::isPlaying() const
 {
-    return MediaPlayer1->mode() == MediaMode::Playing;
+    return m_player->mode() == MediaMode::Playing;
 }
 
 void MusicPlayer::stop()
 {
-    MediaPlayer1->stop();
+    m_player->stop();
 }
 
 } // namespace kraeved

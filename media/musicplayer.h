@@ -24,9 +24,13 @@ class MusicPlayer : public QObject {
     Q_OBJECT
 public:
     MusicPlayer(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
-                const UserOptions &options, const DiscPaths &disc);
+                UserOptions &options, const DiscPaths &disc);
     ~MusicPlayer() override;
 
+    // Reads the song list and chooses the first song: at random when continuous music plays in
+    // random order, else the first one; nothing plays yet. Without a song list the gramophone
+    // is hidden and continuous music switched off. Throws Error when the list cannot be read.
+    void LoadSongList();
     // Plays the song selected in ComboBox6 from its beginning. Throws Error when the song's
     // file cannot be opened.
     void PlaySong();
@@ -48,9 +52,10 @@ public:
     // once more when it hits `current`. 0 for an empty list.
     static int randomSong(int count, int current, qint64 seconds);
 
-    MediaPlayer *MediaPlayer1 = nullptr;
-
-    bool MusicStoppedByUser = true;
+    // The song player (object name MediaPlayer1), made with the gramophone.
+    MediaPlayer &songPlayer() const { return *m_player; }
+    // The user stopped the music (or has not played a song yet): continuous playback waits.
+    bool musicStoppedByUser() const { return m_stoppedByUser; }
 
 private:
     // Opens and plays the selected song. A failure is thrown when the user started the song;
@@ -62,8 +67,10 @@ private:
     QWidget &m_window;
     const SharedControls &m_shared;
     const AlbumControls &m_albumPage;
-    const UserOptions &m_options;
+    UserOptions &m_options;
     const DiscPaths &m_disc;
+    MediaPlayer *m_player = nullptr;
+    bool m_stoppedByUser = true;
     bool m_ticking = false;
     bool m_opening = false;
     QString m_currentSong;         // the disc path of the song last started

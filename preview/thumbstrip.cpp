@@ -103,10 +103,10 @@ void ThumbStrip::PreviewFill()
         std::array<std::optional<QString>, SlotCount> photoPaths;
         std::array<QString, SlotCount> names;
         for (int s = 0; s < SlotCount; ++s) {
-            photoPaths[s] = startSlot(s, PreviewCursor);
+            photoPaths[s] = startSlot(s, m_previewCursor);
             if (photoPaths[s])
-                names[s] = m_cursor.photos().at(PreviewCursor);
-            ++PreviewCursor;
+                names[s] = m_cursor.photos().at(m_previewCursor);
+            ++m_previewCursor;
         }
         for (int s = 0; s < SlotCount; ++s)
             if (photoPaths[s])
@@ -300,7 +300,7 @@ int ThumbStrip::hintLayoutWidth() const
 
 void ThumbStrip::PreviewReset()
 {
-    PreviewCursor = 0;
+    m_previewCursor = 0;
     PreviewFill();
     m_contentsPage.BitBtn5->setEnabled(false);
 }
@@ -320,10 +320,10 @@ void ThumbStrip::PreviewPageDown()
 
 void ThumbStrip::PreviewPageUp()
 {
-    PreviewCursor = std::max(0, PreviewCursor - 2 * SlotCount);
+    m_previewCursor = std::max(0, m_previewCursor - 2 * SlotCount);
     PreviewFill();
     // Pages start at multiples of 14, so this holds exactly while the first page is shown.
-    m_contentsPage.BitBtn5->setEnabled(PreviewCursor >= 16);
+    m_contentsPage.BitBtn5->setEnabled(m_previewCursor >= 16);
 }
 
 void ThumbStrip::setPreviewLabelsVisible(bool visible)
@@ -375,7 +375,7 @@ void ThumbStrip::SpeedButton4Click()
 
 void ThumbStrip::ImageMouseDown(int slot)
 {
-    m_cursor.moveTo(PreviewCursor - SlotCount + slot, PhotoKind::Old);
+    m_cursor.moveTo(m_previewCursor - SlotCount + slot, PhotoKind::Old);
     showPage(*m_shared.PageControl1, Page::Album);
 }
 

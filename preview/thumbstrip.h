@@ -46,7 +46,7 @@ public:
                SoundService &sound);
     ~ThumbStrip() override;
 
-    // Fills the 14 slots from PreviewCursor on and advances PreviewCursor by 14.
+    // Fills the 14 slots from previewCursor() on and advances it by 14.
     void PreviewFill();
     // Fills slot `slot` (0 … 13) with list entry `index`: -1 when the entry names no existing
     // photograph (the slot stays hidden), else 1.
@@ -80,7 +80,7 @@ public:
     void PlaceThumbCells();
 
     // The list index the next fill places in slot 0; pages start at 0, 14, 28, …
-    int PreviewCursor = 0;
+    int previewCursor() const { return m_previewCursor; }
 
 private:
     PictureBox *slotPicture(int slot) const;
@@ -125,6 +125,7 @@ private:
         bool placeholder = false;
     };
     std::array<SlotSource, SlotCount> m_slotSources;
+    int m_previewCursor = 0;
 
     // The placeholder decoded for the cell size it was decoded for, reused while its file
     // and the cell stay the same.

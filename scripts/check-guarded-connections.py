@@ -19,6 +19,12 @@ however its arguments are spread over lines. The slot or functor must be one of:
   - an entry of ALLOWED below, each with its reason.
 Anything else is reported as FILE:LINE and the check fails.
 
+The events Qt hands to a window's own handlers are checked too: every definition of an event
+filter, event() or an input or life-cycle handler (key, mouse, wheel, close, show, hide,
+context menu, timer, focus, drop and the like; not paint, resize or move, which only draw and
+lay out) must run its work through runGuarded(...), or stand in ALLOWED_HANDLERS with its
+reason.
+
 Usage: check-guarded-connections.py [--root DIR] [FILE...]
 Without files, every .cpp and .h under DIR (default: the source tree above this script) is read.
 """
@@ -48,7 +54,36 @@ ALLOWED = [
      "(QDir, no throw) and starts the worker, whose own run catches every error"),
 ]
 
-# The entries of ALLOWED that matched a call in this run.
+# (file, pattern of Class::handler in full, reason): handlers that call nothing that can throw.
+ALLOWED_HANDLERS = [
+    ("album/navigation.cpp", r"SectionPressWatch::eventFilter",
+     "notes a mouse press on the section list in a flag"),
+    ("ui/formkit.cpp", r"BottomDock::eventFilter",
+     "places a docked widget when its parent is resized"),
+    ("ui/tform2.cpp", r"TForm2::eventFilter",
+     "fits the viewer's picture into its scroll box: geometry only"),
+    ("preview/comparewindow.cpp", r"CompareWindow::(keyPressEvent|eventFilter)",
+     "moves the divider or the blend and asks for a repaint; the paint decodes guarded"),
+    ("platform/widgets/picturebox.cpp", r"PictureBox::event",
+     "posts its density check, which runs through guard()"),
+    ("platform/widgets/picturebox.cpp", r"PictureBox::mouse(Press|Release|Move)Event",
+     "emits the box's signals, whose receivers connect guarded"),
+]
+
+# Qt's virtual event handlers that take input or a window's life-cycle events.
+HANDLER_NAMES = (
+    "eventFilter", "event", "customEvent", "timerEvent", "keyPressEvent", "keyReleaseEvent",
+    "mousePressEvent", "mouseReleaseEvent", "mouseMoveEvent", "mouseDoubleClickEvent",
+    "wheelEvent", "closeEvent", "showEvent", "hideEvent", "contextMenuEvent", "changeEvent",
+    "focusInEvent", "focusOutEvent", "enterEvent", "leaveEvent", "dragEnterEvent",
+    "dragMoveEvent", "dragLeaveEvent", "dropEvent", "inputMethodEvent", "tabletEvent",
+    "actionEvent")
+HANDLER_RE = re.compile(
+    r"\b(?:bool|void)\s+((?:\w+::)*)(" + "|".join(HANDLER_NAMES) +
+    r")\s*\([^()]*\)\s*(?:const\s*)?(?:override\s*)?(?:final\s*)?\{")
+CLASS_RE = re.compile(r"\b(?:class|struct)\s+(?:\w+\s+)?(\w+)\s*(?:final\s*)?(?::[^{;]*)?\{")
+
+# The entries of ALLOWED and ALLOWED_HANDLERS that matched in this run.
 USED = set()
 
 TRIGGERS = [
@@ -229,6 +264,38 @@ def check_file(root, path, signals):
             if why:
                 shown = " ".join(slot[0].split())
                 findings.append((path, line, name, why, shown[:90]))
+    findings.extend(check_handlers(path, code))
+    return findings
+
+
+def check_handlers(path, code):
+    """The event handlers defined in `code` whose work does not run guarded."""
+    findings = []
+    classes = [(m.start(), m.group(1)) for m in CLASS_RE.finditer(code)
+               if not code[:m.start()].rstrip().endswith("enum")]
+    for m in HANDLER_RE.finditer(code):
+        owner = m.group(1).rstrip(":").split("::")[-1] if m.group(1) else None
+        if not owner:
+            # Defined in its class: the nearest class above.
+            for pos, name in classes:
+                if pos < m.start():
+                    owner = name
+        name = f"{owner}::{m.group(2)}" if owner else m.group(2)
+        parsed = split_arguments(code, m.end() - 1)
+        if parsed is None:
+            continue
+        _, end = parsed
+        if "runGuarded(" in code[m.end():end]:
+            continue
+        allowed = False
+        for entry in ALLOWED_HANDLERS:
+            if entry[0] == path and re.fullmatch(entry[1], name):
+                USED.add(entry)
+                allowed = True
+        if not allowed:
+            line = code.count("\n", 0, m.start()) + 1
+            findings.append((path, line, "event handler",
+                             "its work does not run through runGuarded(...)", name))
     return findings
 
 
@@ -262,17 +329,18 @@ def main():
         findings.extend(check_file(root, path, signals))
     if not options.files:
         # An entry that matches nothing any more would let a new raw connection in unseen.
-        for entry in ALLOWED:
+        for entry in ALLOWED + ALLOWED_HANDLERS:
             if entry not in USED:
                 findings.append((entry[0], 0, "allowed entry", "matches no call any more",
                                  entry[1]))
     for path, line, name, why, shown in findings:
         print(f"{path}:{line}: {name}: {why}: {shown}")
     if findings:
-        print(f"{len(findings)} connection(s) bypass the event guard "
-              "(wrap the slot in guard(parent, ...) of platform/widgets/messages.h)")
+        print(f"{len(findings)} connection(s) or handler(s) bypass the event guard (wrap the "
+              "slot in guard(parent, ...), a handler's work in runGuarded(parent, ...), of "
+              "platform/widgets/messages.h)")
         return 1
-    print(f"every connection of {len(files)} files goes through the event guard")
+    print(f"every connection and event handler of {len(files)} files goes through the event guard")
     return 0
 
 

@@ -4,35 +4,32 @@
 #include "album/albumplace.h"
 #include "catalogue/disclayout.h"
 #include "frame/framecontroller.h"
-#include "library/library.h"
+#include "library/libraryplace.h"
+#include "media/cinema.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/files/textfile.h"
 #include "platform/widgets/messages.h"
 #include "preview/thumbstrip.h"
+#include "ui/counters.h"
 #include "ui/formwidgets.h"
 #include "ui/programexit.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
-
-#include <algorithm>
-#include <limits>
 
 namespace kraeved {
 
 using L = SettingsFile;
 
-SettingsController::SettingsController(
-    QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
-    const LibraryControls &libraryPage, const CinemaControls &cinemaPage,
-    const AboutControls &aboutPage, const SettingsControls &settingsPage, const DiscPaths &disc,
-    const QString &systemDir, ProgramExit &exit, WorkingTime &workingTime, const Restore &restore)
-    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_libraryPage(libraryPage),
-      m_cinemaPage(cinemaPage), m_aboutPage(aboutPage), m_settingsPage(settingsPage), m_disc(disc),
-      m_systemDir(systemDir), m_exit(exit), m_workingTime(workingTime), m_restore(restore)
+SettingsController::SettingsController(QWidget &window, const SharedControls &shared,
+                                       const AlbumControls &albumPage,
+                                       const SettingsControls &settingsPage, const DiscPaths &disc,
+                                       const QString &systemDir, ProgramExit &exit,
+                                       Counters &counters, const Restore &restore)
+    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_settingsPage(settingsPage),
+      m_disc(disc), m_systemDir(systemDir), m_exit(exit), m_counters(counters), m_restore(restore)
 {
 }
 
@@ -61,43 +58,7 @@ bool SettingsController::LoadSettings()
         }
     }
     m_settingsPage.ComboBox8->setEnabled(m_settingsPage.CheckBox8->isChecked());
-    // An unreadable song list leaves the gramophone without songs; the start goes on.
-    runGuarded(&m_window, [this] { chooseFirstSong(); });
     return true;
-}
-
-void SettingsController::chooseFirstSong()
-{
-    const DiscPaths &disc = m_disc;
-    // Only a missing list means "no music"; anything else in its place is read and, when it is
-    // no file, reported as unreadable.
-    if (!disc.exists(disc::songListFile())) {
-        m_albumPage.GroupBox11->hide();
-        m_settingsPage.CheckBox3->setChecked(false);
-        m_settingsPage.CheckBox3->setEnabled(false);
-        m_settingsPage.ComboBox5->setEnabled(false);
-        return;
-    }
-    m_albumPage.ComboBox6->blockSignals(true);
-    m_albumPage.ComboBox6->clear();
-    m_albumPage.ComboBox6->blockSignals(false);
-    const QStringList songs = readDiscTextLines(disc, disc::songListFile());
-    m_albumPage.ComboBox6->blockSignals(true);
-    m_albumPage.ComboBox6->addItems(songs);
-    const int n = int(songs.size());
-    int song = 0;
-    if (m_settingsPage.ComboBox5->currentIndex() == 0 && n > 0) {
-        QRandomGenerator gen{quint32(QDateTime::currentSecsSinceEpoch())};
-        song = int(gen.generate() % quint32(n));
-    }
-    if (m_settingsPage.ComboBox5->currentIndex() == 1)
-        song = 0;
-    if (!m_settingsPage.CheckBox3->isChecked())
-        song = 0;
-    m_albumPage.ComboBox6->setCurrentIndex(n > 0 ? song : -1);
-    m_albumPage.ComboBox6->blockSignals(false);
-    m_settingsPage.ComboBox5->setEnabled(m_settingsPage.CheckBox3->isChecked());
-    m_albumPage.ComboBox6->setToolTip(m_albumPage.ComboBox6->currentText());
 }
 
 bool SettingsController::LoadDefaultSettings()
@@ -152,16 +113,11 @@ void SettingsController::ApplySettings()
     m_settingsPage.CheckBox2->setChecked(flag(L::Preview));
     m_settingsPage.CheckBox7->setChecked(flag(L::PreviewHints));
     m_restore.strip.PreviewApplySetting();
-    // Counts at the top of their range (a damaged file) stay there instead of overflowing.
-    const int runs = s.integer(L::RunCount);
-    m_settingsPage.Memo2->setText(
-        QString::number(runs < std::numeric_limits<int>::max() ? runs + 1 : runs));
-    // A negative count (a damaged file) starts again from nothing; one beyond any real use is
-    // cut to half the range, from which the clock can tick on for ever.
-    m_workingTime.seconds = std::clamp<qint64>(s.wideInteger(L::WorkingSeconds), 0,
-                                               std::numeric_limits<qint64>::max() / 2);
-    m_settingsPage.Memo1->setText(FrameController::workingTimeText(m_workingTime.seconds));
-    m_settingsPage.Memo3->setText(QString::number(s.integer(L::Exports)));
+    {
+        const int runs = s.integer(L::RunCount);
+        const qint64 seconds = s.wideInteger(L::WorkingSeconds);
+        m_counters.restore(runs, s.integer(L::Exports), seconds);
+    }
     m_settingsPage.CheckBox8->setChecked(flag(L::FlashDescription));
     const int flashMode = s.integer(L::FlashMode);
     if (m_settingsPage.CheckBox4->isChecked())
@@ -204,29 +160,20 @@ void SettingsController::ApplySettings()
     if (cursor.moveTo(photo, kind) < 0 && kind != PhotoKind::Old)
         cursor.moveTo(photo, PhotoKind::Old);
 
-    {
-        const QSignalBlocker block(m_libraryPage.ComboBoxEx1);
-        m_libraryPage.ComboBoxEx1->setCurrentIndex(
-            selection(L::Book, m_libraryPage.ComboBoxEx1->count()));
-    }
-    runGuarded(&m_window, [this] { m_restore.library.SelectBook(false); });
-    {
-        const QSignalBlocker block(m_libraryPage.ComboBoxEx2);
-        m_libraryPage.ComboBoxEx2->setCurrentIndex(
-            selection(L::Article, m_libraryPage.ComboBoxEx2->count()));
-    }
-    runGuarded(&m_window, [this] { m_restore.library.LoadArticle(false); });
-    {
-        const QSignalBlocker block(m_cinemaPage.ComboBox7);
-        m_cinemaPage.ComboBox7->setCurrentIndex(
-            selection(L::Film, m_cinemaPage.ComboBox7->count()));
-    }
-    {
-        const QSignalBlocker block(m_aboutPage.ComboBox4);
-        m_aboutPage.ComboBox4->setCurrentIndex(
-            selection(L::AboutEntry, m_aboutPage.ComboBox4->count()));
-    }
-    runGuarded(&m_window, [this] { m_restore.library.ShowAboutEntry(false); });
+    LibraryPlace &library = m_restore.libraryPlace;
+    runGuarded(&m_window, [&] {
+        if (!library.selectBook(selection(L::Book, library.bookCount())))
+            library.reloadBook();
+    });
+    runGuarded(&m_window, [&] {
+        if (!library.selectArticle(selection(L::Article, library.articleCount())))
+            library.reloadArticle();
+    });
+    m_restore.cinema.chooseFilm(selection(L::Film, m_restore.cinema.filmCount()));
+    runGuarded(&m_window, [&] {
+        if (!library.selectAboutEntry(selection(L::AboutEntry, library.aboutEntryCount())))
+            library.reloadAboutEntry();
+    });
 
     m_settingsPage.CheckBox1->setChecked(flag(L::BlinkNew));
     m_settingsPage.CheckBox5->setChecked(flag(L::BlinkPlan));
@@ -239,9 +186,8 @@ bool SettingsController::SaveSettings()
 {
     SettingsFile &s = m_settings;
     const auto bit = [](const QAbstractButton *b) { return b->isChecked() ? 1 : 0; };
-    const auto firstLine = [](const QLineEdit *e) { return e->text().section(u'\n', 0, 0); };
 
-    s.setText(L::RunCount, firstLine(m_settingsPage.Memo2));
+    s.setInteger(L::RunCount, m_counters.runs());
     s.setInteger(L::ActivePage, m_shared.PageControl1->currentIndex());
     // A list left empty because its file could not be read does not write over the choice
     // the user made in it.
@@ -258,10 +204,10 @@ bool SettingsController::SaveSettings()
     else if (m_albumPage.SpeedButton3->isChecked())
         variant = QStringLiteral("P");
     s.setText(L::Variant, variant);
-    choice(L::Book, m_libraryPage.ComboBoxEx1->currentIndex());
-    choice(L::Article, m_libraryPage.ComboBoxEx2->currentIndex());
-    choice(L::Film, m_cinemaPage.ComboBox7->currentIndex());
-    choice(L::AboutEntry, m_aboutPage.ComboBox4->currentIndex());
+    choice(L::Book, m_restore.libraryPlace.book());
+    choice(L::Article, m_restore.libraryPlace.article());
+    choice(L::Film, m_restore.cinema.film());
+    choice(L::AboutEntry, m_restore.libraryPlace.aboutEntry());
     s.setInteger(L::EventSounds, bit(m_settingsPage.CheckBox6));
     s.setInteger(L::Preview, bit(m_settingsPage.CheckBox2));
     s.setInteger(L::PreviewHints, bit(m_settingsPage.CheckBox7));
@@ -271,8 +217,8 @@ bool SettingsController::SaveSettings()
     s.setInteger(L::MusicOrder, m_settingsPage.ComboBox5->currentIndex());
     s.setInteger(L::FlashDescription, bit(m_settingsPage.CheckBox8));
     s.setInteger(L::FlashMode, m_settingsPage.ComboBox8->currentIndex());
-    s.setText(L::Exports, firstLine(m_settingsPage.Memo3));
-    s.setWideInteger(L::WorkingSeconds, m_workingTime.seconds);
+    s.setInteger(L::Exports, m_counters.exports());
+    s.setWideInteger(L::WorkingSeconds, m_counters.workingSeconds());
     s.setInteger(L::Maximise, bit(m_settingsPage.CheckBox4));
     try {
         s.save(userSettingsPath());

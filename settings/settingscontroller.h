@@ -1,6 +1,5 @@
 #pragma once
 
-#include "frame/workingtime.h"
 #include "settings/settingsfile.h"
 
 #include <QObject>
@@ -12,21 +11,20 @@ namespace kraeved {
 
 class AlbumCursor;
 class AlbumPlace;
+class Cinema;
+class Counters;
 class DiscPaths;
 class FrameController;
-class Library;
+class LibraryPlace;
 class ProgramExit;
 class ThumbStrip;
 struct SharedControls;
 struct AlbumControls;
-struct LibraryControls;
-struct CinemaControls;
-struct AboutControls;
 struct SettingsControls;
 
-// Loads the user's settings (or the disc's defaults) into the controls at start, restores the
-// place where the user left the album, library, cinema and About pages, counts the start and
-// chooses the first song; writes everything back at close.
+// Loads the user's settings (or the disc's defaults) at start: the options into the settings
+// page's boxes, the counters, and the place where the user left the album, library, cinema and
+// About pages, handed to their owners; writes everything back at close.
 class SettingsController : public QObject {
     Q_OBJECT
 public:
@@ -37,16 +35,15 @@ public:
         FrameController &frame;
         AlbumPlace &place;
         AlbumCursor &cursor;
-        Library &library;
+        LibraryPlace &libraryPlace;
+        Cinema &cinema;
     };
 
     // The user's settings file lives in `systemDir`.
     SettingsController(QWidget &window, const SharedControls &shared,
-                       const AlbumControls &albumPage, const LibraryControls &libraryPage,
-                       const CinemaControls &cinemaPage, const AboutControls &aboutPage,
-                       const SettingsControls &settingsPage, const DiscPaths &disc,
-                       const QString &systemDir, ProgramExit &exit, WorkingTime &workingTime,
-                       const Restore &restore);
+                       const AlbumControls &albumPage, const SettingsControls &settingsPage,
+                       const DiscPaths &disc, const QString &systemDir, ProgramExit &exit,
+                       Counters &counters, const Restore &restore);
 
     // The full path of the user's settings file.
     QString userSettingsPath() const;
@@ -69,19 +66,15 @@ private:
     // A stored selection for a list of `count` items: negative gives 0, beyond the end gives
     // the default file's value when that fits, else 0.
     int selection(int line, int count) const;
-    void chooseFirstSong();
 
     QWidget &m_window;
     const SharedControls &m_shared;
     const AlbumControls &m_albumPage;
-    const LibraryControls &m_libraryPage;
-    const CinemaControls &m_cinemaPage;
-    const AboutControls &m_aboutPage;
     const SettingsControls &m_settingsPage;
     const DiscPaths &m_disc;
     QString m_systemDir;
     ProgramExit &m_exit;
-    WorkingTime &m_workingTime;
+    Counters &m_counters;
     Restore m_restore;
     SettingsFile m_settings;
     SettingsFile m_defaultSettings;

@@ -1,15 +1,13 @@
 #include "ui/usagenotice.h"
 
-#include "platform/files/error.h"
 #include "platform/widgets/messages.h"
+#include "ui/counters.h"
 #include "ui/uitexts.h"
-
-#include <QLineEdit>
 
 namespace kraeved {
 
-UsageNotice::UsageNotice(QWidget &parent, QLineEdit &exportCounter)
-    : m_parent(parent), m_exportCounter(exportCounter)
+UsageNotice::UsageNotice(QWidget &parent, Counters &counters)
+    : m_parent(parent), m_counters(counters)
 {
 }
 
@@ -46,14 +44,8 @@ QString UsageNotice::usageNoticeText()
 void UsageNotice::ShowUsageNotice(const QString &caption, bool countExport)
 {
     showMessage(&m_parent, QMessageBox::Warning, caption, usageNoticeText());
-    if (countExport) {
-        bool ok = false;
-        const QString first = m_exportCounter.text().section(u'\n', 0, 0);
-        const int n = first.trimmed().toInt(&ok);
-        if (!ok)
-            throw Error(QStringLiteral("\"%1\" не является целым числом.").arg(first));
-        m_exportCounter.setText(QString::number(n + 1));
-    }
+    if (countExport)
+        m_counters.countExport();
     Q_EMIT shown(caption, countExport);
 }
 

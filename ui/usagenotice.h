@@ -3,22 +3,22 @@
 #include <QObject>
 #include <QString>
 
-class QLineEdit;
 class QWidget;
 
 namespace kraeved {
 
+class Counters;
+
 // The usage notice: the rights of the disc's authors, shown at some starts and before every
-// export of a text or a photograph. An export shown with it is counted in the export counter
-// (Memo3 of the settings page, saved with the settings).
+// export of a text or a photograph. An export shown with it is counted in the program's
+// counters (shown on the settings page, saved with the settings).
 class UsageNotice : public QObject {
     Q_OBJECT
 public:
     // `parent` is the window the notice is shown over.
-    UsageNotice(QWidget &parent, QLineEdit &exportCounter);
+    UsageNotice(QWidget &parent, Counters &counters);
 
-    // Shows the notice under `caption`; with countExport one more export is counted. Throws
-    // Error when the counter does not hold a whole number.
+    // Shows the notice under `caption`; with countExport one more export is counted.
     void ShowUsageNotice(const QString &caption, bool countExport);
 
     // The runs (counted from 1) at whose start the notice is shown.
@@ -31,7 +31,7 @@ Q_SIGNALS:
 
 private:
     QWidget &m_parent;
-    QLineEdit &m_exportCounter;
+    Counters &m_counters;
 };
 
 } // namespace kraeved

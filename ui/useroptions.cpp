@@ -50,6 +50,17 @@ bool UserOptions::continuousMusic() const
     return m_page.CheckBox3->isChecked();
 }
 
+void UserOptions::setMusicAvailable(bool available)
+{
+    if (!available) {
+        m_page.CheckBox3->setChecked(false);
+        m_page.CheckBox3->setEnabled(false);
+        m_page.ComboBox5->setEnabled(false);
+        return;
+    }
+    m_page.ComboBox5->setEnabled(m_page.CheckBox3->isChecked());
+}
+
 UserOptions::MusicOrder UserOptions::musicOrder() const
 {
     switch (m_page.ComboBox5->currentIndex()) {

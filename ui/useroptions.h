@@ -33,6 +33,9 @@ public:
     // The gramophone: continuous music and the order of the songs.
     bool continuousMusic() const;
     MusicOrder musicOrder() const;
+    // A disc without songs switches continuous music off and its boxes with it; with songs the
+    // order can be chosen while continuous music is on.
+    void setMusicAvailable(bool available);
 
 Q_SIGNALS:
     // The strip's option was switched (by the user on the settings page, or setStripShown).

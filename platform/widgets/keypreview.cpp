@@ -1,5 +1,7 @@
 #include "platform/widgets/keypreview.h"
 
+#include "platform/widgets/messages.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -27,7 +29,10 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
         static_cast<QWidget *>(watched)->window() != &m_window)
         return false;
     m_last = event;
-    return m_handler(static_cast<QKeyEvent *>(event)->key());
+    // A key whose handling failed was meant for the handler: the control does not get it too.
+    bool taken = true;
+    runGuarded(&m_window, [&] { taken = m_handler(static_cast<QKeyEvent *>(event)->key()); });
+    return taken;
 }
 
 } // namespace kraeved

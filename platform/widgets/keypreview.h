@@ -13,6 +13,7 @@ namespace kraeved {
 // The key preview of a window: the handler sees every key press aimed at the window or at one
 // of its controls before the control does. It returns true to keep the key from the control,
 // false to let it through. A key a control ignores and passes on to its parents is seen once.
+// The handler runs guarded: an error it throws is shown over the window.
 class KeyPreview : public QObject {
     Q_OBJECT
 public:

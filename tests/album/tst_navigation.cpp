@@ -214,7 +214,7 @@ private Q_SLOTS:
         for (int i = 0; i < 20; ++i)
             n.Timer5Timer();
         QCOMPARE(f.BitBtn2->text(), QStringLiteral("7"));
-        QCOMPARE(n.SlideCountdown, 7);
+        QCOMPARE(n.slideCountdown(), 7);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(r.cursor().currentIndex(), 0);
         showPage(*f.PageControl1, Page::Album);

@@ -591,7 +591,7 @@ private Q_SLOTS:
         QVERIFY(!f.CheckBox8->isChecked());
         r.show(1);
         r.show(2);
-        QCOMPARE(e.DescriptionFlashCount, 0);
+        QCOMPARE(e.descriptionFlashCount(), 0);
         QVERIFY(!f.Timer4->isActive());
         f.CheckBox8->setChecked(true);
 
@@ -628,7 +628,7 @@ private Q_SLOTS:
                 QVERIFY(isFace(f.RichEdit4) && isFace(f.RichEdit6));
             }
         }
-        QCOMPARE(e.DescriptionFlashCount, mode == 0 ? 6 : int(flashes.size()));
+        QCOMPARE(e.descriptionFlashCount(), mode == 0 ? 6 : int(flashes.size()));
     }
 
     void newPhotographRestartsFlash()

@@ -72,6 +72,17 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+// The offscreen platform says for every menu and window brought up that it cannot grab the
+// keyboard or raise the window; those lines would bury what the test reports.
+QtMessageHandler g_qtHandler = nullptr;
+
+void quietPlatform(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && text.startsWith(u"This plugin does not support"))
+        return;
+    g_qtHandler(type, context, text);
+}
+
 } // namespace
 
 class TestUnreadableDisc : public QObject {
@@ -286,6 +297,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        g_qtHandler = qInstallMessageHandler(quietPlatform);
         qputenv("KRAEVED_MPV_VO", "null");
         qputenv("KRAEVED_MPV_AO", "null");
         QVERIFY(m_dir.isValid());

@@ -97,6 +97,21 @@ CASES = [
         QMetaObject::invokeMethod(this, guard(this, this, &Owner::refresh), Qt::QueuedConnection);
         QMetaObject::invokeMethod(this, [this] { Q_EMIT closed(); }, Qt::QueuedConnection);
      """, [1]),
+    ("event handlers: unguarded ones reported, guarded and drawing ones not", """
+        bool Owner::eventFilter(QObject *, QEvent *e) { load(); return false; }
+        void Owner::keyPressEvent(QKeyEvent *e)
+        {
+            runGuarded(this, [&] { load(e->key()); });
+        }
+        void Owner::paintEvent(QPaintEvent *) { draw(); }
+        bool eventFilter(QObject *watched, QEvent *event) override;
+        class Inline : public QWidget {
+            void mousePressEvent(QMouseEvent *) override
+            {
+                load();
+            }
+        };
+     """, [1, 9]),
     ("a timer's own connection", """
         timer->callOnTimeout(this, [this] { run(); });
         timer.callOnTimeout(this, guard(&w, [this] { run(); }));

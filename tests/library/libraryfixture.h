@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/library.h"
+#include "library/libraryplace.h"
 #include "library/textcommands.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
@@ -90,30 +91,16 @@ struct LibraryRun {
     TextCommands &text() const { return run->parts().textCommands(); }
     int exports() const { return form().Memo3->text().toInt(); }
 
-    // Chooses a book and an article as the program's own steps do, and loads the article.
+    LibraryPlace &place() const { return run->parts().libraryPlace(); }
+
+    // Chooses a book and an article as the program's own steps do, and loads the article:
+    // 1, or -1 when its file is missing; 0 for a place outside the lists.
     int openArticle(int book, int article) const
     {
-        TForm1 &f = form();
-        {
-            const QSignalBlocker block(f.ComboBoxEx1);
-            f.ComboBoxEx1->setCurrentIndex(book);
-        }
-        library().SelectBook(false);
-        {
-            const QSignalBlocker block(f.ComboBoxEx2);
-            f.ComboBoxEx2->setCurrentIndex(article);
-        }
-        return library().LoadArticle(false);
+        return place().selectBook(book) ? place().selectArticle(article) : 0;
     }
 
-    void openAbout(int entry) const
-    {
-        {
-            const QSignalBlocker block(form().ComboBox4);
-            form().ComboBox4->setCurrentIndex(entry);
-        }
-        library().ShowAboutEntry(false);
-    }
+    bool openAbout(int entry) const { return place().selectAboutEntry(entry); }
 };
 
 // A pane's text without the empty lines at its end.

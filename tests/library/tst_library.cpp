@@ -131,20 +131,12 @@ private Q_SLOTS:
         showPage(*r.form().PageControl1, page);
         r.openArticle(0, 0);
         QSignalSpy spy(&r.run->parts().sound(), &SoundService::soundRequested);
-        {
-            const QSignalBlocker block(r.form().ComboBoxEx2);
-            r.form().ComboBoxEx2->setCurrentIndex(1);
-        }
-        QCOMPARE(r.library().LoadArticle(false), 1);
+        QCOMPARE(r.place().selectArticle(1), 1);
         QCOMPARE(spy.size(), sounds);
         if (sounds)
             QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("INI\\LIST.WAV"));
         // A missing article plays nothing.
-        {
-            const QSignalBlocker block(r.form().ComboBoxEx2);
-            r.form().ComboBoxEx2->setCurrentIndex(2);
-        }
-        QCOMPARE(r.library().LoadArticle(false), -1);
+        QCOMPARE(r.place().selectArticle(2), -1);
         QCOMPARE(spy.size(), sounds);
     }
 

@@ -2,7 +2,7 @@
 // the scroll position of a match, the scope rules and the stop, on a small library written by
 // DiscBuilder and walked through the library's own routines.
 
-#include "library/library.h"
+#include "library/libraryplace.h"
 #include "library/librarysearch.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
@@ -74,18 +74,10 @@ class TestLibrarySearch : public QObject {
     void openAt(int book, int article)
     {
         TForm1 &f = form();
-        Library &library = m_run->parts().library();
+        LibraryPlace &place = m_run->parts().libraryPlace();
         showPage(*f.PageControl1, Page::Library);
-        {
-            const QSignalBlocker block(f.ComboBoxEx1);
-            f.ComboBoxEx1->setCurrentIndex(book);
-        }
-        library.SelectBook(false);
-        {
-            const QSignalBlocker block(f.ComboBoxEx2);
-            f.ComboBoxEx2->setCurrentIndex(article);
-        }
-        library.LoadArticle(false);
+        QVERIFY(place.selectBook(book));
+        QVERIFY(place.selectArticle(article) != 0);
         m_run->messages.clear();
     }
 

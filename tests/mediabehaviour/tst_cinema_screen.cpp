@@ -90,7 +90,7 @@ private Q_SLOTS:
         // has not started the media library.
         QCOMPARE(cinema.surface(), nullptr);
         QVERIFY(f.findChildren<QOpenGLWidget *>().isEmpty());
-        QVERIFY(!cinema.MediaPlayer2->isLibraryStarted());
+        QVERIFY(!cinema.filmPlayer().isLibraryStarted());
 
         showPage(*f.PageControl1, Page::Cinema);
         f.activateWindow();
@@ -103,14 +103,14 @@ private Q_SLOTS:
 
         // The page in front shows no film either until Play is pressed.
         QCOMPARE(cinema.surface(), nullptr);
-        QVERIFY(!cinema.MediaPlayer2->isLibraryStarted());
+        QVERIFY(!cinema.filmPlayer().isLibraryStarted());
 
         // The surface joins the window, which is on the screen already, with the first film.
         f.BitBtn13->click();
         VideoSurface *surface = cinema.surface();
         QVERIFY(surface);
         QSignalSpy frames(surface, &VideoSurface::frameDrawn);
-        QCOMPARE(cinema.MediaPlayer2->mode(), MediaMode::Playing);
+        QCOMPARE(cinema.filmPlayer().mode(), MediaMode::Playing);
         QCOMPARE(surface->parentWidget(), f.Panel5);
         QCOMPARE(surface->geometry(), QRect(1, 1, f.Panel5->width() - 2, f.Panel5->height() - 2));
         QVERIFY(surface->isVisible());
@@ -140,7 +140,7 @@ private Q_SLOTS:
 
         // A click on the picture pauses the film; the picture stays.
         QTest::mouseClick(f.Panel5, Qt::LeftButton, {}, f.Panel5->rect().center());
-        QCOMPARE(cinema.MediaPlayer2->mode(), MediaMode::Paused);
+        QCOMPARE(cinema.filmPlayer().mode(), MediaMode::Paused);
         QVERIFY(surface->isVisible());
 
         // Stopped, the panel shows its own face again.

@@ -82,8 +82,8 @@ class TestMediaBehaviour : public QObject {
     TForm1 &form() const { return m_run->stage().form1(); }
     MusicPlayer &music() const { return m_run->parts().music(); }
     Cinema &cinema() const { return m_run->parts().cinema(); }
-    MediaPlayer &songPlayer() const { return *music().MediaPlayer1; }
-    MediaPlayer &filmPlayer() const { return *cinema().MediaPlayer2; }
+    MediaPlayer &songPlayer() const { return music().songPlayer(); }
+    MediaPlayer &filmPlayer() const { return cinema().filmPlayer(); }
 
     // Runs a fresh program on a copy of the master disc changed by `edit`.
     bool startCopy(const std::function<void(DiscBuilder &)> &edit = {})
@@ -240,9 +240,9 @@ private Q_SLOTS:
         continuous(true, 1);
         f.BitBtn9->click();
         QCOMPARE(songPlayer().mode(), MediaMode::Playing);
-        QVERIFY(!music().MusicStoppedByUser);
+        QVERIFY(!music().musicStoppedByUser());
         f.BitBtn11->click();
-        QVERIFY(music().MusicStoppedByUser);
+        QVERIFY(music().musicStoppedByUser());
         QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{true, false, false}));
         // Longer than the one-second song: nothing starts, whatever continuous playback says.
         for (int tick = 0; tick < 4; ++tick) {
@@ -256,7 +256,7 @@ private Q_SLOTS:
         // Play starts the selected song again and continuous playback goes on after it.
         QSignalSpy ended(&songPlayer(), &MediaPlayer::endOfFile);
         f.BitBtn9->click();
-        QVERIFY(!music().MusicStoppedByUser);
+        QVERIFY(!music().musicStoppedByUser());
         QCOMPARE(songPlayer().mode(), MediaMode::Playing);
         QVERIFY(ended.wait(Wait));
         music().MusicTick();
@@ -317,11 +317,11 @@ private Q_SLOTS:
         music().MusicTick();
         if (paused) {
             QCOMPARE(songPlayer().mode(), MediaMode::Paused);
-            QVERIFY(!music().MusicStoppedByUser);
+            QVERIFY(!music().musicStoppedByUser());
             return;
         }
         QCOMPARE(songPlayer().mode(), MediaMode::Stopped);
-        QVERIFY(music().MusicStoppedByUser);
+        QVERIFY(music().musicStoppedByUser());
         QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{true, false, false}));
         // Back on the album page nothing starts again.
         showPage(*f.PageControl1, Page::Album);
@@ -345,7 +345,7 @@ private Q_SLOTS:
             QCOMPARE(f.ComboBox6->currentIndex(), 1);
             QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{true, false, false}));
         }
-        QVERIFY(!music().MusicStoppedByUser);
+        QVERIFY(!music().musicStoppedByUser());
     }
 
     void unplayableMp3GivesTheMessageOnce_data()
@@ -358,17 +358,22 @@ private Q_SLOTS:
     void unplayableMp3GivesTheMessageOnce()
     {
         QFETCH(bool, byTick);
-        QVERIFY(startCopy([](DiscBuilder &b) {
+        // Continuous playback reaches song 01 after song 00 has played to its end, so that
+        // row keeps song 00 playable.
+        QVERIFY(startCopy([byTick](DiscBuilder &b) {
             QByteArray noise(20000, '\0');
             for (int i = 0; i < noise.size(); ++i)
                 noise[i] = char((i * 7919 + 13) % 251);
-            b.file(u"MUSIC\\00.MP3", noise);
+            if (!byTick)
+                b.file(u"MUSIC\\00.MP3", noise);
             b.file(u"MUSIC\\01.MP3", noise);
         }));
         TForm1 &f = form();
         if (byTick) {
             continuous(true, 1);
-            music().MusicStoppedByUser = false;
+            f.ComboBox6->setCurrentIndex(0);
+            QVERIFY(playSongToItsEnd());
+            QCOMPARE(run().messages.size(), 0);
             music().MusicTick(); // song 01 is tried
         } else {
             f.BitBtn9->click();
@@ -623,7 +628,7 @@ private Q_SLOTS:
         f.ComboBox7->setCurrentIndex(2);
         Q_EMIT f.ComboBox7->activated(2);
         QCOMPARE(f.ComboBox7->toolTip(), QStringLiteral("VIDEO\\02.AVI"));
-        QVERIFY(cinema().FilmUnavailable);
+        QVERIFY(cinema().filmUnavailable());
         QVERIFY(!f.BitBtn13->isEnabled());
         QVERIFY(!f.BitBtn16->isEnabled());
         cinema().CinemaTick();
@@ -633,7 +638,7 @@ private Q_SLOTS:
 
         f.ComboBox7->setCurrentIndex(1);
         Q_EMIT f.ComboBox7->activated(1);
-        QVERIFY(!cinema().FilmUnavailable);
+        QVERIFY(!cinema().filmUnavailable());
         cinema().CinemaTick();
         QVERIFY(f.BitBtn13->isEnabled());
         QVERIFY(f.BitBtn16->isEnabled());
@@ -649,7 +654,7 @@ private Q_SLOTS:
         QVERIFY(f.BitBtn13->isEnabled());
         f.ComboBox7->setCurrentIndex(-1);
         cinema().SelectFilm();
-        QVERIFY(cinema().FilmUnavailable);
+        QVERIFY(cinema().filmUnavailable());
         QVERIFY(!f.BitBtn13->isEnabled());
         QVERIFY(!f.BitBtn16->isEnabled());
         QVERIFY(!m_run->parts().disc().exists(f.ComboBox7->toolTip()));
@@ -676,8 +681,8 @@ private Q_SLOTS:
     {
         QVERIFY(startCopy(withoutFilms));
         TForm1 &f = form();
-        QVERIFY(cinema().VideoDiscMode);
-        QVERIFY(cinema().FilmUnavailable);
+        QVERIFY(cinema().videoDiscMode());
+        QVERIFY(cinema().filmUnavailable());
         showPage(*f.PageControl1, Page::Cinema);
         for (int tick = 0; tick < 3; ++tick) {
             cinema().CinemaTick();
@@ -706,7 +711,7 @@ private Q_SLOTS:
         QCOMPARE(f.ComboBox7->currentIndex(), 0);
         QCOMPARE(f.ComboBox7->currentText(), QStringLiteral("Полёт"));
         QVERIFY(f.ComboBox7->isEnabled());
-        QVERIFY(!cinema().FilmUnavailable);
+        QVERIFY(!cinema().filmUnavailable());
         cinema().CinemaTick();
         QVERIFY(f.BitBtn13->isEnabled());
         QVERIFY(f.BitBtn16->isEnabled());
@@ -764,7 +769,7 @@ private Q_SLOTS:
         QCOMPARE(filmPlayer().mode(), MediaMode::NotOpen);
         QCOMPARE(f.ComboBox7->currentText(), EmptyList);
         QVERIFY(!f.ComboBox7->isEnabled());
-        QVERIFY(cinema().FilmUnavailable);
+        QVERIFY(cinema().filmUnavailable());
     }
 
     void noWayAroundTheFirstDiscPrompt()
@@ -854,7 +859,7 @@ private Q_SLOTS:
         clickTab(CinemaPage);
         QCOMPARE(f.PageControl1->currentIndex(), CinemaPage);
         QVERIFY(run().messages.isEmpty());
-        QVERIFY(!cinema().VideoDiscMode);
+        QVERIFY(!cinema().videoDiscMode());
         // The film was left alone by the change of tabs.
         QCOMPARE(filmPlayer().mode(), MediaMode::Playing);
     }

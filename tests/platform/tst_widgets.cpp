@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -173,6 +174,34 @@ private Q_SLOTS:
         button.click();
         QCOMPARE(clicks, 2);
         QCOMPARE(m_messages.size(), 2);
+    }
+
+    // The member-function form: the method gets the signal's arguments it takes (none, or the
+    // first ones), and its error ends only that call.
+    void guardedMemberFunctionTakesTheArgumentsItUses()
+    {
+        struct Receiver {
+            QList<int> values;
+            int bare = 0;
+            void take(int v)
+            {
+                values.append(v);
+                if (v == 2)
+                    throw Error(QStringLiteral("Не удалось прочитать файл 2.RTF: это папка"));
+            }
+            void count() { ++bare; }
+        } receiver;
+        QSpinBox spin;
+        QObject::connect(&spin, &QSpinBox::valueChanged, &spin,
+                         guard(&spin, &receiver, &Receiver::take));
+        QObject::connect(&spin, &QSpinBox::valueChanged, &spin,
+                         guard(&spin, &receiver, &Receiver::count));
+        for (int v : {1, 2, 3})
+            spin.setValue(v);
+        QCOMPARE(receiver.values, QList<int>({1, 2, 3}));
+        QCOMPARE(receiver.bare, 3);
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages[0].text, QStringLiteral("Не удалось прочитать файл 2.RTF: это папка"));
     }
 
     void hourglassIsRestoredAfterAnError()

@@ -199,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(visibleSlots().last(), hints.size() - 1);
         QVERIFY(!form().BitBtn5->isEnabled());
         QCOMPARE(form().BitBtn6->isEnabled(), down);
-        QCOMPARE(strip().PreviewCursor, 14);
+        QCOMPARE(strip().previewCursor(), 14);
         QVERIFY(form().Label1->isHidden());
     }
 
@@ -211,13 +211,13 @@ private Q_SLOTS:
         QCOMPARE(slotHints(), pagingHints(192215, 1));
         QVERIFY(form().BitBtn5->isEnabled());
         QVERIFY(!form().BitBtn6->isEnabled());
-        QCOMPARE(strip().PreviewCursor, 28);
+        QCOMPARE(strip().previewCursor(), 28);
 
         QTest::mouseClick(form().BitBtn5, Qt::LeftButton);
         QCOMPARE(slotHints(), pagingHints(192201, 14));
         QVERIFY(!form().BitBtn5->isEnabled());
         QVERIFY(form().BitBtn6->isEnabled());
-        QCOMPARE(strip().PreviewCursor, 14);
+        QCOMPARE(strip().previewCursor(), 14);
     }
 
     void pagingThroughTwentyFive()
@@ -228,7 +228,7 @@ private Q_SLOTS:
         QVERIFY(form().BitBtn5->isEnabled());
         QVERIFY(!form().BitBtn6->isEnabled());
         // A slot of the second page stands for index 14 + s.
-        QCOMPARE(strip().PreviewCursor - 14 + 10, 24);
+        QCOMPARE(strip().previewCursor() - 14 + 10, 24);
     }
 
     void slotClickOpensThePhotoOnTheAlbumPage_data()

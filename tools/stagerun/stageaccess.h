@@ -16,7 +16,8 @@ public:
     explicit StageAccess(MainStage &stage) : m_stage(stage) {}
 
     const DiscPaths &disc() const { return m_stage.m_disc; }
-    qint64 workingSeconds() const { return m_stage.m_workingTime.seconds; }
+    qint64 workingSeconds() const { return m_stage.m_counters.workingSeconds(); }
+    Counters &counters() const { return m_stage.m_counters; }
 
     AlbumCursor &cursor() const { return *m_stage.m_cursor; }
     SoundService &sound() const { return *m_stage.m_sound; }
@@ -40,6 +41,7 @@ public:
     IndexCommand &indexCommand() const { return *m_stage.m_indexCommand; }
     DescriptionEdit &descriptionEdit() const { return *m_stage.m_descriptionEdit; }
     Library &library() const { return *m_stage.m_library; }
+    LibraryPlace &libraryPlace() const { return *m_stage.m_libraryPlace; }
     TextCommands &textCommands() const { return *m_stage.m_textCommands; }
     MusicPlayer &music() const { return *m_stage.m_music; }
     Cinema &cinema() const { return *m_stage.m_cinema; }

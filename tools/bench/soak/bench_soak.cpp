@@ -17,7 +17,7 @@
 #include "album/albumcursor.h"
 #include "album/albumplace.h"
 #include "app/mainstage.h"
-#include "library/library.h"
+#include "library/libraryplace.h"
 #include "platform/files/error.h"
 #include "preview/thumbstrip.h"
 #include "preview/viewer.h"
@@ -190,13 +190,13 @@ int main(int argc, char **argv)
         // compare use with use: the viewer's window, the library's text pane and each page
         // take their memory on their first showing, once for the whole run.
         AlbumCursor &cursor = run.parts().cursor();
-        Library &library = run.parts().library();
+        LibraryPlace &library = run.parts().libraryPlace();
         const int pages = f.PageControl1->count();
         cursor.moveTo(0, PhotoKind::Old);
         run.parts().viewer().open();
         QCoreApplication::processEvents();
         run.stage().form2().close();
-        library.SelectBook(false);
+        library.reloadBook();
         for (int p = 0; p < pages; ++p) {
             f.PageControl1->setCurrentIndex(p);
             QCoreApplication::processEvents();
@@ -230,11 +230,11 @@ int main(int argc, char **argv)
         clock.restart();
         int loaded = 0;
         for (int k = 0; k < plan.books; ++k) {
-            f.ComboBoxEx1->setCurrentIndex(k);
-            library.SelectBook(false);
+            if (!library.selectBook(k))
+                library.reloadBook();
             for (int a = 0; a < plan.articles; ++a, ++loaded) {
-                f.ComboBoxEx2->setCurrentIndex(a);
-                library.LoadArticle(false);
+                if (!library.selectArticle(a))
+                    library.reloadArticle();
                 f.PageControl1->setCurrentIndex(loaded % pages);
                 QCoreApplication::processEvents();
             }

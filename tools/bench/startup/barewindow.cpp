@@ -14,8 +14,9 @@
 
 int main(int argc, char **argv)
 {
-    // As the program: laid out in pixels, no scaling.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // As the program: the desktop's scale, fractional factors kept.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
     QString file;
     int waitMs = 0;

@@ -196,10 +196,7 @@ int main(int argc, char **argv)
             return 1;
         }
 
-        const auto fill = [&] {
-            strip.PreviewCursor = 0;
-            strip.PreviewFill();
-        };
+        const auto fill = [&] { strip.PreviewReset(); };
         const auto limit = [&] {
             for (const File &file : files)
                 if (!bench::bareJpegDecode(file.path.constData(), file.eighths))

@@ -1,0 +1,241 @@
+// The program on a desktop that scales, through the desktop's own mechanism: Xft.dpi under an
+// X server, an output scale under a Wayland compositor (tests/e2e/desktop_scale.sh starts them
+// and runs this test once on each). On each platform a first run at 100 % keeps its screenshots
+// and measures in a reference folder (the compositor's window decorations make a Wayland window
+// differ from an X one); every scaled run compares with them:
+// - the windows' screenshots, scaled down to the logical size, look like the 100 % ones;
+// - the album's photograph is decoded for the device pixels it covers;
+// - the description's lines stand to the labels as at 100 %.
+//
+// KRAEVED_SCALE_EXPECTED: the device pixel ratio the run must have (1 for the reference run);
+// KRAEVED_SCALE_REFERENCE: the reference folder.
+
+#include "app/mainstage.h"
+#include "platform/rtf/richpane.h"
+#include "platform/widgets/picturebox.h"
+#include "tests/support/stagerun.h"
+#include "tools/mkdisc/discbuilder.h"
+#include "ui/pages.h"
+#include "ui/tform1.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <cmath>
+
+using namespace kraeved;
+using kraeved::test::StageRun;
+
+namespace {
+
+QString u(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// The windows compared: the album with its photograph and description, the library with an
+// article, the viewer and the search window with its rich-text rows.
+const char *const Captures[] = {"page2", "page3", "viewer", "search"};
+
+void makeDisc(const QString &root)
+{
+    DiscBuilder b(root);
+    b.minimalDisc();
+    // Large enough that a decode for the logical size and one for the device size differ.
+    b.photo(0, 0, 192005, "SNI",
+            {.size = {2400, 1600},
+             .place = u("Соборная площадь"),
+             .description = u("<b>Соборная площадь с колокольней</b>\nПо воскресеньям здесь "
+                              "собирался народ из окрестных сёл.\n<i>Из фондов музея.</i>"),
+             .date = u("Около 1860"),
+             .quality = 70});
+    b.infoBase();
+}
+
+double meanDifference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size() || x.isNull())
+        return 255;
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            sum += std::abs(qRed(p[col]) - qRed(q[col])) +
+                   std::abs(qGreen(p[col]) - qGreen(q[col])) +
+                   std::abs(qBlue(p[col]) - qBlue(q[col]));
+    }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+} // namespace
+
+class TestDesktopScale : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_work;
+    QString m_disc;
+    QDir m_reference;
+    double m_expected = 1;
+    bool m_isReference = true;
+
+    bool readReference(const QString &name, double *value) const
+    {
+        QFile f(m_reference.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        bool ok = false;
+        *value = f.readAll().trimmed().toDouble(&ok);
+        return ok;
+    }
+
+    void writeReference(const QString &name, double value) const
+    {
+        QFile f(m_reference.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(value, 'g', 10));
+    }
+
+    QString screenshot(const QString &what)
+    {
+        const QString shot = m_work.filePath(what + QStringLiteral(".png"));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KRAEVED_WINDIR"), m_work.filePath(QStringLiteral("system")));
+        env.insert(QStringLiteral("KRAEVED_MPV_AO"), QStringLiteral("null"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(m_disc);
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QStringLiteral(KRAEVED_PROGRAM),
+                {QStringLiteral("WIN"), QStringLiteral("--screenshot"), shot,
+                 QStringLiteral("--capture"), what});
+        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit ||
+            p.exitCode() != 0)
+            return {};
+        return shot;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        const QByteArray expected = qgetenv("KRAEVED_SCALE_EXPECTED");
+        const QByteArray reference = qgetenv("KRAEVED_SCALE_REFERENCE");
+        if (expected.isEmpty() || reference.isEmpty())
+            QSKIP("started by tests/e2e/desktop_scale.sh, which sets up the display");
+        m_expected = expected.toDouble();
+        m_isReference = m_expected == 1;
+        m_reference.setPath(QString::fromLocal8Bit(reference));
+        QVERIFY(m_reference.mkpath(QStringLiteral(".")));
+        QVERIFY(m_work.isValid());
+        m_disc = m_work.filePath(QStringLiteral("disc"));
+        makeDisc(m_disc);
+        qInfo("platform %s, screen %dx%d logical at %.2f",
+              qPrintable(QGuiApplication::platformName()),
+              QGuiApplication::primaryScreen()->size().width(),
+              QGuiApplication::primaryScreen()->size().height(),
+              QGuiApplication::primaryScreen()->devicePixelRatio());
+    }
+
+    // The desktop's scale reaches the program, fractional factors unrounded.
+    void followsTheDesktop()
+    {
+        QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), m_expected);
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("what");
+        for (const char *what : Captures)
+            QTest::newRow(what) << QString::fromLatin1(what);
+    }
+
+    void screenshots()
+    {
+        QFETCH(QString, what);
+        const QString shot = screenshot(what);
+        QVERIFY2(!shot.isEmpty(), "the screenshot run failed");
+        const QImage image(shot);
+        QVERIFY(!image.isNull());
+        const QString name = what + QStringLiteral(".png");
+        if (m_isReference) {
+            QFile::remove(m_reference.filePath(name));
+            QVERIFY(QFile::copy(shot, m_reference.filePath(name)));
+            return;
+        }
+        const QImage reference(m_reference.filePath(name));
+        QVERIFY2(!reference.isNull(), "no reference screenshot: the 100 % run did not run");
+        // The picture holds the device pixels of the window's logical size at 100 %.
+        QCOMPARE(image.width(), int(std::ceil(reference.width() * m_expected - 1e-9)));
+        QCOMPARE(image.height(), int(std::ceil(reference.height() * m_expected - 1e-9)));
+        const QImage down =
+            image.scaled(reference.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        down.save(m_work.filePath(what + QStringLiteral("-down.png")));
+        const double difference = meanDifference(down, reference);
+        qInfo("%s: mean difference to 100 %%: %.2f", qPrintable(what), difference);
+        // A window laid out in device pixels (half the size at 200 %) or with text at another
+        // size differs by tens; text drawn at another resolution by a few.
+        QVERIFY2(difference < 8.0, qPrintable(QString::number(difference)));
+    }
+
+    void inTheWindow()
+    {
+        StageRun run(m_disc);
+        QVERIFY(run.start());
+        TForm1 &main = run.stage().form1();
+        main.setGeometry(main.screen()->availableGeometry());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        showPage(*main.PageControl1, Page::Album);
+        QCoreApplication::processEvents();
+        QCOMPARE(main.devicePixelRatioF(), m_expected);
+
+        // The photograph covers the device pixels of its box (as far as the file has them).
+        PictureBox *photo = main.Image1;
+        QTRY_VERIFY(!photo->image().isNull());
+        QCOMPARE(photo->pictureRatio(), m_expected);
+        const QSize shown = photo->size();
+        const QSize natural = photo->naturalSize();
+        QCOMPARE(natural, QSize(2400, 1600));
+        const int wanted = std::min(natural.width(), int(std::ceil(shown.width() * m_expected)));
+        qInfo("photograph: shown %dx%d logical, decoded %dx%d", shown.width(), shown.height(),
+              photo->image().width(), photo->image().height());
+        QVERIFY2(photo->image().width() >= wanted,
+                 qPrintable(QStringLiteral("%1 < %2").arg(photo->image().width()).arg(wanted)));
+
+        // The description's first line against a label beside it, both as laid out.
+        RichPane *description = main.RichEdit4;
+        const QTextBlock first = description->document()->firstBlock();
+        QVERIFY(first.layout() && first.layout()->lineCount() > 0);
+        const double line = first.layout()->lineAt(0).height();
+        const double label = main.Label4->fontMetrics().height();
+        const double proportion = line / label;
+        qInfo("description line %.2f, label %.2f: %.3f", line, label, proportion);
+        if (m_isReference) {
+            writeReference(QStringLiteral("proportion"), proportion);
+        } else {
+            double atHundred = 0;
+            QVERIFY2(readReference(QStringLiteral("proportion"), &atHundred),
+                     "no reference measure: the 100 % run did not run");
+            QVERIFY2(std::abs(proportion / atHundred - 1) < 0.03,
+                     qPrintable(QStringLiteral("%1 at 100 %").arg(atHundred)));
+        }
+        run.close();
+    }
+};
+
+QTEST_MAIN(TestDesktopScale)
+#include "tst_desktopscale.moc"
