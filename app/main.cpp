@@ -3,12 +3,16 @@
 #include "app/mainstage.h"
 #include "app/runlog.h"
 #include "catalogue/disclayout.h"
+#include "platform/files/discchoice.h"
+#include "platform/files/discimage.h"
 #include "platform/files/discpaths.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/translations.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -20,17 +24,24 @@ using namespace kraeved;
 namespace {
 
 constexpr const char *HelpText =
-    "Использование: kraeved [--disc ПАПКА] [--maintainer]\n"
-    "               kraeved WIN [--maintainer]\n"
+    "Использование: kraeved [ОБРАЗ | --disc ПАПКА|ОБРАЗ] [--second-disc ПАПКА|ОБРАЗ]\n"
+    "                      [--maintainer]\n"
+    "               kraeved WIN [--disc ПАПКА|ОБРАЗ] [--second-disc ПАПКА|ОБРАЗ] [--maintainer]\n"
     "\n"
     "Энциклопедия Верхнелуговска: просмотр фотоальбома, библиотеки и видеофрагментов диска.\n"
     "\n"
     "Запущенная без WIN, программа копирует себя в системную папку ($KRAEVED_WINDIR,\n"
     "иначе ~/.local/share/kraeved) и запускает копию с WIN в папке диска.\n"
+    "Диск - папка (вставленный диск или его копия) или образ диска, который читается\n"
+    "без подключения: ISO, BIN/CUE, NRG, TOC. Без диска программа спрашивает его и\n"
+    "запоминает выбранный.\n"
     "\n"
-    "  --disc ПАПКА   папка диска (по умолчанию текущая папка)\n"
+    "  ОБРАЗ, --disc ПАПКА|ОБРАЗ\n"
+    "                 диск (по умолчанию текущая папка)\n"
+    "  --second-disc ПАПКА|ОБРАЗ\n"
+    "                 второй диск, с видеофрагментами\n"
     "  --maintainer   режим сопровождающего: правка описаний и индексов разделов\n"
-    "  WIN            запустить саму программу в текущей папке, без копирования\n"
+    "  WIN            запустить саму программу, без копирования\n"
     "  -h, --help     показать эту справку и выйти\n"
     "  -v, --version  показать версию и выйти\n"
     "\n"
@@ -43,6 +54,7 @@ struct CommandLine {
     bool version = false;
     QString error; // says what is wrong: an option we do not know, one without its value
     QString discDir;
+    QString secondDisc;
     QString screenshot;
     QString capture;
     QString messages;
@@ -65,6 +77,8 @@ CommandLine parse(const QStringList &args)
             c.version = true;
         else if (a == u"--disc" && hasValue)
             c.discDir = args[++i];
+        else if (a == u"--second-disc" && hasValue)
+            c.secondDisc = args[++i];
         // Hidden options of the screenshot runs (scripts/screenshots.sh, the end-to-end test).
         else if (a == u"--screenshot" && hasValue)
             c.screenshot = args[++i];
@@ -77,11 +91,16 @@ CommandLine parse(const QStringList &args)
             c.press = args[++i];
         else if (!c.error.isEmpty())
             continue;
-        else if (a == u"--disc" || a == u"--screenshot" || a == u"--capture" ||
-                 a == u"--messages" || a == u"--press")
+        else if (a == u"--disc" || a == u"--second-disc" || a == u"--screenshot" ||
+                 a == u"--capture" || a == u"--messages" || a == u"--press")
             c.error = QStringLiteral("у параметра %1 нет значения").arg(a);
         else if (a.startsWith(u'-'))
             c.error = QStringLiteral("неизвестный параметр: %1").arg(a);
+        // A disc named without --disc: the file the desktop opens the program with.
+        else if (!(i == 0 && c.mainStage) && c.discDir.isEmpty())
+            c.discDir = a;
+        else if (!(i == 0 && c.mainStage))
+            c.error = QStringLiteral("лишний параметр: %1").arg(a);
     }
     if (c.error.isEmpty() && !c.capture.isEmpty() && !CaptureTarget::parse(c.capture))
         c.error = QStringLiteral("неизвестное значение --capture: %1").arg(c.capture);
@@ -121,20 +140,51 @@ int main(int argc, char **argv)
     installRussianTranslations();
     QCoreApplication::processEvents();
 
-    if (!cmd.discDir.isEmpty() && !QDir::setCurrent(cmd.discDir)) {
-        showMessage(nullptr, QMessageBox::Critical, QStringLiteral("Работа программы невозможна:"),
-                    QStringLiteral("Папка диска \"%1\" не найдена.").arg(cmd.discDir));
+    if (!cmd.messages.isEmpty())
+        logMessagesTo(cmd.messages);
+    // A disc folder becomes the current folder, as the program has always run in it; an image
+    // is opened where it lies.
+    QString image;
+    const auto takeDisc = [&](const QString &disc) {
+        if (isDiscImageFile(disc))
+            image = QFileInfo(disc).absoluteFilePath();
+        else if (!QDir::setCurrent(disc)) {
+            showMessage(nullptr, QMessageBox::Critical,
+                        QStringLiteral("Работа программы невозможна:"),
+                        QStringLiteral("Папка диска \"%1\" не найдена.").arg(disc));
+            return false;
+        }
+        return true;
+    };
+    if (!cmd.discDir.isEmpty() && !takeDisc(cmd.discDir))
         return 1;
-    }
     if (!cmd.mainStage) {
-        // Started outside a disc folder (from the desktop's menu): use a mounted disc.
         const QString marker = disc::infoBaseFile();
         if (cmd.discDir.isEmpty() && !DiscPaths(QDir::currentPath()).isFile(marker)) {
-            const QString mounted = findDiscFolder(mountFolders(), marker);
-            if (!mounted.isEmpty())
-                QDir::setCurrent(mounted);
+            // Started outside a disc folder (from the desktop's menu): a mounted disc, else the
+            // disc opened last, else the one the user points at.
+            QString disc = findDiscFolder(mountFolders(), marker);
+            if (disc.isEmpty())
+                disc = rememberedDisc(systemFolder());
+            if (disc.isEmpty()) {
+                const std::optional<QString> chosen =
+                    askOpenFileName(nullptr, openDiscDialogRequest());
+                if (!chosen)
+                    return 0;
+                disc = discOfChoice(*chosen);
+            }
+            if (disc.isEmpty() || !takeDisc(disc))
+                return 1;
+            rememberDisc(systemFolder(), image.isEmpty() ? QDir::currentPath() : image);
+        } else if (!cmd.discDir.isEmpty()) {
+            rememberDisc(systemFolder(), image.isEmpty() ? QDir::currentPath() : image);
         }
         QStringList passOn;
+        if (!image.isEmpty())
+            passOn << QStringLiteral("--disc") << image;
+        if (!cmd.secondDisc.isEmpty())
+            passOn << QStringLiteral("--second-disc")
+                   << QFileInfo(cmd.secondDisc).absoluteFilePath();
         if (cmd.maintainer)
             passOn << QStringLiteral("--maintainer");
         return runLauncher(passOn);
@@ -142,13 +192,14 @@ int main(int argc, char **argv)
 
     MainStageOptions options;
     options.maintainer = cmd.maintainer;
+    if (!cmd.secondDisc.isEmpty())
+        options.secondDisc = QFileInfo(cmd.secondDisc).absoluteFilePath();
     options.screenshotPath = cmd.screenshot;
     int code = 0;
     bool screenshotSaved = true;
-    if (!cmd.messages.isEmpty())
-        logMessagesTo(cmd.messages);
     const bool started = runGuarded(nullptr, [&] {
-        auto stage = startMainStage(QDir::currentPath(), systemFolder(), options);
+        auto stage =
+            startMainStage(image.isEmpty() ? QDir::currentPath() : image, systemFolder(), options);
         QObject::connect(stage.get(), &MainStage::finished, &app, &QApplication::quit);
         if (!cmd.press.isEmpty())
             schedulePressAndClose(*stage, cmd.press);

@@ -21,6 +21,7 @@
 #include "media/cinema.h"
 #include "media/musicplayer.h"
 #include "media/soundservice.h"
+#include "platform/files/discimage.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/translations.h"
 #include "preview/albumsearch.h"
@@ -43,6 +44,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace kraeved {
@@ -141,7 +143,7 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
                                             *m_librarySearch);
     m_keyboard = std::make_unique<KeyboardDispatch>(f, f.shared(), f.album(), f.library(),
                                                     f.about(), *m_find);
-    m_searchIndex = std::make_unique<search::IndexHost>(m_disc.root(), m_systemDir);
+    m_searchIndex = std::make_unique<search::IndexHost>(m_disc, m_systemDir);
     m_searchOpener = std::make_unique<SearchOpener>(
         f, f.shared(), f.album(), f.library(), f.about(), *m_place, *m_cursor, *m_libraryPlace);
     m_searchWindow = std::make_unique<search::FormSearchAll>(*m_searchIndex, *m_searchOpener, &f);
@@ -258,13 +260,18 @@ void MainStage::quitProgram()
 std::unique_ptr<MainStage> startMainStage(const QString &discDir, const QString &systemDir,
                                           const MainStageOptions &options)
 {
-    QDir::setCurrent(discDir);
+    // A disc folder is the current folder while the program runs; an image is read where it
+    // lies.
+    const bool image = isDiscImageFile(discDir);
+    if (!image)
+        QDir::setCurrent(discDir);
     // No application display name: Qt would append it to every window title, and each window
     // carries its own full title. The desktop entry names the program to the desktop instead.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Kraeved"));
     installRussianTranslations();
     setApplicationErrorTitle(QString::fromUtf8(uitexts::ApplicationTitle));
-    return std::make_unique<MainStage>(QDir::currentPath(), systemDir, options);
+    return std::make_unique<MainStage>(
+        image ? QFileInfo(discDir).absoluteFilePath() : QDir::currentPath(), systemDir, options);
 }
 
 } // namespace kraeved

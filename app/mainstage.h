@@ -61,6 +61,7 @@ class StageAccess;
 struct MainStageOptions {
     bool maintainer = false;    // MaintainerMode: descriptions and index files can be written
     QString screenshotPath;     // when set: save the main window there after loading, then quit
+    QString secondDisc;         // the films' disc (a folder or an image) when given at start
 };
 
 // The main stage of the program, for one disc folder and one system folder: the composition

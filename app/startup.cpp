@@ -57,6 +57,13 @@ void Startup::setProgress(int value)
 
 bool Startup::LoadInfoBase()
 {
+    // An image that cannot be read is said as it is, naming the image and why.
+    if (!m_disc.failure().isEmpty()) {
+        showMessage(&m_window, QMessageBox::Critical,
+                    QStringLiteral("Работа программы невозможна:"), m_disc.failure());
+        m_exit.request();
+        return false;
+    }
     if (!m_disc.exists(disc::infoBaseFile())) {
         showMessage(&m_window, QMessageBox::Critical,
                     QStringLiteral("Работа программы невозможна:"),

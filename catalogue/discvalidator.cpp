@@ -596,7 +596,9 @@ void Validator::checkInfoBaseCounts()
 
 ValidationReport Validator::run()
 {
-    if (!QFileInfo(m_disc.root()).isDir())
+    if (!m_disc.failure().isEmpty())
+        throw Error(m_disc.failure());
+    if (!m_disc.isImage() && !QFileInfo(m_disc.root()).isDir())
         throw Error(QStringLiteral("Папка диска \"%1\" не найдена.").arg(m_disc.root()));
     m_doc.setUndoRedoEnabled(false);
     readInfoBase();

@@ -111,6 +111,18 @@ IndexHost::IndexHost(QString discRoot, QString systemDir, QObject *parent)
 {
 }
 
+IndexHost::IndexHost(const DiscPaths &disc, QString systemDir, QObject *parent)
+    : QObject(parent), m_discRoot(disc.root()),
+      m_image(disc.isImage() ? std::optional<DiscPaths>(disc) : std::nullopt),
+      m_systemDir(QDir(systemDir).absolutePath())
+{
+}
+
+DiscPaths IndexHost::disc() const
+{
+    return m_image ? *m_image : DiscPaths(m_discRoot);
+}
+
 IndexHost::~IndexHost()
 {
     stop();
@@ -167,7 +179,7 @@ void IndexHost::run()
 
 void IndexHost::runSteps()
 {
-    const DiscPaths disc(m_discRoot);
+    const DiscPaths disc = this->disc();
     const QString fingerprint = discFingerprint(disc);
     {
         const std::lock_guard lock(m_mutex);
@@ -235,7 +247,7 @@ bool IndexHost::openExisting(const QString &path, const QString &fingerprint)
 
 bool IndexHost::buildShard(Shard &shard, int first, int count, const QList<SearchDocument> &docs)
 {
-    const DiscPaths disc(m_discRoot);
+    const DiscPaths disc = this->disc();
     IndexWriter writer(*shard.db);
     QElapsedTimer sinceProgress;
     sinceProgress.start();
@@ -288,7 +300,7 @@ bool IndexHost::buildShard(Shard &shard, int first, int count, const QList<Searc
 void IndexHost::build(const QString &fingerprint)
 {
     m_building = true;
-    const DiscPaths disc(m_discRoot);
+    const DiscPaths disc = this->disc();
     const QList<SearchDocument> docs = listDocuments(disc, &m_stop);
     m_total = int(docs.size());
     m_done = 0;
@@ -520,7 +532,7 @@ SearchResult IndexHost::search(const QString &text, int maxHits)
 
 void IndexHost::updateDescription(const QString &discPath)
 {
-    const DiscPaths disc(m_discRoot);
+    const DiscPaths disc = this->disc();
     const std::optional<SearchDocument> doc = describeDescription(disc, discPath);
     if (!doc)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/discpaths.h"
 #include "search/searchindex.h"
 
 #include <QHash>
@@ -38,6 +39,8 @@ public:
     enum class Storage { None, SystemFolder, Temporary, Memory };
 
     IndexHost(QString discRoot, QString systemDir, QObject *parent = nullptr);
+    // The same over a disc already open: an image is read through that one open image.
+    IndexHost(const DiscPaths &disc, QString systemDir, QObject *parent = nullptr);
     // Stops the worker (it leaves between two documents) and waits for it.
     ~IndexHost() override;
 
@@ -96,7 +99,12 @@ private:
     // Locks every part, in order (the caller holds m_mutex).
     std::vector<std::unique_lock<std::mutex>> lockShards() const;
 
+    // A disc of its own for each build and search: a folder anew (its listings cached per
+    // thread), an image as the open one (which any thread may read).
+    DiscPaths disc() const;
+
     const QString m_discRoot;
+    const std::optional<DiscPaths> m_image;
     const QString m_systemDir;
     QString m_fingerprint; // set by the worker
 

@@ -7,18 +7,6 @@
 
 namespace kraeved::web {
 
-namespace {
-
-QString pathOf(const DiscPaths &paths, const QString &discPath)
-{
-    const std::optional<QString> found = paths.find(discPath);
-    if (!found)
-        throwUnreadableFile(discPath, QStringLiteral("файла нет"));
-    return *found;
-}
-
-} // namespace
-
 QByteArray DiscSource::read(const QString &discPath, qint64 limit) const
 {
     return readDiscFile(m_paths, discPath, limit);
@@ -37,7 +25,7 @@ QStringList DiscSource::listLines(const QString &discPath) const
 
 QString DiscSource::localPath(const QString &discPath) const
 {
-    return pathOf(m_paths, discPath);
+    return m_paths.find(discPath).value_or(QString());
 }
 
 } // namespace kraeved::web

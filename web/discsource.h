@@ -14,9 +14,12 @@ namespace kraeved::web {
 // Error naming the file.
 class DiscSource {
 public:
+    // A disc folder or a disc image.
     explicit DiscSource(const QString &root) : m_paths(root) {}
 
     const DiscPaths &paths() const { return m_paths; }
+    // Why the disc cannot be read at all (an image that does not open); empty when it can.
+    const QString &failure() const { return m_paths.failure(); }
 
     bool isFile(const QString &discPath) const { return m_paths.isFile(discPath); }
     qint64 size(const QString &discPath) const { return m_paths.size(discPath); }
@@ -30,8 +33,8 @@ public:
     QByteArray read(const QString &discPath, qint64 limit) const;
     // The lines of a list file; none when it is missing or cannot be read.
     QStringList listLines(const QString &discPath) const;
-    // The file system path of a disc file, for a program that reads it itself (FFmpeg); throws
-    // Error when the disc has none.
+    // The file system path of a disc file, for a program that reads it itself (FFmpeg); empty
+    // for a file inside an image, which is read through DiscFile instead.
     QString localPath(const QString &discPath) const;
 
 private:

@@ -1,5 +1,9 @@
 #include "web/filmtranscode.h"
 
+#include "platform/files/discfile.h"
+#include "platform/files/error.h"
+#include "web/discsource.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -23,9 +27,12 @@ QString findFfmpeg()
     return QStandardPaths::findExecutable(wanted);
 }
 
-bool transcodeFilm(const QString &ffmpeg, const QString &input, const QString &output,
-                   QString *error)
+bool transcodeFilm(const QString &ffmpeg, const DiscSource &disc, const QString &discPath,
+                   const QString &output, QString *error)
 {
+    const QString local = disc.localPath(discPath);
+    const QString input =
+        local.isEmpty() ? QStringLiteral("pipe:0") : QStringLiteral("file:") + local;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     // The input is given after "-i" as one argument and the output as a file path, so no name
@@ -36,7 +43,7 @@ bool transcodeFilm(const QString &ffmpeg, const QString &input, const QString &o
                      QStringLiteral("error"),
                      QStringLiteral("-y"),
                      QStringLiteral("-i"),
-                     QStringLiteral("file:") + input,
+                     input,
                      QStringLiteral("-c:v"),
                      QStringLiteral("libvpx"),
                      QStringLiteral("-deadline"),
@@ -52,14 +59,38 @@ bool transcodeFilm(const QString &ffmpeg, const QString &input, const QString &o
                      QStringLiteral("-f"),
                      QStringLiteral("webm"),
                      QStringLiteral("file:") + output});
-    bool ok = p.waitForStarted() && p.waitForFinished(TranscodeMilliseconds) &&
-              p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    bool ok = p.waitForStarted();
+    QString readFailure;
+    if (ok && local.isEmpty()) {
+        // The film inside an image goes to FFmpeg piece by piece, never whole in memory.
+        try {
+            DiscFile file(disc.paths(), discPath);
+            QByteArray piece(256 * 1024, Qt::Uninitialized);
+            for (;;) {
+                const qint64 n = file.read(piece.data(), piece.size());
+                if (n <= 0)
+                    break;
+                p.write(piece.constData(), n);
+                while (p.bytesToWrite() > 0 && p.state() == QProcess::Running)
+                    p.waitForBytesWritten(1000);
+                if (p.state() != QProcess::Running)
+                    break;
+            }
+        } catch (const Error &e) {
+            readFailure = e.message();
+        }
+        p.closeWriteChannel();
+    }
+    ok = ok && p.waitForFinished(TranscodeMilliseconds) && p.exitStatus() == QProcess::NormalExit &&
+         p.exitCode() == 0 && readFailure.isEmpty();
     if (!ok) {
         if (p.state() != QProcess::NotRunning) {
             p.kill();
             p.waitForFinished();
         }
-        if (error) {
+        if (error && !readFailure.isEmpty()) {
+            *error = readFailure;
+        } else if (error) {
             const QString said = QString::fromLocal8Bit(p.readAll()).trimmed();
             *error = said.isEmpty() ? p.errorString() : said.section(u'\n', -1);
         }

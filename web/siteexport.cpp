@@ -737,13 +737,7 @@ private:
                     QDir(m_options.workFolder)
                         .filePath(QStringLiteral("film-%1.webm").arg(two(film.index)));
                 QString error;
-                QString input;
-                try {
-                    input = source.localPath(film.file);
-                } catch (const Error &e) {
-                    error = e.message();
-                }
-                if (error.isEmpty() && transcodeFilm(m_options.ffmpeg, input, local, &error)) {
+                if (transcodeFilm(m_options.ffmpeg, source, film.file, local, &error)) {
                     m_sink.localFile(address, QStringLiteral("video/webm"), local);
                     ++m_result.films;
                     body += QStringLiteral("<video controls preload=\"metadata\" src=\"%1\" "

@@ -3,6 +3,7 @@
 #include "catalogue/disclayout.h"
 #include "catalogue/photoname.h"
 #include "platform/files/discfile.h"
+#include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/files/readlimits.h"
 #include "platform/jpeg/jpegdecoder.h"
@@ -48,9 +49,10 @@ template <typename F> void guarded(const QString &file, F &&f)
 // file had when it was given, or an error naming it.
 class DiscFileProvider : public zim::writer::ContentProvider {
 public:
-    // libzim feeds from its own threads: each provider opens the disc on its own.
-    DiscFileProvider(QString root, QString discPath, qint64 size)
-        : m_root(std::move(root)), m_discPath(std::move(discPath)), m_size(size)
+    // libzim feeds from its own threads: each provider reads through its own copy of the disc
+    // (copies share an open image, which any number of threads may read).
+    DiscFileProvider(DiscPaths disc, QString discPath, qint64 size)
+        : m_disc(std::move(disc)), m_discPath(std::move(discPath)), m_size(size)
     {
     }
     zim::size_type getSize() const override { return zim::size_type(m_size); }
@@ -58,10 +60,8 @@ public:
     {
         if (m_done >= m_size)
             return zim::Blob();
-        if (!m_file) {
-            m_disc = std::make_unique<DiscPaths>(m_root);
-            m_file = std::make_unique<DiscFile>(*m_disc, m_discPath);
-        }
+        if (!m_file)
+            m_file = std::make_unique<DiscFile>(m_disc, m_discPath);
         constexpr qint64 Piece = 1 << 20;
         const qint64 n = std::min(Piece, m_size - m_done);
         std::shared_ptr<char> buffer(new char[size_t(n)], std::default_delete<char[]>());
@@ -72,18 +72,18 @@ public:
     }
 
 private:
-    QString m_root;
+    DiscPaths m_disc;
     QString m_discPath;
     qint64 m_size;
     qint64 m_done = 0;
-    std::unique_ptr<DiscPaths> m_disc;
     std::unique_ptr<DiscFile> m_file;
 };
 
 class DiscFileItem : public zim::writer::Item {
 public:
-    DiscFileItem(std::string path, std::string mime, QString root, QString discPath, qint64 size)
-        : m_path(std::move(path)), m_mime(std::move(mime)), m_root(std::move(root)),
+    DiscFileItem(std::string path, std::string mime, const DiscPaths &disc, QString discPath,
+                 qint64 size)
+        : m_path(std::move(path)), m_mime(std::move(mime)), m_disc(disc),
           m_discPath(std::move(discPath)), m_size(size)
     {
     }
@@ -92,13 +92,13 @@ public:
     std::string getMimeType() const override { return m_mime; }
     std::unique_ptr<zim::writer::ContentProvider> getContentProvider() const override
     {
-        return std::make_unique<DiscFileProvider>(m_root, m_discPath, m_size);
+        return std::make_unique<DiscFileProvider>(m_disc, m_discPath, m_size);
     }
 
 private:
     std::string m_path;
     std::string m_mime;
-    QString m_root;
+    DiscPaths m_disc;
     QString m_discPath;
     qint64 m_size;
 };
@@ -172,8 +172,8 @@ void ZimWriter::discFile(const QString &path, const QString &mime, const DiscSou
                          const QString &discPath, const QByteArray &bytes)
 {
     guarded(m_file, [&] {
-        m_creator->addItem(std::make_shared<DiscFileItem>(
-            utf8(path), utf8(mime), disc.paths().root(), discPath, qint64(bytes.size())));
+        m_creator->addItem(std::make_shared<DiscFileItem>(utf8(path), utf8(mime), disc.paths(),
+                                                          discPath, qint64(bytes.size())));
     });
     counted(bytes.size());
 }

@@ -1,5 +1,6 @@
 #include "platform/files/discfile.h"
 
+#include "platform/files/discimage.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/files/readlimits.h"
@@ -50,6 +51,18 @@ DiscFile::DiscFile(const QString &path, const QString &shownName)
 
 DiscFile::DiscFile(const DiscPaths &disc, QStringView discPath) : m_shownName(discPath.toString())
 {
+    if (disc.isImage()) {
+        const DiscImage *image = disc.image();
+        const DiscImage::Node *node =
+            image && DiscPaths::isSafe(discPath) ? image->find(discPath) : nullptr;
+        if (!node)
+            fail(image ? systemReason(ENOENT) : disc.failure());
+        if (node->folder)
+            fail(QStringLiteral("это папка, а не файл"));
+        m_body = image->body(*node);
+        m_size = node->size;
+        return;
+    }
     const std::optional<QString> path = disc.find(discPath);
     if (!path)
         fail(systemReason(ENOENT));

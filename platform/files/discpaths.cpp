@@ -1,5 +1,6 @@
 #include "platform/files/discpaths.h"
 
+#include "platform/files/discimage.h"
 #include "platform/files/error.h"
 
 #include <QDir>
@@ -21,7 +22,29 @@ QStringList components(QStringView discPath)
 
 } // namespace
 
-DiscPaths::DiscPaths(const QString &root) : m_root(QDir(root).absolutePath()) {}
+DiscPaths::DiscPaths(const QString &root) : m_root(QDir(root).absolutePath())
+{
+    if (!isDiscImageFile(m_root))
+        return;
+    m_isImage = true;
+    try {
+        m_image = DiscImage::open(m_root);
+    } catch (const Error &e) {
+        m_failure = e.message();
+    }
+}
+
+QString readOnlyImageMessage()
+{
+    return QStringLiteral("Образ диска открыт только для чтения");
+}
+
+bool DiscPaths::exists(QStringView discPath) const
+{
+    if (m_isImage)
+        return m_image && isSafe(discPath) && m_image->find(discPath);
+    return find(discPath).has_value();
+}
 
 bool DiscPaths::isSafe(QStringView discPath)
 {
@@ -98,23 +121,38 @@ std::optional<QString> DiscPaths::resolve(QStringView discPath, bool wantParentO
 
 std::optional<QString> DiscPaths::find(QStringView discPath) const
 {
+    if (m_isImage)
+        return std::nullopt;
     return resolve(discPath, false);
 }
 
 bool DiscPaths::isFile(QStringView discPath) const
 {
+    if (m_isImage) {
+        const DiscImage::Node *n = m_image && isSafe(discPath) ? m_image->find(discPath) : nullptr;
+        return n && !n->folder;
+    }
     const auto p = find(discPath);
     return p && QFileInfo(*p).isFile();
 }
 
 bool DiscPaths::isFolder(QStringView discPath) const
 {
+    if (m_isImage) {
+        const DiscImage::Node *n = m_image && isSafe(discPath) ? m_image->find(discPath) : nullptr;
+        return n && n->folder;
+    }
     const auto p = find(discPath);
     return p && QFileInfo(*p).isDir();
 }
 
 std::optional<QString> DiscPaths::spelling(QStringView discPath) const
 {
+    if (m_isImage) {
+        if (!m_image || !isSafe(discPath))
+            return std::nullopt;
+        return m_image->spelling(discPath);
+    }
     const auto p = find(discPath);
     if (!p)
         return std::nullopt;
@@ -123,6 +161,8 @@ std::optional<QString> DiscPaths::spelling(QStringView discPath) const
 
 QString DiscPaths::pathForWrite(QStringView discPath) const
 {
+    if (m_isImage)
+        throw Error(readOnlyImageMessage());
     if (!isSafe(discPath))
         throw Error(QStringLiteral("Недопустимый путь к файлу \"%1\".").arg(discPath));
     if (auto existing = find(discPath))
@@ -141,6 +181,10 @@ QString DiscPaths::pathForWrite(QStringView discPath) const
 
 qint64 DiscPaths::size(QStringView discPath) const
 {
+    if (m_isImage) {
+        const DiscImage::Node *n = m_image && isSafe(discPath) ? m_image->find(discPath) : nullptr;
+        return n && !n->folder ? n->size : -1;
+    }
     const auto p = find(discPath);
     if (!p)
         return -1;
@@ -150,6 +194,10 @@ qint64 DiscPaths::size(QStringView discPath) const
 
 QDateTime DiscPaths::modified(QStringView discPath) const
 {
+    if (m_isImage) {
+        const DiscImage::Node *n = m_image && isSafe(discPath) ? m_image->find(discPath) : nullptr;
+        return n ? n->modified : QDateTime();
+    }
     const auto p = find(discPath);
     return p ? QFileInfo(*p).lastModified() : QDateTime();
 }
@@ -159,6 +207,11 @@ QHash<QString, QString> DiscPaths::listing(QStringView discFolder) const
     QString folder = discFolder.toString();
     while (folder.endsWith(u'\\') || folder.endsWith(u'/'))
         folder.chop(1);
+    if (m_isImage) {
+        const DiscImage::Node *n =
+            m_image && (folder.isEmpty() || isSafe(folder)) ? m_image->find(folder) : nullptr;
+        return n && n->folder ? m_image->listing(*n) : QHash<QString, QString>();
+    }
     const auto abs = folder.isEmpty() ? std::optional<QString>(m_root) : find(folder);
     if (!abs)
         return {};
@@ -171,6 +224,11 @@ QList<DiscEntry> DiscPaths::entries(QStringView discFolder) const
     QString folder = discFolder.toString();
     while (folder.endsWith(u'\\') || folder.endsWith(u'/'))
         folder.chop(1);
+    if (m_isImage) {
+        const DiscImage::Node *n =
+            m_image && (folder.isEmpty() || isSafe(folder)) ? m_image->find(folder) : nullptr;
+        return n && n->folder ? m_image->entries(*n) : QList<DiscEntry>();
+    }
     const auto abs = folder.isEmpty() ? std::optional<QString>(m_root) : find(folder);
     QList<DiscEntry> result;
     if (!abs)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 
 namespace kraeved {
@@ -23,16 +24,32 @@ struct DiscEntry {
 // readDiscFileHead (discfile.h) and readDiscTextLines (textfile.h), whose limits and messages
 // are those of readlimits.h. No other code opens a file of the disc by a path of its own.
 //
+// The disc is a folder (a mounted disc or a copy) or a disc image file (ISO, BIN/CUE, NRG, TOC:
+// discimage.h), read the same way; an image is read-only: pathForWrite refuses it with
+// readOnlyImageMessage(), and find() names nothing inside it. Copies share one open image,
+// which any number of threads may read at once.
+//
 // It turns disc paths into files under the disc folder. When the exact name is absent, each
 // component is matched without regard to letter case, because discs mounted from ISO images often
 // show lower-case names. Directory listings are cached for that fallback and revalidated by the
 // directory's modification time, so a file written or a disc swapped during the run is never
 // hidden. A path that is absolute or climbs out with ".." is refused: it names nothing.
+class DiscImage;
+
 class DiscPaths {
 public:
+    // A folder, or an image file, which is opened and indexed here. An image that cannot be
+    // read leaves a disc with nothing on it and failure() saying why.
     explicit DiscPaths(const QString &root);
 
+    // The disc folder, or the image file.
     const QString &root() const { return m_root; }
+    bool isImage() const { return m_isImage; }
+    // Why the disc cannot be read at all (an image that does not open: "Образ диска NAME не
+    // читается: REASON."); empty when it can.
+    const QString &failure() const { return m_failure; }
+    // The open image, or null (a folder, or an image that failed).
+    const DiscImage *image() const { return m_image.get(); }
 
     // True for a relative path without "..", "." components or drive letters.
     static bool isSafe(QStringView discPath);
@@ -40,7 +57,7 @@ public:
     // The file system path of the existing file or folder a disc path names, or nothing. For
     // writing and for handing a file to another program; reading goes through DiscFile.
     std::optional<QString> find(QStringView discPath) const;
-    bool exists(QStringView discPath) const { return find(discPath).has_value(); }
+    bool exists(QStringView discPath) const;
     bool isFile(QStringView discPath) const;
     bool isFolder(QStringView discPath) const;
     // The path of an existing file or folder as the disc itself spells it ("01/02/razdel.ind"
@@ -77,8 +94,14 @@ private:
     std::optional<QString> resolve(QStringView discPath, bool wantParentOnly) const;
 
     QString m_root;
+    bool m_isImage = false;
+    QString m_failure;
+    std::shared_ptr<const DiscImage> m_image;
     mutable QHash<QString, Listing> m_cache;
 };
+
+// "Образ диска открыт только для чтения": every write refused on an image says this.
+QString readOnlyImageMessage();
 
 // The system folder: $KRAEVED_WINDIR when set, else $XDG_DATA_HOME/kraeved
 // (~/.local/share/kraeved). Created when missing.

@@ -105,6 +105,36 @@ std::optional<QString> askSaveFileName(QWidget *parent, const DialogRequest &req
     }
 }
 
+std::optional<QString> askOpenFileName(QWidget *parent, const DialogRequest &request)
+{
+    Q_ASSERT(request.kind == DialogKind::OpenFile);
+    QString chosen;
+    if (responder()) {
+        const DialogAnswer answer = responder()(request);
+        if (!answer.accepted || answer.fileName.isEmpty())
+            return std::nullopt;
+        chosen = answer.fileName;
+    } else {
+        QString start = request.initialName.isEmpty()
+                            ? QDir::homePath()
+                            : QFileInfo(request.initialName).absolutePath();
+        if (!QFileInfo(start).isDir())
+            start = QDir::homePath();
+        QFileDialog dialog(parent, request.title, start, request.filter);
+        dialog.setObjectName(request.objectName);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setSizeGripEnabled(true);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        chosen = dialog.selectedFiles().first();
+    }
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return QFileInfo(chosen).absoluteFilePath();
+}
+
 bool askPrinter(QWidget *parent, QPrinter &printer, const DialogRequest &request)
 {
     Q_ASSERT(request.kind == DialogKind::Print);
@@ -192,6 +222,35 @@ DialogRequest savePictureDialogRequest()
     return saveDialogRequest(QStringLiteral("SavePictureDialog1"),
                              QStringLiteral("Сохранить фото как"),
                              QStringLiteral("JPEG Image File (*.jpg)"), QStringLiteral("jpg"));
+}
+
+namespace {
+
+DialogRequest discRequest(const QString &objectName, const QString &title)
+{
+    DialogRequest r;
+    r.kind = DialogKind::OpenFile;
+    r.objectName = objectName;
+    r.title = title;
+    r.filter = QStringLiteral("Образы дисков (*.iso *.ISO *.cue *.CUE *.bin *.BIN *.img *.IMG "
+                              "*.nrg *.NRG *.toc *.TOC);;"
+                              "Папка диска: файл KRAEVED.INF (KRAEVED.INF kraeved.inf);;"
+                              "Все файлы (*)");
+    return r;
+}
+
+} // namespace
+
+DialogRequest openDiscDialogRequest()
+{
+    return discRequest(QStringLiteral("OpenDiscDialog"),
+                       QStringLiteral("Откройте диск энциклопедии или его образ"));
+}
+
+DialogRequest secondDiscDialogRequest()
+{
+    return discRequest(QStringLiteral("SecondDiscDialog"),
+                       QStringLiteral("Выберите образ второго диска"));
 }
 
 DialogRequest printDialogRequest()

@@ -40,6 +40,7 @@ enum class DialogKind {
     SaveFile, // a file name to save to
     Print,    // the printer set-up
     Font,     // a font
+    OpenFile, // an existing file to open (a disc image, or the disc's own file in a folder)
 };
 
 // One dialog as the program asks for it. The object name, the title and the texts are those of
@@ -49,7 +50,7 @@ struct DialogRequest {
     QString objectName; // "SaveDialog1", "SavePictureDialog1", "PrintDialog1", "FontDialog1"
     QString title;      // the window title
 
-    // SaveFile only.
+    // SaveFile and OpenFile.
     QString filter;        // in Qt's form: "Текст в формате RTF (*.rtf)"
     QString defaultSuffix; // without the dot: "rtf"; added to a name typed without a suffix
     // The name offered: a bare name ("Kraeved", placed in the documents folder) or, once a
@@ -97,6 +98,11 @@ void setDialogResponder(DialogResponder responder);
 // asks before it overwrites an existing file and never changes the current folder.
 std::optional<QString> askSaveFileName(QWidget *parent, const DialogRequest &request);
 
+// Asks for an existing file to open (request.kind must be OpenFile), starting in the folder of
+// request.initialName (or the home folder). Returns the absolute file name, or nothing when
+// cancelled.
+std::optional<QString> askOpenFileName(QWidget *parent, const DialogRequest &request);
+
 // Asks for the printer set-up (request.kind must be Print) and sets it on printer. Returns false
 // when cancelled; the printer is then unchanged. A responder's answer names a PDF file: the
 // printer is set to PDF output into that file.
@@ -130,6 +136,11 @@ DialogRequest saveTextDialogRequest();
 // SavePictureDialog1: a photograph saved as JPEG ("JPEG Image File (*.jpg)", suffix "jpg",
 // "Kraeved").
 DialogRequest savePictureDialogRequest();
+// OpenDiscDialog: "Откройте диск энциклопедии или его образ", an image file or the disc's
+// INI\KRAEVED.INF in a disc folder.
+DialogRequest openDiscDialogRequest();
+// SecondDiscDialog: "Выберите образ второго диска", the same choice for the films' disc.
+DialogRequest secondDiscDialogRequest();
 // PrintDialog1: the printer choice.
 DialogRequest printDialogRequest();
 // FontDialog1: the font of a text selection, sizes 10 to 18 points, starting from font and

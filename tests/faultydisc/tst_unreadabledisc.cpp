@@ -328,6 +328,8 @@ private Q_SLOTS:
                 return DialogAnswer::pdf(m_dir.filePath(QStringLiteral("printed.pdf")));
             case DialogKind::Font:
                 return DialogAnswer::withFont(r.initialFont, Qt::darkRed);
+            case DialogKind::OpenFile:
+                return DialogAnswer::cancel();
             }
             return DialogAnswer::cancel();
         });

@@ -8,6 +8,7 @@
 #include "search/searchtext.h"
 #include "tools/kraeved-tool/toolcommands.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "tools/mkdisc/imagewriter.h"
 #include "web/discsource.h"
 #include "web/filmtranscode.h"
 #include "web/folderwriter.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -151,6 +153,7 @@ private Q_SLOTS:
     void unreadableArticleIsReportedAndTheToolSaysSo();
     void filmsOnASecondDiscOrNowhere();
     void filmIsTranscodedOnce();
+    void exportFromADiscImage();
     void offlineSearchRules_data();
     void offlineSearchRules();
     void searchScriptHoldsTheTextsAsJson();
@@ -422,6 +425,59 @@ void TestWebExport::filmIsTranscodedOnce()
     QVERIFY(listed.contains(QStringLiteral("Ледоход")));
     QVERIFY(listed.contains(QStringLiteral("не было программы FFmpeg")));
     QVERIFY(!listed.contains(QStringLiteral("<video")));
+}
+
+// A disc image is read in place: the pages, the pictures byte for byte, the film fed to FFmpeg
+// from inside the image, the ZIM's pictures read again from the image when libzim writes them.
+void TestWebExport::exportFromADiscImage()
+{
+    if (!mkdisc::canWriteImage(mkdisc::IsoFlavour::Joliet))
+        QSKIP("xorriso is needed to write the image");
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    const QString ffmpeg = web::findFfmpeg();
+    if (!ffmpeg.isEmpty())
+        b.films({{.title = QStringLiteral("Ледоход"), .frames = 25}});
+    const QString image = f.dir.filePath(QStringLiteral("disc.iso"));
+    mkdisc::writeIsoImage(f.disc(), image, mkdisc::IsoFlavour::Joliet);
+
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    tool::Output output{o, e, false};
+    // The folder where article 03 should be is unreadable in the image too.
+    QCOMPARE(tool::run({QStringLiteral("site"), image, f.out()}, output), 1);
+    e.flush();
+    QVERIFY2(err.contains(QStringLiteral("TEXT\\00\\03.RTF")), qPrintable(err));
+    QFile copied(f.out() + QStringLiteral("/img/00-00-192005n.jpg"));
+    QFile original(b.filePath(u"00\\00\\192005N.JPG"));
+    QVERIFY(copied.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), original.readAll());
+    QVERIFY(readAll(f.out() + QStringLiteral("/article-00-01.html"))
+                .contains(QStringLiteral("<td>1897</td>")));
+    if (!ffmpeg.isEmpty()) {
+        QFile webm(f.out() + QStringLiteral("/media/film-00.webm"));
+        QVERIFY(webm.open(QIODevice::ReadOnly));
+        QCOMPARE(webm.read(4), QByteArray("\x1a\x45\xdf\xa3"));
+    }
+
+    const QString zimFile = f.dir.filePath(QStringLiteral("disc.zim"));
+    QCOMPARE(
+        tool::run({QStringLiteral("zim"), QStringLiteral("--no-films"), image, zimFile}, output),
+        1);
+    zim::Archive archive(zimFile.toStdString());
+    const zim::Item picture = archive.getEntryByPath("img/00-00-192005n.jpg").getItem();
+    QCOMPARE(qint64(picture.getSize()), QFileInfo(b.filePath(u"00\\00\\192005N.JPG")).size());
+
+    // An image that does not open is said as such, with the usage error's code.
+    QFile broken(f.dir.filePath(QStringLiteral("broken.iso")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(4096, 'x'));
+    broken.close();
+    QCOMPARE(
+        tool::run({QStringLiteral("site"), broken.fileName(), f.dir.filePath(QStringLiteral("o2"))},
+                  output),
+        2);
 }
 
 void TestWebExport::offlineSearchRules_data()

@@ -1,5 +1,6 @@
 #include "tools/kraeved-tool/exportcommands.h"
 
+#include "platform/files/discimage.h"
 #include "platform/files/error.h"
 #include "platform/producttexts.h"
 #include "web/discsource.h"
@@ -133,9 +134,10 @@ ExportArguments parseExport(const QStringList &args)
         throw ExportUsage(QStringLiteral("лишний аргумент %1").arg(positional[2]));
     a.disc = positional[0];
     a.out = positional[1];
-    if (!QFileInfo(a.disc).isDir())
+    if (!QFileInfo(a.disc).isDir() && !isDiscImageFile(a.disc))
         throw Error(QStringLiteral("Папка диска \"%1\" не найдена.").arg(a.disc));
-    if (!a.secondDisc.isEmpty() && !QFileInfo(a.secondDisc).isDir())
+    if (!a.secondDisc.isEmpty() && !QFileInfo(a.secondDisc).isDir() &&
+        !isDiscImageFile(a.secondDisc))
         throw Error(QStringLiteral("Папка второго диска \"%1\" не найдена.").arg(a.secondDisc));
     return a;
 }
@@ -170,9 +172,14 @@ int runExport(const QStringList &args, Output &o, ExportKind kind)
         return UsageError;
     }
     const web::DiscSource disc(a.disc);
+    if (!disc.failure().isEmpty())
+        throw Error(disc.failure());
     std::optional<web::DiscSource> second;
-    if (!a.secondDisc.isEmpty())
+    if (!a.secondDisc.isEmpty()) {
         second.emplace(a.secondDisc);
+        if (!second->failure().isEmpty())
+            throw Error(second->failure());
+    }
 
     QTemporaryDir work;
     web::ExportOptions options;

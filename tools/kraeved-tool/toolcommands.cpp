@@ -7,6 +7,7 @@
 #include "catalogue/infobase.h"
 #include "catalogue/sectionindex.h"
 #include "catalogue/thumbnails.h"
+#include "platform/files/discimage.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "search/indexhost.h"
@@ -60,9 +61,21 @@ Arguments parse(const QStringList &args, const QStringList &allowedFlags, bool s
     }
     if (a.disc.isEmpty())
         throw UsageFailure(QStringLiteral("не указана папка диска"));
-    if (!QFileInfo(a.disc).isDir())
+    if (!QFileInfo(a.disc).isDir() && !isDiscImageFile(a.disc))
         throw Error(QStringLiteral("Папка диска \"%1\" не найдена.").arg(a.disc));
     return a;
+}
+
+// The disc of the command line: a folder, or an image that opens. A command that writes
+// refuses an image.
+DiscPaths openDisc(const QString &path, bool writes)
+{
+    DiscPaths disc(path);
+    if (!disc.failure().isEmpty())
+        throw Error(disc.failure());
+    if (writes && disc.isImage())
+        throw Error(readOnlyImageMessage());
+    return disc;
 }
 
 // The number range of INI\KRAEVED.INF, as the program reads it at start.
@@ -125,7 +138,7 @@ private:
 int runIndex(const QStringList &args, Output &o)
 {
     const Arguments a = parse(args, {}, true);
-    const DiscPaths disc(a.disc);
+    const DiscPaths disc = openDisc(a.disc, true);
     const auto [start, end] = numberRange(disc);
     QStringList folders;
     if (!a.section.isEmpty()) {
@@ -181,7 +194,7 @@ QJsonObject infoBaseJson(const DiscCounts &counts)
 int runValidate(const QStringList &args, Output &o)
 {
     const Arguments a = parse(args, {QStringLiteral("--json"), QStringLiteral("--decode")}, false);
-    const DiscPaths disc(a.disc);
+    const DiscPaths disc = openDisc(a.disc, false);
     ValidateOptions options;
     options.fullDecode = a.flags.contains(u"--decode");
     const ValidationReport report = validateDisc(disc, options);
@@ -211,7 +224,7 @@ int runValidate(const QStringList &args, Output &o)
 int runStats(const QStringList &args, Output &o)
 {
     const Arguments a = parse(args, {}, false);
-    const DiscPaths disc(a.disc);
+    const DiscPaths disc = openDisc(a.disc, false);
     const auto [start, end] = numberRange(disc);
     const DiscCounts counts = countDisc(disc, start, end);
     const auto summary = [](const PhotoCounts &c) {
@@ -253,7 +266,7 @@ int runStats(const QStringList &args, Output &o)
 int runThumbs(const QStringList &args, Output &o)
 {
     const Arguments a = parse(args, {QStringLiteral("--force")}, false);
-    const DiscPaths disc(a.disc);
+    const DiscPaths disc = openDisc(a.disc, true);
     const auto [start, end] = numberRange(disc);
     const QStringList folders = listedSections(disc, o);
     const bool force = a.flags.contains(u"--force");
@@ -313,11 +326,12 @@ int runSearch(const QStringList &args, Output &o)
         throw UsageFailure(QStringLiteral("не указана папка диска"));
     if (words.isEmpty())
         throw UsageFailure(QStringLiteral("не указано, что искать"));
-    if (!QFileInfo(discFolder).isDir())
+    if (!QFileInfo(discFolder).isDir() && !isDiscImageFile(discFolder))
         throw Error(QStringLiteral("Папка диска \"%1\" не найдена.").arg(discFolder));
+    const DiscPaths disc = openDisc(discFolder, false);
 
     // The program's own index of the disc, in the system folder (built when missing).
-    search::IndexHost index(discFolder, systemFolder());
+    search::IndexHost index(disc, systemFolder());
     index.start();
     index.wait();
     const QString query = words.join(u' ');
@@ -374,6 +388,9 @@ QString usage()
 {
     return QStringLiteral(
         "Использование: kraeved-tool КОМАНДА [ПАРАМЕТРЫ] ДИСК\n"
+        "\n"
+        "ДИСК - папка диска или его образ (ISO, BIN/CUE, NRG, TOC); образ открывается\n"
+        "только для чтения: index и thumbs его не принимают.\n"
         "\n"
         "Команды:\n"
         "  index [--section TT\\SS] ДИСК   записать RAZDEL.IND одного или всех разделов\n"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace kraeved {
+
+// The discs the user chose, remembered in the system folder (the file DISCS.TXT, UTF-8, one
+// "key<TAB>path" per line) so that the next start finds them again.
+
+// The disc a file chosen in the open dialog names: an image file as it is; the disc's own
+// information base (INI\KRAEVED.INF, any letter case) names the disc folder it lies in; a folder
+// as it is. Empty for nothing that exists.
+QString discOfChoice(const QString &chosen);
+
+// The disc opened last (a folder or an image), or empty when none was remembered or it is gone.
+QString rememberedDisc(const QString &systemDir);
+void rememberDisc(const QString &systemDir, const QString &disc);
+
+// The second disc (the films') chosen for a first disc, or empty; the same first disc gets it
+// again at the next start.
+QString rememberedSecondDisc(const QString &systemDir, const QString &firstDisc);
+void rememberSecondDisc(const QString &systemDir, const QString &firstDisc,
+                        const QString &secondDisc);
+
+} // namespace kraeved
