@@ -110,8 +110,9 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
         std::make_unique<IndexCommand>(f, f.contents(), m_disc, *m_place, *m_catalogue);
     m_descriptionEdit = std::make_unique<DescriptionEdit>(f, f.album(), m_disc, *m_cursor, *m_photo,
                                                           m_options.maintainer);
-    m_frame = std::make_unique<FrameController>(f, f.shared(), f.contents(), f.cinema(),
-                                                f.settings(), *m_exit, m_counters);
+    m_frame =
+        std::make_unique<FrameController>(f, f.shared(), f.contents(), f.cinema(), f.settings(),
+                                          f.arrangedControls(), *m_exit, m_counters);
     connect(m_frame.get(), &FrameController::gridChanged, m_strip.get(),
             guard(&f, m_strip.get(), &ThumbStrip::setGrid));
     m_library = std::make_unique<Library>(f, f.library(), f.about(), m_disc, *m_sound);

@@ -18,12 +18,15 @@ namespace kraeved {
 FrameController::FrameController(QWidget &window, const SharedControls &shared,
                                  const ContentsControls &contentsPage,
                                  const CinemaControls &cinemaPage,
-                                 const SettingsControls &settingsPage, ProgramExit &exit,
+                                 const SettingsControls &settingsPage,
+                                 const QList<QWidget *> &arranged, ProgramExit &exit,
                                  Counters &counters)
     : m_window(window), m_shared(shared), m_contentsPage(contentsPage), m_cinemaPage(cinemaPage),
       m_settingsPage(settingsPage), m_exit(exit), m_counters(counters),
       m_contentChart(*m_settingsPage.Chart1, *m_settingsPage.Series1)
 {
+    for (QWidget *control : arranged)
+        m_arranged.insert(control->objectName(), control);
     m_window.installEventFilter(this);
 
     connect(m_settingsPage.CheckBox8, &QCheckBox::toggled, this,
@@ -82,7 +85,7 @@ void FrameController::ArrangeMainWindow()
     if (a.keepDesign)
         return;
     for (const Placement &p : a.placements) {
-        QWidget *w = m_window.findChild<QWidget *>(p.control);
+        QWidget *w = m_arranged.value(p.control);
         if (!w)
             continue;
         const QRect g = w->geometry();

@@ -3,6 +3,8 @@
 #include "frame/arrangement.h"
 #include "frame/contentchart.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -35,7 +37,8 @@ class FrameController : public QObject {
 public:
     FrameController(QWidget &window, const SharedControls &shared,
                     const ContentsControls &contentsPage, const CinemaControls &cinemaPage,
-                    const SettingsControls &settingsPage, ProgramExit &exit, Counters &counters);
+                    const SettingsControls &settingsPage, const QList<QWidget *> &arranged,
+                    ProgramExit &exit, Counters &counters);
 
     // Places the controls of all pages for the current client size; refuses small screens.
     void ArrangeMainWindow();
@@ -67,6 +70,8 @@ private:
     const ContentsControls &m_contentsPage;
     const CinemaControls &m_cinemaPage;
     const SettingsControls &m_settingsPage;
+    // The controls the arrangement places, by object name.
+    QHash<QString, QWidget *> m_arranged;
     ProgramExit &m_exit;
     Counters &m_counters;
     ContentChart m_contentChart;

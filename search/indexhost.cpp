@@ -297,81 +297,44 @@ bool IndexHost::buildShard(Shard &shard, int first, int count, const QList<Searc
     return true;
 }
 
-void IndexHost::build(const QString &fingerprint)
+// The parts are written unsynced while they are built: the whole index is written to the disc
+// once, at the end, before it gets its name.
+IndexHost::Storage IndexHost::createParts(std::vector<std::unique_ptr<Shard>> &shards,
+                                          const BuildPaths &paths)
 {
-    m_building = true;
-    const DiscPaths disc = this->disc();
-    const QList<SearchDocument> docs = listDocuments(disc, &m_stop);
-    m_total = int(docs.size());
-    m_done = 0;
-    QMetaObject::invokeMethod(
-        this, [this, total = int(docs.size())] { Q_EMIT progress(0, total); },
-        Qt::QueuedConnection);
-
-    const int shardCount =
-        m_shardsToBuild > 0 ? std::min(m_shardsToBuild, MaxShards) : shardsFor(docs.size());
-    const QString finalPath = indexPathFor(m_systemDir, fingerprint);
-    const QString tempPath =
-        finalPath + TemporaryMark + QString::number(QCoreApplication::applicationPid());
-    // Unsynced while it is built: the whole index is written to the disc once, at the end,
-    // before it gets its name.
     constexpr int OnDisc =
         Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS | Xapian::DB_NO_SYNC;
-    std::vector<std::unique_ptr<Shard>> shards;
-    for (int i = 0; i < shardCount; ++i)
-        shards.push_back(std::make_unique<Shard>());
-    Storage storage = Storage::SystemFolder;
+    const int shardCount = int(shards.size());
     try {
-        if (!QDir().mkpath(QFileInfo(finalPath).path()))
+        if (!QDir().mkpath(QFileInfo(paths.final).path()))
             throw Xapian::DatabaseCreateError("the system folder cannot be written");
-        QDir(tempPath).removeRecursively();
-        if (!QDir().mkpath(tempPath))
+        QDir(paths.temporary).removeRecursively();
+        if (!QDir().mkpath(paths.temporary))
             throw Xapian::DatabaseCreateError("the system folder cannot be written");
         for (int i = 0; i < shardCount; ++i)
-            shards[size_t(i)]->db.emplace(nativePath(shardPath(tempPath, i)), OnDisc);
+            shards[size_t(i)]->db.emplace(nativePath(shardPath(paths.temporary, i)), OnDisc);
+        return Storage::SystemFolder;
     } catch (const Xapian::Error &) {
         // The system folder cannot hold it: a private folder for this run, else memory.
-        QDir(tempPath).removeRecursively();
-        try {
-            m_privateDir = std::make_unique<QTemporaryDir>();
-            if (!m_privateDir->isValid())
-                throw Xapian::DatabaseCreateError("no temporary folder");
-            for (int i = 0; i < shardCount; ++i)
-                shards[size_t(i)]->db.emplace(nativePath(shardPath(m_privateDir->path(), i)),
-                                              OnDisc);
-            storage = Storage::Temporary;
-        } catch (const Xapian::Error &) {
-            for (int i = 0; i < shardCount; ++i)
-                shards[size_t(i)]->db.emplace(std::string(), Xapian::DB_BACKEND_INMEMORY);
-            storage = Storage::Memory;
-        }
+        QDir(paths.temporary).removeRecursively();
     }
-    m_storage = storage;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_shards = std::move(shards);
-        m_shardCount = shardCount;
-        m_docIndex.clear();
-        for (int i = 0; i < docs.size(); ++i)
-            m_docIndex.insert(docs[i].key(), i);
-        Xapian::Database all;
-        for (const auto &shard : m_shards)
-            all.add_database(*shard->db);
-        m_db = all;
+    try {
+        m_privateDir = std::make_unique<QTemporaryDir>();
+        if (!m_privateDir->isValid())
+            throw Xapian::DatabaseCreateError("no temporary folder");
+        for (int i = 0; i < shardCount; ++i)
+            shards[size_t(i)]->db.emplace(nativePath(shardPath(m_privateDir->path(), i)), OnDisc);
+        return Storage::Temporary;
+    } catch (const Xapian::Error &) {
+        for (int i = 0; i < shardCount; ++i)
+            shards[size_t(i)]->db.emplace(std::string(), Xapian::DB_BACKEND_INMEMORY);
+        return Storage::Memory;
     }
+}
 
-    auto abandon = [&] {
-        const std::lock_guard lock(m_mutex);
-        m_db.reset();
-        // The transaction under way is dropped, not written.
-        for (const auto &shard : m_shards)
-            shard->db->close();
-        m_shards.clear();
-        if (storage == Storage::SystemFolder)
-            QDir(tempPath).removeRecursively();
-        m_building = false;
-    };
-
+bool IndexHost::fillParts(const QList<SearchDocument> &docs)
+{
+    const int shardCount = int(m_shards.size());
     // Every part but the first is built by a thread of its own; this thread builds the first.
     std::atomic_bool failed{false};
     auto buildPart = [&](int i) {
@@ -397,14 +360,24 @@ void IndexHost::build(const QString &fingerprint)
         buildPart(0);
     for (std::thread &t : helpers)
         t.join();
-    // A part that failed (a full disc under the build) leaves this run without more than it
-    // has; the next run builds again.
-    if (failed || m_stop) {
-        abandon();
-        return;
-    }
+    return !failed;
+}
 
-    QString opened = tempPath;
+void IndexHost::abandonBuild(Storage storage, const BuildPaths &paths)
+{
+    const std::lock_guard lock(m_mutex);
+    m_db.reset();
+    // The transaction under way is dropped, not written.
+    for (const auto &shard : m_shards)
+        shard->db->close();
+    m_shards.clear();
+    if (storage == Storage::SystemFolder)
+        QDir(paths.temporary).removeRecursively();
+    m_building = false;
+}
+
+bool IndexHost::commitParts(const QString &fingerprint, Storage storage, const BuildPaths &paths)
+{
     // Parts closed at the end go when their locks are released, not under them.
     std::vector<std::unique_ptr<Shard>> closed;
     try {
@@ -414,7 +387,7 @@ void IndexHost::build(const QString &fingerprint)
         Xapian::WritableDatabase &first = *m_shards.front()->db;
         first.set_metadata(MetaFingerprint, fingerprint.toStdString());
         first.set_metadata(MetaDiscRoot, nativePath(m_discRoot));
-        first.set_metadata(MetaShards, std::to_string(shardCount));
+        first.set_metadata(MetaShards, std::to_string(m_shards.size()));
         first.set_metadata(MetaComplete, "1");
         first.commit();
         if (storage == Storage::SystemFolder) {
@@ -422,19 +395,20 @@ void IndexHost::build(const QString &fingerprint)
             for (const auto &shard : m_shards)
                 shard->db->close();
             closed.swap(m_shards);
-            m_db = openIndex(tempPath).all;
+            m_db = openIndex(paths.temporary).all;
         }
     } catch (const Xapian::Error &) {
-        abandon();
-        return;
+        abandonBuild(storage, paths);
+        return false;
     }
     if (storage == Storage::SystemFolder) {
         // Outside the lock: a search meanwhile does not wait for the disc.
-        syncFolder(tempPath);
+        syncFolder(paths.temporary);
         // A whole index only ever appears under its final name.
-        QDir(finalPath).removeRecursively();
-        if (QDir().rename(tempPath, finalPath))
-            opened = finalPath;
+        QString opened = paths.temporary;
+        QDir(paths.final).removeRecursively();
+        if (QDir().rename(paths.temporary, paths.final))
+            opened = paths.final;
         const std::lock_guard lock(m_mutex);
         try {
             m_db = openIndex(opened).all;
@@ -442,6 +416,53 @@ void IndexHost::build(const QString &fingerprint)
             m_db.reset();
         }
     }
+    return true;
+}
+
+void IndexHost::build(const QString &fingerprint)
+{
+    m_building = true;
+    const DiscPaths disc = this->disc();
+    const QList<SearchDocument> docs = listDocuments(disc, &m_stop);
+    m_total = int(docs.size());
+    m_done = 0;
+    QMetaObject::invokeMethod(
+        this, [this, total = int(docs.size())] { Q_EMIT progress(0, total); },
+        Qt::QueuedConnection);
+
+    const int shardCount =
+        m_shardsToBuild > 0 ? std::min(m_shardsToBuild, MaxShards) : shardsFor(docs.size());
+    BuildPaths paths;
+    paths.final = indexPathFor(m_systemDir, fingerprint);
+    paths.temporary =
+        paths.final + TemporaryMark + QString::number(QCoreApplication::applicationPid());
+    std::vector<std::unique_ptr<Shard>> shards;
+    for (int i = 0; i < shardCount; ++i)
+        shards.push_back(std::make_unique<Shard>());
+    const Storage storage = createParts(shards, paths);
+    m_storage = storage;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_shards = std::move(shards);
+        m_shardCount = shardCount;
+        m_docIndex.clear();
+        for (int i = 0; i < docs.size(); ++i)
+            m_docIndex.insert(docs[i].key(), i);
+        Xapian::Database all;
+        for (const auto &shard : m_shards)
+            all.add_database(*shard->db);
+        m_db = all;
+    }
+
+    // A part that failed (a full disc under the build) leaves this run without more than it
+    // has; the next run builds again.
+    if (!fillParts(docs) || m_stop) {
+        abandonBuild(storage, paths);
+        return;
+    }
+    if (!commitParts(fingerprint, storage, paths))
+        return;
+
     m_built = true;
     m_ready = true;
     m_building = false;

@@ -91,7 +91,21 @@ private:
     void runSteps();
     // Opens the existing index when it is whole and of this disc; false otherwise.
     bool openExisting(const QString &path, const QString &fingerprint);
+    // A build in three jobs: the parts created where the index can live (the system folder,
+    // else a private temporary folder, else memory), the parts filled by one thread each, and
+    // the whole committed and, in the system folder, written through and renamed.
     void build(const QString &fingerprint);
+    struct BuildPaths {
+        QString final;     // the index's folder in the system folder
+        QString temporary; // where it is built before it gets that name
+    };
+    Storage createParts(std::vector<std::unique_ptr<Shard>> &shards, const BuildPaths &paths);
+    // False when a part failed or the build was stopped.
+    bool fillParts(const QList<SearchDocument> &docs);
+    // False when the commit failed (the build is then abandoned).
+    bool commitParts(const QString &fingerprint, Storage storage, const BuildPaths &paths);
+    // Drops the parts (and, in the system folder, what was written of them).
+    void abandonBuild(Storage storage, const BuildPaths &paths);
     // Indexes every count-th document from `first` into the part; false when stopped.
     bool buildShard(Shard &shard, int first, int count, const QList<SearchDocument> &docs);
     void removeStaleIndexes(const QString &keep);

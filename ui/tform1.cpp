@@ -140,6 +140,19 @@ QList<PictureBox *> ContentsControls::thumbnailSlots() const
             Image10, Image11, Image12, Image13, Image14, Image15, Image16};
 }
 
+QList<QWidget *> TForm1::arrangedControls() const
+{
+    return {PageControl1, Panel2,       Image2,     GroupBox5,   Label12,      ComboBox1,
+            GroupBox3,    ListBox1,     GroupBox4,  BitBtn5,     SpeedButton4, BitBtn6,
+            Label1,       Label2,       Label5,     GroupBox2,   Panel7,       SpeedButton1,
+            SpeedButton2, SpeedButton3, GroupBox11, RichEdit4,   GroupBox1,    BitBtn12,
+            BitBtn7,      Panel1,       GroupBox6,  ComboBoxEx1, BitBtn8,      GroupBox7,
+            ComboBoxEx2,  RichEdit1,    Panel5,     Label24,     Label25,      ProgressBar2,
+            Label22,      Label23,      ComboBox7,  BitBtn13,    BitBtn14,     BitBtn15,
+            BitBtn16,     Panel6,       GroupBox8,  ComboBox4,   RichEdit2,    Panel3,
+            RichEdit3,    Panel8};
+}
+
 TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("TForm1"));

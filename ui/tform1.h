@@ -37,6 +37,9 @@ public:
     CinemaControls &cinema() { return *this; }
     AboutControls &about() { return *this; }
     SettingsControls &settings() { return *this; }
+    // The controls the window's arrangement moves and sizes (frame/arrangement.h names them
+    // by their object names).
+    QList<QWidget *> arrangedControls() const;
 
 private:
     void buildContentsPage();

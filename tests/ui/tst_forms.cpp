@@ -633,6 +633,18 @@ private Q_SLOTS:
         for (const Placement &p : a.placements)
             QVERIFY2(f1->findChild<QWidget *>(p.control),
                      qPrintable(QStringLiteral("no control named %1").arg(p.control)));
+        // The window hands the arrangement exactly the controls it places, and those are the
+        // controls of those names.
+        QSet<QString> handed;
+        for (QWidget *w : f1->arrangedControls()) {
+            QVERIFY(w);
+            QCOMPARE(f1->findChild<QWidget *>(w->objectName()), w);
+            handed.insert(w->objectName());
+        }
+        QSet<QString> placed;
+        for (const Placement &p : a.placements)
+            placed.insert(p.control);
+        QCOMPARE(handed, placed);
     }
 
     void windowSizes()
