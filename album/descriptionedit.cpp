@@ -60,6 +60,11 @@ void DescriptionEdit::BitBtn7Click()
 {
     if (!m_maintainer)
         return;
+    // An image is never written: said once, and the panes keep what the maintainer typed.
+    if (m_disc.isImage()) {
+        showMessage(&m_window, QMessageBox::Warning, failureTitle(), readOnlyImageMessage());
+        return;
+    }
     try {
         if (SaveDescription() < 0)
             showMessage(&m_window, QMessageBox::Information, failureTitle(),

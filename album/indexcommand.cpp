@@ -3,6 +3,7 @@
 #include "album/albumplace.h"
 #include "catalogue/catalogueview.h"
 #include "catalogue/sectionindex.h"
+#include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/widgets/messages.h"
 #include "ui/formwidgets.h"
@@ -32,6 +33,11 @@ void IndexCommand::IndeksClick()
     // The item is enabled only in the maintainer's mode; a shortcut must not pass it by.
     if (!m_contentsPage.Indeks->isEnabled())
         return;
+    // An image is never written: said once, and nothing else happens.
+    if (m_disc.isImage()) {
+        showMessage(&m_window, QMessageBox::Warning, failureTitle(), readOnlyImageMessage());
+        return;
+    }
     try {
         IndexSection();
     } catch (const Error &e) {

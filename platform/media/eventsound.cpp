@@ -10,7 +10,8 @@ namespace kraeved {
 
 using mpvcore::lcMedia;
 
-EventSound::EventSound(QObject *parent, const QString &audioOutput) : QObject(parent)
+EventSound::EventSound(QObject *parent, const QString &audioOutput)
+    : QObject(parent), m_streams(std::make_unique<mpvcore::DiscStreams>())
 {
     const QByteArray forcedAo = mpvcore::forcedAudioOutput();
     const QByteArray ao = forcedAo.isEmpty() ? audioOutput.toUtf8() : forcedAo;
@@ -29,8 +30,14 @@ EventSound::~EventSound() = default;
 
 bool EventSound::play(const DiscPaths &disc, const QString &discPath)
 {
-    const auto path = disc.find(discPath);
-    return path && play(*path);
+    if (!disc.isImage()) {
+        const auto path = disc.find(discPath);
+        return path && play(*path);
+    }
+    if (m_busy || !*m_mpv || !disc.isFile(discPath))
+        return false;
+    const QByteArray url = m_streams->urlFor(*m_mpv, disc, discPath);
+    return !url.isEmpty() && start(url);
 }
 
 bool EventSound::play(const QString &path)
@@ -40,16 +47,20 @@ bool EventSound::play(const QString &path)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
         return false;
+    return start(QFile::encodeName(info.absoluteFilePath()));
+}
+
+bool EventSound::start(const QByteArray &url)
+{
     // Busy from the moment of the request, so that a second request made before the library
     // has even started this one is skipped too.
     m_busy = true;
     m_entryId = -1;
     // Asynchronous, so that a photograph shown with its click sound never waits for the
     // library's thread.
-    const int rc =
-        m_mpv->loadFileAsync(QFile::encodeName(info.absoluteFilePath()), ++m_requestId);
+    const int rc = m_mpv->loadFileAsync(url, ++m_requestId);
     if (rc < 0) {
-        qCDebug(lcMedia) << "event sound refused:" << path << mpv_error_string(rc);
+        qCDebug(lcMedia) << "event sound refused:" << url << mpv_error_string(rc);
         m_busy = false;
         return false;
     }

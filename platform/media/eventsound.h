@@ -11,7 +11,8 @@ class DiscPaths;
 
 namespace mpvcore {
 class Handle;
-}
+class DiscStreams;
+} // namespace mpvcore
 
 // The asynchronous sound call for event sounds (a photo shown, an article loaded): plays a
 // short file on its own libmpv handle, apart from the song and film players, and never
@@ -40,6 +41,10 @@ private:
     void drainEvents();
     void handleEvent(const void *raw); // an mpv_event
 
+    bool start(const QByteArray &url);
+
+    // Before the handle, which reads an image's files through it.
+    std::unique_ptr<mpvcore::DiscStreams> m_streams;
     std::unique_ptr<mpvcore::Handle> m_mpv;
     bool m_busy = false;
     qint64 m_entryId = -1;

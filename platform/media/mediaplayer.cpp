@@ -52,7 +52,8 @@ MediaPlayer::MediaPlayer(QObject *parent) : MediaPlayer(MediaOutputs{}, parent)
 {
 }
 
-MediaPlayer::MediaPlayer(const MediaOutputs &outputs, QObject *parent) : QObject(parent)
+MediaPlayer::MediaPlayer(const MediaOutputs &outputs, QObject *parent)
+    : QObject(parent), m_streams(std::make_unique<mpvcore::DiscStreams>())
 {
     const QByteArray forcedVo = mpvcore::forcedVideoOutput();
     const QByteArray forcedAo = mpvcore::forcedAudioOutput();
@@ -113,10 +114,43 @@ void MediaPlayer::open(const QString &path)
 
 bool MediaPlayer::tryOpen(const DiscPaths &disc, const QString &discPath)
 {
-    if (const auto path = disc.find(discPath))
-        return tryOpen(*path);
-    // Nothing there: the player reports the missing file under the name it would have.
-    return tryOpen(QDir(disc.root()).filePath(QString(discPath).replace(u'\\', u'/')));
+    if (!disc.isImage()) {
+        if (const auto path = disc.find(discPath))
+            return tryOpen(*path);
+        // Nothing there: the player reports the missing file under the name it would have.
+        return tryOpen(QDir(disc.root()).filePath(QString(discPath).replace(u'\\', u'/')));
+    }
+    // A file inside an image plays from the image through the library's stream callbacks.
+    close();
+    m_lastError = MediaError::None;
+    m_lastErrorText.clear();
+    m_path = discPath;
+    if (!*m_mpv) {
+        fail(MediaError::Other, m_mpv->failure());
+        return false;
+    }
+    if (!disc.isFile(discPath)) {
+        if (disc.isFolder(discPath))
+            fail(MediaError::FileUnreadable,
+                 unreadableFileMessage(discPath, QStringLiteral("это папка, а не файл")));
+        else
+            fail(MediaError::FileMissing);
+        return false;
+    }
+    QByteArray head;
+    try {
+        head = readDiscFileHead(disc, discPath, readlimit::MediaProbeBytes);
+    } catch (const Error &e) {
+        fail(MediaError::FileUnreadable, e.message());
+        return false;
+    }
+    m_aviFrames = aviTotalFrames(head).value_or(-1);
+    const QByteArray url = m_streams->urlFor(*m_mpv, disc, discPath);
+    if (url.isEmpty()) {
+        fail(MediaError::Other, QStringLiteral("библиотека не принимает файлы образа"));
+        return false;
+    }
+    return load(url, discPath);
 }
 
 bool MediaPlayer::tryOpen(const QString &path)
@@ -149,10 +183,15 @@ bool MediaPlayer::tryOpen(const QString &path)
     const QString absolute = info.absoluteFilePath();
     const std::optional<qint64> aviFrames = readAviTotalFrames(absolute);
     m_aviFrames = aviFrames.value_or(-1);
+    return load(QFile::encodeName(absolute), absolute);
+}
+
+bool MediaPlayer::load(const QByteArray &url, const QString &shown)
+{
     m_load = Load::Loading;
     m_stopped = true;
     m_mpv->setFlag("pause", true);
-    const qint64 id = m_mpv->loadFile(QFile::encodeName(absolute));
+    const qint64 id = m_mpv->loadFile(url);
     if (id < 0) {
         fail(mediaErrorFromMpv(int(id)), otherReason(int(id)));
         return false;
@@ -167,7 +206,7 @@ bool MediaPlayer::tryOpen(const QString &path)
     while (m_load == Load::Loading) {
         const qint64 left = OpenTimeoutMs - clock.elapsed();
         if (left <= 0) {
-            qCWarning(lcMedia) << "still loading after" << OpenTimeoutMs << "ms:" << absolute;
+            qCWarning(lcMedia) << "still loading after" << OpenTimeoutMs << "ms:" << shown;
             break;
         }
         mpv_event *event = mpv_wait_event(h, double(left) / 1000.0);

@@ -13,7 +13,8 @@ class DiscPaths;
 
 namespace mpvcore {
 class Handle;
-}
+class DiscStreams;
+} // namespace mpvcore
 
 // What a player is doing, as the song player and the cinema ask for it.
 enum class MediaMode {
@@ -152,6 +153,11 @@ private:
     bool atEnd() const;
     bool seekLanded() const;
 
+    // Loads an opened file's URL and waits for it to load or fail.
+    bool load(const QByteArray &url, const QString &shown);
+
+    // Before the handle: the streams of an image's files outlive the handle that reads them.
+    std::unique_ptr<mpvcore::DiscStreams> m_streams;
     std::unique_ptr<mpvcore::Handle> m_mpv;
     QString m_videoOutput;
     QString m_path;

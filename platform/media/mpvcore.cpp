@@ -1,6 +1,12 @@
 #include "platform/media/mpvcore.h"
 
+#include "platform/files/discfile.h"
+#include "platform/files/error.h"
+
 #include <QMetaObject>
+#include <QUrl>
+
+#include <algorithm>
 
 #include <clocale>
 
@@ -225,6 +231,101 @@ qint64 Handle::playlistEntryId(const mpv_node &result)
             return map->values[i].u.int64;
     }
     return 0;
+}
+
+namespace {
+
+constexpr const char *StreamProtocol = "kraeved-disc";
+
+struct DiscStream {
+    DiscFile file;
+    std::atomic<bool> cancelled{false};
+    DiscStream(const DiscPaths &disc, const QString &discPath) : file(disc, discPath) {}
+};
+
+int64_t streamRead(void *cookie, char *buf, uint64_t nbytes)
+{
+    auto *s = static_cast<DiscStream *>(cookie);
+    if (s->cancelled)
+        return -1;
+    try {
+        return s->file.read(buf, qint64(std::min<uint64_t>(nbytes, 1u << 30)));
+    } catch (const Error &e) {
+        qCDebug(lcMedia) << "stream read:" << e.message();
+        return -1;
+    }
+}
+
+int64_t streamSeek(void *cookie, int64_t offset)
+{
+    auto *s = static_cast<DiscStream *>(cookie);
+    if (s->cancelled || !s->file.seek(offset))
+        return MPV_ERROR_GENERIC;
+    return offset;
+}
+
+int64_t streamSize(void *cookie)
+{
+    return static_cast<DiscStream *>(cookie)->file.size();
+}
+
+void streamClose(void *cookie)
+{
+    delete static_cast<DiscStream *>(cookie);
+}
+
+void streamCancel(void *cookie)
+{
+    static_cast<DiscStream *>(cookie)->cancelled = true;
+}
+
+} // namespace
+
+QByteArray DiscStreams::urlFor(Handle &handle, const DiscPaths &disc, const QString &discPath)
+{
+    mpv_handle *h = handle.get();
+    if (!h)
+        return {};
+    {
+        const std::lock_guard lock(m_lock);
+        m_disc = disc;
+        if (m_registered != h) {
+            if (mpv_stream_cb_add_ro(h, StreamProtocol, this, &DiscStreams::open) < 0)
+                return {};
+            m_registered = h;
+        }
+    }
+    return QByteArray(StreamProtocol) + "://" + QUrl::toPercentEncoding(discPath);
+}
+
+int DiscStreams::open(void *self, char *uri, mpv_stream_cb_info *info)
+{
+    auto *streams = static_cast<DiscStreams *>(self);
+    const QByteArray prefix = QByteArray(StreamProtocol) + "://";
+    const QByteArray url(uri);
+    if (!url.startsWith(prefix))
+        return MPV_ERROR_LOADING_FAILED;
+    const QString discPath = QUrl::fromPercentEncoding(url.mid(prefix.size()));
+    std::optional<DiscPaths> disc;
+    {
+        const std::lock_guard lock(streams->m_lock);
+        disc = streams->m_disc;
+    }
+    if (!disc)
+        return MPV_ERROR_LOADING_FAILED;
+    try {
+        auto *stream = new DiscStream(*disc, discPath);
+        info->cookie = stream;
+        info->read_fn = streamRead;
+        info->seek_fn = streamSeek;
+        info->size_fn = streamSize;
+        info->close_fn = streamClose;
+        info->cancel_fn = streamCancel;
+        return 0;
+    } catch (const Error &e) {
+        qCDebug(lcMedia) << "stream open:" << e.message();
+        return MPV_ERROR_LOADING_FAILED;
+    }
 }
 
 } // namespace kraeved::mpvcore

@@ -12,10 +12,36 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <optional>
 
 #include <mpv/client.h>
+#include <mpv/stream_cb.h>
+
+#include "platform/files/discpaths.h"
 
 namespace kraeved::mpvcore {
+
+class Handle;
+
+// The files of a disc image, played from inside the image through the library's stream
+// callbacks: every stream the library opens (it may open a file more than once, as it does
+// to read an AVI's index) gets a DiscFile of its own, read, sought and sized on the library's
+// thread, and given up when the library cancels it. One per player, declared before the
+// handle that uses it so that it outlives the handle.
+class DiscStreams {
+public:
+    // The URL under which the library opens a file of the disc; registers the protocol on the
+    // handle the first time. Empty when the handle refuses it.
+    QByteArray urlFor(Handle &handle, const DiscPaths &disc, const QString &discPath);
+
+private:
+    static int open(void *self, char *uri, mpv_stream_cb_info *info);
+
+    std::mutex m_lock;
+    std::optional<DiscPaths> m_disc; // the disc the streams are opened on
+    mpv_handle *m_registered = nullptr;
+};
 
 Q_DECLARE_LOGGING_CATEGORY(lcMedia)
 

@@ -14,6 +14,7 @@
 
 #include <mpv/client.h>
 #include <mpv/render.h>
+#include <mpv/stream_cb.h>
 
 #include <QLibrary>
 
@@ -41,7 +42,8 @@ using kraeved::mpvcore::lcMedia;
     X(mpv_render_context_create)                                                                   \
     X(mpv_render_context_set_update_callback)                                                      \
     X(mpv_render_context_render)                                                                   \
-    X(mpv_render_context_free)
+    X(mpv_render_context_free)                                                                     \
+    X(mpv_stream_cb_add_ro)
 
 struct Functions {
 #define KRAEVED_MPV_POINTER(name) decltype(&::name) name = nullptr;
@@ -188,6 +190,12 @@ int mpv_render_context_render(mpv_render_context *ctx, mpv_render_param *params)
 void mpv_render_context_free(mpv_render_context *ctx)
 {
     functions().mpv_render_context_free(ctx);
+}
+
+int mpv_stream_cb_add_ro(mpv_handle *ctx, const char *protocol, void *user_data,
+                         mpv_stream_cb_open_ro_fn open_fn)
+{
+    return functions().mpv_stream_cb_add_ro(ctx, protocol, user_data, open_fn);
 }
 
 } // extern "C"

@@ -1,0 +1,239 @@
+// The program started on disc images written by Debian's xorriso and genisoimage (and a BIN/CUE
+// made from one): each shows the album, pages, opens an article, plays a song and a film from
+// inside the image, and the whole-encyclopedia search finds a word; a damaged image is one clear
+// message; maintainer mode refuses to write into an image.
+#include "album/albumcursor.h"
+#include "album/albumplace.h"
+#include "media/cinema.h"
+#include "media/musicplayer.h"
+#include "platform/files/discpaths.h"
+#include "platform/media/mediaplayer.h"
+#include "search/indexhost.h"
+#include "tests/support/stageaccess.h"
+#include "tests/support/stagerun.h"
+#include "tools/mkdisc/discbuilder.h"
+#include "tools/mkdisc/imagewriter.h"
+#include "ui/pages.h"
+#include "ui/tform1.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kraeved;
+using kraeved::test::StageRun;
+using mkdisc::IsoFlavour;
+
+namespace {
+
+constexpr int Wait = 20000;
+
+bool haveTools()
+{
+    return mkdisc::canWriteImage(IsoFlavour::Joliet) &&
+           mkdisc::canWriteImage(IsoFlavour::RockRidge) &&
+           !QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty();
+}
+
+QString criticalMessages(const StageRun &run)
+{
+    QStringList texts;
+    for (const MessageRequest &m : run.messages)
+        if (m.icon == QMessageBox::Critical || m.text.contains(QStringLiteral("Не удалось")) ||
+            m.text.contains(QStringLiteral("не найден")) ||
+            m.text.contains(QStringLiteral("образ")))
+            texts << m.title + u' ' + m.text;
+    return texts.join(QStringLiteral(" | "));
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(it.filePath()));
+        if (it.fileInfo().isDir()
+                ? !QDir().mkpath(target)
+                : !QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(it.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestDiscImages : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_folder;
+    QString m_lower;
+
+    QString image(const QString &kind)
+    {
+        const QString iso = m_dir.filePath(kind + QStringLiteral(".iso"));
+        if (QFileInfo::exists(iso))
+            return iso;
+        if (kind == u"joliet")
+            mkdisc::writeIsoImage(m_folder, iso, IsoFlavour::Joliet);
+        else if (kind == u"rockridge")
+            mkdisc::writeIsoImage(m_folder, iso, IsoFlavour::RockRidge);
+        else if (kind == u"plain")
+            mkdisc::writeIsoImage(m_folder, iso, IsoFlavour::Plain);
+        else if (kind == u"lower")
+            mkdisc::writeIsoImage(m_lower, iso, IsoFlavour::Joliet);
+        else if (kind == u"bincue") {
+            const QString cue = m_dir.filePath(QStringLiteral("disc.cue"));
+            mkdisc::writeBinCue(image(QStringLiteral("plain")),
+                                m_dir.filePath(QStringLiteral("disc.bin")), cue);
+            return cue;
+        }
+        return iso;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        if (!haveTools())
+            QSKIP("xorriso, genisoimage and ffmpeg are needed for the images and their films");
+        m_folder = m_dir.filePath(QStringLiteral("disc"));
+        DiscBuilder b(m_folder);
+        b.minimalDisc();
+        b.photo(0, 0, 192006, "S",
+                {.place = QStringLiteral("Гостиный двор"),
+                 .description = QStringLiteral("Гостиный двор у реки"),
+                 .date = QStringLiteral("1910 год")});
+        b.article(0, 0,
+                  {QStringLiteral("<h>Основание города"),
+                   QStringLiteral("Купец Серебряков построил мельницу.")});
+        b.songs({{QStringLiteral("Вальс"), 1}});
+        b.films({{.title = QStringLiteral("Полёт"), .frames = 100}});
+        b.infoBase();
+        m_lower = m_dir.filePath(QStringLiteral("lower"));
+        QVERIFY(copyTree(m_folder, m_lower));
+        DiscBuilder::lowerCaseNames(m_lower);
+    }
+
+    void everyImageRunsTheProgram_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("Joliet") << "joliet";
+        QTest::newRow("Rock Ridge") << "rockridge";
+        QTest::newRow("plain level 1") << "plain";
+        QTest::newRow("lower-case Joliet") << "lower";
+        QTest::newRow("BIN/CUE") << "bincue";
+    }
+
+    void everyImageRunsTheProgram()
+    {
+        QFETCH(QString, kind);
+        StageRun run(image(kind));
+        QVERIFY(run.start());
+        QVERIFY(run.loaded);
+        QVERIFY2(criticalMessages(run).isEmpty(), qPrintable(criticalMessages(run)));
+        TForm1 &f = run.stage().form1();
+        f.Timer1->stop();
+
+        // The first photograph with its description, then the next one.
+        run.parts().place().selectTheme(0);
+        run.parts().place().selectSection(0);
+        showPage(*f.PageControl1, Page::Album);
+        QCOMPARE(run.parts().cursor().currentName(), QStringLiteral("00\\00\\192005S.JPG"));
+        QVERIFY(f.Image1->hasPicture());
+        QVERIFY(f.RichEdit4->toPlainText().contains(QStringLiteral("Соборная площадь")));
+        QCOMPARE(f.RichEdit6->toPlainText().trimmed(), QStringLiteral("1905 год"));
+        f.BitBtn2->click();
+        QCOMPARE(run.parts().cursor().currentName(), QStringLiteral("00\\00\\192006S.JPG"));
+        QVERIFY(f.RichEdit4->toPlainText().contains(QStringLiteral("Гостиный двор у реки")));
+
+        // The article.
+        showPage(*f.PageControl1, Page::Library);
+        QVERIFY(f.RichEdit1->toPlainText().contains(QStringLiteral("мельницу")));
+
+        // A song and a film, played from inside the image; the film seeks.
+        f.BitBtn9->click();
+        QCOMPARE(run.parts().music().songPlayer().mode(), MediaMode::Playing);
+        f.BitBtn10->click();
+        showPage(*f.PageControl1, Page::Cinema);
+        run.parts().cinema().CinemaTick();
+        QVERIFY(f.BitBtn13->isEnabled());
+        f.BitBtn13->click();
+        MediaPlayer &film = run.parts().cinema().filmPlayer();
+        QCOMPARE(film.mode(), MediaMode::Playing);
+        QCOMPARE(film.lengthFrames(), 100);
+        QSignalSpy seeks(&film, &MediaPlayer::seekFinished);
+        film.seekToFrame(60);
+        QVERIFY(seeks.size() == 1 || seeks.wait(Wait));
+        QVERIFY2(film.positionFrames() >= 55, qPrintable(QString::number(film.positionFrames())));
+        QVERIFY2(criticalMessages(run).isEmpty(), qPrintable(criticalMessages(run)));
+
+        // The whole-encyclopedia search, its index built from the image by several threads.
+        QTRY_VERIFY_WITH_TIMEOUT(run.parts().searchIndex().isReady(), Wait);
+        const search::SearchResult found =
+            run.parts().searchIndex().search(QStringLiteral("мельница"));
+        QCOMPARE(found.total, 1);
+    }
+
+    // A damaged image: one message naming the image and the reason, the program ends, no hang.
+    void damagedImageIsOneMessage()
+    {
+        QByteArray bytes;
+        {
+            QFile f(image(QStringLiteral("plain")));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            bytes = f.read(f.size() / 3);
+        }
+        const QString cut = m_dir.filePath(QStringLiteral("cut.iso"));
+        {
+            QFile f(cut);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        StageRun run(cut);
+        run.start();
+        QVERIFY(!run.loaded);
+        QCOMPARE(run.messages.size(), 1);
+        QCOMPARE(run.messages[0].title, QStringLiteral("Работа программы невозможна:"));
+        QVERIFY2(run.messages[0].text.startsWith(
+                     QStringLiteral("Образ диска «%1» не читается: ").arg(cut)),
+                 qPrintable(run.messages[0].text));
+    }
+
+    // Maintainer mode on an image: a description save and indexing are refused with one message,
+    // and the image is not touched.
+    void maintainerModeRefusesToWrite()
+    {
+        const QString iso = image(QStringLiteral("joliet"));
+        const QByteArray before = [&] {
+            QFile f(iso);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        StageRun run(iso);
+        QVERIFY(run.start({.maintainer = true}));
+        QVERIFY(run.loaded);
+        TForm1 &f = run.stage().form1();
+        f.Timer1->stop();
+        run.parts().place().selectTheme(0);
+        run.parts().place().selectSection(0);
+        showPage(*f.PageControl1, Page::Album);
+        run.messages.clear();
+        f.RichEdit4->setPlainText(QStringLiteral("Новое описание"));
+        QVERIFY(f.BitBtn7->isEnabled());
+        f.BitBtn7->click();
+        f.Indeks->trigger();
+        QStringList texts;
+        for (const MessageRequest &m : run.messages)
+            texts << m.text;
+        QCOMPARE(texts, QStringList({readOnlyImageMessage(), readOnlyImageMessage()}));
+        QFile f2(iso);
+        QVERIFY(f2.open(QIODevice::ReadOnly));
+        QVERIFY(f2.readAll() == before);
+    }
+};
+
+QTEST_MAIN(TestDiscImages)
+#include "tst_discimages.moc"
