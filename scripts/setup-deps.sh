@@ -6,12 +6,13 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format git
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n
-  libjpeg62-turbo-dev libmpv-dev libxapian-dev libiso9660-dev libcdio-dev
+  libjpeg62-turbo-dev libmpv-dev libxapian-dev libzim-dev libiso9660-dev libcdio-dev
   xorriso genisoimage
   fonts-liberation fonts-dejavu-core
   ffmpeg
   xvfb xauth x11-xserver-utils weston libgl1-mesa-dri
   poppler-utils
+  kiwix-tools zim-tools chromium chromium-driver python3-selenium tidy
   desktop-file-utils appstream
   python3
 )

@@ -21,7 +21,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for p in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libqt6charts6 libqt6opengl6 \
-         libjpeg62-turbo libmpv2 fonts-liberation qt6-translations-l10n qt6-qpa-plugins qt6-wayland; do
+         libjpeg62-turbo libmpv2 libzim8 fonts-liberation qt6-translations-l10n qt6-qpa-plugins qt6-wayland; do
   grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "$p is missing from Depends"
 done
 

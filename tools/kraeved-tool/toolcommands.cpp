@@ -1,5 +1,7 @@
 #include "tools/kraeved-tool/toolcommands.h"
 
+#include "tools/kraeved-tool/exportcommands.h"
+
 #include "catalogue/disclayout.h"
 #include "catalogue/discvalidator.h"
 #include "catalogue/infobase.h"
@@ -401,10 +403,17 @@ QString usage()
         "  search [--json] ДИСК СЛОВА...  найти слова во всей энциклопедии: описаниях\n"
         "                                 фотографий, статьях, разделах, \"О программе\";\n"
         "                                 \"фраза в кавычках\"; --json с путями файлов\n"
+        "  site [--no-films] [--second-disc ДИСК2] ДИСК ПАПКА\n"
+        "                                 веб-издание: страницы для любого браузера в ПАПКЕ\n"
+        "                                 (открыть ПАПКА/index.html); фильмы переводятся в\n"
+        "                                 WebM программой FFmpeg, --no-films их не берёт\n"
+        "  zim [--no-films] [--second-disc ДИСК2] ДИСК ФАЙЛ.zim\n"
+        "                                 те же страницы одним файлом ZIM для Kiwix\n"
+        "                                 (kiwix-serve, приложения Kiwix), с поиском\n"
         "  --help                         эта справка\n"
         "\n"
         "Код выхода: 0 - готово, замечаний нет; 1 - есть замечания или ошибки в разделах\n"
-        "(search: ничего не найдено);\n"
+        "(search: ничего не найдено; site, zim: не все файлы диска прочитаны);\n"
         "2 - ошибка в параметрах или диск не читается.\n");
 }
 
@@ -426,6 +435,10 @@ int run(const QStringList &args, Output &o)
             return runThumbs(args, o);
         if (command == u"search")
             return runSearch(args, o);
+        if (command == u"site")
+            return runExport(args, o, ExportKind::Site);
+        if (command == u"zim")
+            return runExport(args, o, ExportKind::Zim);
         throw UsageFailure(command.isEmpty()
                                ? QStringLiteral("не указана команда")
                                : QStringLiteral("неизвестная команда %1").arg(command));

@@ -1,0 +1,591 @@
+// The web edition and the ZIM file written from fixture discs, read back as files, through
+// tidy and through libzim's reader; the rich-text mapping over every RTF sample.
+
+#include "platform/files/cp1251.h"
+#include "platform/rtf/rtfreader.h"
+#include "platform/rtf/textlines.h"
+#include "search/discsources.h"
+#include "search/searchtext.h"
+#include "tools/kraeved-tool/toolcommands.h"
+#include "tools/mkdisc/discbuilder.h"
+#include "tools/mkdisc/imagewriter.h"
+#include "web/discsource.h"
+#include "web/filmtranscode.h"
+#include "web/folderwriter.h"
+#include "web/html.h"
+#include "web/richhtml.h"
+#include "web/searchdata.h"
+#include "web/siteexport.h"
+#include "web/zimwriter.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextStream>
+
+#include <zim/archive.h>
+#include <zim/item.h>
+#include <zim/search.h>
+
+#include <sys/stat.h>
+
+using namespace kraeved;
+
+namespace {
+
+QString readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+QByteArray tinyPng()
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// An article as a word processor saves it: a heading, a table of two rows and a PNG picture.
+QByteArray articleWithTableAndPicture(const QByteArray &png)
+{
+    QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}"
+        "\\pard\\qc\\b\\fs32 \\'c3\\'ee\\'f0\\'ee\\'e4\\b0\\fs20\\par\r\n"
+        "\\pard \\'d3\\'eb\\'e8\\'f6\\'fb \\i \\'e8 \\i0 \\ul "
+        "\\'ef\\'eb\\'ee\\'f9\\'e0\\'e4\\'e8\\ulnone\\par\r\n"
+        "\\trowd\\cellx2000\\cellx4000\\intbl \\'c3\\'ee\\'e4\\cell "
+        "\\'c6\\'e8\\'f2\\'e5\\'eb\\'e5\\'e9\\cell\\row\r\n"
+        "\\trowd\\cellx2000\\cellx4000\\intbl 1897\\cell 12000\\cell\\row\r\n"
+        "\\pard {\\pict\\pngblip\\picw8\\pich6 ";
+    rtf += png.toHex();
+    rtf += "}\\par\r\n\\'ca\\'ee\\'ed\\'e5\\'f6.\\par\r\n}\r\n";
+    return rtf;
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString disc() const { return dir.filePath(QStringLiteral("disc")); }
+    QString second() const { return dir.filePath(QStringLiteral("second")); }
+    QString out() const { return dir.filePath(QStringLiteral("out")); }
+};
+
+// A disc with what the pages must get right: a description holding HTML, a place with an old
+// and a new photograph, one without a thumbnail, an article with a table and a picture, a plain
+// Windows-1251 article, one article that cannot be read, and no films.
+void writeDisc(DiscBuilder &b)
+{
+    b.minimalDisc();
+    b.sections(0, {QStringLiteral("Соборная площадь"), QStringLiteral("Улица Дворянская")});
+    b.photo(0, 0, 192005, "SNI",
+            {.place = QStringLiteral("Соборная площадь"),
+             .description = QStringLiteral("Улица у собора <script>alert(1)</script> & \"кавычки\" "
+                                           "<img src=x onerror=alert(2)>"),
+             .date = QStringLiteral("1905 год")});
+    b.photo(0, 0, 192009, "S",
+            {.description = QStringLiteral("Торговые ряды на улице\nВторая строка"),
+             .date = QStringLiteral("Около 1910 года")});
+    b.photo(0, 1, 192100, "SP",
+            {.description = QStringLiteral("Дворянская улицей шла к реке"),
+             .date = QStringLiteral("1912 год")});
+    b.books({QStringLiteral("История города")});
+    b.articles(0, {QStringLiteral("Основание города"), QStringLiteral("Город в цифрах"),
+                   QStringLiteral("Старые записи"), QStringLiteral("Потерянная статья")});
+    b.file(u"TEXT\\00\\01.RTF", articleWithTableAndPicture(tinyPng()));
+    b.file(u"TEXT\\00\\02.RTF",
+           encodeCp1251(QStringLiteral("Записи о старых улицах.\r\nВторая строка записи.\r\n")));
+    // Article 03 is a folder where its file should be: an unreadable file.
+    QDir().mkpath(b.filePath(u"TEXT\\00\\03.RTF"));
+    b.infoBase();
+}
+
+web::ExportResult exportTo(const Fixture &f, web::SiteSink &sink,
+                           const web::ExportOptions &options = {},
+                           const web::DiscSource *second = nullptr)
+{
+    const web::DiscSource disc(f.disc());
+    web::ExportResult r = web::exportSite(disc, second, sink, options);
+    sink.finish();
+    return r;
+}
+
+QStringList pagesOf(const QString &folder)
+{
+    QStringList out;
+    QDirIterator it(folder, {QStringLiteral("*.html")}, QDir::Files);
+    while (it.hasNext())
+        out.append(it.next());
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class TestWebExport : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void richTextKeepsEverySamplesText_data();
+    void richTextKeepsEverySamplesText();
+    void richTextTakesTheDatingLine_data();
+    void richTextTakesTheDatingLine();
+    void discTextIsEscaped();
+    void articleWithTablePictureAndPlainText();
+    void everyPageIsValidAndSelfContained();
+    void unreadableArticleIsReportedAndTheToolSaysSo();
+    void filmsOnASecondDiscOrNowhere();
+    void filmIsTranscodedOnce();
+    void exportFromADiscImage();
+    void offlineSearchRules_data();
+    void offlineSearchRules();
+    void searchScriptHoldsTheTextsAsJson();
+    void zimHoldsThePagesAndItsIndexes();
+};
+
+void TestWebExport::richTextKeepsEverySamplesText_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir samples(QStringLiteral(KRAEVED_SHARED_DIR "/rtf-samples"));
+    const QStringList names = samples.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name);
+    if (names.isEmpty())
+        QSKIP("no RTF samples beside the project");
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << samples.filePath(name);
+}
+
+// Every sample's HTML, its tags taken off and its escapes read back, holds the sample's text as
+// the reader gives it, in order (blanks apart), and nothing a browser would run.
+void TestWebExport::richTextKeepsEverySamplesText()
+{
+    QFETCH(QString, file);
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QTextDocument doc;
+    readRichOrPlain(f.readAll(), doc);
+    int pictures = 0;
+    const web::RichHtml out = web::documentHtml(
+        doc,
+        [&](const web::TextPicture &, int n) {
+            return QStringLiteral("img/t-%1.png").arg(pictures = n);
+        },
+        false);
+    QTextDocument back;
+    back.setHtml(out.html);
+    // Blanks apart: the HTML's paragraphs and cells are the plain text's line ends and tabs.
+    auto squeeze = [](const QString &s) {
+        QString out;
+        for (const QChar c : s)
+            if (!c.isSpace() && c != QChar(0xFFFC))
+                out += c;
+        return out;
+    };
+    QCOMPARE(squeeze(back.toPlainText()), squeeze(documentPlainText(doc)));
+    QVERIFY(!out.html.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
+    QVERIFY(!out.html.contains(QStringLiteral("href=")));
+    QCOMPARE(int(out.html.count(QStringLiteral("<img "))), pictures);
+}
+
+void TestWebExport::richTextTakesTheDatingLine_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("dating");
+    QTest::addColumn<QString>("bodyText");
+    QTest::newRow("last paragraph") << QByteArray("{\\rtf1 Text\\par 1905}") << "1905"
+                                    << "Text";
+    QTest::newRow("one empty paragraph at the end")
+        << QByteArray("{\\rtf1 Text\\par 1905\\par}") << "1905"
+        << "Text";
+    QTest::newRow("line break before the date")
+        << QByteArray("{\\rtf1 Text\\line 1905\\par}") << "1905"
+        << "Text";
+    QTest::newRow("only a date") << QByteArray("{\\rtf1 1905}") << "1905"
+                                 << "";
+}
+
+void TestWebExport::richTextTakesTheDatingLine()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, dating);
+    QFETCH(QString, bodyText);
+    QTextDocument doc;
+    readRtf(rtf, doc);
+    const web::RichHtml out = web::documentHtml(doc, {}, true);
+    QCOMPARE(out.dating, dating);
+    QCOMPARE(out.plain.trimmed(), bodyText);
+    QVERIFY(!out.html.contains(dating));
+    // The same line the search index takes as the date.
+    QCOMPARE(out.dating, search::splitDating(readRichOrPlainText(rtf)).dating);
+}
+
+void TestWebExport::discTextIsEscaped()
+{
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    web::FolderWriter sink(f.out());
+    exportTo(f, sink);
+    const QString page = readAll(f.out() + QStringLiteral("/photo-00-00-192005-s.html"));
+    QVERIFY(page.contains(
+        QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;кавычки&quot;")));
+    QVERIFY(page.contains(QStringLiteral("&lt;img src=x onerror=alert(2)&gt;")));
+    QVERIFY(!page.contains(QStringLiteral("<script>alert")));
+    QVERIFY(!page.contains(QStringLiteral("<img src=x")));
+    // The title cut from the description is escaped wherever it goes (title, alt, heading).
+    QVERIFY(!page.contains(QStringLiteral("alert(1)</title>")));
+    const QString section = readAll(f.out() + QStringLiteral("/section-00-00.html"));
+    QVERIFY(section.contains(QStringLiteral("alt=\"Миниатюра: Улица у собора &lt;script&gt;")));
+    // The dating line stands apart, below the description.
+    QVERIFY(page.contains(QStringLiteral("<p class=\"dating\">1905 год</p>")));
+}
+
+void TestWebExport::articleWithTablePictureAndPlainText()
+{
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    web::FolderWriter sink(f.out());
+    exportTo(f, sink);
+    const QString table = readAll(f.out() + QStringLiteral("/article-00-01.html"));
+    QVERIFY2(table.contains(QStringLiteral("<td>Год</td><td>Жителей</td>")), qPrintable(table));
+    QVERIFY(table.contains(QStringLiteral("<td>1897</td><td>12000</td>")));
+    QVERIFY(table.contains(
+        QStringLiteral("<p class=\"ac\"><span class=\"fs-l\"><b>Город</b></span></p>")));
+    QVERIFY(table.contains(QStringLiteral("<i>и </i><u>площади</u>")));
+    QVERIFY(table.contains(
+        QStringLiteral("<img src=\"img/text-article-00-01-1.png\" alt=\"Рисунок 1 в тексте\"")));
+    QFile picture(f.out() + QStringLiteral("/img/text-article-00-01-1.png"));
+    QVERIFY(picture.open(QIODevice::ReadOnly));
+    QCOMPARE(picture.readAll(), tinyPng());
+    QVERIFY(table.contains(QStringLiteral("Конец.")));
+    const QString plain = readAll(f.out() + QStringLiteral("/article-00-02.html"));
+    QVERIFY(plain.contains(
+        QStringLiteral("<p>Записи о старых улицах.</p>\n<p>Вторая строка записи.</p>")));
+    // A thumbnail made for the photograph that has none, fitted into the strip's cell.
+    const QImage made(f.out() + QStringLiteral("/img/00-00-192009i.jpg"));
+    QVERIFY(!made.isNull());
+    QVERIFY(made.width() <= 99 && made.height() <= 66);
+}
+
+// Every page passes tidy without errors; every picture has a text alternative; no address
+// leads out of the folder; every file name is made of the disc's numbers.
+void TestWebExport::everyPageIsValidAndSelfContained()
+{
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    web::FolderWriter sink(f.out());
+    const web::ExportResult r = exportTo(f, sink);
+    const QStringList pages = pagesOf(f.out());
+    QCOMPARE(int(pages.size()), r.pages);
+    QVERIFY(pages.size() > 15);
+    const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+    static const QRegularExpression img(QStringLiteral("<img\\b[^>]*>"));
+    static const QRegularExpression alt(QStringLiteral("\\balt=\"[^\"]+\""));
+    static const QRegularExpression address(QStringLiteral("\\b(?:href|src|action)=\"([^\"]*)\""));
+    static const QRegularExpression ownName(
+        QStringLiteral("^(?:[a-z0-9-]+(?:/[a-z0-9-]+)?\\.[a-z]+|#main)$"));
+    for (const QString &file : pages) {
+        const QString page = readAll(file);
+        QVERIFY2(page.contains(QStringLiteral("<html lang=\"ru\">")), qPrintable(file));
+        QVERIFY(page.contains(web::html::contentSecurityPolicy()));
+        for (auto m = img.globalMatch(page); m.hasNext();) {
+            const QString tag = m.next().captured();
+            QVERIFY2(alt.match(tag).hasMatch(), qPrintable(file + u' ' + tag));
+        }
+        for (auto m = address.globalMatch(page); m.hasNext();) {
+            const QString target = m.next().captured(1);
+            QVERIFY2(ownName.match(target).hasMatch(), qPrintable(file + u' ' + target));
+            QVERIFY2(target == QStringLiteral("#main") || QFile::exists(f.out() + u'/' + target),
+                     qPrintable(file + QStringLiteral(" links to a missing ") + target));
+        }
+        QVERIFY(!page.contains(QStringLiteral("http:")) &&
+                !page.contains(QStringLiteral("https:")));
+        if (tidy.isEmpty())
+            continue;
+        QProcess p;
+        p.start(tidy, {QStringLiteral("-q"), QStringLiteral("-e"),
+                       QStringLiteral("--show-warnings"), QStringLiteral("no"), file});
+        QVERIFY(p.waitForFinished(20000));
+        QVERIFY2(p.exitCode() < 2,
+                 qPrintable(file + u'\n' + QString::fromUtf8(p.readAllStandardError())));
+    }
+    if (tidy.isEmpty())
+        QSKIP("tidy is not installed: the pages' markup was not checked");
+}
+
+void TestWebExport::unreadableArticleIsReportedAndTheToolSaysSo()
+{
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    tool::Output output{o, e, false};
+    const int code = tool::run({QStringLiteral("site"), f.disc(), f.out()}, output);
+    o.flush();
+    e.flush();
+    QCOMPARE(code, 1);
+    QVERIFY2(err.contains(QStringLiteral("TEXT\\00\\03.RTF")), qPrintable(err));
+    QVERIFY(err.contains(QStringLiteral("Не удалось прочитать или сделать файлов: 1")));
+    // The export went on: the page is there and says so; the pages after it too.
+    QVERIFY(readAll(f.out() + QStringLiteral("/article-00-03.html"))
+                .contains(QStringLiteral("Текст статьи не удалось прочитать.")));
+    QVERIFY(QFile::exists(f.out() + QStringLiteral("/about-00.html")));
+    QVERIFY(QFile::exists(f.out() + QStringLiteral("/search.html")));
+    QVERIFY2(out.contains(QStringLiteral("Записано в")), qPrintable(out));
+    QVERIFY(out.contains(QStringLiteral("Альбом: 3 из 3")));
+}
+
+void TestWebExport::filmsOnASecondDiscOrNowhere()
+{
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    {
+        web::FolderWriter sink(f.out());
+        exportTo(f, sink);
+        const QString films = readAll(f.out() + QStringLiteral("/films.html"));
+        QVERIFY(films.contains(QStringLiteral("находятся на втором диске")));
+        QVERIFY(!films.contains(QStringLiteral("<video")));
+        // Without songs there is no song page and no link to one.
+        QVERIFY(!QFile::exists(f.out() + QStringLiteral("/songs.html")));
+        QVERIFY(!readAll(f.out() + QStringLiteral("/index.html"))
+                     .contains(QStringLiteral("songs.html")));
+    }
+    DiscBuilder second(f.second());
+    second.textFile(u"VIDEO\\FILMS.INI",
+                    {QStringLiteral("Парад <1957>"), QStringLiteral("Ледоход")});
+    const web::DiscSource secondDisc(f.second());
+    const QString out2 = f.dir.filePath(QStringLiteral("out2"));
+    web::FolderWriter sink(out2);
+    web::ExportOptions options;
+    options.ffmpeg = QStringLiteral("/nonexistent/ffmpeg");
+    exportTo(f, sink, options, &secondDisc);
+    const QString films = readAll(out2 + QStringLiteral("/films.html"));
+    QVERIFY(films.contains(QStringLiteral("Парад &lt;1957&gt;")));
+    QCOMPARE(int(films.count(QStringLiteral("Фильма нет на диске."))), 2);
+    QVERIFY(!films.contains(QStringLiteral("втором диске")));
+    // --no-films leaves them out altogether.
+    const QString out3 = f.dir.filePath(QStringLiteral("out3"));
+    web::FolderWriter sink3(out3);
+    web::ExportOptions none;
+    none.films = false;
+    exportTo(f, sink3, none, &secondDisc);
+    QVERIFY(!QFile::exists(out3 + QStringLiteral("/films.html")));
+    QVERIFY(!readAll(out3 + QStringLiteral("/index.html")).contains(QStringLiteral("films.html")));
+}
+
+void TestWebExport::filmIsTranscodedOnce()
+{
+    const QString ffmpeg = web::findFfmpeg();
+    if (ffmpeg.isEmpty())
+        QSKIP("ffmpeg is not installed");
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    b.films({{.title = QStringLiteral("Ледоход"), .frames = 25}});
+    QTemporaryDir work;
+    web::ExportOptions options;
+    options.ffmpeg = ffmpeg;
+    options.workFolder = work.path();
+    web::FolderWriter sink(f.out());
+    const web::ExportResult r = exportTo(f, sink, options);
+    QCOMPARE(r.films, 1);
+    const QString films = readAll(f.out() + QStringLiteral("/films.html"));
+    QVERIFY(films.contains(
+        QStringLiteral("<video controls preload=\"metadata\" src=\"media/film-00.webm\"")));
+    QFile webm(f.out() + QStringLiteral("/media/film-00.webm"));
+    QVERIFY(webm.open(QIODevice::ReadOnly));
+    QCOMPARE(webm.read(4), QByteArray("\x1a\x45\xdf\xa3")); // the EBML header of WebM
+
+    // Without FFmpeg the film is listed with a note, never with a player.
+    const QString out2 = f.dir.filePath(QStringLiteral("out2"));
+    web::FolderWriter sink2(out2);
+    web::ExportOptions without;
+    exportTo(f, sink2, without);
+    const QString listed = readAll(out2 + QStringLiteral("/films.html"));
+    QVERIFY(listed.contains(QStringLiteral("Ледоход")));
+    QVERIFY(listed.contains(QStringLiteral("не было программы FFmpeg")));
+    QVERIFY(!listed.contains(QStringLiteral("<video")));
+}
+
+// A disc image is read in place: the pages, the pictures byte for byte, the film fed to FFmpeg
+// from inside the image, the ZIM's pictures read again from the image when libzim writes them.
+void TestWebExport::exportFromADiscImage()
+{
+    if (!mkdisc::canWriteImage(mkdisc::IsoFlavour::Joliet))
+        QSKIP("xorriso is needed to write the image");
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    const QString ffmpeg = web::findFfmpeg();
+    if (!ffmpeg.isEmpty())
+        b.films({{.title = QStringLiteral("Ледоход"), .frames = 25}});
+    const QString image = f.dir.filePath(QStringLiteral("disc.iso"));
+    mkdisc::writeIsoImage(f.disc(), image, mkdisc::IsoFlavour::Joliet);
+
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    tool::Output output{o, e, false};
+    // The folder where article 03 should be is unreadable in the image too.
+    QCOMPARE(tool::run({QStringLiteral("site"), image, f.out()}, output), 1);
+    e.flush();
+    QVERIFY2(err.contains(QStringLiteral("TEXT\\00\\03.RTF")), qPrintable(err));
+    QFile copied(f.out() + QStringLiteral("/img/00-00-192005n.jpg"));
+    QFile original(b.filePath(u"00\\00\\192005N.JPG"));
+    QVERIFY(copied.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), original.readAll());
+    QVERIFY(readAll(f.out() + QStringLiteral("/article-00-01.html"))
+                .contains(QStringLiteral("<td>1897</td>")));
+    if (!ffmpeg.isEmpty()) {
+        QFile webm(f.out() + QStringLiteral("/media/film-00.webm"));
+        QVERIFY(webm.open(QIODevice::ReadOnly));
+        QCOMPARE(webm.read(4), QByteArray("\x1a\x45\xdf\xa3"));
+    }
+
+    const QString zimFile = f.dir.filePath(QStringLiteral("disc.zim"));
+    QCOMPARE(
+        tool::run({QStringLiteral("zim"), QStringLiteral("--no-films"), image, zimFile}, output),
+        1);
+    zim::Archive archive(zimFile.toStdString());
+    const zim::Item picture = archive.getEntryByPath("img/00-00-192005n.jpg").getItem();
+    QCOMPARE(qint64(picture.getSize()), QFileInfo(b.filePath(u"00\\00\\192005N.JPG")).size());
+
+    // An image that does not open is said as such, with the usage error's code.
+    QFile broken(f.dir.filePath(QStringLiteral("broken.iso")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(4096, 'x'));
+    broken.close();
+    QCOMPARE(
+        tool::run({QStringLiteral("site"), broken.fileName(), f.dir.filePath(QStringLiteral("o2"))},
+                  output),
+        2);
+}
+
+void TestWebExport::offlineSearchRules_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("found");
+    const QStringList all{"a.html", "b.html", "c.html"};
+    QTest::newRow("a form finds every form of its stem") << "улица" << all;
+    QTest::newRow("another form, another letter case") << "УЛИЦЕЙ" << all;
+    QTest::newRow("the beginning of forms") << "ули" << all;
+    QTest::newRow("ё and е alike") << "елка" << QStringList{"b.html"};
+    QTest::newRow("all words must match") << "улицы собор" << QStringList{"a.html"};
+    QTest::newRow("a form of no text, by its known stem") << "улицам" << all;
+    QTest::newRow("an ending longer than any") << "улицаааааа" << QStringList{};
+    QTest::newRow("a word no page has") << "улица пароход" << QStringList{};
+    QTest::newRow("the place's words count") << "Дворянская" << QStringList{"c.html"};
+}
+
+void TestWebExport::offlineSearchRules()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, found);
+    web::SearchData data;
+    data.addPage(QStringLiteral("a.html"), QStringLiteral("Фото 1"),
+                 QStringLiteral("Улица у собора."));
+    data.addPage(QStringLiteral("b.html"), QStringLiteral("Фото 2"),
+                 QStringLiteral("Ёлка на улицах."));
+    data.addPage(QStringLiteral("c.html"), QStringLiteral("Раздел — Дворянская"),
+                 QStringLiteral("Шли улицей."));
+    QStringList urls;
+    for (int p : data.find(query))
+        urls.append(data.pageUrl(p));
+    QCOMPARE(urls, found);
+}
+
+// The index the page loads is one assignment of a JSON object that holds every text as given,
+// also quotes, backslashes, line ends, control characters and an end of a script element.
+void TestWebExport::searchScriptHoldsTheTextsAsJson()
+{
+    web::SearchData data;
+    const QString text =
+        QStringLiteral("Слово \"в кавычках\" \\ и</script><b>\nвторая\tстрока\x01");
+    data.addPage(QStringLiteral("a.html"), QStringLiteral("Место «1»"), text);
+    data.addPage(QStringLiteral("b.html"), QStringLiteral("Место 2"), QStringLiteral("слово"));
+    const QByteArray script = data.script();
+    QVERIFY(script.startsWith("window.KRAEVED_SEARCH = {"));
+    QVERIFY(script.endsWith("};\n"));
+    QVERIFY(!script.contains("</"));
+    QJsonParseError error;
+    const qsizetype head = qsizetype(strlen("window.KRAEVED_SEARCH = "));
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(script.mid(head, script.size() - head - 2), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    const QJsonObject root = doc.object();
+    const QJsonArray pages = root.value(QStringLiteral("pages")).toArray();
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages[0].toArray()[1].toString(), QStringLiteral("Место «1»"));
+    QCOMPARE(pages[0].toArray()[2].toString(), text.simplified());
+    const int stem =
+        root.value(QStringLiteral("forms")).toObject().value(QStringLiteral("слово")).toInt(-1);
+    QVERIFY(stem >= 0);
+    QCOMPARE(root.value(QStringLiteral("stems")).toArray()[stem].toArray(), (QJsonArray{0, 1}));
+    QCOMPARE(root.value(QStringLiteral("stemText")).toArray()[stem].toString(),
+             search::stemWord(QStringLiteral("слово")));
+}
+
+void TestWebExport::zimHoldsThePagesAndItsIndexes()
+{
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    const QString file = f.dir.filePath(QStringLiteral("k.zim"));
+    web::ExportResult r;
+    {
+        web::ZimMetadata m;
+        m.name = QStringLiteral("kraeved_test");
+        m.title = QStringLiteral("Энциклопедия");
+        m.description = QStringLiteral("Проба");
+        m.creator = m.publisher = QStringLiteral("test");
+        m.illustration = web::zimIllustration(web::DiscSource(f.disc()));
+        web::ZimWriter sink(file, m, 2);
+        r = exportTo(f, sink);
+    }
+    zim::Archive archive(file.toStdString());
+    QCOMPARE(QString::fromStdString(archive.getMainEntry().getItem(true).getPath()),
+             QStringLiteral("index.html"));
+    QCOMPARE(QString::fromStdString(archive.getMetadata("Language")), QStringLiteral("rus"));
+    QCOMPARE(QString::fromStdString(archive.getMetadata("Title")), QStringLiteral("Энциклопедия"));
+    QVERIFY(archive.getIllustrationSizes().count(48) == 1);
+    QVERIFY(archive.hasFulltextIndex());
+    QVERIFY(archive.hasTitleIndex());
+    const zim::Item photo = archive.getEntryByPath("photo-00-00-192005-s.html").getItem();
+    QCOMPARE(QString::fromStdString(photo.getMimetype()), QStringLiteral("text/html"));
+    QVERIFY(QString::fromStdString(std::string(photo.getData()))
+                .contains(QStringLiteral("&lt;script&gt;")));
+    QVERIFY(archive.getArticleCount() >= unsigned(r.pages) - 2);
+    // The full-text index stems Russian: "улицам" stands in no text, yet finds the pages of
+    // "улица", "улице", "улицей".
+    zim::Searcher searcher(archive);
+    const zim::SearchResultSet found = searcher.search(zim::Query("улицам")).getResults(0, 50);
+    QStringList paths;
+    for (auto it = found.begin(); it != found.end(); ++it)
+        paths.append(QString::fromStdString(it.getPath()));
+    QVERIFY2(paths.contains(QStringLiteral("photo-00-01-192100-s.html")),
+             qPrintable(paths.join(u' ')));
+    QVERIFY2(paths.contains(QStringLiteral("photo-00-00-192009-s.html")),
+             qPrintable(paths.join(u' ')));
+}
+
+QTEST_MAIN(TestWebExport)
+#include "tst_webexport.moc"

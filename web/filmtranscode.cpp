@@ -1,0 +1,102 @@
+#include "web/filmtranscode.h"
+
+#include "platform/files/discfile.h"
+#include "platform/files/error.h"
+#include "web/discsource.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace kraeved::web {
+
+namespace {
+// A disc's films are short fragments; a transcoding that takes longer than this has hung.
+constexpr int TranscodeMilliseconds = 30 * 60 * 1000;
+} // namespace
+
+QString findFfmpeg()
+{
+    const QString wanted = qEnvironmentVariableIsSet("KRAEVED_FFMPEG")
+                               ? qEnvironmentVariable("KRAEVED_FFMPEG")
+                               : QStringLiteral("ffmpeg");
+    if (wanted.isEmpty())
+        return {};
+    if (wanted.contains(u'/'))
+        return QFile::exists(wanted) ? wanted : QString();
+    return QStandardPaths::findExecutable(wanted);
+}
+
+bool transcodeFilm(const QString &ffmpeg, const DiscSource &disc, const QString &discPath,
+                   const QString &output, QString *error)
+{
+    const QString local = disc.localPath(discPath);
+    const QString input =
+        local.isEmpty() ? QStringLiteral("pipe:0") : QStringLiteral("file:") + local;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    // The input is given after "-i" as one argument and the output as a file path, so no name
+    // on the disc is ever read as an option.
+    p.start(ffmpeg, {QStringLiteral("-nostdin"),
+                     QStringLiteral("-hide_banner"),
+                     QStringLiteral("-loglevel"),
+                     QStringLiteral("error"),
+                     QStringLiteral("-y"),
+                     QStringLiteral("-i"),
+                     input,
+                     QStringLiteral("-c:v"),
+                     QStringLiteral("libvpx"),
+                     QStringLiteral("-deadline"),
+                     QStringLiteral("good"),
+                     QStringLiteral("-cpu-used"),
+                     QStringLiteral("5"),
+                     QStringLiteral("-b:v"),
+                     QStringLiteral("1M"),
+                     QStringLiteral("-c:a"),
+                     QStringLiteral("libopus"),
+                     QStringLiteral("-b:a"),
+                     QStringLiteral("96k"),
+                     QStringLiteral("-f"),
+                     QStringLiteral("webm"),
+                     QStringLiteral("file:") + output});
+    bool ok = p.waitForStarted();
+    QString readFailure;
+    if (ok && local.isEmpty()) {
+        // The film inside an image goes to FFmpeg piece by piece, never whole in memory.
+        try {
+            DiscFile file(disc.paths(), discPath);
+            QByteArray piece(256 * 1024, Qt::Uninitialized);
+            for (;;) {
+                const qint64 n = file.read(piece.data(), piece.size());
+                if (n <= 0)
+                    break;
+                p.write(piece.constData(), n);
+                while (p.bytesToWrite() > 0 && p.state() == QProcess::Running)
+                    p.waitForBytesWritten(1000);
+                if (p.state() != QProcess::Running)
+                    break;
+            }
+        } catch (const Error &e) {
+            readFailure = e.message();
+        }
+        p.closeWriteChannel();
+    }
+    ok = ok && p.waitForFinished(TranscodeMilliseconds) && p.exitStatus() == QProcess::NormalExit &&
+         p.exitCode() == 0 && readFailure.isEmpty();
+    if (!ok) {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+        }
+        if (error && !readFailure.isEmpty()) {
+            *error = readFailure;
+        } else if (error) {
+            const QString said = QString::fromLocal8Bit(p.readAll()).trimmed();
+            *error = said.isEmpty() ? p.errorString() : said.section(u'\n', -1);
+        }
+        QFile::remove(output);
+    }
+    return ok;
+}
+
+} // namespace kraeved::web

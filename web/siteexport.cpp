@@ -1,0 +1,858 @@
+#include "web/siteexport.h"
+
+#include "catalogue/disclayout.h"
+#include "catalogue/photoname.h"
+#include "library/librarylists.h"
+#include "platform/files/error.h"
+#include "platform/files/readlimits.h"
+#include "platform/jpeg/fitsize.h"
+#include "platform/jpeg/jpegdecoder.h"
+#include "platform/jpeg/jpegencoder.h"
+#include "platform/rtf/rtfreader.h"
+#include "web/assets.h"
+#include "web/discsource.h"
+#include "web/filmtranscode.h"
+#include "web/html.h"
+#include "web/richhtml.h"
+#include "web/searchdata.h"
+#include "web/sitemodel.h"
+#include "web/sitesink.h"
+
+#include <QDir>
+#include <QSet>
+#include <QTextDocument>
+
+namespace kraeved::web {
+
+namespace {
+
+using html::escape;
+
+// The cell the section pages show thumbnails in, as the disc's own thumbnails are made.
+constexpr QSize ThumbCell{99, 66};
+// A title cut from a description is at most this long.
+constexpr int TitleChars = 90;
+
+QString two(int n)
+{
+    return disc::twoDigits(n);
+}
+QString six(int n)
+{
+    return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+}
+char16_t kindChar(PhotoKind kind)
+{
+    return QChar(char16_t(kind)).toLower().unicode();
+}
+
+// The addresses of the site: made from the disc's numbers only.
+namespace path {
+QString theme(int t)
+{
+    return QStringLiteral("theme-%1.html").arg(two(t));
+}
+QString section(int t, int s)
+{
+    return QStringLiteral("section-%1-%2.html").arg(two(t), two(s));
+}
+QString photo(int t, int s, int number, PhotoKind kind)
+{
+    return QStringLiteral("photo-%1-%2-%3-%4.html")
+        .arg(two(t), two(s), six(number))
+        .arg(QChar(kindChar(kind)));
+}
+QString compare(int t, int s, int number)
+{
+    return QStringLiteral("compare-%1-%2-%3.html").arg(two(t), two(s), six(number));
+}
+// A picture of the disc by its own name: TT\SS\NNNNNNK.JPG -> img/TT-SS-NNNNNNk.jpg.
+QString picture(const QString &photoName)
+{
+    return QStringLiteral("img/%1-%2-%3%4.jpg")
+        .arg(photoName.left(2), photoName.mid(3, 2), photoName.mid(6, 6))
+        .arg(photoName.at(photoname::KindPos).toLower());
+}
+QString sectionPicture(int t, int s)
+{
+    return QStringLiteral("img/section-%1-%2.jpg").arg(two(t), two(s));
+}
+QString book(int b)
+{
+    return QStringLiteral("book-%1.html").arg(two(b));
+}
+QString article(int b, int a)
+{
+    return QStringLiteral("article-%1-%2.html").arg(two(b), two(a));
+}
+QString about(int e)
+{
+    return QStringLiteral("about-%1.html").arg(two(e));
+}
+} // namespace path
+
+QString kindName(PhotoKind kind)
+{
+    switch (kind) {
+    case PhotoKind::New:
+        return QStringLiteral("Новая фотография");
+    case PhotoKind::Plan:
+        return QStringLiteral("План-схема");
+    default:
+        return QStringLiteral("Старая фотография");
+    }
+}
+
+QString kindWord(PhotoKind kind)
+{
+    switch (kind) {
+    case PhotoKind::New:
+        return QStringLiteral("(новое)");
+    case PhotoKind::Plan:
+        return QStringLiteral("(план-схема)");
+    default:
+        return QStringLiteral("(старое)");
+    }
+}
+
+// The first line of a text, cut at a word when long: a photograph's title.
+QString titleOf(const QString &plain)
+{
+    QString line = plain.section(u'\n', 0, 0).simplified();
+    if (line.size() > TitleChars) {
+        line.truncate(TitleChars);
+        const int blank = int(line.lastIndexOf(u' '));
+        if (blank > TitleChars / 2)
+            line.truncate(blank);
+        line += u'…';
+    }
+    return line;
+}
+
+QString sizeAttributes(QSize size)
+{
+    if (size.isEmpty())
+        return {};
+    return QStringLiteral(" width=\"%1\" height=\"%2\"").arg(size.width()).arg(size.height());
+}
+
+// A text read from the disc as a page shows it.
+struct ReadText {
+    RichHtml rich;
+    bool read = false;
+};
+
+class Exporter {
+public:
+    Exporter(const DiscSource &disc, const DiscSource *second, SiteSink &sink,
+             const ExportOptions &options, const ExportProgress &progress)
+        : m_disc(disc), m_second(second), m_sink(sink), m_options(options), m_progress(progress)
+    {
+    }
+
+    ExportResult run()
+    {
+        m_model = readSiteModel(m_disc, m_second);
+        m_sink.data(QStringLiteral("site.css"), QStringLiteral("text/css"), assets::styleSheet());
+        m_sink.data(QStringLiteral("compare.js"), QStringLiteral("application/javascript"),
+                    assets::compareScript());
+        album();
+        library();
+        about();
+        songs();
+        if (m_options.films)
+            films();
+        home();
+        if (m_options.searchPage)
+            searchPage();
+        return m_result;
+    }
+
+private:
+    // --- the frame of every page -----------------------------------------------------------
+
+    void page(const QString &address, const QString &title, const QStringList &trail,
+              const QString &body, bool front = true, const QStringList &scripts = {},
+              const QString &bodyClass = {})
+    {
+        if (m_pages.contains(address))
+            return;
+        m_pages.insert(address);
+        html::PageFrame frame;
+        frame.title =
+            title == m_model.title ? title : title + QStringLiteral(" — ") + m_model.title;
+        frame.siteTitle = m_model.title;
+        frame.trail = trail;
+        frame.scripts = scripts;
+        frame.bodyClass = bodyClass;
+        m_sink.page(address, title, html::page(frame, body).toUtf8(), front);
+        ++m_result.pages;
+    }
+
+    void problem(const QString &message)
+    {
+        m_result.problems.append(message);
+        if (m_progress.problem)
+            m_progress.problem(message);
+    }
+    void stage(const QString &name, int steps)
+    {
+        if (m_progress.stage)
+            m_progress.stage(name, steps);
+    }
+    void step()
+    {
+        if (m_progress.step)
+            m_progress.step();
+    }
+
+    // A rich text of the disc as HTML; its pictures go into img/ under `key`.
+    ReadText readText(const QString &discPath, const QString &key, bool takeDating)
+    {
+        ReadText out;
+        QByteArray bytes;
+        try {
+            bytes = m_disc.read(discPath, readlimit::RichTextBytes);
+        } catch (const Error &e) {
+            problem(e.message());
+            return out;
+        }
+        QTextDocument doc;
+        readRichOrPlain(bytes, doc);
+        out.rich = documentHtml(
+            doc,
+            [&](const TextPicture &picture, int number) {
+                const QString address =
+                    QStringLiteral("img/text-%1-%2.%3")
+                        .arg(key)
+                        .arg(number)
+                        .arg(picture.type == QLatin1String("png") ? QStringLiteral("png")
+                                                                  : QStringLiteral("jpg"));
+                if (!m_files.contains(address)) {
+                    m_files.insert(address);
+                    m_sink.data(address,
+                                picture.type == QLatin1String("png") ? QStringLiteral("image/png")
+                                                                     : QStringLiteral("image/jpeg"),
+                                picture.bytes);
+                }
+                return address;
+            },
+            takeDating);
+        out.read = true;
+        return out;
+    }
+
+    // A picture of the disc copied into img/; its size, when its header tells it.
+    QSize copyPicture(const QString &discPath, const QString &address,
+                      QByteArray *bytesOut = nullptr)
+    {
+        if (m_files.contains(address)) {
+            if (!bytesOut)
+                return m_sizes.value(address);
+        }
+        QByteArray bytes;
+        try {
+            bytes = m_disc.read(discPath, readlimit::PictureBytes);
+        } catch (const Error &e) {
+            problem(e.message());
+            return {};
+        }
+        QSize size;
+        try {
+            size = JpegDecoder::naturalSize(bytes, discPath);
+        } catch (const Error &) {
+            // Shown as the browser can; the album would show it as damaged too.
+        }
+        if (!m_files.contains(address)) {
+            m_files.insert(address);
+            m_sizes.insert(address, size);
+            m_sink.discFile(address, QStringLiteral("image/jpeg"), m_disc, discPath, bytes);
+        }
+        if (bytesOut)
+            *bytesOut = bytes;
+        return size;
+    }
+
+    // --- the album ---------------------------------------------------------------------------
+
+    struct PhotoTexts {
+        QString title;
+        QString dating;
+    };
+
+    void album()
+    {
+        stage(QStringLiteral("Альбом"), m_model.photoCount());
+        if (m_model.hasDefaultSectionPicture)
+            copyPicture(disc::defaultSectionPicture(), QStringLiteral("img/section.jpg"));
+        for (const ThemeEntry &theme : m_model.themes)
+            for (const SectionEntry &section : theme.sections)
+                this->section(theme, section);
+        for (int t = 0; t < m_model.themes.size(); ++t)
+            themePage(t);
+    }
+
+    QString sectionPictureOf(const SectionEntry &s, QSize *size)
+    {
+        if (s.hasPicture) {
+            const QString address = path::sectionPicture(s.theme, s.section);
+            *size = copyPicture(s.folder + disc::sectionPictureName(), address);
+            return address;
+        }
+        if (m_model.hasDefaultSectionPicture) {
+            *size = m_sizes.value(QStringLiteral("img/section.jpg"));
+            return QStringLiteral("img/section.jpg");
+        }
+        return {};
+    }
+
+    void themePage(int t)
+    {
+        const ThemeEntry &theme = m_model.themes[t];
+        QString body =
+            QStringLiteral("<h1>%1</h1>\n<ul class=\"cards\">\n").arg(escape(theme.title));
+        for (const SectionEntry &s : theme.sections) {
+            QSize size;
+            const QString picture = sectionPictureOf(s, &size);
+            body += QStringLiteral("<li><a href=\"%1\">").arg(path::section(s.theme, s.section));
+            if (!picture.isEmpty())
+                body += QStringLiteral("<img src=\"%1\" alt=\"Рисунок раздела «%2»\"%3>")
+                            .arg(picture, escape(s.title), sizeAttributes(size));
+            body +=
+                QStringLiteral("<span class=\"t\">%1</span></a> <span class=\"n\">%2</span></li>\n")
+                    .arg(escape(s.title), photoCountText(int(s.photos.size())));
+        }
+        body += QStringLiteral("</ul>\n");
+        page(path::theme(t), theme.title, {html::link(QStringLiteral("index.html"), u"Главная")},
+             body);
+    }
+
+    static QString photoCountText(int n)
+    {
+        const int last = n % 10, lastTwo = n % 100;
+        QString word = QStringLiteral("фотографий");
+        if (last == 1 && lastTwo != 11)
+            word = QStringLiteral("фотография");
+        else if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+            word = QStringLiteral("фотографии");
+        return QStringLiteral("%1 %2").arg(n).arg(word);
+    }
+
+    void section(const ThemeEntry &theme, const SectionEntry &s)
+    {
+        if (!s.failure.isEmpty())
+            problem(s.failure);
+        const QStringList trail{html::link(QStringLiteral("index.html"), u"Главная"),
+                                html::link(path::theme(s.theme), theme.title)};
+        QString thumbs;
+        for (int i = 0; i < s.photos.size(); ++i) {
+            const PhotoEntry &p = s.photos[i];
+            const PhotoTexts texts = photo(theme, s, i, trail);
+            QString thumb;
+            QSize size;
+            const QString address = thumbnail(p, &size);
+            thumbs += QStringLiteral("<li><a href=\"%1\">")
+                          .arg(path::photo(s.theme, s.section, p.number, PhotoKind::Old));
+            if (!address.isEmpty())
+                thumbs += QStringLiteral("<img src=\"%1\" alt=\"Миниатюра: %2\"%3>")
+                              .arg(address, escape(texts.title), sizeAttributes(size));
+            else
+                thumbs += QStringLiteral("<span class=\"nothumb\">Нет снимка</span>");
+            thumbs += QStringLiteral("<span class=\"t\">%1</span></a>").arg(escape(texts.title));
+            if (!texts.dating.isEmpty())
+                thumbs += QStringLiteral("<span class=\"d\">%1</span>").arg(escape(texts.dating));
+            thumbs += QStringLiteral("</li>\n");
+            step();
+        }
+        QString body = QStringLiteral("<h1>%1</h1>\n").arg(escape(s.title));
+        QSize size;
+        const QString picture = sectionPictureOf(s, &size);
+        if (!picture.isEmpty())
+            body +=
+                QStringLiteral(
+                    "<p class=\"sectionpic\"><img src=\"%1\" alt=\"Рисунок раздела «%2»\"%3></p>\n")
+                    .arg(picture, escape(s.title), sizeAttributes(size));
+        if (s.photos.isEmpty())
+            body += QStringLiteral("<p>В этом разделе нет фотографий.</p>\n");
+        else
+            body += QStringLiteral("<p>%1.</p>\n<ul class=\"thumbs\">\n")
+                        .arg(photoCountText(int(s.photos.size()))) +
+                    thumbs + QStringLiteral("</ul>\n");
+        page(path::section(s.theme, s.section), s.title, trail, body);
+        m_search.addPage(path::section(s.theme, s.section),
+                         QStringLiteral("Раздел — %1 › %2").arg(theme.title, s.title),
+                         theme.title + u'\n' + s.title);
+    }
+
+    // The photograph's thumbnail: the disc's own, else one made from the old photograph.
+    QString thumbnail(const PhotoEntry &p, QSize *size)
+    {
+        const QString thumbName = photoname::withKind(p.oldName, PhotoKind::Thumb);
+        if (p.hasThumb) {
+            *size = copyPicture(thumbName, path::picture(thumbName));
+            return path::picture(thumbName);
+        }
+        if (!p.hasOld)
+            return {};
+        const QString address = path::picture(thumbName);
+        if (m_files.contains(address)) {
+            *size = m_sizes.value(address);
+            return address;
+        }
+        try {
+            const QByteArray &bytes = m_lastOldBytes;
+            if (bytes.isEmpty())
+                return {};
+            const QSize natural = JpegDecoder::naturalSize(bytes, p.oldName);
+            const QSize fitted = fitInside(natural, ThumbCell);
+            if (fitted.isEmpty())
+                return {};
+            QImage image = JpegDecoder::forThisThread().decode(bytes, p.oldName, fitted).image;
+            if (image.size() != fitted)
+                image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_files.insert(address);
+            m_sizes.insert(address, fitted);
+            m_sink.data(address, QStringLiteral("image/jpeg"), encodeJpeg(image, address, 85));
+            *size = fitted;
+            return address;
+        } catch (const Error &e) {
+            problem(e.message());
+            return {};
+        }
+    }
+
+    PhotoTexts photo(const ThemeEntry &theme, const SectionEntry &s, int index,
+                     const QStringList &sectionTrail)
+    {
+        const PhotoEntry &p = s.photos[index];
+        m_lastOldBytes.clear();
+        QList<PhotoKind> kinds{PhotoKind::Old};
+        if (p.hasNew)
+            kinds.append(PhotoKind::New);
+        if (p.hasPlan)
+            kinds.append(PhotoKind::Plan);
+        PhotoTexts oldTexts;
+        QStringList trail = sectionTrail;
+        trail.append(html::link(path::section(s.theme, s.section), s.title));
+        const bool comparable = p.hasOld && p.hasNew;
+        QSize pictureSizes[2];
+        QString pictureAddresses[2];
+        QString titles[2];
+        for (const PhotoKind kind : kinds) {
+            const QString name = photoname::withKind(p.oldName, kind);
+            const QString descName = photoname::descriptionFor(name);
+            const QString key = QStringLiteral("%1-%2-%3%4")
+                                    .arg(two(s.theme), two(s.section), six(p.number))
+                                    .arg(QChar(kindChar(kind)));
+            ReadText text;
+            if (m_disc.paths().exists(descName))
+                text = readText(descName, key, true);
+            QString title = titleOf(text.rich.plain);
+            if (title.isEmpty())
+                title = QStringLiteral("Фотография №%1").arg(six(p.number));
+            const QString address = path::picture(name);
+            QSize size;
+            const bool present = kind == PhotoKind::Old ? p.hasOld : true;
+            if (present)
+                size =
+                    copyPicture(name, address,
+                                kind == PhotoKind::Old && !p.hasThumb ? &m_lastOldBytes : nullptr);
+            if (kind != PhotoKind::Plan) {
+                const int side = kind == PhotoKind::Old ? 0 : 1;
+                pictureSizes[side] = size;
+                pictureAddresses[side] = address;
+                titles[side] = title;
+            }
+
+            QString body =
+                QStringLiteral("<article class=\"photo\">\n<h1>%1</h1>\n").arg(escape(title));
+            // The variants of the place, the one on display marked.
+            body += QStringLiteral("<nav aria-label=\"Варианты\"><ul class=\"variants\">\n");
+            for (const PhotoKind other : kinds) {
+                if (other == kind)
+                    body += QStringLiteral("<li><strong class=\"current\">%1</strong></li>\n")
+                                .arg(kindName(other));
+                else
+                    body +=
+                        QStringLiteral("<li><a href=\"%1\">%2</a></li>\n")
+                            .arg(path::photo(s.theme, s.section, p.number, other), kindName(other));
+            }
+            if (comparable)
+                body += QStringLiteral("<li><a href=\"%1\">Тогда и сейчас</a></li>\n")
+                            .arg(path::compare(s.theme, s.section, p.number));
+            body += QStringLiteral("</ul></nav>\n");
+            if (present)
+                body += QStringLiteral("<figure class=\"picture\"><a href=\"%1\"><img src=\"%1\" "
+                                       "alt=\"%2: %3\"%4></a>"
+                                       "<figcaption>%2, №%5</figcaption></figure>\n")
+                            .arg(address, kindName(kind), escape(title), sizeAttributes(size),
+                                 six(p.number));
+            else
+                body += QStringLiteral("<p class=\"missing\">Снимка нет на диске.</p>\n");
+            if (text.read)
+                body += QStringLiteral("<div class=\"text\">\n") + text.rich.html +
+                        QStringLiteral("</div>\n");
+            else
+                body += QStringLiteral("<p class=\"missing\">Описания нет.</p>\n");
+            if (!text.rich.dating.isEmpty())
+                body +=
+                    QStringLiteral("<p class=\"dating\">%1</p>\n").arg(escape(text.rich.dating));
+            body +=
+                QStringLiteral("<nav aria-label=\"Соседние фотографии\"><ul class=\"pager\">\n");
+            if (index > 0)
+                body += QStringLiteral("<li><a rel=\"prev\" href=\"%1\">← Предыдущая</a></li>\n")
+                            .arg(path::photo(s.theme, s.section, s.photos[index - 1].number,
+                                             PhotoKind::Old));
+            body += QStringLiteral("<li><a href=\"%1\">Раздел «%2»</a></li>\n")
+                        .arg(path::section(s.theme, s.section), escape(s.title));
+            if (index + 1 < s.photos.size())
+                body += QStringLiteral("<li><a rel=\"next\" href=\"%1\">Следующая →</a></li>\n")
+                            .arg(path::photo(s.theme, s.section, s.photos[index + 1].number,
+                                             PhotoKind::Old));
+            body += QStringLiteral("</ul></nav>\n</article>\n");
+            const QString pageAddress = path::photo(s.theme, s.section, p.number, kind);
+            page(pageAddress, title, trail, body);
+            m_search.addPage(pageAddress,
+                             QStringLiteral("Фото %1 %2 — %3 › %4")
+                                 .arg(six(p.number), kindWord(kind), theme.title, s.title),
+                             text.rich.plain + u'\n' + text.rich.dating);
+            ++m_result.photos;
+            if (kind == PhotoKind::Old) {
+                oldTexts.title = title;
+                oldTexts.dating = text.rich.dating;
+            }
+        }
+        if (comparable)
+            comparePage(s, p, trail, pictureAddresses, pictureSizes, titles);
+        return oldTexts;
+    }
+
+    // "Then and now": the new photograph over the old one, a divider between them that the
+    // script moves; without scripts the two pictures one after the other, each a plain link.
+    void comparePage(const SectionEntry &s, const PhotoEntry &p, const QStringList &trail,
+                     const QString addresses[2], const QSize sizes[2], const QString titles[2])
+    {
+        QString body =
+            QStringLiteral("<h1>Тогда и сейчас</h1>\n<p>%1</p>\n").arg(escape(titles[0]));
+        body += QStringLiteral("<div class=\"compare\" id=\"compare\">\n");
+        body += QStringLiteral("<div class=\"then\"><img src=\"%1\" alt=\"Тогда: %2\"%3></div>\n")
+                    .arg(addresses[0], escape(titles[0]), sizeAttributes(sizes[0]));
+        body += QStringLiteral("<div class=\"now\"><img src=\"%1\" alt=\"Сейчас: %2\"%3></div>\n")
+                    .arg(addresses[1], escape(titles[1]), sizeAttributes(sizes[1]));
+        body += QStringLiteral(
+            "</div>\n<p class=\"divider\" hidden><label for=\"divider\">Граница между "
+            "снимками</label> "
+            "<input type=\"range\" id=\"divider\" min=\"0\" max=\"100\" value=\"50\"></p>\n");
+        body +=
+            QStringLiteral("<ul class=\"pager\">\n<li><a href=\"%1\">Старая фотография</a></li>\n"
+                           "<li><a href=\"%2\">Новая фотография</a></li>\n</ul>\n")
+                .arg(path::photo(s.theme, s.section, p.number, PhotoKind::Old),
+                     path::photo(s.theme, s.section, p.number, PhotoKind::New));
+        page(path::compare(s.theme, s.section, p.number),
+             QStringLiteral("Тогда и сейчас: ") + titles[0], trail, body, false,
+             {QStringLiteral("compare.js")});
+    }
+
+    // --- the library ---------------------------------------------------------------------------
+
+    void library()
+    {
+        stage(QStringLiteral("Библиотека"), m_model.articleCount());
+        const QStringList home{html::link(QStringLiteral("index.html"), u"Главная")};
+        QString list = QStringLiteral("<h1>Библиотека</h1>\n");
+        if (m_model.books.isEmpty())
+            list += QStringLiteral("<p>В библиотеке нет книг.</p>\n");
+        list += QStringLiteral("<ul class=\"list\">\n");
+        for (const BookEntry &b : m_model.books)
+            list += QStringLiteral("<li>") + html::link(path::book(b.book), b.title) +
+                    QStringLiteral("</li>\n");
+        list += QStringLiteral("</ul>\n");
+        page(QStringLiteral("library.html"), QStringLiteral("Библиотека"), home, list);
+
+        QStringList trail = home;
+        trail.append(html::link(QStringLiteral("library.html"), u"Библиотека"));
+        for (const BookEntry &b : m_model.books) {
+            QString body =
+                QStringLiteral("<h1>%1</h1>\n<ol class=\"list\">\n").arg(escape(b.title));
+            for (const ArticleEntry &a : b.articles)
+                body += QStringLiteral("<li>") +
+                        html::link(path::article(a.book, a.article), a.title) +
+                        QStringLiteral("</li>\n");
+            body += QStringLiteral("</ol>\n");
+            page(path::book(b.book), b.title, trail, body);
+            QStringList articleTrail = trail;
+            articleTrail.append(html::link(path::book(b.book), b.title));
+            for (int i = 0; i < b.articles.size(); ++i) {
+                article(b, i, articleTrail);
+                step();
+            }
+        }
+    }
+
+    void article(const BookEntry &b, int i, const QStringList &trail)
+    {
+        const ArticleEntry &a = b.articles[i];
+        QString body = QStringLiteral("<article>\n<h1>%1</h1>\n").arg(escape(a.title));
+        ReadText text;
+        if (a.exists) {
+            text = readText(
+                a.file, QStringLiteral("article-%1-%2").arg(two(a.book), two(a.article)), false);
+            if (text.read)
+                body += QStringLiteral("<div class=\"text\">\n") + text.rich.html +
+                        QStringLiteral("</div>\n");
+            else
+                body +=
+                    QStringLiteral("<p class=\"missing\">Текст статьи не удалось прочитать.</p>\n");
+        } else {
+            body += QStringLiteral("<p class=\"missing\">Статьи нет на диске.</p>\n");
+        }
+        body += QStringLiteral("<nav aria-label=\"Соседние статьи\"><ul class=\"pager\">\n");
+        if (i > 0)
+            body += QStringLiteral("<li><a rel=\"prev\" href=\"%1\">← Предыдущая</a></li>\n")
+                        .arg(path::article(a.book, a.article - 1));
+        body += QStringLiteral("<li><a href=\"%1\">Книга «%2»</a></li>\n")
+                    .arg(path::book(b.book), escape(b.title));
+        if (i + 1 < b.articles.size())
+            body += QStringLiteral("<li><a rel=\"next\" href=\"%1\">Следующая →</a></li>\n")
+                        .arg(path::article(a.book, a.article + 1));
+        body += QStringLiteral("</ul></nav>\n</article>\n");
+        page(path::article(a.book, a.article), a.title, trail, body);
+        if (text.read) {
+            m_search.addPage(path::article(a.book, a.article),
+                             QStringLiteral("Статья — %1 › %2").arg(b.title, a.title),
+                             a.title + u'\n' + text.rich.plain);
+            ++m_result.articles;
+        }
+    }
+
+    // --- About ---------------------------------------------------------------------------------
+
+    void about()
+    {
+        stage(QStringLiteral("О диске"), int(m_model.about.size()));
+        const QStringList home{html::link(QStringLiteral("index.html"), u"Главная")};
+        QString list = QStringLiteral("<h1>О диске</h1>\n<ul class=\"list\">\n");
+        for (const AboutItem &e : m_model.about)
+            list += QStringLiteral("<li>") + html::link(path::about(e.entry), e.title) +
+                    QStringLiteral("</li>\n");
+        list += QStringLiteral("</ul>\n");
+        page(QStringLiteral("about.html"), QStringLiteral("О диске"), home, list);
+        QStringList trail = home;
+        trail.append(html::link(QStringLiteral("about.html"), u"О диске"));
+        for (const AboutItem &e : m_model.about) {
+            QString body = QStringLiteral("<article>\n<h1>%1</h1>\n").arg(escape(e.title));
+            if (e.hasPicture) {
+                const QString address = QStringLiteral("img/about-%1.jpg").arg(two(e.entry));
+                const QSize size = copyPicture(library::aboutPicture(e.entry), address);
+                body += QStringLiteral(
+                            "<figure class=\"picture\"><img src=\"%1\" alt=\"%2\"%3></figure>\n")
+                            .arg(address, escape(e.title), sizeAttributes(size));
+            }
+            QString plain;
+            if (e.hasText) {
+                const ReadText text = readText(library::aboutText(e.entry),
+                                               QStringLiteral("about-%1").arg(two(e.entry)), false);
+                body += QStringLiteral("<div class=\"text\">\n") + text.rich.html +
+                        QStringLiteral("</div>\n");
+                plain += text.rich.plain;
+            }
+            if (e.hasSide) {
+                const ReadText side =
+                    readText(library::aboutSideText(e.entry),
+                             QStringLiteral("about-%1a").arg(two(e.entry)), false);
+                body += QStringLiteral("<aside class=\"text\">\n") + side.rich.html +
+                        QStringLiteral("</aside>\n");
+                plain += side.rich.plain;
+            }
+            body += QStringLiteral("</article>\n");
+            page(path::about(e.entry), e.title, trail, body);
+            m_search.addPage(path::about(e.entry), QStringLiteral("О диске — %1").arg(e.title),
+                             e.title + u'\n' + plain);
+            step();
+        }
+    }
+
+    // --- songs and films -------------------------------------------------------------------------
+
+    void songs()
+    {
+        if (m_model.songs.isEmpty())
+            return;
+        stage(QStringLiteral("Песни"), int(m_model.songs.size()));
+        QString body = QStringLiteral("<h1>Песни</h1>\n<ul class=\"media\">\n");
+        for (const MediaItem &song : m_model.songs) {
+            body += QStringLiteral("<li><p class=\"t\" id=\"song-%1\">%2</p>\n")
+                        .arg(two(song.index), escape(song.title));
+            bool copied = false;
+            if (song.exists) {
+                const QString address = QStringLiteral("media/song-%1.mp3").arg(two(song.index));
+                try {
+                    m_sink.discFile(address, QStringLiteral("audio/mpeg"), m_disc, song.file,
+                                    m_disc.read(song.file, readlimit::PictureBytes));
+                    copied = true;
+                    ++m_result.songs;
+                    body += QStringLiteral("<audio controls preload=\"metadata\" src=\"%1\" "
+                                           "aria-labelledby=\"song-%2\">"
+                                           "<a href=\"%1\">Песня в формате MP3</a></audio>\n")
+                                .arg(address, two(song.index));
+                } catch (const Error &e) {
+                    problem(e.message());
+                }
+            }
+            if (!copied)
+                body += QStringLiteral("<p class=\"missing\">Песни нет на диске.</p>\n");
+            body += QStringLiteral("</li>\n");
+            step();
+        }
+        body += QStringLiteral("</ul>\n");
+        page(QStringLiteral("songs.html"), QStringLiteral("Песни"),
+             {html::link(QStringLiteral("index.html"), u"Главная")}, body);
+    }
+
+    void films()
+    {
+        stage(QStringLiteral("Фильмы"), int(m_model.films.size()));
+        const DiscSource &source = m_model.filmsOnSecondDisc && m_second ? *m_second : m_disc;
+        QString body = QStringLiteral("<h1>Фильмы</h1>\n");
+        if (m_model.filmsElsewhere)
+            body += QStringLiteral("<p class=\"missing\">Фильмы этого издания находятся на втором "
+                                   "диске, которого при его создании не было.</p>\n");
+        else if (m_options.ffmpeg.isEmpty())
+            body +=
+                QStringLiteral("<p class=\"missing\">Фильмы не вошли в издание: на компьютере, где "
+                               "его делали, не было программы FFmpeg, чтобы перевести их в формат "
+                               "для браузеров.</p>\n");
+        body += QStringLiteral("<ul class=\"media\">\n");
+        for (const MediaItem &film : m_model.films) {
+            body += QStringLiteral("<li><p class=\"t\" id=\"film-%1\">%2</p>\n")
+                        .arg(two(film.index), escape(film.title));
+            QString note;
+            if (!film.exists) {
+                note = QStringLiteral("Фильма нет на диске.");
+            } else if (m_options.ffmpeg.isEmpty()) {
+                note = QStringLiteral("Фильм не переведён в формат для браузеров.");
+            } else {
+                const QString address = QStringLiteral("media/film-%1.webm").arg(two(film.index));
+                const QString local =
+                    QDir(m_options.workFolder)
+                        .filePath(QStringLiteral("film-%1.webm").arg(two(film.index)));
+                QString error;
+                if (transcodeFilm(m_options.ffmpeg, source, film.file, local, &error)) {
+                    m_sink.localFile(address, QStringLiteral("video/webm"), local);
+                    ++m_result.films;
+                    body += QStringLiteral("<video controls preload=\"metadata\" src=\"%1\" "
+                                           "aria-labelledby=\"film-%2\">"
+                                           "<a href=\"%1\">Фильм в формате WebM</a></video>\n")
+                                .arg(address, two(film.index));
+                } else {
+                    problem(QStringLiteral("Фильм %1 не удалось перевести в WebM: %2")
+                                .arg(film.file, error));
+                    note = QStringLiteral("Фильм не удалось перевести в формат для браузеров.");
+                }
+            }
+            if (!note.isEmpty())
+                body += QStringLiteral("<p class=\"missing\">%1</p>\n").arg(note);
+            body += QStringLiteral("</li>\n");
+            step();
+        }
+        body += QStringLiteral("</ul>\n");
+        page(QStringLiteral("films.html"), QStringLiteral("Фильмы"),
+             {html::link(QStringLiteral("index.html"), u"Главная")}, body);
+    }
+
+    // --- home and search
+    // ---------------------------------------------------------------------------
+
+    void home()
+    {
+        QString body = QStringLiteral("<h1>%1</h1>\n").arg(escape(m_model.title));
+        body += QStringLiteral("<nav aria-label=\"Разделы энциклопедии\"><ul class=\"parts\">\n"
+                               "<li><a href=\"library.html\">Библиотека</a></li>\n"
+                               "<li><a href=\"about.html\">О диске</a></li>\n");
+        if (!m_model.songs.isEmpty())
+            body += QStringLiteral("<li><a href=\"songs.html\">Песни</a></li>\n");
+        if (m_options.films)
+            body += QStringLiteral("<li><a href=\"films.html\">Фильмы</a></li>\n");
+        if (m_options.searchPage)
+            body += QStringLiteral("<li><a href=\"search.html\">Поиск</a></li>\n");
+        body += QStringLiteral("</ul></nav>\n<h2>Альбом</h2>\n");
+        for (int t = 0; t < m_model.themes.size(); ++t) {
+            const ThemeEntry &theme = m_model.themes[t];
+            body += QStringLiteral("<section class=\"theme\">\n<h3>%1</h3>\n<ul class=\"cards\">\n")
+                        .arg(html::link(path::theme(t), theme.title));
+            for (const SectionEntry &s : theme.sections) {
+                QSize size;
+                const QString picture = sectionPictureOf(s, &size);
+                body +=
+                    QStringLiteral("<li><a href=\"%1\">").arg(path::section(s.theme, s.section));
+                if (!picture.isEmpty())
+                    body += QStringLiteral("<img src=\"%1\" alt=\"Рисунок раздела «%2»\"%3>")
+                                .arg(picture, escape(s.title), sizeAttributes(size));
+                body +=
+                    QStringLiteral("<span class=\"t\">%1</span></a></li>\n").arg(escape(s.title));
+            }
+            body += QStringLiteral("</ul>\n</section>\n");
+        }
+        if (!m_model.books.isEmpty()) {
+            body += QStringLiteral("<h2>Библиотека</h2>\n<ul class=\"list\">\n");
+            for (const BookEntry &b : m_model.books)
+                body += QStringLiteral("<li>") + html::link(path::book(b.book), b.title) +
+                        QStringLiteral("</li>\n");
+            body += QStringLiteral("</ul>\n");
+        }
+        if (!m_model.about.isEmpty()) {
+            body += QStringLiteral("<h2>О диске</h2>\n<ul class=\"list\">\n");
+            for (const AboutItem &e : m_model.about)
+                body += QStringLiteral("<li>") + html::link(path::about(e.entry), e.title) +
+                        QStringLiteral("</li>\n");
+            body += QStringLiteral("</ul>\n");
+        }
+        page(QStringLiteral("index.html"), m_model.title, {}, body, true, {},
+             QStringLiteral("home"));
+    }
+
+    void searchPage()
+    {
+        stage(QStringLiteral("Поиск"), 1);
+        m_sink.data(QStringLiteral("search-index.js"), QStringLiteral("application/javascript"),
+                    m_search.script());
+        m_sink.data(QStringLiteral("search.js"), QStringLiteral("application/javascript"),
+                    assets::searchScript());
+        const QString body = QStringLiteral(
+            "<h1>Поиск</h1>\n"
+            "<form role=\"search\" id=\"search\" action=\"search.html\" method=\"get\">\n"
+            "<label for=\"q\">Слова для поиска</label>\n"
+            "<input type=\"search\" id=\"q\" name=\"q\" autocomplete=\"off\">\n"
+            "<button type=\"submit\">Найти</button>\n</form>\n"
+            "<noscript><p>Поиск работает, когда в браузере включены сценарии.</p></noscript>\n"
+            "<p id=\"status\" role=\"status\"></p>\n<ol id=\"results\" class=\"results\"></ol>\n");
+        page(QStringLiteral("search.html"), QStringLiteral("Поиск"),
+             {html::link(QStringLiteral("index.html"), u"Главная")}, body, false,
+             {QStringLiteral("search-index.js"), QStringLiteral("search.js")});
+        step();
+    }
+
+    const DiscSource &m_disc;
+    const DiscSource *m_second;
+    SiteSink &m_sink;
+    const ExportOptions &m_options;
+    const ExportProgress &m_progress;
+    SiteModel m_model;
+    ExportResult m_result;
+    SearchData m_search;
+    QSet<QString> m_pages;
+    QSet<QString> m_files;
+    QHash<QString, QSize> m_sizes;
+    QByteArray m_lastOldBytes; // the old photograph of the place, for a thumbnail made of it
+};
+
+} // namespace
+
+ExportResult exportSite(const DiscSource &disc, const DiscSource *secondDisc, SiteSink &sink,
+                        const ExportOptions &options, const ExportProgress &progress)
+{
+    Exporter exporter(disc, secondDisc, sink, options, progress);
+    return exporter.run();
+}
+
+} // namespace kraeved::web

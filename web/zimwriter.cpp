@@ -1,0 +1,235 @@
+#include "web/zimwriter.h"
+
+#include "catalogue/disclayout.h"
+#include "catalogue/photoname.h"
+#include "platform/files/discfile.h"
+#include "platform/files/discpaths.h"
+#include "platform/files/error.h"
+#include "platform/files/readlimits.h"
+#include "platform/jpeg/jpegdecoder.h"
+#include "web/discsource.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
+
+#include <zim/writer/contentProvider.h>
+#include <zim/writer/creator.h>
+#include <zim/writer/item.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace kraeved::web {
+
+namespace {
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+// libzim reports every failure as a standard exception; the tool shows our own errors.
+template <typename F> void guarded(const QString &file, F &&f)
+{
+    try {
+        f();
+    } catch (const Error &) {
+        throw;
+    } catch (const std::exception &e) {
+        throw Error(QStringLiteral("Не удалось записать файл %1: %2")
+                        .arg(file, QString::fromUtf8(e.what())));
+    }
+}
+
+// A disc file's content, read piece by piece when libzim asks for it: exactly the size the
+// file had when it was given, or an error naming it.
+class DiscFileProvider : public zim::writer::ContentProvider {
+public:
+    // libzim feeds from its own threads: each provider reads through its own copy of the disc
+    // (copies share an open image, which any number of threads may read).
+    DiscFileProvider(DiscPaths disc, QString discPath, qint64 size)
+        : m_disc(std::move(disc)), m_discPath(std::move(discPath)), m_size(size)
+    {
+    }
+    zim::size_type getSize() const override { return zim::size_type(m_size); }
+    zim::Blob feed() override
+    {
+        if (m_done >= m_size)
+            return zim::Blob();
+        if (!m_file)
+            m_file = std::make_unique<DiscFile>(m_disc, m_discPath);
+        constexpr qint64 Piece = 1 << 20;
+        const qint64 n = std::min(Piece, m_size - m_done);
+        std::shared_ptr<char> buffer(new char[size_t(n)], std::default_delete<char[]>());
+        if (m_file->readFully(buffer.get(), n) != n)
+            m_file->fail(QStringLiteral("файл стал короче, пока его читали"));
+        m_done += n;
+        return zim::Blob(buffer, zim::size_type(n));
+    }
+
+private:
+    DiscPaths m_disc;
+    QString m_discPath;
+    qint64 m_size;
+    qint64 m_done = 0;
+    std::unique_ptr<DiscFile> m_file;
+};
+
+class DiscFileItem : public zim::writer::Item {
+public:
+    DiscFileItem(std::string path, std::string mime, const DiscPaths &disc, QString discPath,
+                 qint64 size)
+        : m_path(std::move(path)), m_mime(std::move(mime)), m_disc(disc),
+          m_discPath(std::move(discPath)), m_size(size)
+    {
+    }
+    std::string getPath() const override { return m_path; }
+    std::string getTitle() const override { return {}; }
+    std::string getMimeType() const override { return m_mime; }
+    std::unique_ptr<zim::writer::ContentProvider> getContentProvider() const override
+    {
+        return std::make_unique<DiscFileProvider>(m_disc, m_discPath, m_size);
+    }
+
+private:
+    std::string m_path;
+    std::string m_mime;
+    DiscPaths m_disc;
+    QString m_discPath;
+    qint64 m_size;
+};
+
+} // namespace
+
+unsigned ZimWriter::defaultWorkers()
+{
+    return unsigned(std::clamp(QThread::idealThreadCount(), 1, 2));
+}
+
+ZimWriter::ZimWriter(const QString &file, const ZimMetadata &m, unsigned workers)
+    : m_file(file), m_creator(std::make_unique<zim::writer::Creator>())
+{
+    guarded(m_file, [&] {
+        m_creator->configIndexing(true, "rus");
+        m_creator->configCompression(zim::Compression::Zstd);
+        m_creator->configNbWorkers(std::max(1u, workers));
+        m_creator->startZimCreation(utf8(file));
+        m_creator->setMainPath("index.html");
+        m_creator->addMetadata("Name", utf8(m.name));
+        m_creator->addMetadata("Title", utf8(m.title));
+        m_creator->addMetadata("Description", utf8(m.description));
+        m_creator->addMetadata("Language", "rus");
+        m_creator->addMetadata("Creator", utf8(m.creator));
+        m_creator->addMetadata("Publisher", utf8(m.publisher));
+        m_creator->addMetadata("Date", utf8(QDate::currentDate().toString(Qt::ISODate)));
+        m_creator->addMetadata("Tags", "_category:other;_pictures:yes;_details:yes");
+        m_creator->addMetadata("Scraper", "kraeved-tool");
+        m_creator->addIllustration(
+            48, std::string(m.illustration.constData(), size_t(m.illustration.size())));
+    });
+}
+
+ZimWriter::~ZimWriter()
+{
+    // A creator not finished leaves an unfinished file behind, which is no ZIM file.
+    if (!m_finished) {
+        try {
+            m_creator.reset();
+        } catch (const std::exception &) {
+        }
+        QFile::remove(m_file);
+        QFile::remove(m_file + QStringLiteral(".tmp"));
+    }
+}
+
+void ZimWriter::page(const QString &path, const QString &title, const QByteArray &html, bool front)
+{
+    guarded(m_file, [&] {
+        zim::writer::Hints hints;
+        hints[zim::writer::FRONT_ARTICLE] = front ? 1 : 0;
+        m_creator->addItem(
+            zim::writer::StringItem::create(utf8(path), "text/html", utf8(title), hints,
+                                            std::string(html.constData(), size_t(html.size()))));
+    });
+    counted(html.size());
+}
+
+void ZimWriter::data(const QString &path, const QString &mime, const QByteArray &bytes)
+{
+    guarded(m_file, [&] {
+        m_creator->addItem(zim::writer::StringItem::create(
+            utf8(path), utf8(mime), std::string(), zim::writer::Hints(),
+            std::string(bytes.constData(), size_t(bytes.size()))));
+    });
+    counted(bytes.size());
+}
+
+void ZimWriter::discFile(const QString &path, const QString &mime, const DiscSource &disc,
+                         const QString &discPath, const QByteArray &bytes)
+{
+    guarded(m_file, [&] {
+        m_creator->addItem(std::make_shared<DiscFileItem>(utf8(path), utf8(mime), disc.paths(),
+                                                          discPath, qint64(bytes.size())));
+    });
+    counted(bytes.size());
+}
+
+void ZimWriter::localFile(const QString &path, const QString &mime, const QString &fsPath)
+{
+    guarded(m_file, [&] {
+        m_creator->addItem(std::make_shared<zim::writer::FileItem>(
+            utf8(path), utf8(mime), std::string(), zim::writer::Hints(), utf8(fsPath)));
+    });
+    counted(QFileInfo(fsPath).size());
+}
+
+void ZimWriter::finish()
+{
+    guarded(m_file, [&] { m_creator->finishZimCreation(); });
+    m_finished = true;
+}
+
+QByteArray zimIllustration(const DiscSource &disc)
+{
+    QImage icon;
+    const QString candidates[] = {photoname::sectionFolder(0, 0) + disc::sectionPictureName(),
+                                  disc::defaultSectionPicture()};
+    for (const QString &picture : candidates) {
+        if (!disc.isFile(picture))
+            continue;
+        try {
+            const QByteArray bytes = disc.read(picture, readlimit::PictureBytes);
+            const QImage image =
+                JpegDecoder::forThisThread().decode(bytes, picture, QSize(48, 48)).image;
+            const int side = std::min(image.width(), image.height());
+            if (side <= 0)
+                continue;
+            icon = image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side)
+                       .scaled(48, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            break;
+        } catch (const Error &) {
+        }
+    }
+    if (icon.isNull()) {
+        icon = QImage(48, 48, QImage::Format_ARGB32);
+        icon.fill(QColor(0x5b, 0x3a, 0x12));
+        QPainter p(&icon);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0xfb, 0xf8, 0xf1));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(9, 8, 30, 32), 3, 3);
+        p.setBrush(QColor(0x5b, 0x3a, 0x12));
+        p.drawRect(QRectF(23, 8, 2, 32));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    icon.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace kraeved::web
