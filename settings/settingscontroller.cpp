@@ -21,8 +21,6 @@
 
 namespace kraeved {
 
-using L = SettingsFile;
-
 SettingsController::SettingsController(QWidget &window, const SharedControls &shared,
                                        const AlbumControls &albumPage,
                                        const SettingsControls &settingsPage, const DiscPaths &disc,
@@ -91,44 +89,37 @@ void SettingsController::LoadUserSettings()
     m_shared.StatusBar4->setPanelText(1, QDir::toNativeSeparators(userPath));
 }
 
-int SettingsController::selection(int line, int count) const
+int SettingsController::selection(int stored, int fallback, int count)
 {
-    const SettingsFile &s = m_settings;
-    const int v = s.integer(line);
-    if (v < 0)
+    if (stored < 0)
         return 0;
-    if (v < count)
-        return v;
-    const int d = s.fallbackInteger(line, 0);
-    return d >= 0 && d < count ? d : 0;
+    if (stored < count)
+        return stored;
+    return fallback >= 0 && fallback < count ? fallback : 0;
 }
 
 void SettingsController::ApplySettings()
 {
-    const SettingsFile &s = m_settings;
-    const auto flag = [&s](int line) { return s.integer(line) != 0; };
+    const Settings v = m_settings.values();
+    const Settings d = m_settings.fallbackValues();
 
-    m_settingsPage.CheckBox4->setChecked(flag(L::Maximise));
-    m_settingsPage.CheckBox6->setChecked(flag(L::EventSounds));
-    m_settingsPage.CheckBox2->setChecked(flag(L::Preview));
-    m_settingsPage.CheckBox7->setChecked(flag(L::PreviewHints));
+    m_settingsPage.CheckBox4->setChecked(v.maximise);
+    m_settingsPage.CheckBox6->setChecked(v.eventSounds);
+    m_settingsPage.CheckBox2->setChecked(v.preview);
+    m_settingsPage.CheckBox7->setChecked(v.previewHints);
     m_restore.strip.PreviewApplySetting();
-    {
-        const int runs = s.integer(L::RunCount);
-        const qint64 seconds = s.wideInteger(L::WorkingSeconds);
-        m_counters.restore(runs, s.integer(L::Exports), seconds);
-    }
-    m_settingsPage.CheckBox8->setChecked(flag(L::FlashDescription));
-    const int flashMode = s.integer(L::FlashMode);
+    m_counters.restore(v.runCount, v.exports, v.workingSeconds);
+    m_settingsPage.CheckBox8->setChecked(v.flashDescription);
     if (m_settingsPage.CheckBox4->isChecked())
         m_window.showMaximized();
     m_restore.frame.ArrangeMainWindow();
-    m_settingsPage.ComboBox8->setCurrentIndex(flashMode == 0 || flashMode == 1 ? flashMode : 0);
+    m_settingsPage.ComboBox8->setCurrentIndex(v.flashMode == 0 || v.flashMode == 1 ? v.flashMode
+                                                                                   : 0);
 
     {
         const QSignalBlocker block(m_shared.PageControl1);
         m_shared.PageControl1->setCurrentIndex(
-            selection(L::ActivePage, m_shared.PageControl1->count()));
+            selection(v.activePage, d.activePage, m_shared.PageControl1->count()));
     }
 
     // The theme loads quietly, its section in full; an album without themes or sections still
@@ -140,88 +131,77 @@ void SettingsController::ApplySettings()
     // a photograph, an article, an About text): one that fails shows its error naming the file
     // and the rest is still restored, with that item empty.
     runGuarded(&m_window, [&] {
-        if (!place.selectTheme(selection(L::Theme, place.themeCount()), Load::Quiet, First::Leave))
+        if (!place.selectTheme(selection(v.theme, d.theme, place.themeCount()), Load::Quiet,
+                               First::Leave))
             place.reloadTheme(Load::Quiet, First::Leave);
     });
     runGuarded(&m_window, [&] {
-        if (!place.selectSection(selection(L::Section, place.sectionCount()), Load::Normal,
-                                 First::Leave))
+        if (!place.selectSection(selection(v.section, d.section, place.sectionCount()),
+                                 Load::Normal, First::Leave))
             place.reloadSection(Load::Normal, First::Leave);
     });
     AlbumCursor &cursor = m_restore.cursor;
-    const int photo = selection(L::Photo, cursor.photoCount());
-    const QString variant = s.text(L::Variant);
-    PhotoKind kind = PhotoKind::Old;
-    if (variant.startsWith(u'N'))
-        kind = PhotoKind::New;
-    else if (variant.startsWith(u'P'))
-        kind = PhotoKind::Plan;
+    const int photo = selection(v.photo, d.photo, cursor.photoCount());
     // A variant the place no longer has falls back to its old photograph.
-    if (cursor.moveTo(photo, kind) < 0 && kind != PhotoKind::Old)
+    if (cursor.moveTo(photo, v.variant) < 0 && v.variant != PhotoKind::Old)
         cursor.moveTo(photo, PhotoKind::Old);
 
     LibraryPlace &library = m_restore.libraryPlace;
     runGuarded(&m_window, [&] {
-        if (!library.selectBook(selection(L::Book, library.bookCount())))
+        if (!library.selectBook(selection(v.book, d.book, library.bookCount())))
             library.reloadBook();
     });
     runGuarded(&m_window, [&] {
-        if (!library.selectArticle(selection(L::Article, library.articleCount())))
+        if (!library.selectArticle(selection(v.article, d.article, library.articleCount())))
             library.reloadArticle();
     });
-    m_restore.cinema.chooseFilm(selection(L::Film, m_restore.cinema.filmCount()));
+    m_restore.cinema.chooseFilm(selection(v.film, d.film, m_restore.cinema.filmCount()));
     runGuarded(&m_window, [&] {
-        if (!library.selectAboutEntry(selection(L::AboutEntry, library.aboutEntryCount())))
+        if (!library.selectAboutEntry(
+                selection(v.aboutEntry, d.aboutEntry, library.aboutEntryCount())))
             library.reloadAboutEntry();
     });
 
-    m_settingsPage.CheckBox1->setChecked(flag(L::BlinkNew));
-    m_settingsPage.CheckBox5->setChecked(flag(L::BlinkPlan));
-    m_settingsPage.CheckBox3->setChecked(flag(L::ContinuousMusic));
-    const int order = s.integer(L::MusicOrder);
-    m_settingsPage.ComboBox5->setCurrentIndex(order == 0 || order == 1 ? order : 0);
+    m_settingsPage.CheckBox1->setChecked(v.blinkNew);
+    m_settingsPage.CheckBox5->setChecked(v.blinkPlan);
+    m_settingsPage.CheckBox3->setChecked(v.continuousMusic);
+    m_settingsPage.ComboBox5->setCurrentIndex(v.musicOrder == 0 || v.musicOrder == 1 ? v.musicOrder
+                                                                                     : 0);
 }
 
 bool SettingsController::SaveSettings()
 {
-    SettingsFile &s = m_settings;
-    const auto bit = [](const QAbstractButton *b) { return b->isChecked() ? 1 : 0; };
-
-    s.setInteger(L::RunCount, m_counters.runs());
-    s.setInteger(L::ActivePage, m_shared.PageControl1->currentIndex());
-    // A list left empty because its file could not be read does not write over the choice
-    // the user made in it.
-    const auto choice = [&s](int line, int index) {
-        if (index >= 0)
-            s.setInteger(line, index);
-    };
-    choice(L::Theme, m_restore.place.theme());
-    choice(L::Section, m_restore.place.section());
-    choice(L::Photo, m_restore.cursor.currentIndex());
-    QString variant = QStringLiteral("S");
+    Settings v;
+    v.runCount = m_counters.runs();
+    v.activePage = m_shared.PageControl1->currentIndex();
+    // A list left empty because its file could not be read (-1) does not write over the
+    // choice the user made in it.
+    v.theme = m_restore.place.theme();
+    v.section = m_restore.place.section();
+    v.photo = m_restore.cursor.currentIndex();
     if (m_albumPage.SpeedButton2->isChecked())
-        variant = QStringLiteral("N");
+        v.variant = PhotoKind::New;
     else if (m_albumPage.SpeedButton3->isChecked())
-        variant = QStringLiteral("P");
-    s.setText(L::Variant, variant);
-    choice(L::Book, m_restore.libraryPlace.book());
-    choice(L::Article, m_restore.libraryPlace.article());
-    choice(L::Film, m_restore.cinema.film());
-    choice(L::AboutEntry, m_restore.libraryPlace.aboutEntry());
-    s.setInteger(L::EventSounds, bit(m_settingsPage.CheckBox6));
-    s.setInteger(L::Preview, bit(m_settingsPage.CheckBox2));
-    s.setInteger(L::PreviewHints, bit(m_settingsPage.CheckBox7));
-    s.setInteger(L::BlinkNew, bit(m_settingsPage.CheckBox1));
-    s.setInteger(L::BlinkPlan, bit(m_settingsPage.CheckBox5));
-    s.setInteger(L::ContinuousMusic, bit(m_settingsPage.CheckBox3));
-    s.setInteger(L::MusicOrder, m_settingsPage.ComboBox5->currentIndex());
-    s.setInteger(L::FlashDescription, bit(m_settingsPage.CheckBox8));
-    s.setInteger(L::FlashMode, m_settingsPage.ComboBox8->currentIndex());
-    s.setInteger(L::Exports, m_counters.exports());
-    s.setWideInteger(L::WorkingSeconds, m_counters.workingSeconds());
-    s.setInteger(L::Maximise, bit(m_settingsPage.CheckBox4));
+        v.variant = PhotoKind::Plan;
+    v.book = m_restore.libraryPlace.book();
+    v.article = m_restore.libraryPlace.article();
+    v.film = m_restore.cinema.film();
+    v.aboutEntry = m_restore.libraryPlace.aboutEntry();
+    v.eventSounds = m_settingsPage.CheckBox6->isChecked();
+    v.preview = m_settingsPage.CheckBox2->isChecked();
+    v.previewHints = m_settingsPage.CheckBox7->isChecked();
+    v.blinkNew = m_settingsPage.CheckBox1->isChecked();
+    v.blinkPlan = m_settingsPage.CheckBox5->isChecked();
+    v.continuousMusic = m_settingsPage.CheckBox3->isChecked();
+    v.musicOrder = m_settingsPage.ComboBox5->currentIndex();
+    v.flashDescription = m_settingsPage.CheckBox8->isChecked();
+    v.flashMode = m_settingsPage.ComboBox8->currentIndex();
+    v.exports = m_counters.exports();
+    v.workingSeconds = m_counters.workingSeconds();
+    v.maximise = m_settingsPage.CheckBox4->isChecked();
+    m_settings.setValues(v);
     try {
-        s.save(userSettingsPath());
+        m_settings.save(userSettingsPath());
     } catch (const Error &e) {
         showMessage(&m_window, QMessageBox::Warning, QStringLiteral("Настройки не сохранены:"),
                     e.message());

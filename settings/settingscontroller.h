@@ -63,9 +63,9 @@ public:
     const SettingsFile &settings() const { return m_settings; }
 
 private:
-    // A stored selection for a list of `count` items: negative gives 0, beyond the end gives
-    // the default file's value when that fits, else 0.
-    int selection(int line, int count) const;
+    // A stored list position for a list of `count` items: negative gives 0, beyond the end gives
+    // the default file's position when that fits, else 0.
+    static int selection(int stored, int fallback, int count);
 
     QWidget &m_window;
     const SharedControls &m_shared;

@@ -1,9 +1,40 @@
 #pragma once
 
+#include "catalogue/photoname.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace kraeved {
+
+// The values of a settings file by name; the defaults are what a file of zeros holds. Only the
+// settings file code (SettingsFile::values, setValues) knows on which line each one stands.
+struct Settings {
+    int runCount = 0; // the runs before this one
+    int activePage = 0;
+    // Where the user left the pages: list positions, -1 for a list left empty (which does not
+    // write over the stored choice).
+    int theme = 0;
+    int section = 0;
+    int photo = 0;
+    PhotoKind variant = PhotoKind::Old;
+    int book = 0;
+    int article = 0;
+    int film = 0;
+    int aboutEntry = 0;
+    bool eventSounds = false;
+    bool preview = false;
+    bool previewHints = false;
+    bool blinkNew = false;
+    bool blinkPlan = false;
+    bool continuousMusic = false;
+    int musicOrder = 0;
+    bool flashDescription = false;
+    int flashMode = 0;
+    int exports = 0;
+    qint64 workingSeconds = 0;
+    bool maximise = false;
+};
 
 class DiscPaths;
 
@@ -73,6 +104,15 @@ public:
     qint64 wideInteger(int line) const;
     // The value of a line from the fallback file, or `otherwise` without one.
     int fallbackInteger(int line, int otherwise) const;
+
+    // Every value by name; throws Error, naming the file and the line, for a value that is not
+    // a number.
+    Settings values() const;
+    // The fallback file's values, read leniently: 0 where it has no number (or there is no
+    // fallback). What a stored list position beyond its list falls back to.
+    Settings fallbackValues() const;
+    // Writes every value to its line; a list position of -1 leaves the stored one.
+    void setValues(const Settings &values);
 
     void setText(int line, const QString &value);
     void setInteger(int line, int value) { setText(line, QString::number(value)); }

@@ -45,8 +45,8 @@ QString u(const char *text)
 }
 
 // The windows compared: the album with its photograph and description, the library with an
-// article, the viewer and the search window with its rich-text rows.
-const char *const Captures[] = {"page2", "page3", "viewer", "search"};
+// article, the viewer, the comparison and the search window with its rich-text rows.
+const char *const Captures[] = {"page2", "page3", "viewer", "compare", "search"};
 
 void makeDisc(const QString &root)
 {
