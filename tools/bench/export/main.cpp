@@ -291,6 +291,7 @@ int main(int argc, char **argv)
         DiscBuilder b(discDir);
         makeDisc(b, size);
     }
+    const double madeSeconds = double(made.elapsed()) / 1000.0;
     const long baseKb = statusKb("VmRSS:");
 
     std::vector<double> limit, copy, site, zim, pipeline;
@@ -313,8 +314,8 @@ int main(int argc, char **argv)
                                        work.filePath(QStringLiteral("k2.zim")), threads));
     }
     std::printf("disc: %d files, %d RTF (made in %.1f s); %d photographs, %d articles, %d pages\n",
-                files, rtfs, double(made.elapsed()) / 1000.0, last.result.photos,
-                last.result.articles, last.result.pages);
+                files, rtfs, madeSeconds, last.result.photos, last.result.articles,
+                last.result.pages);
     const double limitS = bench::median(limit);
     const double siteS = bench::median(site);
     const double zimS = bench::median(zim);
