@@ -239,6 +239,13 @@ private Q_SLOTS:
             QVERIFY2(std::abs(proportion / atHundred - 1) < 0.03,
                      qPrintable(QStringLiteral("%1 at 100 %").arg(atHundred)));
         }
+        // The user's "maximise at the start" as a compositor grants it: the whole output, the
+        // decorations included, whatever the position asked for.
+        if (QGuiApplication::platformName() == u"wayland") {
+            main.showMaximized();
+            QTRY_VERIFY(main.isMaximized());
+            QTRY_COMPARE(main.frameGeometry().size(), main.screen()->availableGeometry().size());
+        }
         run.close();
     }
 };
