@@ -6,6 +6,7 @@
 #include "platform/files/textfile.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/media/videosurface.h"
+#include "platform/widgets/handoffcopy.h"
 #include "platform/widgets/messages.h"
 #include "ui/formwidgets.h"
 #include "ui/pageguard.h"
@@ -292,9 +293,11 @@ void Cinema::BitBtn15Click()
 void Cinema::BitBtn16Click()
 {
     // The file itself goes to the desktop, which opens it with the user's video player.
-    const auto path = m_disc.find(m_cinemaPage.ComboBox7->toolTip());
-    if (path)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
+    const QString film = m_cinemaPage.ComboBox7->toolTip();
+    if (!m_disc.isFile(film))
+        return;
+    // From an image, a copy taken out of it for this run.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(handOffFile(&m_window, m_copies, m_disc, film)));
 }
 
 void Cinema::Panel5Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/localcopies.h"
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -98,6 +99,8 @@ private:
     QWidget &m_window;
     const CinemaControls &m_cinemaPage;
     const DiscPaths &m_disc;
+    // Files of an image handed to another program, copied out for this run.
+    LocalCopies m_copies;
     MediaPlayer *m_player = nullptr;
     bool m_videoDiscMode = false;
     bool m_filmUnavailable = false;

@@ -8,6 +8,7 @@
 #include "media/musicplayer.h"
 #include "platform/files/discpaths.h"
 #include "platform/media/mediaplayer.h"
+#include "platform/widgets/opener.h"
 #include "search/indexhost.h"
 #include "tests/support/stageaccess.h"
 #include "tests/support/stagerun.h"
@@ -16,12 +17,15 @@
 #include "ui/pages.h"
 #include "ui/tform1.h"
 
+#include <QDesktopServices>
 #include <QDirIterator>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace kraeved;
 using kraeved::test::StageRun;
@@ -61,6 +65,21 @@ bool copyTree(const QString &from, const QString &to)
             return false;
     }
     return true;
+}
+
+// Receives the files the program hands to the desktop.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl &url) { urls.append(url); }
+};
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -201,6 +220,45 @@ private Q_SLOTS:
         QVERIFY2(run.messages[0].text.startsWith(
                      QStringLiteral("Образ диска «%1» не читается: ").arg(cut)),
                  qPrintable(run.messages[0].text));
+    }
+
+    // A photograph for the image editor and a film for the desktop's player are copies taken
+    // out of the image into the user's cache, removed at the end of the run.
+    void handOffsGetCopiesRemovedAtTheEnd()
+    {
+        QStringList handed;
+        setOpenResponder([&](const OpenRequest &r) {
+            handed << r.target;
+            return true;
+        });
+        const auto unsetOpener = qScopeGuard([] { setOpenResponder({}); });
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        const auto unsetUrls = qScopeGuard([] { QDesktopServices::unsetUrlHandler("file"); });
+        {
+            StageRun run(image(QStringLiteral("rockridge")));
+            QVERIFY(run.start());
+            TForm1 &f = run.stage().form1();
+            f.Timer1->stop();
+            run.parts().place().selectTheme(0);
+            run.parts().place().selectSection(0);
+            showPage(*f.PageControl1, Page::Album);
+            f.EditPhotoshop->trigger();
+            showPage(*f.PageControl1, Page::Cinema);
+            run.parts().cinema().CinemaTick();
+            f.BitBtn16->click();
+            QCOMPARE(handed.size(), 1);
+            QCOMPARE(catcher.urls.size(), 1);
+            const QString cache =
+                QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+            QVERIFY2(handed[0].startsWith(cache), qPrintable(handed[0]));
+            QCOMPARE(bytesOf(handed[0]),
+                     bytesOf(DiscBuilder(m_folder).filePath(u"00\\00\\192005S.JPG")));
+            QCOMPARE(bytesOf(catcher.urls[0].toLocalFile()),
+                     bytesOf(DiscBuilder(m_folder).filePath(u"VIDEO\\00.AVI")));
+        }
+        QVERIFY(!QFileInfo::exists(handed[0]));
+        QVERIFY(!QFileInfo::exists(catcher.urls[0].toLocalFile()));
     }
 
     // Maintainer mode on an image: a description save and indexing are refused with one message,
