@@ -43,6 +43,10 @@ std::optional<CaptureTarget> CaptureTarget::parse(const QString &text)
         t.kind = Kind::Search;
         return t;
     }
+    if (text == u"compare") {
+        t.kind = Kind::Compare;
+        return t;
+    }
     if (text.startsWith(u"page")) {
         bool ok = false;
         const int n = text.mid(4).toInt(&ok);
@@ -150,6 +154,27 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
                                savePicture(f.grab(), path, saved);
                                f.close();
                            }));
+        return;
+    }
+    if (target.kind == CaptureTarget::Kind::Compare) {
+        // As the user asks for it: the photograph's menu item on the album page.
+        showPage(*f.PageControl1, Page::Album);
+        f.album().CompareThenNow->trigger();
+        QTimer::singleShot(SettleMs, &stage, guard(&f, [&f, path, saved] {
+            QWidget *window = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == u"CompareWindow")
+                    window = w;
+            if (window) {
+                savePicture(window->grab(), path, saved);
+                window->close();
+            } else {
+                std::fprintf(stderr, "kraeved: the comparison did not open\n");
+                if (saved)
+                    *saved = false;
+            }
+            f.close();
+        }));
         return;
     }
     if (target.kind == CaptureTarget::Kind::Search) {

@@ -9,14 +9,15 @@ namespace kraeved {
 class MainStage;
 
 // What a screenshot run saves: the main window as it is after loading, one page of it, the
-// viewer on the photograph on display, the usage notice or a prompt with standard buttons.
+// viewer on the photograph on display, the usage notice, a prompt with standard buttons, the
+// search window or the comparison of the photograph on display with its place today.
 struct CaptureTarget {
-    enum class Kind { MainWindow, Page, Viewer, Notice, Prompt, Search };
+    enum class Kind { MainWindow, Page, Viewer, Notice, Prompt, Search, Compare };
     Kind kind = Kind::MainWindow;
     int page = 0; // 0-based page of the main window, for Kind::Page
 
     // "main", "page1" … "page6", "viewer", "notice", "prompt", "search" (the search window on
-    // "улица"); nothing for any other text.
+    // "улица"), "compare" (the album's "Сравнить: тогда и сейчас"); nothing for any other text.
     static std::optional<CaptureTarget> parse(const QString &text);
 
     // A screenshot run waits this long after loading has ended before it brings up what it

@@ -6,6 +6,7 @@
 #include "platform/files/discpaths.h"
 #include "platform/rtf/richpane.h"
 #include "platform/rtf/rtfwriter.h"
+#include "platform/widgets/handoffcopy.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/opener.h"
 #include "ui/formwidgets.h"
@@ -270,6 +271,12 @@ void TextCommands::EditorClick()
     const QString path = fileBehindPane(*page);
     if (path.isEmpty() || !DiscPaths::isSafe(path))
         return;
+    // From an image, a copy taken out of it for this run (the image itself is never written).
+    if (m_disc.isImage()) {
+        if (m_disc.isFile(path))
+            openInTextEditor(handOffFile(&m_window, m_copies, m_disc, path));
+        return;
+    }
     // The editor is not asked whether the file exists: it says so itself.
     const std::optional<QString> file = m_disc.find(path);
     const QString target =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/localcopies.h"
 #include "platform/widgets/dialogs.h"
 #include "ui/pages.h"
 
@@ -78,6 +79,8 @@ private:
     const LibraryControls &m_libraryPage;
     const AboutControls &m_aboutPage;
     const DiscPaths &m_disc;
+    // Files of an image handed to another program, copied out for this run.
+    LocalCopies m_copies;
     const AlbumCursor &m_cursor;
     UsageNotice &m_usageNotice;
     bool m_maintainer = false;

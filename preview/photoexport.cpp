@@ -8,6 +8,7 @@
 #include "platform/files/error.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/jpeg/picturefile.h"
+#include "platform/widgets/handoffcopy.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/opener.h"
 #include "preview/comparelayout.h"
@@ -136,9 +137,11 @@ void PhotoExport::EditPhotoshopClick()
     if (!m_cursor.hasPhoto())
         return;
     // The editor is started with the file as one argument; a missing editor does nothing.
-    const std::optional<QString> path = m_disc.find(m_cursor.currentName());
-    if (path)
-        openInImageEditor(QFileInfo(*path).absoluteFilePath());
+    const QString name = m_cursor.currentName();
+    if (!m_disc.isFile(name))
+        return;
+    // From an image, a copy taken out of it for this run.
+    openInImageEditor(QFileInfo(handOffFile(&m_window, m_copies, m_disc, name)).absoluteFilePath());
 }
 
 void PhotoExport::PrintFotoClick()

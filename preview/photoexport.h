@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/localcopies.h"
 #include "platform/widgets/dialogs.h"
 
 #include <QImage>
@@ -61,6 +62,8 @@ private:
     const ContentsControls &m_contentsPage;
     const AlbumControls &m_albumPage;
     const DiscPaths &m_disc;
+    // Files of an image handed to another program, copied out for this run.
+    LocalCopies m_copies;
     const AlbumCursor &m_cursor;
     Viewer &m_viewer;
     UsageNotice &m_usageNotice;

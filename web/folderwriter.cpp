@@ -13,6 +13,60 @@ FolderWriter::FolderWriter(const QString &folder) : m_folder(QDir(folder).absolu
 {
     if (!QDir().mkpath(m_folder))
         throw Error(QStringLiteral("Не удалось создать папку %1.").arg(m_folder));
+    m_thread = std::thread([this] { writeLoop(); });
+}
+
+FolderWriter::~FolderWriter()
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_closing = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+void FolderWriter::writeLoop()
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    for (;;) {
+        m_changed.wait(hold, [this] { return m_closing || !m_queue.isEmpty(); });
+        if (m_queue.isEmpty())
+            return;
+        Pending next = m_queue.takeFirst();
+        const bool skip = !m_failure.isEmpty();
+        hold.unlock();
+        QString failure;
+        if (!skip) {
+            QFile f(next.file);
+            const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                            f.write(next.bytes) == next.bytes.size() && f.flush();
+            const QString reason = f.errorString();
+            f.close();
+            if (!ok || f.error() != QFileDevice::NoError) {
+                QFile::remove(next.file);
+                failure = QStringLiteral("Не удалось записать файл %1: %2").arg(next.file, reason);
+            }
+        }
+        hold.lock();
+        m_queuedBytes -= next.bytes.size();
+        if (m_failure.isEmpty())
+            m_failure = failure;
+        m_changed.notify_all();
+    }
+}
+
+void FolderWriter::throwFailure()
+{
+    if (!m_failure.isEmpty())
+        throw Error(m_failure);
+}
+
+void FolderWriter::finish()
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    m_changed.wait(hold, [this] { return m_queue.isEmpty() && m_queuedBytes == 0; });
+    throwFailure();
 }
 
 QString FolderWriter::target(const QString &path)
@@ -32,15 +86,15 @@ void FolderWriter::write(const QString &path, const QByteArray &bytes)
     // not synced to the disc one by one (thousands of syncs would be most of the export's
     // time); every write and the close are checked, and a file left short is removed.
     const QString file = target(path);
-    QFile f(file);
-    const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                    f.write(bytes) == bytes.size() && f.flush();
-    const QString reason = f.errorString();
-    f.close();
-    if (!ok || f.error() != QFileDevice::NoError) {
-        QFile::remove(file);
-        throw Error(QStringLiteral("Не удалось записать файл %1: %2").arg(file, reason));
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_changed.wait(hold,
+                       [this] { return !m_failure.isEmpty() || m_queuedBytes < QueuedBytesMost; });
+        throwFailure();
+        m_queue.append({file, bytes});
+        m_queuedBytes += bytes.size();
     }
+    m_changed.notify_all();
     counted(bytes.size());
 }
 
@@ -56,6 +110,7 @@ void FolderWriter::data(const QString &path, const QString &, const QByteArray &
 
 void FolderWriter::localFile(const QString &path, const QString &, const QString &fsPath)
 {
+    finish();
     const QString to = target(path);
     copyFileAtomically(fsPath, to);
     counted(QFileInfo(to).size());

@@ -2,27 +2,53 @@
 
 #include "web/sitesink.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace kraeved::web {
 
 // The web edition: every page and file written under one folder (created when missing). A
-// write that fails (a full disc) throws Error naming the file and leaves no half file.
+// write that fails (a full disc) throws Error naming the file and leaves no half file. The
+// files are written by a thread of the writer's own while the next pages are made; what waits
+// for it is bounded, and a failure is thrown by the next call (or finish()).
 class FolderWriter : public SiteSink {
 public:
     explicit FolderWriter(const QString &folder);
+    ~FolderWriter() override;
 
     void page(const QString &path, const QString &title, const QByteArray &html,
               bool front) override;
     void data(const QString &path, const QString &mime, const QByteArray &bytes) override;
     void localFile(const QString &path, const QString &mime, const QString &fsPath) override;
-    void finish() override {}
+    // Waits until every file is written; throws the first failure.
+    void finish() override;
 
 private:
+    struct Pending {
+        QString file;
+        QByteArray bytes;
+    };
+    // What may wait for the writing thread.
+    static constexpr qint64 QueuedBytesMost = 64 * 1024 * 1024;
+
     QString target(const QString &path);
     void write(const QString &path, const QByteArray &bytes);
+    void writeLoop();
+    void throwFailure();
 
     QString m_folder;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    QList<Pending> m_queue;
+    qint64 m_queuedBytes = 0;
+    bool m_closing = false;
+    QString m_failure; // the first write that failed
+    std::thread m_thread;
 };
 
 } // namespace kraeved::web

@@ -358,9 +358,9 @@ private:
                               .arg(address, escape(texts.title), sizeAttributes(size));
             else
                 thumbs += QStringLiteral("<span class=\"nothumb\">Нет снимка</span>");
-            thumbs += QStringLiteral("<span class=\"t\">%1</span></a>").arg(escape(texts.title));
+            thumbs += QStringLiteral("<span class=\"t\">%1</span></a>\n").arg(escape(texts.title));
             if (!texts.dating.isEmpty())
-                thumbs += QStringLiteral("<span class=\"d\">%1</span>").arg(escape(texts.dating));
+                thumbs += QStringLiteral("<span class=\"d\">%1</span>\n").arg(escape(texts.dating));
             thumbs += QStringLiteral("</li>\n");
             step();
         }

@@ -1,6 +1,7 @@
-// The cinema on a real X server (run under xvfb-run, see CMakeLists.txt): a screenshot of the
-// main window shows a film frame inside Panel5, one pixel inside its border, also after the
-// window was resized. The film's picture is drawn by libmpv through Mesa's software OpenGL.
+// The cinema on a real X server (run under xvfb-run, see CMakeLists.txt) and under a Wayland
+// compositor at output scale 2 (weston's headless backend): a screenshot of the main window
+// shows a film frame inside Panel5, one pixel inside its border, also after the window was
+// resized. The film's picture is drawn by libmpv through Mesa's software OpenGL.
 
 #include "mediadisc.h"
 
@@ -38,14 +39,20 @@ int colourCount(const QImage &image)
     return int(colours.size());
 }
 
-// What the screen shows of Panel5.
+// What the screen shows of Panel5, in logical pixels. A Wayland compositor lets no client read
+// the screen: there the window's own picture is taken, the film surface's frame included, which
+// is what the window hands to the compositor.
 QImage panelOnScreen(const TForm1 &f)
 {
     const QPoint at = f.Panel5->mapTo(&f, QPoint(0, 0));
-    return f.screen()
-        ->grabWindow(f.winId(), at.x(), at.y(), f.Panel5->width(), f.Panel5->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+    QImage shot = f.screen()
+                      ->grabWindow(f.winId(), at.x(), at.y(), f.Panel5->width(), f.Panel5->height())
+                      .toImage();
+    if (shot.isNull())
+        shot = f.Panel5->grab().toImage();
+    if (shot.size() != f.Panel5->size())
+        shot = shot.scaled(f.Panel5->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return shot.convertToFormat(QImage::Format_RGB32);
 }
 
 // The panel's one-pixel border ring.

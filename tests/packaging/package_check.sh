@@ -49,7 +49,12 @@ extra=$(cd "$root" && find . -mindepth 1 -maxdepth 1 ! -name usr)
 gzip -t "$root/usr/share/man/man1/kraeved.1.gz" || fail "kraeved.1.gz is not gzip"
 # The desktop entry names the installed icon and program.
 grep -qx "Icon=$app" "$root/usr/share/applications/$app.desktop" || fail "desktop entry icon"
-grep -qx "Exec=kraeved" "$root/usr/share/applications/$app.desktop" || fail "desktop entry Exec"
+grep -qx "Exec=kraeved %f" "$root/usr/share/applications/$app.desktop" || fail "desktop entry Exec"
+# It opens disc images, and claims no generic file type.
+grep -qx "MimeType=application/x-cd-image;application/x-cue;application/x-cdrdao-toc;" \
+  "$root/usr/share/applications/$app.desktop" || fail "desktop entry MimeType"
+! grep -q "octet-stream" "$root/usr/share/applications/$app.desktop" \
+  "$root/usr/share/metainfo/$app.metainfo.xml" || fail "a claim on application/octet-stream"
 
 desktop-file-validate "$root/usr/share/applications/$app.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app.metainfo.xml"

@@ -6,6 +6,7 @@
 #include "platform/rtf/textlines.h"
 #include "search/discsources.h"
 #include "search/searchtext.h"
+#include "tests/support/fulldisc.h"
 #include "tools/kraeved-tool/toolcommands.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "tools/mkdisc/imagewriter.h"
@@ -151,6 +152,7 @@ private Q_SLOTS:
     void articleWithTablePictureAndPlainText();
     void everyPageIsValidAndSelfContained();
     void unreadableArticleIsReportedAndTheToolSaysSo();
+    void fullDiscEndsTheExportSayingWhere();
     void filmsOnASecondDiscOrNowhere();
     void filmIsTranscodedOnce();
     void exportFromADiscImage();
@@ -352,6 +354,31 @@ void TestWebExport::unreadableArticleIsReportedAndTheToolSaysSo()
     QVERIFY(QFile::exists(f.out() + QStringLiteral("/search.html")));
     QVERIFY2(out.contains(QStringLiteral("Записано в")), qPrintable(out));
     QVERIFY(out.contains(QStringLiteral("Альбом: 3 из 3")));
+}
+
+// The files are written by the writer's own thread; a failure there still ends the export with
+// the file's name and the usage error's code, and leaves no empty file behind.
+void TestWebExport::fullDiscEndsTheExportSayingWhere()
+{
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    tool::Output output{o, e, false};
+    int code = 0;
+    {
+        FullDisc full;
+        if (!full.active())
+            QSKIP("the file-size limit cannot be set here");
+        code = tool::run({QStringLiteral("site"), f.disc(), f.out()}, output);
+    }
+    e.flush();
+    QCOMPARE(code, 2);
+    QVERIFY2(err.contains(QStringLiteral("Не удалось записать файл ") + f.out()), qPrintable(err));
+    QDirIterator it(f.out(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QVERIFY2(QFileInfo(it.next()).size() > 0, qPrintable(it.filePath()));
 }
 
 void TestWebExport::filmsOnASecondDiscOrNowhere()

@@ -1,4 +1,4 @@
-// bench-display [DISC] [--rounds N] [--no-sound] [--quick] [--scale F]
+// bench-display [DISC] [--rounds N] [--no-sound] [--quick] [--scale F] [--at-desktop-scale]
 //
 // Starts the program's main stage on a disc folder (by default the demo disc, written into a
 // temporary folder first), opens the section with the most photographs on the album page and
@@ -15,11 +15,13 @@
 // switches the event sounds off to time the display alone. --quick runs one round on a small
 // generated disc (unless DISC is given): only that the benchmark still runs.
 //
-// The run above is at 100 % scaling. Then the program runs itself again at 200 %
-// (QT_SCALE_FACTOR=2 on a screen of twice the device pixels, so the layout is the same in
-// logical pixels): the album decodes for the device pixels, and the limit decodes the same files
-// at the DCT scale those device sizes need. Its last line comes as "ratio to limit at scale 2";
-// the last line of all stays the figure at 100 %. --scale F runs one scale alone.
+// The run above is at 100 % scaling. Then the program runs itself again under virtual X
+// servers with Xft.dpi 192 and 144, as desktops set 200 % and 150 % (tools/bench/common/xftdpi.h;
+// a screen of 800x600 logical pixels, so the layout is the one at 100 %): the album decodes for
+// the device pixels, and the limit decodes the same files at the DCT scale those device sizes
+// need. Their last lines come as "ratio to limit at 200 %" and "at 150 %"; the last line of all
+// stays the figure at 100 %. --scale F runs one scale alone through Qt's own QT_SCALE_FACTOR
+// (offscreen, a developer's override); --at-desktop-scale runs at the display's scale alone.
 
 #include "album/albumcursor.h"
 #include "album/photodisplay.h"
@@ -37,6 +39,7 @@
 #include "platform/widgets/picturebox.h"
 #include "tools/bench/common/barejpeg.h"
 #include "tools/bench/common/median.h"
+#include "tools/bench/common/xftdpi.h"
 #include "tools/mkdisc/demodisc.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "tools/stagerun/stagerun.h"
@@ -96,29 +99,6 @@ void sendKey(TForm1 &f, Qt::Key key)
     QApplication::sendEvent(target, &release);
 }
 
-// Runs this benchmark again at another scale on the same disc, prints what it prints and
-// returns its "ratio to limit" (negative when it failed).
-double runAtScale(const QString &scale, const QString &discDir, int rounds, bool sound)
-{
-    QStringList args{discDir, QStringLiteral("--rounds"), QString::number(rounds),
-                     QStringLiteral("--scale"), scale};
-    if (!sound)
-        args.append(QStringLiteral("--no-sound"));
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), args);
-    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
-        std::printf("the run at scale %s failed\n", qPrintable(scale));
-        return -1;
-    }
-    const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
-    std::printf("\n%s", qPrintable(output));
-    std::fflush(stdout);
-    const QString last = QStringLiteral("ratio to limit: ");
-    const qsizetype at = output.lastIndexOf(last);
-    return at < 0 ? -1 : output.mid(at + last.size()).section(u'\n', 0, 0).toDouble();
-}
-
 int run(const QStringList &args)
 {
     int rounds = 7;
@@ -135,6 +115,8 @@ int run(const QStringList &args)
             quick = true;
         else if (args[i] == u"--scale" && i + 1 < args.size())
             scaleArg = args[++i];
+        else if (args[i] == u"--at-desktop-scale")
+            scaleArg = QStringLiteral("desktop");
         else
             discArg = args[i];
     }
@@ -324,10 +306,26 @@ int run(const QStringList &args)
 
     run.close();
     if (scaleArg.isEmpty()) {
-        const double atScale2 = runAtScale(QStringLiteral("2"), discDir, rounds, sound);
-        if (atScale2 < 0)
-            return 1;
-        std::printf("\nratio to limit at scale 2: %.2f\n", atScale2);
+        QStringList again{discDir, QStringLiteral("--rounds"), QString::number(rounds),
+                          QStringLiteral("--at-desktop-scale")};
+        if (!sound)
+            again.append(QStringLiteral("--no-sound"));
+        QStringList figures;
+        for (const auto &[dpi, percent] : {std::pair{192, 200}, std::pair{144, 150}}) {
+            const bench::XftDpiRun at = bench::runUnderXftDpi(dpi, QSize(800, 600), again);
+            std::printf("\n== at %d %% (Xft.dpi %d)\n%s", percent, dpi,
+                        qPrintable(at.ran ? at.output : at.why + u'\n'));
+            if ((at.ran && bench::lastRatioToLimit(at.output) < 0) ||
+                (!at.ran && !at.why.startsWith(u"no run")))
+                return 1;
+            figures << (at.ran ? QStringLiteral("ratio to limit at %1 %: %2")
+                                     .arg(percent)
+                                     .arg(bench::lastRatioToLimit(at.output), 0, 'f', 2)
+                               : QStringLiteral("ratio to limit at %1 %: not run").arg(percent));
+        }
+        std::printf("\n");
+        for (const QString &line : figures)
+            std::printf("%s\n", qPrintable(line));
         std::printf("ratio to limit: %.2f\n", ratioToLimit);
         std::fflush(stdout);
     }

@@ -11,6 +11,8 @@
 //   - the ZIM file (kraeved-tool zim's work, in-process) against the two-step pipeline a user
 //     would otherwise run: the web edition, then Debian's zimwriterfs over its folder with as
 //     many threads as the ZIM writer's (target at most 1.0; left out without zimwriterfs);
+//   - for comparison, a plain copy of every file of the disc into a fresh folder (about the
+//     bytes and files a web edition writes) and the web edition against it;
 //   - the peak memory of the process over both exports (target under 300 MB).
 // Each time is the median of 3 rounds (1 with --quick). The last line is the web edition's
 // "ratio to limit".
@@ -164,6 +166,26 @@ double readEverything(const QString &discDir, int *files, int *rtfs)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
+// For comparison: every file of the disc read once and written once into a fresh folder, the
+// bytes and the number of files a web edition writes, without making a page.
+double copyEverything(const QString &discDir, const QString &out)
+{
+    QDir(out).removeRecursively();
+    QElapsedTimer t;
+    t.start();
+    QDirIterator it(discDir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QByteArray bytes = readDiscFile(path, readlimit::PictureBytes);
+        const QString target = out + path.mid(discDir.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile f(target);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            std::printf("cannot write %s\n", qPrintable(target));
+    }
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
 struct SiteRun {
     double seconds = 0;
     web::ExportResult result;
@@ -269,15 +291,17 @@ int main(int argc, char **argv)
         DiscBuilder b(discDir);
         makeDisc(b, size);
     }
+    const double madeSeconds = double(made.elapsed()) / 1000.0;
     const long baseKb = statusKb("VmRSS:");
 
-    std::vector<double> limit, site, zim, pipeline;
+    std::vector<double> limit, copy, site, zim, pipeline;
     long sitePeakKb = 0, zimPeakKb = 0;
     int files = 0, rtfs = 0;
     SiteRun last;
     const QString zimwriterfs = QStandardPaths::findExecutable(QStringLiteral("zimwriterfs"));
     for (int r = 0; r < rounds; ++r) {
         limit.push_back(readEverything(discDir, &files, &rtfs));
+        copy.push_back(copyEverything(discDir, work.filePath(QStringLiteral("copy"))));
         resetPeak();
         last = writeSite(discDir, work.filePath(QStringLiteral("site")));
         site.push_back(last.seconds);
@@ -290,14 +314,18 @@ int main(int argc, char **argv)
                                        work.filePath(QStringLiteral("k2.zim")), threads));
     }
     std::printf("disc: %d files, %d RTF (made in %.1f s); %d photographs, %d articles, %d pages\n",
-                files, rtfs, double(made.elapsed()) / 1000.0, last.result.photos,
-                last.result.articles, last.result.pages);
+                files, rtfs, madeSeconds, last.result.photos, last.result.articles,
+                last.result.pages);
     const double limitS = bench::median(limit);
     const double siteS = bench::median(site);
     const double zimS = bench::median(zim);
+    const double copyS = bench::median(copy);
     std::printf("limit (read every file once, parse every RTF): %.3f s\n", limitS);
     std::printf("web edition: %.3f s, %.1f MB written; ratio %.2f (target at most 2.0)\n", siteS,
                 double(last.bytes) / (1024.0 * 1024.0), limitS > 0 ? siteS / limitS : 0.0);
+    std::printf("for comparison, a copy of the disc's files into a fresh folder: %.3f s; web "
+                "edition against it %.2f\n",
+                copyS, copyS > 0 ? siteS / copyS : 0.0);
     const qint64 zimBytes = QFileInfo(work.filePath(QStringLiteral("k.zim"))).size();
     std::printf("ZIM: %.3f s, %.1f MB\n", zimS, double(zimBytes) / (1024.0 * 1024.0));
     bool pipelineOk = !pipeline.empty();

@@ -20,7 +20,9 @@
 // The runs need a display: the one in DISPLAY, else a virtual X server (Xvfb) this benchmark
 // starts at 1280x1024, else Qt's offscreen platform (said in the first line). The last line is
 // the worse disc's ratio to the limit, as "ratio to limit: X.XX"; the line before it the peak
-// memory on the demo disc (the target is at most 120 MB under an X server).
+// memory on the demo disc (the target is at most 120 MB under an X server). Before them, the
+// first disc once more at 200 %, as a desktop sets it (a virtual X server of 2560x2048 with
+// "Xft.dpi: 192"), against the bare window at the same scale (the target is at most 2).
 
 #include "app/capture.h"
 #include "app/startup.h"
@@ -36,6 +38,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -153,9 +157,17 @@ public:
         }
     }
 
-    // Starts Xvfb on the first free display number from 90 on; the display name, or nothing.
-    std::optional<QByteArray> start()
+    // Starts Xvfb on the first free display number from 90 on, with a screen of `size` device
+    // pixels and, when dpi is given, the resource "Xft.dpi: dpi" (a desktop's scale of dpi/96,
+    // set as GNOME and KDE set it); the display name, or nothing.
+    std::optional<QByteArray> start(QSize size = QSize(1280, 1024), int dpi = 0)
     {
+        QString xrdb;
+        if (dpi > 0) {
+            xrdb = QStandardPaths::findExecutable(QStringLiteral("xrdb"));
+            if (xrdb.isEmpty())
+                return std::nullopt;
+        }
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         if (xvfb.isEmpty())
             return std::nullopt;
@@ -165,8 +177,11 @@ public:
                 continue;
             m_server.setProgram(xvfb);
             m_server.setArguments({QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                                   QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                   QStringLiteral("0"),
+                                   QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                                   QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                   // The resources stay when xrdb, the first client, leaves.
+                                   QStringLiteral("-noreset")});
             m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             m_server.setStandardOutputFile(QProcess::nullDevice());
             m_server.start();
@@ -178,8 +193,12 @@ public:
                     break;
                 QThread::msleep(50);
             }
-            if (QFile::exists(socket))
-                return QByteArray(":") + QByteArray::number(n);
+            if (QFile::exists(socket)) {
+                const QByteArray name = QByteArray(":") + QByteArray::number(n);
+                if (dpi > 0 && !setDpi(xrdb, name, dpi))
+                    return std::nullopt;
+                return name;
+            }
             m_server.kill();
             m_server.waitForFinished(3000);
         }
@@ -187,6 +206,20 @@ public:
     }
 
 private:
+    static bool setDpi(const QString &xrdb, const QByteArray &display, int dpi)
+    {
+        QProcess merge;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        merge.setProcessEnvironment(env);
+        merge.start(xrdb, {QStringLiteral("-nocpp"), QStringLiteral("-merge")});
+        if (!merge.waitForStarted(5000))
+            return false;
+        merge.write(QByteArray("Xft.dpi: ") + QByteArray::number(dpi) + '\n');
+        merge.closeWriteChannel();
+        return merge.waitForFinished(5000) && merge.exitCode() == 0;
+    }
+
     QProcess m_server;
 };
 
@@ -406,6 +439,31 @@ int main(int argc, char **argv)
             if (firstPeak == 0)
                 firstPeak = d.programPeak;
         }
+        // The same start at 200 % on a desktop that says so (Xft.dpi 192), on a screen of twice
+        // the device pixels, against the bare window at the same scale.
+        QString atScale2 = QStringLiteral("not run (asked for offscreen)");
+        if (platform != "offscreen") {
+            VirtualDisplay scaledServer;
+            if (const auto name = scaledServer.start(QSize(2560, 2048), 192)) {
+                QList<QPair<QByteArray, QByteArray>> scaled{
+                    {QByteArray("DISPLAY"), *name},
+                    {QByteArray("QT_QPA_PLATFORM"), QByteArray("xcb")},
+                    {QByteArray("KRAEVED_MPV_VO"), QByteArray("")},
+                    {QByteArray("KRAEVED_MPV_AO"), QByteArray("")}};
+                const DiscFigures d = measureDisc(discs.front(), rounds, program, bare, scaled);
+                std::printf("%s at 200 %% (Xvfb %s at 2560x2048 with Xft.dpi 192, started here; "
+                            "median of %d, milliseconds):\n",
+                            qPrintable(discs.front().name), name->constData(), rounds);
+                std::printf("  program      wall %7.0f  own work %6.0f  peak memory %6.1f MB\n",
+                            d.programWall, d.programOwn, d.programPeak);
+                std::printf("  bare window  wall %7.0f  own work %6.0f  peak memory %6.1f MB\n",
+                            d.bareWall, d.bareOwn, d.barePeak);
+                atScale2 = QString::number(d.ratio, 'f', 2);
+            } else {
+                atScale2 = QStringLiteral("not run (no Xvfb or no xrdb)");
+            }
+        }
+        std::printf("ratio to the bare window at 200 %%: %s\n", qPrintable(atScale2));
         std::printf("peak memory on the %s: %.1f MB (target at most 120 MB under an X server)\n",
                     qPrintable(discs.front().name), firstPeak);
         std::printf("ratio to limit: %.2f\n", worst);

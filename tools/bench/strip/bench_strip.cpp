@@ -1,4 +1,4 @@
-// bench-strip [--photos DIR] [--rounds N] [--quick]
+// bench-strip [--photos DIR] [--rounds N] [--quick] [--at-desktop-scale]
 //
 // One page of the thumbnail strip: 14 photographs of about 1200x800 without thumbnail files,
 // each with a description (the hints are on, as the disc's settings have it). Made here with
@@ -11,16 +11,25 @@
 // times are medians in milliseconds, ratios the medians of each round's own ratio. The last
 // line is the fill's ratio to the limit. --quick runs one round: only that the benchmark still
 // runs (scripts/run-benchmarks.sh --quick).
+//
+// The run above is at the scale of its display (100 % offscreen). Then the benchmark runs
+// itself again under virtual X servers with Xft.dpi 192 and 144, the desktops' 200 % and 150 %
+// (tools/bench/common/xftdpi.h): the strip decodes for the device pixels of its cells, and the
+// limit decodes the same files at the DCT scale those device sizes need. Their figures come as
+// "ratio to limit at 200 %" and "at 150 %"; the last line of all stays the figure of the first
+// run. --at-desktop-scale runs at the display's scale alone (what those runs are given).
 
 #include "album/albumcursor.h"
 #include "app/mainstage.h"
 #include "catalogue/photoname.h"
 #include "platform/files/error.h"
+#include "platform/jpeg/devicesize.h"
 #include "platform/jpeg/fitsize.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "preview/thumbstrip.h"
 #include "tools/bench/common/barejpeg.h"
 #include "tools/bench/common/median.h"
+#include "tools/bench/common/xftdpi.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "tools/stagerun/stagerun.h"
 #include "ui/tform1.h"
@@ -30,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -70,7 +80,7 @@ std::vector<std::vector<double>> measure(int rounds,
 
 // The median of the per-round ratios a / b: the two calls of one round ran side by side, so
 // a change of load between rounds falls on both.
-double ratio(const std::vector<double> &a, const std::vector<double> &b)
+double ratioOf(const std::vector<double> &a, const std::vector<double> &b)
 {
     std::vector<double> r;
     for (size_t i = 0; i < a.size(); ++i)
@@ -142,6 +152,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QString photoDir;
     int rounds = 21;
+    bool alone = false;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == u"--photos" && i + 1 < args.size()) {
@@ -150,8 +161,11 @@ int main(int argc, char **argv)
             rounds = std::max(1, args[++i].toInt());
         } else if (args[i] == u"--quick") {
             rounds = 1;
+        } else if (args[i] == u"--at-desktop-scale") {
+            alone = true;
         } else {
-            std::fprintf(stderr, "usage: bench-strip [--photos DIR] [--rounds N] [--quick]\n");
+            std::fprintf(stderr, "usage: bench-strip [--photos DIR] [--rounds N] [--quick] "
+                                 "[--at-desktop-scale]\n");
             return 2;
         }
     }
@@ -170,12 +184,15 @@ int main(int argc, char **argv)
         ThumbStrip &strip = run.parts().strip();
         const AlbumCursor &album = run.parts().cursor();
         const QSize cell(strip.grid().cellWidth, strip.grid().cellHeight);
+        // The strip's pictures are made for the device pixels of its cells.
+        const qreal ratio = f.Image3->devicePixelRatioF();
 
         struct File {
             QByteArray path;
             QString fsPath;
             QSize natural;
             QSize fitted;
+            QSize device; // fitted in device pixels
             int eighths = 8;
             qint64 bytes = 0;
         };
@@ -186,7 +203,8 @@ int main(int argc, char **argv)
             file.path = QFile::encodeName(file.fsPath);
             file.natural = JpegDecoder::naturalSize(file.fsPath);
             file.fitted = fitInside(file.natural, cell);
-            file.eighths = JpegDecoder::scaleEighthsFor(file.natural, file.fitted);
+            file.device = deviceSize(file.fitted, ratio);
+            file.eighths = JpegDecoder::scaleEighthsFor(file.natural, file.device);
             file.bytes = QFileInfo(file.fsPath).size();
             files.push_back(file);
         }
@@ -207,7 +225,7 @@ int main(int argc, char **argv)
             for (const File &file : files) {
                 const DecodedPicture pic = decoder.decode(file.fsPath);
                 const QImage scaled =
-                    pic.image.scaled(file.fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                    pic.image.scaled(file.device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                 if (scaled.isNull())
                     throw Error(QStringLiteral("scaling: %1").arg(file.fsPath));
             }
@@ -244,9 +262,12 @@ int main(int argc, char **argv)
         std::printf("page of %d photographs %dx%d, %lld..%lld bytes, no thumbnail files%s\n",
                     PagePhotos, files.front().natural.width(), files.front().natural.height(),
                     minBytes, maxBytes, photoDir.isEmpty() ? " (drawn)" : "");
-        std::printf("cell %dx%d, fitted %dx%d, DCT scale %d/8; slots shown %d, placeholders %d\n",
-                    cell.width(), cell.height(), files.front().fitted.width(),
-                    files.front().fitted.height(), files.front().eighths, shown, placeholders);
+        std::printf("scale %g (%s): cell %dx%d, fitted %dx%d, %dx%d device pixels, DCT scale "
+                    "%d/8; slots shown %d, placeholders %d\n",
+                    ratio, qPrintable(QGuiApplication::platformName()), cell.width(), cell.height(),
+                    files.front().fitted.width(), files.front().fitted.height(),
+                    files.front().device.width(), files.front().device.height(),
+                    files.front().eighths, shown, placeholders);
         if (placeholders > 0)
             std::printf("warning: photographs over %lld bytes are shown as the placeholder\n",
                         ThumbStrip::PreviewSizeLimit);
@@ -258,10 +279,37 @@ int main(int argc, char **argv)
                     median(on[1]), median(off[1]));
         std::printf("  naive: full decode + QImage smooth scaling   %8.2f\n", median(slow[0]));
         std::printf("ratios, median of the rounds' own ratios:\n");
-        std::printf("naive to limit: %.2f\n", ratio(slow[0], slow[1]));
-        std::printf("hints off, ratio to limit: %.2f\n", ratio(off[0], off[1]));
-        std::printf("ratio to limit: %.2f\n", ratio(on[0], on[1]));
+        std::printf("naive to limit: %.2f\n", ratioOf(slow[0], slow[1]));
+        std::printf("hints off, ratio to limit: %.2f\n", ratioOf(off[0], off[1]));
+        const double ratioToLimit = ratioOf(on[0], on[1]);
+        std::printf("ratio to limit: %.2f\n", ratioToLimit);
+        std::fflush(stdout);
         run.close();
+        if (!alone) {
+            QStringList again{QStringLiteral("--rounds"), QString::number(rounds),
+                              QStringLiteral("--at-desktop-scale")};
+            if (!photoDir.isEmpty())
+                again << QStringLiteral("--photos") << QDir(photoDir).absolutePath();
+            QStringList figures;
+            for (const auto &[dpi, percent] : {std::pair{192, 200}, std::pair{144, 150}}) {
+                const bench::XftDpiRun at = bench::runUnderXftDpi(dpi, QSize(1024, 768), again);
+                std::printf("\n== at %d %% (Xft.dpi %d)\n%s", percent, dpi,
+                            qPrintable(at.ran ? at.output : at.why + u'\n'));
+                if (at.ran && bench::lastRatioToLimit(at.output) < 0)
+                    return 1;
+                if (!at.ran && !at.why.startsWith(u"no run"))
+                    return 1;
+                figures << (at.ran
+                                ? QStringLiteral("ratio to limit at %1 %: %2")
+                                      .arg(percent)
+                                      .arg(bench::lastRatioToLimit(at.output), 0, 'f', 2)
+                                : QStringLiteral("ratio to limit at %1 %: not run").arg(percent));
+            }
+            std::printf("\n");
+            for (const QString &line : figures)
+                std::printf("%s\n", qPrintable(line));
+            std::printf("ratio to limit: %.2f\n", ratioToLimit);
+        }
     } catch (const Error &e) {
         std::fprintf(stderr, "bench-strip: %s\n", qPrintable(e.message()));
         return 1;
