@@ -117,6 +117,24 @@ void captureBox(MainStage &stage, const QString &path, bool *saved,
     runGuarded(&stage.form1(), show);
 }
 
+// Saves the comparison window open over the main window and closes both.
+void saveComparison(QWidget &main, const QString &path, bool *saved)
+{
+    QWidget *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == u"CompareWindow")
+            window = w;
+    if (window) {
+        savePicture(window->grab(), path, saved);
+        window->close();
+    } else {
+        std::fprintf(stderr, "kraeved: the comparison did not open\n");
+        if (saved)
+            *saved = false;
+    }
+    main.close();
+}
+
 void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTarget &target,
                     const QString &path)
 {
@@ -160,21 +178,8 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
         // As the user asks for it: the photograph's menu item on the album page.
         showPage(*f.PageControl1, Page::Album);
         f.album().CompareThenNow->trigger();
-        QTimer::singleShot(SettleMs, &stage, guard(&f, [&f, path, saved] {
-            QWidget *window = nullptr;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->isVisible() && w->objectName() == u"CompareWindow")
-                    window = w;
-            if (window) {
-                savePicture(window->grab(), path, saved);
-                window->close();
-            } else {
-                std::fprintf(stderr, "kraeved: the comparison did not open\n");
-                if (saved)
-                    *saved = false;
-            }
-            f.close();
-        }));
+        QTimer::singleShot(SettleMs, &stage,
+                           guard(&f, [&f, path, saved] { saveComparison(f, path, saved); }));
         return;
     }
     if (target.kind == CaptureTarget::Kind::Search) {

@@ -121,7 +121,8 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
         std::make_unique<TextCommands>(f, f.shared(), f.album(), f.library(), f.about(), m_disc,
                                        *m_cursor, *m_usageNotice, m_options.maintainer);
     m_music = std::make_unique<MusicPlayer>(f, f.shared(), f.album(), *m_userOptions, m_disc);
-    m_cinema = std::make_unique<Cinema>(f, f.cinema(), m_disc, *m_pageGuard);
+    m_cinema = std::make_unique<Cinema>(f, f.cinema(), m_disc, *m_pageGuard,
+                                        SecondDiscOptions{m_options.secondDisc, m_systemDir});
     m_statistics = std::make_unique<AlbumStatistics>(
         f, f.shared(), f.contents(), f.library(), m_disc, m_infoBase, *m_catalogue,
         AlbumStatistics::ListSources{[this] { return m_libraryPlace->bookTitles(); },

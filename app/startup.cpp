@@ -39,9 +39,15 @@ void Startup::FormCreate()
 {
     const QScreen *screen = m_window.screen();
     if (screen) {
-        m_shared.StatusBar4->setPanelText(3, QString::number(screen->size().width()));
-        m_shared.StatusBar4->setPanelText(4, QString::number(screen->size().height()));
-        m_shared.StatusBar4->setPanelText(6, QString::number(qRound(screen->logicalDotsPerInch())));
+        // The screen as its user set it up: device pixels, and the dots per inch the desktop's
+        // scale stands for (192 at 200 %), not the logical figures the layout works in.
+        const qreal ratio = screen->devicePixelRatio();
+        m_shared.StatusBar4->setPanelText(3,
+                                          QString::number(qRound(screen->size().width() * ratio)));
+        m_shared.StatusBar4->setPanelText(4,
+                                          QString::number(qRound(screen->size().height() * ratio)));
+        m_shared.StatusBar4->setPanelText(
+            6, QString::number(qRound(screen->logicalDotsPerInch() * ratio)));
     }
     m_shared.StatusBar4->setToolTip(QCoreApplication::applicationFilePath());
     registerScreenCursors();

@@ -1,11 +1,13 @@
 #include "media/cinema.h"
 
 #include "catalogue/disclayout.h"
+#include "platform/files/discchoice.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/files/textfile.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/media/videosurface.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/handoffcopy.h"
 #include "platform/widgets/messages.h"
 #include "ui/formwidgets.h"
@@ -34,8 +36,8 @@ QString emptyListText()
 } // namespace
 
 Cinema::Cinema(QWidget &window, const CinemaControls &cinemaPage, const DiscPaths &disc,
-               PageGuard &pageGuard)
-    : m_window(window), m_cinemaPage(cinemaPage), m_disc(disc)
+               PageGuard &pageGuard, SecondDiscOptions second)
+    : m_window(window), m_cinemaPage(cinemaPage), m_disc(disc), m_secondOptions(std::move(second))
 {
     // Owned by the main window like its controls, so that it is found there by its name.
     m_player = new MediaPlayer(&m_window);
@@ -131,9 +133,46 @@ bool Cinema::chooseFilm(int index)
     return true;
 }
 
+bool Cinema::takeSecondDisc(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    DiscPaths second(path);
+    if (!second.isFile(disc::filmListFile()))
+        return false;
+    m_secondDisc = std::move(second);
+    // Both discs are open at once: the first one never has to come back.
+    m_videoDiscMode = false;
+    if (!m_secondOptions.systemDir.isEmpty() && path != m_secondOptions.given)
+        rememberSecondDisc(m_secondOptions.systemDir, m_disc.root(), m_secondDisc->root());
+    return true;
+}
+
+bool Cinema::findSecondDisc(bool check)
+{
+    if (takeSecondDisc(m_secondOptions.given))
+        return true;
+    // A disc folder is the drive, where the second disc goes in in place of the first.
+    if (!m_disc.isImage())
+        return false;
+    if (!m_secondOptions.systemDir.isEmpty() &&
+        takeSecondDisc(rememberedSecondDisc(m_secondOptions.systemDir, m_disc.root())))
+        return true;
+    if (!check)
+        return false;
+    if (takeSecondDisc(findDiscBeside(m_disc.root(), disc::filmListFile())))
+        return true;
+    const std::optional<QString> chosen = askOpenFileName(&m_window, secondDiscDialogRequest());
+    return chosen && takeSecondDisc(discOfChoice(*chosen));
+}
+
 int Cinema::LoadFilmList(bool checkOnly)
 {
-    const DiscPaths &disc = m_disc;
+    // The second disc given at start or chosen before is taken as soon as the first disc is found
+    // without the list.
+    if (!checkOnly && !m_secondDisc && !m_disc.exists(disc::filmListFile()))
+        findSecondDisc(false);
+    const DiscPaths &disc = films();
     // Something other than a file in the list's place (a folder, a pipe) is read at loading
     // and reported as unreadable; the check before a film takes only a file.
     if (disc.isFile(disc::filmListFile()) || (!checkOnly && disc.exists(disc::filmListFile()))) {
@@ -158,7 +197,7 @@ void Cinema::SelectFilm()
 {
     const QString path = filmPath(m_cinemaPage.ComboBox7->currentIndex());
     m_cinemaPage.ComboBox7->setToolTip(path);
-    if (!m_disc.isFile(path)) {
+    if (!films().isFile(path)) {
         m_filmUnavailable = true;
         m_cinemaPage.BitBtn13->setEnabled(false);
         m_cinemaPage.BitBtn16->setEnabled(false);
@@ -188,7 +227,7 @@ int Cinema::PlayFilm()
 
     // Opened anew every time, so Play always starts the film from its beginning.
     m_opening = true;
-    const bool opened = m_player->tryOpen(m_disc, m_cinemaPage.ComboBox7->toolTip());
+    const bool opened = m_player->tryOpen(films(), m_cinemaPage.ComboBox7->toolTip());
     m_opening = false;
     if (!opened)
         throw Error(m_player->lastErrorText());
@@ -294,10 +333,10 @@ void Cinema::BitBtn16Click()
 {
     // The file itself goes to the desktop, which opens it with the user's video player.
     const QString film = m_cinemaPage.ComboBox7->toolTip();
-    if (!m_disc.isFile(film))
+    if (!films().isFile(film))
         return;
     // From an image, a copy taken out of it for this run.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(handOffFile(&m_window, m_copies, m_disc, film)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(handOffFile(&m_window, m_copies, films(), film)));
 }
 
 void Cinema::Panel5Click()
@@ -308,8 +347,10 @@ void Cinema::Panel5Click()
 
 void Cinema::Button3Click()
 {
-    if (LoadFilmList(false) == -1)
-        return;
+    if (LoadFilmList(false) == -1) {
+        if (!findSecondDisc(true) || LoadFilmList(false) == -1)
+            return;
+    }
     m_cinemaPage.ComboBox7->setEnabled(true);
     m_cinemaPage.ComboBox7->setCurrentIndex(0);
     m_cinemaPage.Panel6->hide();

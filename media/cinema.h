@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/files/discpaths.h"
 #include "platform/files/localcopies.h"
+
 #include <QObject>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QEvent;
 
@@ -12,7 +16,6 @@ class QWidget;
 
 namespace kraeved {
 
-class DiscPaths;
 class PageGuard;
 struct CinemaControls;
 class MediaPlayer;
@@ -25,12 +28,22 @@ class VideoSurface;
 // the player. When the list is not on the disc the page asks for the second disc; once that was
 // accepted, every tab change the user asks for first asks for the first disc back (a rule of
 // the page guard).
+// Where the second disc comes from when the first is an image: the disc given at start, else the
+// one chosen for this first disc before (remembered in the system folder), else a disc beside the
+// first that holds the film list, else the one the user picks in "Выберите образ второго диска".
+// Its films then play while every other page keeps reading the first disc, so no tab change asks
+// for the first disc back.
+struct SecondDiscOptions {
+    QString given;     // --second-disc, a folder or an image
+    QString systemDir; // where the choice is remembered; empty: not remembered
+};
+
 class Cinema : public QObject {
     Q_OBJECT
 public:
     // Registers the second-disc rule with the page guard.
     Cinema(QWidget &window, const CinemaControls &cinemaPage, const DiscPaths &disc,
-           PageGuard &pageGuard);
+           PageGuard &pageGuard, SecondDiscOptions second = {});
     ~Cinema() override;
 
     // Reads the film list into ComboBox7 (only checks for it when `checkOnly`): 1. Without the
@@ -94,11 +107,20 @@ protected:
 
 private:
     bool panelClickTarget(const QPoint &pos) const;
+    // The disc the films are read from: the second disc once one was found, else the first.
+    const DiscPaths &films() const { return m_secondDisc ? *m_secondDisc : m_disc; }
+    // Takes `path` as the second disc when it holds the film list.
+    bool takeSecondDisc(const QString &path);
+    // Looks for the second disc: the given or remembered one; for "Проверить" (`check`) also
+    // beside the first, then asking the user.
+    bool findSecondDisc(bool check);
     void placePicture();
 
     QWidget &m_window;
     const CinemaControls &m_cinemaPage;
     const DiscPaths &m_disc;
+    SecondDiscOptions m_secondOptions;
+    std::optional<DiscPaths> m_secondDisc;
     // Files of an image handed to another program, copied out for this run.
     LocalCopies m_copies;
     MediaPlayer *m_player = nullptr;

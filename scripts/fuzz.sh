@@ -25,7 +25,7 @@ case "$seconds" in
   ''|*[!0-9]*) echo "usage: $0 [SECONDS-PER-TARGET] [TARGET...]" >&2; exit 2 ;;
 esac
 [ $# -gt 0 ] && shift
-all=(rtf lists infobase settings sectionindex photoname avi jpeg)
+all=(rtf lists infobase settings sectionindex photoname avi jpeg image)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 

@@ -15,7 +15,6 @@
 #include "ui/formwidgets.h"
 #include "ui/programexit.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 

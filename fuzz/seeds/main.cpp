@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tools/mkdisc/imagewriter.h"
+
 #include <jpeglib.h>
 
 using namespace kraeved;
@@ -225,6 +227,43 @@ void writeSeeds(const QString &out)
         seeds.addFile(QStringLiteral("avi"), QStringLiteral("VIDEO\\00.AVI"), 4096);
     } catch (const Error &e) {
         std::fprintf(stderr, "fuzz-seeds: no AVI seed (%s)\n", qPrintable(e.message()));
+    }
+    // Disc images of a small disc, as each Debian program writes them, and raw frames of one.
+    {
+        QTemporaryDir small;
+        DiscBuilder s(small.path());
+        s.infoBase();
+        s.themes({QStringLiteral("Улицы и площади")});
+        s.richText(u"TEXT\\00\\00.RTF", {QStringLiteral("Текст статьи.")});
+        s.file(u"00\\00\\RAZDEL.IND", QByteArray(19, '0'));
+        const struct {
+            mkdisc::IsoFlavour flavour;
+            const char *name;
+        } flavours[] = {{mkdisc::IsoFlavour::Joliet, "joliet.iso"},
+                        {mkdisc::IsoFlavour::RockRidge, "rockridge.iso"},
+                        {mkdisc::IsoFlavour::Plain, "plain.iso"}};
+        for (const auto &f : flavours) {
+            if (!mkdisc::canWriteImage(f.flavour))
+                continue;
+            const QString iso = dir.filePath(QString::fromLatin1(f.name));
+            try {
+                mkdisc::writeIsoImage(small.path(), iso, f.flavour);
+                QFile in(iso);
+                if (in.open(QIODevice::ReadOnly))
+                    seeds.add(QStringLiteral("image"), QString::fromLatin1(f.name), in.readAll());
+                if (f.flavour == mkdisc::IsoFlavour::Plain) {
+                    mkdisc::writeBinCue(iso, dir.filePath(QStringLiteral("raw.bin")),
+                                        dir.filePath(QStringLiteral("raw.cue")));
+                    QFile raw(dir.filePath(QStringLiteral("raw.bin")));
+                    if (raw.open(QIODevice::ReadOnly))
+                        seeds.add(QStringLiteral("image"), QStringLiteral("raw.bin"),
+                                  raw.readAll());
+                }
+            } catch (const Error &e) {
+                std::fprintf(stderr, "fuzz-seeds: no %s seed (%s)\n", f.name,
+                             qPrintable(e.message()));
+            }
+        }
     }
     std::printf("fuzz-seeds: %d seeds in %s\n", seeds.count(), qPrintable(out));
 }

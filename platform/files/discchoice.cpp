@@ -2,6 +2,7 @@
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/discfile.h"
+#include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 
 #include <QDir>
@@ -55,6 +56,30 @@ QString existing(const QString &path)
 }
 
 } // namespace
+
+QString findDiscBeside(const QString &first, QStringView marker)
+{
+    const QFileInfo firstInfo(first);
+    const QDir folder = firstInfo.absoluteDir();
+    const QString self = firstInfo.absoluteFilePath();
+    static const QStringList imageSuffixes{QStringLiteral("iso"), QStringLiteral("cue"),
+                                           QStringLiteral("nrg"), QStringLiteral("toc"),
+                                           QStringLiteral("img"), QStringLiteral("bin")};
+    QStringList images, folders;
+    for (const QFileInfo &e :
+         folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (e.absoluteFilePath() == self)
+            continue;
+        if (e.isDir())
+            folders << e.absoluteFilePath();
+        else if (imageSuffixes.contains(e.suffix().toLower()))
+            images << e.absoluteFilePath();
+    }
+    for (const QString &candidate : images + folders)
+        if (DiscPaths(candidate).isFile(marker))
+            return candidate;
+    return QString();
+}
 
 QString discOfChoice(const QString &chosen)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace kraeved {
 
@@ -21,5 +22,9 @@ void rememberDisc(const QString &systemDir, const QString &disc);
 QString rememberedSecondDisc(const QString &systemDir, const QString &firstDisc);
 void rememberSecondDisc(const QString &systemDir, const QString &firstDisc,
                         const QString &secondDisc);
+
+// The disc beside `first` (a file or folder in the same folder, images first, then folders, each
+// by name) that holds the disc file `marker`; empty when there is none.
+QString findDiscBeside(const QString &first, QStringView marker);
 
 } // namespace kraeved

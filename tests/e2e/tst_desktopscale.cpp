@@ -12,6 +12,7 @@
 
 #include "app/mainstage.h"
 #include "platform/rtf/richpane.h"
+#include "platform/widgets/panelstatusbar.h"
 #include "platform/widgets/picturebox.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
@@ -202,6 +203,11 @@ private Q_SLOTS:
         showPage(*main.PageControl1, Page::Album);
         QCoreApplication::processEvents();
         QCOMPARE(main.devicePixelRatioF(), m_expected);
+        // The settings page tells the screen as its user set it up: 1280x800 logical pixels at
+        // the scale are so many device pixels, and the scale is so many dots per inch.
+        QCOMPARE(main.StatusBar4->panelText(3), QString::number(qRound(1280 * m_expected)));
+        QCOMPARE(main.StatusBar4->panelText(4), QString::number(qRound(800 * m_expected)));
+        QCOMPARE(main.StatusBar4->panelText(6), QString::number(qRound(96 * m_expected)));
 
         // The photograph covers the device pixels of its box (as far as the file has them).
         PictureBox *photo = main.Image1;
@@ -232,6 +238,13 @@ private Q_SLOTS:
                      "no reference measure: the 100 % run did not run");
             QVERIFY2(std::abs(proportion / atHundred - 1) < 0.03,
                      qPrintable(QStringLiteral("%1 at 100 %").arg(atHundred)));
+        }
+        // The user's "maximise at the start" as a compositor grants it: the whole output, the
+        // decorations included, whatever the position asked for.
+        if (QGuiApplication::platformName() == u"wayland") {
+            main.showMaximized();
+            QTRY_VERIFY(main.isMaximized());
+            QTRY_COMPARE(main.frameGeometry().size(), main.screen()->availableGeometry().size());
         }
         run.close();
     }

@@ -8,6 +8,7 @@
 #include "media/musicplayer.h"
 #include "platform/files/discpaths.h"
 #include "platform/media/mediaplayer.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/opener.h"
 #include "search/indexhost.h"
 #include "tests/support/stageaccess.h"
@@ -23,6 +24,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -259,6 +261,81 @@ private Q_SLOTS:
         }
         QVERIFY(!QFileInfo::exists(handed[0]));
         QVERIFY(!QFileInfo::exists(catcher.urls[0].toLocalFile()));
+    }
+
+    // The films on a second image: found beside the first by "Проверить", or through the
+    // dialog and then remembered for the next start; the other pages keep reading the first
+    // image, so a change of tab never asks for the first disc back.
+    void secondImageBesideOrChosen_data()
+    {
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("beside the first") << true;
+        QTest::newRow("chosen in the dialog") << false;
+    }
+
+    void secondImageBesideOrChosen()
+    {
+        QFETCH(bool, beside);
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("one/disc1.iso"));
+        const QString second = dir.filePath(beside ? QStringLiteral("one/disc2.iso")
+                                                   : QStringLiteral("two/disc2.iso"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("one"))));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("two"))));
+        {
+            const QString noFilms = dir.filePath(QStringLiteral("first"));
+            QVERIFY(copyTree(m_folder, noFilms));
+            QVERIFY(QDir(noFilms + QStringLiteral("/VIDEO")).removeRecursively());
+            mkdisc::writeIsoImage(noFilms, first, IsoFlavour::Joliet);
+            const QString films = dir.filePath(QStringLiteral("second"));
+            QVERIFY(
+                copyTree(m_folder + QStringLiteral("/VIDEO"), films + QStringLiteral("/VIDEO")));
+            mkdisc::writeIsoImage(films, second, IsoFlavour::RockRidge);
+        }
+        QList<DialogRequest> asked;
+        setDialogResponder([&](const DialogRequest &r) {
+            asked.append(r);
+            return DialogAnswer::file(second);
+        });
+        const auto unset = qScopeGuard([] { setDialogResponder({}); });
+        const QString system = dir.filePath(QStringLiteral("system"));
+        {
+            StageRun run(first, system);
+            QVERIFY(run.start());
+            TForm1 &f = run.stage().form1();
+            f.Timer1->stop();
+            QTabBar *tabs = f.PageControl1->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {},
+                              tabs->tabRect(pageIndex(Page::Cinema)).center());
+            QVERIFY(isPageInFront(*f.PageControl1, Page::Cinema));
+            QVERIFY(f.Panel6->isVisible());
+            f.Button3->click();
+            QCOMPARE(asked.size(), beside ? 0 : 1);
+            if (!beside)
+                QCOMPARE(asked[0].title, QStringLiteral("Выберите образ второго диска"));
+            QVERIFY(f.Panel6->isHidden());
+            QCOMPARE(f.ComboBox7->count(), 1);
+            run.parts().cinema().CinemaTick();
+            f.BitBtn13->click();
+            QCOMPARE(run.parts().cinema().filmPlayer().mode(), MediaMode::Playing);
+            run.messages.clear();
+            QTest::mouseClick(tabs, Qt::LeftButton, {},
+                              tabs->tabRect(pageIndex(Page::Album)).center());
+            QVERIFY(isPageInFront(*f.PageControl1, Page::Album));
+            QVERIFY2(run.messages.isEmpty(), qPrintable(criticalMessages(run)));
+            run.parts().place().selectTheme(0);
+            run.parts().place().selectSection(0);
+            QVERIFY(f.Image1->hasPicture());
+        }
+        if (beside)
+            return;
+        // The next start on the same first image has its films at once, without asking.
+        asked.clear();
+        StageRun again(first, system);
+        QVERIFY(again.start());
+        QVERIFY(asked.isEmpty());
+        QCOMPARE(again.stage().form1().ComboBox7->count(), 1);
+        QVERIFY(again.stage().form1().ComboBox7->isEnabled());
     }
 
     // Maintainer mode on an image: a description save and indexing are refused with one message,

@@ -1,8 +1,10 @@
 // kraeved-mkdisc DIR [--second-disc DIR2] [--films-on-second-disc] [--lower-case]
-// Writes the demo disc of the encyclopedia into DIR (and the second, video-only disc into DIR2).
+// Writes the demo disc of the encyclopedia into DIR (and the second, video-only disc into DIR2),
+// and, when xorriso is installed, each as an ISO image beside its folder: DIR.iso, DIR2.iso.
 
 #include "platform/files/error.h"
 #include "tools/mkdisc/demodisc.h"
+#include "tools/mkdisc/imagewriter.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -61,6 +63,16 @@ int main(int argc, char **argv)
             std::printf(", второй диск — в %s",
                         qPrintable(QDir(options.secondDisc).absolutePath()));
         std::printf(" (%.1f с)\n", timer.elapsed() / 1000.0);
+        if (kraeved::mkdisc::canWriteImage(kraeved::mkdisc::IsoFlavour::Joliet)) {
+            QStringList folders{root};
+            if (!options.secondDisc.isEmpty())
+                folders << QDir(options.secondDisc).absolutePath();
+            for (const QString &folder : folders) {
+                kraeved::mkdisc::writeIsoImage(folder, folder + QStringLiteral(".iso"),
+                                               kraeved::mkdisc::IsoFlavour::Joliet);
+                std::printf("Образ диска: %s.iso\n", qPrintable(folder));
+            }
+        }
     } catch (const kraeved::Error &e) {
         std::fprintf(stderr, "kraeved-mkdisc: %s\n", qPrintable(e.message()));
         return 1;
