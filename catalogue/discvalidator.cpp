@@ -137,6 +137,7 @@ private:
     void checkIndex(const QString &folder, const QByteArray &bytes,
                     const QHash<QString, Entry> &entries, const SectionPhotoList &scan,
                     const SectionPhotoList &listed);
+    void checkText(const QString &discPath);
     void checkLibrary();
     void checkAbout();
     void checkMedia();
@@ -219,6 +220,22 @@ qint64 Validator::checkPicture(const QString &discPath)
             QStringLiteral("Рисунок не читается: %1").arg(e.message()));
     }
     return size;
+}
+
+// An article or About text the viewer would refuse: a pipe, a folder or a file larger than the
+// viewer reads. Only opened, never read: the texts are read by the viewer when shown.
+void Validator::checkText(const QString &discPath)
+{
+    try {
+        DiscFile f(m_disc, discPath);
+        if (f.size() > readlimit::RichTextBytes)
+            throw Error(QStringLiteral("файл слишком велик (%1 байт при допустимых %2)")
+                            .arg(f.size())
+                            .arg(readlimit::RichTextBytes));
+    } catch (const Error &e) {
+        add(FindingKind::TextUnreadable, discPath,
+            QStringLiteral("Текст не откроется: %1").arg(e.message()));
+    }
 }
 
 void Validator::checkDescription(const QString &discPath)
@@ -524,6 +541,8 @@ void Validator::checkLibrary()
             if (!find(path))
                 add(FindingKind::MissingFile, path,
                     QStringLiteral("Нет файла статьи «%1» книги «%2».").arg(articles[a], books[b]));
+            else
+                checkText(path);
         }
     }
 }
@@ -539,6 +558,8 @@ void Validator::checkAbout()
                 add(FindingKind::MissingFile, text,
                     QStringLiteral("Нет текста страницы «%1»: вместо него будет показан путь.")
                         .arg(entries[e]));
+            else
+                checkText(text);
         const QString picture = nn + QStringLiteral(".JPG");
         if (find(picture))
             checkPicture(picture);
@@ -644,6 +665,8 @@ QString findingCode(FindingKind kind)
         return QStringLiteral("description-damaged");
     case FindingKind::DescriptionNoDate:
         return QStringLiteral("description-no-date");
+    case FindingKind::TextUnreadable:
+        return QStringLiteral("text-unreadable");
     case FindingKind::Orphan:
         return QStringLiteral("orphan");
     case FindingKind::InfoBaseMalformed:

@@ -27,6 +27,7 @@ enum class FindingKind {
     JpegDamaged,        // a picture that does not decode (header, or whole with fullDecode)
     DescriptionDamaged, // a description that is not RTF or whose groups do not close
     DescriptionNoDate,  // a description without a dating line
+    TextUnreadable,     // an article or About text that is no regular file or too large to read
     Orphan,             // an N, P, I or RTF file of a place without its S photograph
     InfoBaseMalformed,  // INI\KRAEVED.INF too short, or a number line that is no number
     InfoBaseCount,      // a count of lines 9 to 19 differs from what the disc holds

@@ -9,6 +9,7 @@
 #include "tools/mkdisc/demodisc.h"
 #include "tools/mkdisc/discbuilder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -17,6 +18,8 @@
 #include <QTextStream>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace kraeved;
 
@@ -137,6 +140,30 @@ private Q_SLOTS:
         QTest::newRow("article file missing")
             << Fault([](DiscBuilder &b) { b.remove(u"TEXT\\00\\00.RTF"); }) << "missing-file"
             << "TEXT\\00\\00.RTF" << QStringList() << false;
+        // A text in place that the viewer would still refuse to open.
+        const auto unreadable = [](const char *discPath, const char *how) {
+            return Fault([=](DiscBuilder &b) {
+                const QString file = b.filePath(QString::fromUtf8(discPath));
+                b.remove(QString::fromUtf8(discPath));
+                if (qstrcmp(how, "folder") == 0) {
+                    QVERIFY(QDir().mkdir(file));
+                } else if (qstrcmp(how, "pipe") == 0) {
+                    QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+                } else { // sparse: costs no disc space
+                    QFile f(file);
+                    QVERIFY(f.open(QIODevice::WriteOnly));
+                    QVERIFY(f.resize(qint64(1) << 32));
+                }
+            });
+        };
+        for (const char *how : {"folder", "pipe", "huge"}) {
+            QTest::addRow("article is %s", how)
+                << unreadable("TEXT\\00\\00.RTF", how) << "text-unreadable"
+                << "TEXT\\00\\00.RTF" << QStringList() << false;
+            QTest::addRow("About text is %s", how)
+                << unreadable("ABOUT\\00A.RTF", how) << "text-unreadable"
+                << "ABOUT\\00A.RTF" << QStringList() << false;
+        }
         QTest::newRow("film file missing")
             << Fault([](DiscBuilder &b) { b.textFile(u"VIDEO\\FILMS.INI", {"Полёт"}); })
             << "missing-file"

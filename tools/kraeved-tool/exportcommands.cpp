@@ -222,8 +222,8 @@ int runExport(const QStringList &args, Output &o, ExportKind kind)
     progress.end();
 
     const qint64 bytes = kind == ExportKind::Zim ? QFileInfo(a.out).size() : folderBytes(a.out);
-    o.out << QStringLiteral("Записано в %1: %2 страниц (фотографий %3, статей %4, песен %5, "
-                            "фильмов %6), %7 файлов, %8.")
+    o.out << QStringLiteral("Записано в %1: страниц %2 (фотографий %3, статей %4, песен %5, "
+                            "фильмов %6), файлов %7, %8.")
                  .arg(QDir::toNativeSeparators(a.out))
                  .arg(result.pages)
                  .arg(result.photos)

@@ -235,7 +235,7 @@ int runStats(const QStringList &args, Output &o)
             .arg(c.plans);
     };
     for (const ThemeCount &t : counts.album.themes) {
-        o.out << QStringLiteral("%1 %2 (всего %3 разделов): %4")
+        o.out << QStringLiteral("%1 %2 (разделов: %3): %4")
                      .arg(disc::twoDigits(t.index), t.title)
                      .arg(t.sections.size())
                      .arg(summary(t.counts))
