@@ -74,10 +74,10 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     m_exit = std::make_unique<ProgramExit>();
     connect(m_exit.get(), &ProgramExit::requested, this, guard(&f, this, &MainStage::quitProgram));
     m_cursor = std::make_unique<AlbumCursor>();
-    m_sound = std::make_unique<SoundService>(m_disc, *f.CheckBox6, *f.PageControl1);
+    m_userOptions = std::make_unique<UserOptions>(f, f.settings());
+    m_sound = std::make_unique<SoundService>(m_disc, *m_userOptions, *f.PageControl1);
     m_usageNotice = std::make_unique<UsageNotice>(f, m_counters);
     m_pageGuard = std::make_unique<PageGuard>(*f.PageControl1);
-    m_userOptions = std::make_unique<UserOptions>(f.settings());
 
     // The behaviour, each after what it uses.
     m_effects = std::make_unique<Effects>(f, f.shared(), f.album(), *m_userOptions);
@@ -129,9 +129,9 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
                                      [this](int book) { return m_library->articleTitles(book); },
                                      [this] { return m_cinema->filmTitles(); }});
     m_settingsController = std::make_unique<SettingsController>(
-        f, f.shared(), f.album(), f.settings(), m_disc, m_systemDir, *m_exit, m_counters,
-        SettingsController::Restore{*m_strip, *m_frame, *m_place, *m_cursor, *m_libraryPlace,
-                                    *m_cinema});
+        f, f.shared(), f.album(), m_disc, m_systemDir, *m_exit, m_counters,
+        SettingsController::Restore{*m_userOptions, *m_strip, *m_frame, *m_place, *m_cursor,
+                                    *m_libraryPlace, *m_cinema});
     m_navigation =
         std::make_unique<Navigation>(f, f.shared(), f.contents(), f.album(), *m_place, *m_cursor);
     connect(m_navigation.get(), &Navigation::viewerRequested, m_viewer.get(),

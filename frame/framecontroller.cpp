@@ -29,10 +29,6 @@ FrameController::FrameController(QWidget &window, const SharedControls &shared,
         m_arranged.insert(control->objectName(), control);
     m_window.installEventFilter(this);
 
-    connect(m_settingsPage.CheckBox8, &QCheckBox::toggled, this,
-            guard(&m_window, [this](bool on) { m_settingsPage.ComboBox8->setEnabled(on); }));
-    connect(m_settingsPage.CheckBox3, &QCheckBox::toggled, this,
-            guard(&m_window, [this](bool on) { m_settingsPage.ComboBox5->setEnabled(on); }));
     connect(m_shared.Timer7, &QTimer::timeout, this,
             guard(&m_window, [this] { WorkingTimeTick(); }));
     connect(&m_counters, &Counters::changed, this, guard(&m_window, [this] { ShowCounters(); }));

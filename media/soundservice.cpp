@@ -2,16 +2,16 @@
 
 #include "platform/files/discpaths.h"
 #include "platform/media/eventsound.h"
+#include "ui/useroptions.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QTabWidget>
 
 namespace kraeved {
 
-SoundService::SoundService(const DiscPaths &disc, const QAbstractButton &soundOption,
+SoundService::SoundService(const DiscPaths &disc, const UserOptions &options,
                            const QTabWidget &pages, QObject *parent)
-    : QObject(parent), m_disc(disc), m_soundOption(soundOption), m_pages(pages),
+    : QObject(parent), m_disc(disc), m_options(options), m_pages(pages),
       m_eventSound(new EventSound(this))
 {
 }
@@ -26,7 +26,7 @@ void SoundService::beep()
 
 bool SoundService::eventSoundsAllowed(Page page) const
 {
-    return m_soundOption.isChecked() && isPageInFront(m_pages, page);
+    return m_options.eventSounds() && isPageInFront(m_pages, page);
 }
 
 bool SoundService::playEventSound(const QString &discPath, Page page)

@@ -5,24 +5,24 @@
 #include <QObject>
 #include <QString>
 
-class QAbstractButton;
 class QTabWidget;
 
 namespace kraeved {
 
 class DiscPaths;
 class EventSound;
+class UserOptions;
 
 // Every sound the program asks for: the system's beep and the event sounds (a photograph
 // shown, an article loaded). Each request is announced by a signal before anything is played,
 // so that a test sees what was asked for without a sound card.
 //
-// The rule for event sounds lives here: one plays only while the sound option (CheckBox6) is
-// on and the page it belongs to is in front.
+// The rule for event sounds lives here: one plays only while the user's sound option is on and
+// the page it belongs to is in front.
 class SoundService : public QObject {
     Q_OBJECT
 public:
-    SoundService(const DiscPaths &disc, const QAbstractButton &soundOption, const QTabWidget &pages,
+    SoundService(const DiscPaths &disc, const UserOptions &options, const QTabWidget &pages,
                  QObject *parent = nullptr);
     ~SoundService() override;
 
@@ -47,7 +47,7 @@ Q_SIGNALS:
 
 private:
     const DiscPaths &m_disc;
-    const QAbstractButton &m_soundOption;
+    const UserOptions &m_options;
     const QTabWidget &m_pages;
     EventSound *m_eventSound = nullptr;
 };

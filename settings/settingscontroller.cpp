@@ -14,6 +14,7 @@
 #include "ui/counters.h"
 #include "ui/formwidgets.h"
 #include "ui/programexit.h"
+#include "ui/useroptions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,12 +22,11 @@
 namespace kraeved {
 
 SettingsController::SettingsController(QWidget &window, const SharedControls &shared,
-                                       const AlbumControls &albumPage,
-                                       const SettingsControls &settingsPage, const DiscPaths &disc,
+                                       const AlbumControls &albumPage, const DiscPaths &disc,
                                        const QString &systemDir, ProgramExit &exit,
                                        Counters &counters, const Restore &restore)
-    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_settingsPage(settingsPage),
-      m_disc(disc), m_systemDir(systemDir), m_exit(exit), m_counters(counters), m_restore(restore)
+    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_disc(disc),
+      m_systemDir(systemDir), m_exit(exit), m_counters(counters), m_restore(restore)
 {
 }
 
@@ -54,7 +54,6 @@ bool SettingsController::LoadSettings()
                 return false;
         }
     }
-    m_settingsPage.ComboBox8->setEnabled(m_settingsPage.CheckBox8->isChecked());
     return true;
 }
 
@@ -88,6 +87,40 @@ void SettingsController::LoadUserSettings()
     m_shared.StatusBar4->setPanelText(1, QDir::toNativeSeparators(userPath));
 }
 
+namespace {
+
+UserOptions::Values optionValues(const Settings &s)
+{
+    UserOptions::Values v;
+    v.maximise = s.maximise;
+    v.eventSounds = s.eventSounds;
+    v.preview = s.preview;
+    v.previewHints = s.previewHints;
+    v.flashDescription = s.flashDescription;
+    v.flashMode = s.flashMode;
+    v.blinkNew = s.blinkNew;
+    v.blinkPlan = s.blinkPlan;
+    v.continuousMusic = s.continuousMusic;
+    v.musicOrder = s.musicOrder;
+    return v;
+}
+
+void storeOptions(const UserOptions::Values &v, Settings &s)
+{
+    s.maximise = v.maximise;
+    s.eventSounds = v.eventSounds;
+    s.preview = v.preview;
+    s.previewHints = v.previewHints;
+    s.flashDescription = v.flashDescription;
+    s.flashMode = v.flashMode;
+    s.blinkNew = v.blinkNew;
+    s.blinkPlan = v.blinkPlan;
+    s.continuousMusic = v.continuousMusic;
+    s.musicOrder = v.musicOrder;
+}
+
+} // namespace
+
 int SettingsController::selection(int stored, int fallback, int count)
 {
     if (stored < 0)
@@ -102,18 +135,14 @@ void SettingsController::ApplySettings()
     const Settings v = m_settings.values();
     const Settings d = m_settings.fallbackValues();
 
-    m_settingsPage.CheckBox4->setChecked(v.maximise);
-    m_settingsPage.CheckBox6->setChecked(v.eventSounds);
-    m_settingsPage.CheckBox2->setChecked(v.preview);
-    m_settingsPage.CheckBox7->setChecked(v.previewHints);
+    const UserOptions::Values options = optionValues(v);
+
+    m_restore.options.restoreViewOptions(options);
     m_restore.strip.PreviewApplySetting();
     m_counters.restore(v.runCount, v.exports, v.workingSeconds);
-    m_settingsPage.CheckBox8->setChecked(v.flashDescription);
-    if (m_settingsPage.CheckBox4->isChecked())
+    if (m_restore.options.maximise())
         m_window.showMaximized();
     m_restore.frame.ArrangeMainWindow();
-    m_settingsPage.ComboBox8->setCurrentIndex(v.flashMode == 0 || v.flashMode == 1 ? v.flashMode
-                                                                                   : 0);
 
     {
         const QSignalBlocker block(m_shared.PageControl1);
@@ -161,11 +190,7 @@ void SettingsController::ApplySettings()
             library.reloadAboutEntry();
     });
 
-    m_settingsPage.CheckBox1->setChecked(v.blinkNew);
-    m_settingsPage.CheckBox5->setChecked(v.blinkPlan);
-    m_settingsPage.CheckBox3->setChecked(v.continuousMusic);
-    m_settingsPage.ComboBox5->setCurrentIndex(v.musicOrder == 0 || v.musicOrder == 1 ? v.musicOrder
-                                                                                     : 0);
+    m_restore.options.restoreAttentionAndMusic(options);
 }
 
 bool SettingsController::SaveSettings()
@@ -186,18 +211,9 @@ bool SettingsController::SaveSettings()
     v.article = m_restore.libraryPlace.article();
     v.film = m_restore.cinema.film();
     v.aboutEntry = m_restore.libraryPlace.aboutEntry();
-    v.eventSounds = m_settingsPage.CheckBox6->isChecked();
-    v.preview = m_settingsPage.CheckBox2->isChecked();
-    v.previewHints = m_settingsPage.CheckBox7->isChecked();
-    v.blinkNew = m_settingsPage.CheckBox1->isChecked();
-    v.blinkPlan = m_settingsPage.CheckBox5->isChecked();
-    v.continuousMusic = m_settingsPage.CheckBox3->isChecked();
-    v.musicOrder = m_settingsPage.ComboBox5->currentIndex();
-    v.flashDescription = m_settingsPage.CheckBox8->isChecked();
-    v.flashMode = m_settingsPage.ComboBox8->currentIndex();
+    storeOptions(m_restore.options.values(), v);
     v.exports = m_counters.exports();
     v.workingSeconds = m_counters.workingSeconds();
-    v.maximise = m_settingsPage.CheckBox4->isChecked();
     m_settings.setValues(v);
     try {
         m_settings.save(userSettingsPath());

@@ -18,19 +18,21 @@ class FrameController;
 class LibraryPlace;
 class ProgramExit;
 class ThumbStrip;
+class UserOptions;
 struct SharedControls;
 struct AlbumControls;
-struct SettingsControls;
 
-// Loads the user's settings (or the disc's defaults) at start: the options into the settings
-// page's boxes, the counters, and the place where the user left the album, library, cinema and
-// About pages, handed to their owners; writes everything back at close.
+// Loads the user's settings (or the disc's defaults) at start: the options (handed to
+// UserOptions, which shows them in the settings page's boxes), the counters, and the place where
+// the user left the album, library, cinema and About pages, handed to their owners; writes
+// everything back at close.
 class SettingsController : public QObject {
     Q_OBJECT
 public:
     // The parts that restore the place where the user left the pages, in the order the
     // settings are applied.
     struct Restore {
+        UserOptions &options;
         ThumbStrip &strip;
         FrameController &frame;
         AlbumPlace &place;
@@ -41,9 +43,9 @@ public:
 
     // The user's settings file lives in `systemDir`.
     SettingsController(QWidget &window, const SharedControls &shared,
-                       const AlbumControls &albumPage, const SettingsControls &settingsPage,
-                       const DiscPaths &disc, const QString &systemDir, ProgramExit &exit,
-                       Counters &counters, const Restore &restore);
+                       const AlbumControls &albumPage, const DiscPaths &disc,
+                       const QString &systemDir, ProgramExit &exit, Counters &counters,
+                       const Restore &restore);
 
     // The full path of the user's settings file.
     QString userSettingsPath() const;
@@ -70,7 +72,6 @@ private:
     QWidget &m_window;
     const SharedControls &m_shared;
     const AlbumControls &m_albumPage;
-    const SettingsControls &m_settingsPage;
     const DiscPaths &m_disc;
     QString m_systemDir;
     ProgramExit &m_exit;
