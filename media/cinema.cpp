@@ -10,17 +10,16 @@
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/handoffcopy.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/opener.h"
 #include "ui/formwidgets.h"
 #include "ui/pageguard.h"
 #include "ui/uitexts.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QMouseEvent>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QUrl>
 
 #include <climits>
 
@@ -336,7 +335,7 @@ void Cinema::BitBtn16Click()
     if (!films().isFile(film))
         return;
     // From an image, a copy taken out of it for this run.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(handOffFile(&m_window, m_copies, films(), film)));
+    openFile(handOffFile(&m_window, m_copies, films(), film));
 }
 
 void Cinema::Panel5Click()

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
 
 namespace kraeved::web {
 
@@ -13,7 +16,10 @@ FolderWriter::FolderWriter(const QString &folder) : m_folder(QDir(folder).absolu
 {
     if (!QDir().mkpath(m_folder))
         throw Error(QStringLiteral("Не удалось создать папку %1.").arg(m_folder));
-    m_thread = std::thread([this] { writeLoop(); });
+    m_folders.insert(m_folder);
+    const int writers = std::clamp(QThread::idealThreadCount(), 1, WritersMost);
+    for (int i = 0; i < writers; ++i)
+        m_threads.emplace_back([this] { writeLoop(); });
 }
 
 FolderWriter::~FolderWriter()
@@ -23,7 +29,8 @@ FolderWriter::~FolderWriter()
         m_closing = true;
     }
     m_changed.notify_all();
-    m_thread.join();
+    for (std::thread &t : m_threads)
+        t.join();
 }
 
 void FolderWriter::writeLoop()
@@ -75,8 +82,12 @@ QString FolderWriter::target(const QString &path)
     Q_ASSERT(!path.contains(QLatin1String("..")) && !path.startsWith(u'/'));
     const QString file = QDir(m_folder).filePath(path);
     const QString dir = QFileInfo(file).absolutePath();
-    if (!QDir().mkpath(dir))
-        throw Error(QStringLiteral("Не удалось создать папку %1.").arg(dir));
+    // A few folders hold thousands of files: each is made (and looked at) once.
+    if (!m_folders.contains(dir)) {
+        if (!QDir().mkpath(dir))
+            throw Error(QStringLiteral("Не удалось создать папку %1.").arg(dir));
+        m_folders.insert(dir);
+    }
     return file;
 }
 

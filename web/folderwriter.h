@@ -4,18 +4,21 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace kraeved::web {
 
 // The web edition: every page and file written under one folder (created when missing). A
 // write that fails (a full disc) throws Error naming the file and leaves no half file. The
-// files are written by a thread of the writer's own while the next pages are made; what waits
-// for it is bounded, and a failure is thrown by the next call (or finish()).
+// files are written by a few threads of the writer's own while the next pages are made (most
+// of a file's cost is the file system's work of making it, which threads share out); what
+// waits for them is bounded, and a failure is thrown by the next call (or finish()).
 class FolderWriter : public SiteSink {
 public:
     explicit FolderWriter(const QString &folder);
@@ -33,8 +36,10 @@ private:
         QString file;
         QByteArray bytes;
     };
-    // What may wait for the writing thread.
+    // What may wait for the writing threads.
     static constexpr qint64 QueuedBytesMost = 64 * 1024 * 1024;
+    // The writing threads at most.
+    static constexpr int WritersMost = 4;
 
     QString target(const QString &path);
     void write(const QString &path, const QByteArray &bytes);
@@ -48,7 +53,8 @@ private:
     qint64 m_queuedBytes = 0;
     bool m_closing = false;
     QString m_failure; // the first write that failed
-    std::thread m_thread;
+    QSet<QString> m_folders; // the folders made already
+    std::vector<std::thread> m_threads;
 };
 
 } // namespace kraeved::web

@@ -103,6 +103,33 @@ private:
     qint64 m_size;
 };
 
+// A page held in memory. Only the pages a reader looks for (front pages) go into the full-text
+// index: the others (a "then and now" comparison, the search page) repeat what front pages
+// say, and indexing them would cost time and memory for results that only double others.
+class PageItem : public zim::writer::BasicItem {
+public:
+    PageItem(const std::string &path, const std::string &title, const zim::writer::Hints &hints,
+             std::string html, bool front)
+        : BasicItem(path, "text/html", title, hints),
+          m_html(std::make_shared<const std::string>(std::move(html))), m_front(front)
+    {
+    }
+    std::unique_ptr<zim::writer::ContentProvider> getContentProvider() const override
+    {
+        return std::make_unique<zim::writer::SharedStringProvider>(m_html);
+    }
+    std::shared_ptr<zim::writer::IndexData> getIndexData() const override
+    {
+        if (!m_front)
+            return nullptr;
+        return Item::getIndexData();
+    }
+
+private:
+    std::shared_ptr<const std::string> m_html;
+    bool m_front;
+};
+
 } // namespace
 
 unsigned ZimWriter::defaultWorkers()
@@ -152,8 +179,8 @@ void ZimWriter::page(const QString &path, const QString &title, const QByteArray
         zim::writer::Hints hints;
         hints[zim::writer::FRONT_ARTICLE] = front ? 1 : 0;
         m_creator->addItem(
-            zim::writer::StringItem::create(utf8(path), "text/html", utf8(title), hints,
-                                            std::string(html.constData(), size_t(html.size()))));
+            std::make_shared<PageItem>(utf8(path), utf8(title), hints,
+                                       std::string(html.constData(), size_t(html.size())), front));
     });
     counted(html.size());
 }

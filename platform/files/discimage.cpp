@@ -299,9 +299,12 @@ void DiscImage::load()
             refuse(QStringLiteral("каталог «%1» слишком велик").arg(shown));
         checkExtent(lsn, size, shown);
         QByteArray bytes(blocksOf(size) * Block, Qt::Uninitialized);
-        for (qint64 b = 0; b < blocksOf(size); ++b)
-            if (!h.read(lsn + b, bytes.data() + b * Block, 1))
+        const qint64 step = h.multiBlock ? 64 : 1;
+        for (qint64 b = 0; b < blocksOf(size); b += step) {
+            const qint64 count = std::min(step, blocksOf(size) - b);
+            if (!h.read(lsn + b, bytes.data() + b * Block, count))
                 refuse(QStringLiteral("каталог «%1» не читается").arg(shown));
+        }
         return bytes;
     };
 

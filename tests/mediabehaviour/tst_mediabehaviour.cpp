@@ -11,12 +11,12 @@
 #include "media/soundservice.h"
 #include "platform/media/eventsound.h"
 #include "platform/media/mediaplayer.h"
+#include "platform/widgets/opener.h"
 #include "tests/support/stagerun.h"
 #include "ui/pages.h"
 #include "ui/tform1.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -64,15 +64,6 @@ QList<bool> buttons(QPushButton *a, QPushButton *b, QPushButton *c)
 {
     return {a->isEnabled(), b->isEnabled(), c->isEnabled()};
 }
-
-// Receives the URLs the program hands to the desktop.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 } // namespace
 
@@ -664,17 +655,22 @@ private Q_SLOTS:
     {
         QVERIFY(startCopy());
         TForm1 &f = form();
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-        const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler("file"); });
+        // The hand-off goes through the program's opener, which a responder answers.
+        QList<OpenRequest> requests;
+        setOpenResponder([&requests](const OpenRequest &r) {
+            requests.append(r);
+            return true;
+        });
+        const auto unset = qScopeGuard([] { setOpenResponder({}); });
         showPage(*f.PageControl1, Page::Cinema);
         f.ComboBox7->setCurrentIndex(1);
         Q_EMIT f.ComboBox7->activated(1);
         cinema().CinemaTick();
         f.BitBtn16->click();
-        QCOMPARE(catcher.urls.size(), 1);
-        QCOMPARE(catcher.urls[0], QUrl::fromLocalFile(discFile(QStringLiteral("VIDEO\\01.AVI"))));
-        QVERIFY(QFileInfo(catcher.urls[0].toLocalFile()).isFile());
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].kind, OpenKind::File);
+        QCOMPARE(requests[0].url, QUrl::fromLocalFile(discFile(QStringLiteral("VIDEO\\01.AVI"))));
+        QVERIFY(QFileInfo(requests[0].target).isFile());
     }
 
     void withoutTheFilmListTheSecondDiscIsAskedFor()

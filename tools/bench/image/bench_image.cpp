@@ -168,10 +168,14 @@ int main(int argc, char **argv)
         double added = 0;
         {
             const double before = rssMegabytes();
+            QElapsedTimer clock;
+            clock.start();
             const DiscPaths open(iso);
+            const double openMs = double(clock.nsecsElapsed()) / 1e6;
             if (!open.failure().isEmpty())
                 throw Error(open.failure());
             added = rssMegabytes() - before;
+            std::printf("opening the image (its index of every name): %.1f ms\n", openMs);
         }
 
         std::vector<double> startRatio, pagingRatio, filmRatio;
