@@ -120,12 +120,12 @@ void LibraryPlace::fillArticleList()
         QStringLiteral(" Содержание данной книги (всего %1 статей): ").arg(articleCount()));
 }
 
-bool LibraryPlace::selectBook(int index, bool focus)
+bool LibraryPlace::selectBook(int index, bool focus, FirstArticle first)
 {
     if (index < 0 || index >= bookCount())
         return false;
     selectQuietly(*m_libraryPage.ComboBoxEx1, index);
-    reloadBook(focus);
+    reloadBook(focus, first);
     return true;
 }
 
@@ -146,13 +146,14 @@ bool LibraryPlace::selectAboutEntry(int index, bool focus)
     return true;
 }
 
-void LibraryPlace::reloadBook(bool focus)
+void LibraryPlace::reloadBook(bool focus, FirstArticle first)
 {
     if (book() < 0)
         return; // an empty book list: nothing to read
     fillArticleList();
     selectQuietly(*m_libraryPage.ComboBoxEx2, 0);
-    reloadArticle(focus);
+    if (first == FirstArticle::Load)
+        reloadArticle(focus);
     Q_EMIT bookChanged(book());
 }
 

@@ -42,23 +42,28 @@ public:
     // Reads the About list and selects its first entry. Nothing is shown yet.
     void loadAboutList();
 
-    // Selects book `index`, reads its article list, selects its first article and loads it.
-    bool selectBook(int index, bool focus = false);
+    // Whether choosing a book loads its first article, or leaves the loading to a choice of
+    // article that follows (the restored settings: one article read, one error if it fails).
+    enum class FirstArticle { Load, Leave };
+
+    // Selects book `index`, reads its article list, selects its first article and loads it
+    // (unless `first` is Leave).
+    bool selectBook(int index, bool focus = false, FirstArticle first = FirstArticle::Load);
     // Selects article `index` of the current book and loads it: 1, or -1 when its file is
     // missing (the pane shows the path); 0 outside the list, where nothing moves.
     int selectArticle(int index, bool focus = false);
     // Selects About entry `index` and shows it.
     bool selectAboutEntry(int index, bool focus = false);
 
-    // The current book's article list read again, its first article selected and loaded;
-    // nothing without a book.
-    void reloadBook(bool focus = false);
+    // The current book's article list read again, its first article selected and loaded
+    // (unless `first` is Leave); nothing without a book.
+    void reloadBook(bool focus = false, FirstArticle first = FirstArticle::Load);
     // Loads the current article: 1, or -1 when its file is missing (the pane shows the path).
     int reloadArticle(bool focus = false);
     void reloadAboutEntry(bool focus = false);
 
 Q_SIGNALS:
-    // A book was selected and its first article loaded.
+    // A book was selected (and its first article loaded, unless that was left).
     void bookChanged(int book);
     // An article was loaded (selected, or loaded again).
     void articleChanged(int book, int article);

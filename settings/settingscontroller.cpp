@@ -175,9 +175,11 @@ void SettingsController::ApplySettings()
         cursor.moveTo(photo, PhotoKind::Old);
 
     LibraryPlace &library = m_restore.libraryPlace;
+    // The book's article list only: the article chosen next is the one text read.
     runGuarded(&m_window, [&] {
-        if (!library.selectBook(selection(v.book, d.book, library.bookCount())))
-            library.reloadBook();
+        constexpr auto leave = LibraryPlace::FirstArticle::Leave;
+        if (!library.selectBook(selection(v.book, d.book, library.bookCount()), false, leave))
+            library.reloadBook(false, leave);
     });
     runGuarded(&m_window, [&] {
         if (!library.selectArticle(selection(v.article, d.article, library.articleCount())))

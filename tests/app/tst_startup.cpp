@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace kraeved;
 using kraeved::test::StageRun;
 
@@ -320,6 +322,24 @@ private Q_SLOTS:
         QVERIFY(run.messages[0].text.contains("INI\\THEME.INI"));
         QCOMPARE(run.stage().form3().ProgressBar1->value(), 20);
         QVERIFY(run.stage().form3().isVisible());
+    }
+
+    // The restored book and article are read once: an article the viewer cannot read (a pipe,
+    // a folder, too large) costs the user one error box, and the program still starts.
+    void anUnreadableRestoredArticleGivesOneErrorBox()
+    {
+        QTemporaryDir disc;
+        makeDisc(disc.path());
+        QVERIFY(QDir(disc.path()).mkpath("TEXT/00/00.RTF"));
+        StageRun run(disc.path());
+        QVERIFY(run.start());
+        // The error box ends start(); the loading goes on behind it.
+        QTRY_VERIFY(run.loaded);
+        const qsizetype errors =
+            std::count_if(run.messages.cbegin(), run.messages.cend(), [](const MessageRequest &m) {
+                return m.text.contains("TEXT\\00\\00.RTF");
+            });
+        QCOMPARE(errors, 1);
     }
 
     void informationBaseFillsTheCatalogue()

@@ -18,7 +18,6 @@
 #include "ui/pages.h"
 #include "ui/tform1.h"
 
-#include <QDesktopServices>
 #include <QDirIterator>
 #include <QFile>
 #include <QScopeGuard>
@@ -27,7 +26,6 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 
 using namespace kraeved;
 using kraeved::test::StageRun;
@@ -68,15 +66,6 @@ bool copyTree(const QString &from, const QString &to)
     }
     return true;
 }
-
-// Receives the files the program hands to the desktop.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl &url) { urls.append(url); }
-};
 
 QByteArray bytesOf(const QString &path)
 {
@@ -234,9 +223,6 @@ private Q_SLOTS:
             return true;
         });
         const auto unsetOpener = qScopeGuard([] { setOpenResponder({}); });
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-        const auto unsetUrls = qScopeGuard([] { QDesktopServices::unsetUrlHandler("file"); });
         {
             StageRun run(image(QStringLiteral("rockridge")));
             QVERIFY(run.start());
@@ -249,18 +235,18 @@ private Q_SLOTS:
             showPage(*f.PageControl1, Page::Cinema);
             run.parts().cinema().CinemaTick();
             f.BitBtn16->click();
-            QCOMPARE(handed.size(), 1);
-            QCOMPARE(catcher.urls.size(), 1);
+            // The photograph for the editor, then the film for the desktop's player.
+            QCOMPARE(handed.size(), 2);
             const QString cache =
                 QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-            QVERIFY2(handed[0].startsWith(cache), qPrintable(handed[0]));
+            for (const QString &copy : std::as_const(handed))
+                QVERIFY2(copy.startsWith(cache), qPrintable(copy));
             QCOMPARE(bytesOf(handed[0]),
                      bytesOf(DiscBuilder(m_folder).filePath(u"00\\00\\192005S.JPG")));
-            QCOMPARE(bytesOf(catcher.urls[0].toLocalFile()),
-                     bytesOf(DiscBuilder(m_folder).filePath(u"VIDEO\\00.AVI")));
+            QCOMPARE(bytesOf(handed[1]), bytesOf(DiscBuilder(m_folder).filePath(u"VIDEO\\00.AVI")));
         }
-        QVERIFY(!QFileInfo::exists(handed[0]));
-        QVERIFY(!QFileInfo::exists(catcher.urls[0].toLocalFile()));
+        for (const QString &copy : std::as_const(handed))
+            QVERIFY2(!QFileInfo::exists(copy), qPrintable(copy));
     }
 
     // The films on a second image: found beside the first by "Проверить", or through the
