@@ -173,20 +173,17 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
         return true;
     };
     steps.selectFilm = [this] { m_cinema->SelectFilm(); };
-    steps.stopPlayers = [this] {
+    steps.close = [this] {
         if (m_music->isPlaying())
             m_music->stop();
         if (m_cinema->isPlaying())
             m_cinema->stop();
-    };
-    steps.saveSettings = [this] {
         // Settings that were never loaded (a close during loading) must not replace the
         // user's file.
         if (m_settingsController->isLoaded())
             m_settingsController->SaveSettings();
     };
-    m_startup = std::make_unique<Startup>(f, f.shared(), f.contents(), f.album(), m_counters,
-                                          *m_form3, m_disc, m_infoBase, m_options.maintainer,
+    m_startup = std::make_unique<Startup>(f, *m_form3, m_disc, m_infoBase, m_options.maintainer,
                                           *m_exit, *m_usageNotice, std::move(steps));
     connect(m_startup.get(), &Startup::loaded, this, &MainStage::loaded);
     connect(m_startup.get(), &Startup::finished, this, &MainStage::finished);

@@ -6,9 +6,9 @@
 #include "platform/files/textfile.h"
 #include "platform/widgets/cursors.h"
 #include "platform/widgets/messages.h"
-#include "ui/counters.h"
 #include "ui/formwidgets.h"
 #include "ui/programexit.h"
+#include "ui/tform1.h"
 #include "ui/tform3.h"
 #include "ui/usagenotice.h"
 
@@ -19,13 +19,10 @@
 
 namespace kraeved {
 
-Startup::Startup(QWidget &window, const SharedControls &shared,
-                 const ContentsControls &contentsPage, const AlbumControls &albumPage,
-                 const Counters &counters, TForm3 &splash, const DiscPaths &disc,
-                 InfoBase &infoBase, bool maintainer, ProgramExit &exit, UsageNotice &usageNotice,
-                 StartupSteps steps)
-    : m_window(window), m_shared(shared), m_contentsPage(contentsPage), m_albumPage(albumPage),
-      m_counters(counters), m_splash(splash), m_disc(disc), m_infoBase(infoBase),
+Startup::Startup(TForm1 &window, TForm3 &splash, const DiscPaths &disc, InfoBase &infoBase,
+                 bool maintainer, ProgramExit &exit, UsageNotice &usageNotice, StartupSteps steps)
+    : m_window(window), m_shared(window.shared()), m_contentsPage(window.contents()),
+      m_albumPage(window.album()), m_splash(splash), m_disc(disc), m_infoBase(infoBase),
       m_maintainer(maintainer), m_exit(exit), m_usageNotice(usageNotice), m_steps(std::move(steps))
 {
     m_window.installEventFilter(this);
@@ -135,7 +132,7 @@ void Startup::finishLoading()
     m_splash.hide();
     Q_EMIT loaded();
     runGuarded(&m_window, [this] {
-        if (UsageNotice::isNoticeRun(m_counters.runs()))
+        if (m_usageNotice.isDueThisRun())
             m_usageNotice.ShowUsageNotice(QStringLiteral("Внимание! Важная информация:"), false);
     });
 }
@@ -145,8 +142,7 @@ void Startup::FormClose()
     if (m_closed)
         return;
     m_closed = true;
-    m_steps.stopPlayers();
-    m_steps.saveSettings();
+    m_steps.close();
     QCoreApplication::processEvents();
 }
 

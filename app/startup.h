@@ -15,8 +15,8 @@ class ProgramExit;
 struct SharedControls;
 struct ContentsControls;
 struct AlbumControls;
+class TForm1;
 class TForm3;
-class Counters;
 class UsageNotice;
 
 // What the loading sequence loads and what the shutdown closes, in their order; the main stage
@@ -30,8 +30,7 @@ struct StartupSteps {
     std::function<bool()> loadSettings;
     std::function<void()> selectFilm;
     // At close: the players stop, then the settings are saved (when they were ever loaded).
-    std::function<void()> stopPlayers;
-    std::function<void()> saveSettings;
+    std::function<void()> close;
 };
 
 // Start and end of the main stage: the main window's creation, the deferred loading sequence
@@ -39,12 +38,11 @@ struct StartupSteps {
 class Startup : public QObject {
     Q_OBJECT
 public:
-    // `splash` shows the progress; `maintainer` unlocks the maintainer's controls once the
-    // information base is read into `infoBase`.
-    Startup(QWidget &window, const SharedControls &shared, const ContentsControls &contentsPage,
-            const AlbumControls &albumPage, const Counters &counters, TForm3 &splash,
-            const DiscPaths &disc, InfoBase &infoBase, bool maintainer, ProgramExit &exit,
-            UsageNotice &usageNotice, StartupSteps steps);
+    // `window` is the main window; `splash` shows the progress; `maintainer` unlocks the
+    // maintainer's controls once the information base is read into `infoBase`; `usageNotice`
+    // is shown at the end of the loading on the runs it is due.
+    Startup(TForm1 &window, TForm3 &splash, const DiscPaths &disc, InfoBase &infoBase,
+            bool maintainer, ProgramExit &exit, UsageNotice &usageNotice, StartupSteps steps);
 
     // The waits the start prescribes: the loading sequence runs this long after the main
     // window's creation (Timer2), and the full progress bar stays this long before the splash
@@ -75,7 +73,6 @@ private:
     const SharedControls &m_shared;
     const ContentsControls &m_contentsPage;
     const AlbumControls &m_albumPage;
-    const Counters &m_counters;
     TForm3 &m_splash;
     const DiscPaths &m_disc;
     InfoBase &m_infoBase;

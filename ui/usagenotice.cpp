@@ -19,6 +19,11 @@ bool UsageNotice::isNoticeRun(int runCount)
     return false;
 }
 
+bool UsageNotice::isDueThisRun() const
+{
+    return isNoticeRun(m_counters.runs());
+}
+
 QString UsageNotice::usageNoticeText()
 {
     const QString product = QString::fromUtf8(uitexts::ProductName);

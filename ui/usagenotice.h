@@ -23,6 +23,8 @@ public:
 
     // The runs (counted from 1) at whose start the notice is shown.
     static bool isNoticeRun(int runCount);
+    // This run is one of them.
+    bool isDueThisRun() const;
     static QString usageNoticeText();
 
 Q_SIGNALS:
