@@ -10,9 +10,9 @@ import unittest
 
 CHECKER = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(__file__), "..", "..", "scripts", "check-guarded-connections.py")
-spec = importlib.util.spec_from_file_location("guardcheck", CHECKER)
-guardcheck = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(guardcheck)
+loader_spec = importlib.util.spec_from_file_location("guardcheck", CHECKER)
+guardcheck = importlib.util.module_from_spec(loader_spec)
+loader_spec.loader.exec_module(guardcheck)
 
 HEADER = """
 #pragma once
