@@ -21,6 +21,7 @@
 #include "platform/files/readlimits.h"
 #include "platform/rtf/rtfreader.h"
 #include "tools/bench/common/median.h"
+#include "tools/bench/common/procstatus.h"
 #include "tools/bench/common/scenedisc.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "web/discsource.h"
@@ -125,25 +126,6 @@ void makeDisc(DiscBuilder &b, const Size &size)
     }
     b.books(books);
     b.infoBase();
-}
-
-long statusKb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// The peak resident size counts again from the present one.
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
 }
 
 // The limit: every file of the disc read once, every RTF file parsed into a document.
@@ -292,7 +274,7 @@ int main(int argc, char **argv)
         makeDisc(b, size);
     }
     const double madeSeconds = double(made.elapsed()) / 1000.0;
-    const long baseKb = statusKb("VmRSS:");
+    const long baseKb = bench::statusKb("VmRSS:");
 
     std::vector<double> limit, copy, site, zim, pipeline;
     long sitePeakKb = 0, zimPeakKb = 0;
@@ -302,13 +284,13 @@ int main(int argc, char **argv)
     for (int r = 0; r < rounds; ++r) {
         limit.push_back(readEverything(discDir, &files, &rtfs));
         copy.push_back(copyEverything(discDir, work.filePath(QStringLiteral("copy"))));
-        resetPeak();
+        bench::resetPeak();
         last = writeSite(discDir, work.filePath(QStringLiteral("site")));
         site.push_back(last.seconds);
-        sitePeakKb = std::max(sitePeakKb, statusKb("VmHWM:"));
-        resetPeak();
+        sitePeakKb = std::max(sitePeakKb, bench::statusKb("VmHWM:"));
+        bench::resetPeak();
         zim.push_back(writeZim(discDir, work.filePath(QStringLiteral("k.zim")), threads));
-        zimPeakKb = std::max(zimPeakKb, statusKb("VmHWM:"));
+        zimPeakKb = std::max(zimPeakKb, bench::statusKb("VmHWM:"));
         if (!zimwriterfs.isEmpty())
             pipeline.push_back(twoStep(zimwriterfs, discDir, work.filePath(QStringLiteral("site2")),
                                        work.filePath(QStringLiteral("k2.zim")), threads));

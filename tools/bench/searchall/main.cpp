@@ -19,6 +19,7 @@
 #include "search/discsources.h"
 #include "search/indexhost.h"
 #include "tools/bench/common/median.h"
+#include "tools/bench/common/procstatus.h"
 #include "tools/mkdisc/discbuilder.h"
 
 #include <QBuffer>
@@ -140,24 +141,6 @@ void makeDisc(DiscBuilder &b, const Size &size)
     b.infoBase();
 }
 
-long statusKb(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 double percentile(std::vector<double> v, double q)
 {
     std::sort(v.begin(), v.end());
@@ -241,8 +224,8 @@ int main(int argc, char **argv)
     int parts = 0;
     for (int round = 0; round < rounds; ++round) {
         systemDir = work.filePath(QStringLiteral("windir%1").arg(round));
-        const long rssBefore = statusKb("VmRSS:");
-        resetPeak();
+        const long rssBefore = bench::statusKb("VmRSS:");
+        bench::resetPeak();
         timer.restart();
         search::IndexHost host(discDir, systemDir);
         host.start();
@@ -253,7 +236,7 @@ int main(int argc, char **argv)
             return 1;
         }
         if (round == 0)
-            peakAdded = statusKb("VmHWM:") - rssBefore;
+            peakAdded = bench::statusKb("VmHWM:") - rssBefore;
         parts = host.shardCount();
     }
     const double buildMs = bench::median(buildRounds);
