@@ -89,7 +89,7 @@ bool AlbumPlace::selectSection(int index, Load load, FirstPhoto first)
 
 void AlbumPlace::reloadTheme(Load load, FirstPhoto first)
 {
-    m_catalogue.ShowThemeTitle(themeTitle());
+    m_catalogue.showThemeTitle(themeTitle());
     loadSectionList();
     loadSection(load, first);
     Q_EMIT themeChanged(theme());
@@ -121,10 +121,10 @@ void AlbumPlace::loadSection(Load load, FirstPhoto first)
         HourglassScope hourglass;
         const SectionRef place{theme(), section(), sectionTitle(), sectionCount()};
         m_cursor.clearSection();
-        m_cursor.setSection(m_catalogue.LoadSection(place, normal));
+        m_cursor.setSection(m_catalogue.loadSection(place, normal));
         if (first == FirstPhoto::Show)
             m_cursor.moveTo(0, PhotoKind::Old);
-        m_catalogue.ShowSectionLoaded(place, m_cursor.photoCount());
+        m_catalogue.showSectionLoaded(place, m_cursor.photoCount());
     }
     Q_EMIT sectionChanged(theme(), section(), load);
 }
@@ -157,7 +157,7 @@ void AlbumPlace::catchUp()
     const bool moved = m_quietPending;
     m_quietPending = false;
     if (moved)
-        m_catalogue.ShowSectionPicture(sectionFolder(), sectionTitle());
+        m_catalogue.showSectionPicture(sectionFolder(), sectionTitle());
     Q_EMIT caughtUp(moved);
 }
 

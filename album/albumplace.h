@@ -15,7 +15,7 @@ class AlbumCursor;
 class CatalogueView;
 class DiscPaths;
 
-// Where the album stands: the theme (ComboBox1), the section (ListBox1) and, through the album
+// Where the album stands: the theme (themeList), the section (sectionList) and, through the album
 // cursor, the photograph. The only code that selects a theme or a section: the catalogue's
 // start, the lists' clicks, the neighbouring-section buttons, the restored settings, the
 // searches and the tests all go through it.

@@ -20,14 +20,13 @@
 
 namespace kraeved {
 
-DescriptionEdit::DescriptionEdit(QWidget &window, const AlbumControls &albumPage,
-                                 const DiscPaths &disc, const AlbumCursor &cursor,
-                                 PhotoDisplay &photo, bool maintainer)
+DescriptionEdit::DescriptionEdit(QWidget &window, const AlbumPage &albumPage, const DiscPaths &disc,
+                                 const AlbumCursor &cursor, PhotoDisplay &photo, bool maintainer)
     : m_window(window), m_albumPage(albumPage), m_disc(disc), m_cursor(cursor), m_photo(photo),
       m_maintainer(maintainer)
 {
-    connect(m_albumPage.BitBtn7, &QPushButton::clicked, this,
-            guard(&m_window, [this] { BitBtn7Click(); }));
+    connect(m_albumPage.saveDescriptionButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { onSavePressed(); }));
     connect(&cursor, &AlbumCursor::photoShown, this, guard(&m_window, [this] { updateButton(); }));
     connect(&cursor, &AlbumCursor::sectionChanged, this,
             guard(&m_window, [this] { updateButton(); }));
@@ -40,7 +39,7 @@ QString DescriptionEdit::failureTitle()
 
 void DescriptionEdit::updateButton()
 {
-    m_albumPage.BitBtn7->setEnabled(m_maintainer && m_cursor.hasPhoto());
+    m_albumPage.saveDescriptionButton->setEnabled(m_maintainer && m_cursor.hasPhoto());
 }
 
 QByteArray DescriptionEdit::descriptionBytes(const QTextDocument &description, const QString &date)
@@ -56,7 +55,7 @@ QByteArray DescriptionEdit::descriptionBytes(const QTextDocument &description, c
     return writeRtf(*doc);
 }
 
-void DescriptionEdit::BitBtn7Click()
+void DescriptionEdit::onSavePressed()
 {
     if (!m_maintainer)
         return;
@@ -66,7 +65,7 @@ void DescriptionEdit::BitBtn7Click()
         return;
     }
     try {
-        if (SaveDescription() < 0)
+        if (saveDescription() < 0)
             showMessage(&m_window, QMessageBox::Information, failureTitle(),
                         QStringLiteral("Нет фотографии на экране: описание некуда записать."));
     } catch (const Error &e) {
@@ -76,7 +75,7 @@ void DescriptionEdit::BitBtn7Click()
     }
 }
 
-int DescriptionEdit::SaveDescription()
+int DescriptionEdit::saveDescription()
 {
     const QString name = m_cursor.currentName();
     if (name.isEmpty())
@@ -84,13 +83,13 @@ int DescriptionEdit::SaveDescription()
     // The description of the variant on display (its kind letter is in the name).
     const QString descName = photoname::descriptionFor(name);
     // The date pane's first paragraph is the dating line; further ones are not kept.
-    const QString date = m_albumPage.RichEdit6->document()->firstBlock().text();
-    const QByteArray bytes = descriptionBytes(*m_albumPage.RichEdit4->document(), date);
+    const QString date = m_albumPage.datingPane->document()->firstBlock().text();
+    const QByteArray bytes = descriptionBytes(*m_albumPage.descriptionPane->document(), date);
     {
         HourglassScope hourglass;
         replaceFileContents(m_disc.pathForWrite(descName), bytes, descName);
     }
-    m_photo.LoadDescription(name);
+    m_photo.loadDescription(name);
     Q_EMIT descriptionSaved(descName);
     return 1;
 }

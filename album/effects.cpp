@@ -15,7 +15,7 @@ namespace kraeved {
 
 namespace {
 
-// Timer4's intervals: each is the state of the running flash sequence.
+// flashTimer's intervals: each is the state of the running flash sequence.
 constexpr int kWaitBeforeFlash = 600;
 constexpr int kBothGrey = 50;
 constexpr int kWaitBeforeDateFlash = 550;
@@ -26,11 +26,11 @@ constexpr int kFirstFlashes = 5;
 
 } // namespace
 
-Effects::Effects(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
+Effects::Effects(QWidget &window, const SharedControls &shared, const AlbumPage &albumPage,
                  const UserOptions &options)
     : m_window(window), m_shared(shared), m_albumPage(albumPage), m_options(options)
 {
-    connect(m_shared.Timer4, &QTimer::timeout, this, guard(&m_window, [this] { Timer4Timer(); }));
+    connect(m_shared.flashTimer, &QTimer::timeout, this, guard(&m_window, [this] { flashStep(); }));
 }
 
 QColor Effects::normalCaptionColour(const QAbstractButton *button)
@@ -84,9 +84,9 @@ void Effects::blinkStep(BlinkButton &newPhoto, BlinkButton &plan, bool newOption
     blinkAlone(plan, planOption);
 }
 
-void Effects::BlinkVariantButtons()
+void Effects::blinkVariantButtons()
 {
-    QAbstractButton *buttons[] = {m_albumPage.SpeedButton2, m_albumPage.SpeedButton3};
+    QAbstractButton *buttons[] = {m_albumPage.newVariantButton, m_albumPage.planVariantButton};
     BlinkButton state[2];
     for (int i = 0; i < 2; ++i)
         state[i] = {buttons[i]->isEnabled(), buttons[i]->isChecked(),
@@ -101,7 +101,7 @@ void Effects::BlinkVariantButtons()
 
 void Effects::applyBlink()
 {
-    QAbstractButton *buttons[] = {m_albumPage.SpeedButton2, m_albumPage.SpeedButton3};
+    QAbstractButton *buttons[] = {m_albumPage.newVariantButton, m_albumPage.planVariantButton};
     for (int i = 0; i < 2; ++i) {
         if (m_pending[i].isValid() && m_pending[i] != captionColour(buttons[i]))
             setCaptionColour(buttons[i], m_pending[i]);
@@ -134,13 +134,13 @@ void Effects::shadePane(QWidget *pane, bool grey)
     pane->repaint();
 }
 
-void Effects::FlashDescription(int phase)
+void Effects::flashDescription(int phase)
 {
     QCoreApplication::processEvents();
     if (!m_options.descriptionFlashesAlways() && m_descriptionFlashCount > kFirstFlashes)
         return;
 
-    QTimer *timer = m_shared.Timer4;
+    QTimer *timer = m_shared.flashTimer;
     if (phase == 1) {
         timer->setInterval(kWaitBeforeFlash);
         timer->start();
@@ -156,31 +156,31 @@ void Effects::FlashDescription(int phase)
     };
     switch (timer->interval()) {
     case kWaitBeforeFlash:
-        shadePane(m_albumPage.RichEdit4, true);
-        shadePane(m_albumPage.RichEdit6, true);
+        shadePane(m_albumPage.descriptionPane, true);
+        shadePane(m_albumPage.datingPane, true);
         next(kBothGrey);
         break;
     case kBothGrey:
-        shadePane(m_albumPage.RichEdit4, false);
-        shadePane(m_albumPage.RichEdit6, false);
+        shadePane(m_albumPage.descriptionPane, false);
+        shadePane(m_albumPage.datingPane, false);
         next(kWaitBeforeDateFlash);
         break;
     case kWaitBeforeDateFlash:
-        shadePane(m_albumPage.RichEdit6, true);
+        shadePane(m_albumPage.datingPane, true);
         next(kDateGrey);
         break;
     case kDateGrey:
-        shadePane(m_albumPage.RichEdit6, false);
+        shadePane(m_albumPage.datingPane, false);
         break;
     default:
         break;
     }
 }
 
-void Effects::Timer4Timer()
+void Effects::flashStep()
 {
-    m_shared.Timer4->stop();
-    FlashDescription(2);
+    m_shared.flashTimer->stop();
+    flashDescription(2);
 }
 
 } // namespace kraeved

@@ -9,7 +9,7 @@ class QWidget;
 namespace kraeved {
 
 struct SharedControls;
-struct AlbumControls;
+struct AlbumPage;
 class UserOptions;
 
 // The attention effects of the album page: the blinking variant buttons and the flash of the
@@ -17,11 +17,11 @@ class UserOptions;
 class Effects : public QObject {
     Q_OBJECT
 public:
-    explicit Effects(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
+    explicit Effects(QWidget &window, const SharedControls &shared, const AlbumPage &albumPage,
                      const UserOptions &options);
 
     // One blink step of "Новое фото этого места" and "План - схема".
-    void BlinkVariantButtons();
+    void blinkVariantButtons();
 
     // While one stands, blink steps are worked out without touching the buttons, and the
     // captions they end with are applied when it ends: steps that cancel out (a place with both
@@ -37,9 +37,9 @@ public:
         Effects &m_effects;
     };
     // Phase 1 starts a flash sequence of the description and date panes, phase 2 advances it.
-    void FlashDescription(int phase);
-    // Timer4's tick: stops the timer, then advances the flash sequence.
-    void Timer4Timer();
+    void flashDescription(int phase);
+    // flashTimer's tick: stops the timer, then advances the flash sequence.
+    void flashStep();
 
     // Flash sequences started in this run; never reset.
     int descriptionFlashCount() const { return m_descriptionFlashCount; }
@@ -70,7 +70,7 @@ private:
 
     QWidget &m_window;
     const SharedControls &m_shared;
-    const AlbumControls &m_albumPage;
+    const AlbumPage &m_albumPage;
     const UserOptions &m_options;
     int m_descriptionFlashCount = 0;
     bool m_batch = false;

@@ -14,13 +14,13 @@
 
 namespace kraeved {
 
-IndexCommand::IndexCommand(QWidget &window, const ContentsControls &contentsPage,
-                           const DiscPaths &disc, AlbumPlace &place, const CatalogueView &catalogue)
+IndexCommand::IndexCommand(QWidget &window, const ContentsPage &contentsPage, const DiscPaths &disc,
+                           AlbumPlace &place, const CatalogueView &catalogue)
     : m_window(window), m_contentsPage(contentsPage), m_disc(disc), m_place(place),
       m_catalogue(catalogue)
 {
-    connect(m_contentsPage.Indeks, &QAction::triggered, this,
-            guard(&m_window, [this] { IndeksClick(); }));
+    connect(m_contentsPage.indexAction, &QAction::triggered, this,
+            guard(&m_window, [this] { indexSections(); }));
 }
 
 QString IndexCommand::failureTitle()
@@ -28,10 +28,10 @@ QString IndexCommand::failureTitle()
     return QStringLiteral("Индексирование не выполнено:");
 }
 
-void IndexCommand::IndeksClick()
+void IndexCommand::indexSections()
 {
     // The item is enabled only in the maintainer's mode; a shortcut must not pass it by.
-    if (!m_contentsPage.Indeks->isEnabled())
+    if (!m_contentsPage.indexAction->isEnabled())
         return;
     // An image is never written: said once, and nothing else happens.
     if (m_disc.isImage()) {
@@ -39,21 +39,21 @@ void IndexCommand::IndeksClick()
         return;
     }
     try {
-        IndexSection();
+        indexSection();
     } catch (const Error &e) {
         showMessage(&m_window, QMessageBox::Warning, failureTitle(),
                     e.message() + QStringLiteral("\nПрежний файл индекса оставлен без изменений."));
     }
 }
 
-int IndexCommand::IndexSection()
+int IndexCommand::indexSection()
 {
     if (m_place.theme() < 0 || m_place.section() < 0)
         return -1;
     {
         HourglassScope hourglass;
-        indexSection(m_disc, m_place.sectionFolder(), m_catalogue.rangeStart(),
-                     m_catalogue.rangeEnd());
+        kraeved::indexSection(m_disc, m_place.sectionFolder(), m_catalogue.rangeStart(),
+                              m_catalogue.rangeEnd());
     }
     // The section is loaded again, now from the new file: the counts, the index path and its
     // date in the status bar, the first photograph on display.

@@ -31,80 +31,81 @@ protected:
 } // namespace
 
 Navigation::Navigation(QWidget &window, const SharedControls &shared,
-                       const ContentsControls &contentsPage, const AlbumControls &albumPage,
+                       const ContentsPage &contentsPage, const AlbumPage &albumPage,
                        AlbumPlace &place, AlbumCursor &cursor)
     : m_window(window), m_shared(shared), m_contentsPage(contentsPage), m_albumPage(albumPage),
       m_place(place), m_cursor(cursor)
 {
 
-    connect(m_contentsPage.ComboBox1, &QComboBox::currentIndexChanged, this,
+    connect(m_contentsPage.themeList, &QComboBox::currentIndexChanged, this,
             guard(&m_window, [this](int index) {
                 if (index >= 0)
-                    ComboBox1Change();
+                    onThemeChosen();
             }));
 
     auto *watch = new SectionPressWatch(this);
-    m_contentsPage.ListBox1->viewport()->installEventFilter(watch);
-    connect(m_contentsPage.ListBox1, &QListWidget::currentRowChanged, this,
+    m_contentsPage.sectionList->viewport()->installEventFilter(watch);
+    connect(m_contentsPage.sectionList, &QListWidget::currentRowChanged, this,
             guard(&m_window, [this, watch](int row) {
                 if (row < 0)
                     return;
                 watch->rowChanged = true;
-                ListBox1Click();
+                onSectionChosen();
             }));
-    connect(m_contentsPage.ListBox1, &QListWidget::itemPressed, this,
+    connect(m_contentsPage.sectionList, &QListWidget::itemPressed, this,
             guard(&m_window, [this, watch] {
                 if (!watch->rowChanged)
-                    ListBox1Click();
+                    onSectionChosen();
                 watch->rowChanged = false;
             }));
-    connect(m_contentsPage.ListBox1, &QListWidget::itemDoubleClicked, this,
-            guard(&m_window, [this] { ListBox1DblClick(); }));
+    connect(m_contentsPage.sectionList, &QListWidget::itemDoubleClicked, this,
+            guard(&m_window, [this] { openSectionInAlbum(); }));
 
-    connect(m_albumPage.BitBtn3, &QPushButton::clicked, this,
-            guard(&m_window, [this] { BitBtn3Click(); }));
-    connect(m_albumPage.BitBtn1, &QPushButton::clicked, this,
-            guard(&m_window, [this] { BitBtn1Click(); }));
-    connect(m_albumPage.BitBtn2, &QPushButton::clicked, this,
-            guard(&m_window, [this] { BitBtn2Click(); }));
-    connect(m_albumPage.BitBtn4, &QPushButton::clicked, this,
-            guard(&m_window, [this] { BitBtn4Click(); }));
+    connect(m_albumPage.firstPhotoButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { goToFirstPhoto(); }));
+    connect(m_albumPage.previousPhotoButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { goToPreviousPhoto(); }));
+    connect(m_albumPage.nextPhotoButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { goToNextPhoto(); }));
+    connect(m_albumPage.lastPhotoButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { goToLastPhoto(); }));
 
-    connect(m_albumPage.SpeedButton1, &QToolButton::clicked, this,
-            guard(&m_window, [this] { SpeedButton1Click(); }));
-    connect(m_albumPage.SpeedButton2, &QToolButton::clicked, this,
-            guard(&m_window, [this] { SpeedButton2Click(); }));
-    connect(m_albumPage.SpeedButton3, &QToolButton::clicked, this,
-            guard(&m_window, [this] { SpeedButton3Click(); }));
+    connect(m_albumPage.oldVariantButton, &QToolButton::clicked, this,
+            guard(&m_window, [this] { showOldVariant(); }));
+    connect(m_albumPage.newVariantButton, &QToolButton::clicked, this,
+            guard(&m_window, [this] { showNewVariant(); }));
+    connect(m_albumPage.planVariantButton, &QToolButton::clicked, this,
+            guard(&m_window, [this] { showPlanVariant(); }));
 
-    connect(m_albumPage.Button1, &QPushButton::clicked, this,
-            guard(&m_window, [this] { Button1Click(); }));
-    connect(m_albumPage.Button2, &QPushButton::clicked, this,
-            guard(&m_window, [this] { Button2Click(); }));
+    connect(m_albumPage.previousSectionButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { goToPreviousSection(); }));
+    connect(m_albumPage.nextSectionButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { goToNextSection(); }));
 
-    connect(m_albumPage.Image1, &PictureBox::mousePressed, this,
-            guard(&m_window, [this](Qt::MouseButton button, QPoint) { Image1MouseDown(button); }));
+    connect(m_albumPage.photo, &PictureBox::mousePressed, this,
+            guard(&m_window, [this](Qt::MouseButton button, QPoint) { onPhotoPressed(button); }));
 
     // Switching the show off from its own tick runs the same handler as the user's click.
-    connect(m_albumPage.CheckBox9, &QCheckBox::toggled, this,
-            guard(&m_window, [this] { CheckBox9Click(); }));
-    connect(m_shared.Timer5, &QTimer::timeout, this, guard(&m_window, [this] { Timer5Timer(); }));
+    connect(m_albumPage.slideShowOption, &QCheckBox::toggled, this,
+            guard(&m_window, [this] { onSlideShowToggled(); }));
+    connect(m_shared.slideShowTimer, &QTimer::timeout, this,
+            guard(&m_window, [this] { slideShowTick(); }));
 }
 
-void Navigation::ComboBox1Change()
+void Navigation::onThemeChosen()
 {
     m_place.reloadTheme();
 }
 
-void Navigation::ListBox1Click()
+void Navigation::onSectionChosen()
 {
     m_place.reloadSection();
 }
 
-void Navigation::ListBox1DblClick()
+void Navigation::openSectionInAlbum()
 {
     // The click before the double click has loaded the section already.
-    showPage(*m_shared.PageControl1, Page::Album);
+    showPage(*m_shared.pages, Page::Album);
     // The page switch hands the focus on to the first control of the album page, the
     // description pane, which would keep the paging keys for its caret.
     focusPhotograph();
@@ -114,42 +115,42 @@ void Navigation::focusPhotograph()
 {
     // The frame rather than the picture inside it: the picture is hidden while a photograph's
     // file is missing, and a hidden control passes the focus on to the next one.
-    m_albumPage.Panel1->setFocus(Qt::OtherFocusReason);
+    m_albumPage.photoFrame->setFocus(Qt::OtherFocusReason);
 }
 
 // The moves do not test bounds: the buttons are enabled only where a move is possible.
 
-void Navigation::BitBtn3Click()
+void Navigation::goToFirstPhoto()
 {
     m_cursor.moveTo(0, PhotoKind::Old);
 }
 
-void Navigation::BitBtn1Click()
+void Navigation::goToPreviousPhoto()
 {
     m_cursor.moveTo(m_cursor.currentIndex() - 1, PhotoKind::Old);
 }
 
-void Navigation::BitBtn2Click()
+void Navigation::goToNextPhoto()
 {
     m_cursor.moveTo(m_cursor.currentIndex() + 1, PhotoKind::Old);
 }
 
-void Navigation::BitBtn4Click()
+void Navigation::goToLastPhoto()
 {
     m_cursor.moveTo(m_cursor.photoCount() - 1, PhotoKind::Old);
 }
 
-void Navigation::SpeedButton1Click()
+void Navigation::showOldVariant()
 {
     m_cursor.showVariant(PhotoKind::Old);
 }
 
-void Navigation::SpeedButton2Click()
+void Navigation::showNewVariant()
 {
     m_cursor.showVariant(PhotoKind::New);
 }
 
-void Navigation::SpeedButton3Click()
+void Navigation::showPlanVariant()
 {
     m_cursor.showVariant(PhotoKind::Plan);
 }
@@ -159,54 +160,54 @@ void Navigation::moveSection(int delta)
     m_place.selectSection(m_place.section() + delta);
 }
 
-void Navigation::Button1Click()
+void Navigation::goToPreviousSection()
 {
     moveSection(-1);
 }
 
-void Navigation::Button2Click()
+void Navigation::goToNextSection()
 {
     moveSection(1);
 }
 
-void Navigation::Image1MouseDown(Qt::MouseButton button)
+void Navigation::onPhotoPressed(Qt::MouseButton button)
 {
     if (button == Qt::LeftButton)
         Q_EMIT viewerRequested();
     else if (button == Qt::RightButton)
-        m_albumPage.PopupMenu3->popup(QCursor::pos());
+        m_albumPage.photoMenu->popup(QCursor::pos());
 }
 
 int Navigation::slideInterval() const
 {
     bool ok = false;
-    const int seconds = m_albumPage.Edit1->text().trimmed().toInt(&ok);
-    return ok ? seconds : m_albumPage.UpDown1->value();
+    const int seconds = m_albumPage.slideIntervalField->text().trimmed().toInt(&ok);
+    return ok ? seconds : m_albumPage.slideIntervalArrows->value();
 }
 
-void Navigation::CheckBox9Click()
+void Navigation::onSlideShowToggled()
 {
-    if (m_albumPage.CheckBox9->isChecked()) {
+    if (m_albumPage.slideShowOption->isChecked()) {
         m_slideCountdown = slideInterval();
-        m_albumPage.BitBtn2->setText(QString::number(m_slideCountdown));
-        m_shared.Timer5->start();
+        m_albumPage.nextPhotoButton->setText(QString::number(m_slideCountdown));
+        m_shared.slideShowTimer->start();
     } else {
-        m_shared.Timer5->stop();
-        m_albumPage.BitBtn2->setText(QString());
+        m_shared.slideShowTimer->stop();
+        m_albumPage.nextPhotoButton->setText(QString());
     }
 }
 
-void Navigation::Timer5Timer()
+void Navigation::slideShowTick()
 {
-    const bool albumInFront = isPageInFront(*m_shared.PageControl1, Page::Album);
+    const bool albumInFront = isPageInFront(*m_shared.pages, Page::Album);
     // On another page the show pauses: the countdown stands still.
     if (albumInFront)
         --m_slideCountdown;
-    m_albumPage.BitBtn2->setText(QString::number(m_slideCountdown));
+    m_albumPage.nextPhotoButton->setText(QString::number(m_slideCountdown));
 
-    if (m_slideCountdown == 0 && m_albumPage.BitBtn2->isEnabled()) {
+    if (m_slideCountdown == 0 && m_albumPage.nextPhotoButton->isEnabled()) {
         m_slideCountdown = slideInterval();
-        m_albumPage.BitBtn2->setText(QString::number(m_slideCountdown));
+        m_albumPage.nextPhotoButton->setText(QString::number(m_slideCountdown));
         // The move a Page Down would make: on the album page, unless a text pane keeps the key
         // for its caret. The end of the section is noticed by the next tick, as a key typed
         // now would have moved only after this tick.
@@ -215,11 +216,11 @@ void Navigation::Timer5Timer()
         return;
     }
 
-    if (!m_albumPage.BitBtn2->isEnabled()) {
+    if (!m_albumPage.nextPhotoButton->isEnabled()) {
         // The last photograph of the section is on display: the show ends.
-        m_albumPage.BitBtn2->setText(QString());
-        m_albumPage.CheckBox9->setChecked(false);
-        m_shared.Timer5->stop();
+        m_albumPage.nextPhotoButton->setText(QString());
+        m_albumPage.slideShowOption->setChecked(false);
+        m_shared.slideShowTimer->stop();
     }
 }
 
@@ -229,7 +230,7 @@ bool Navigation::slideKeyTakenByPane() const
     const auto inside = [focus](const QWidget *pane) {
         return focus && (focus == pane || pane->isAncestorOf(focus));
     };
-    return inside(m_albumPage.RichEdit4) || inside(m_albumPage.RichEdit6);
+    return inside(m_albumPage.descriptionPane) || inside(m_albumPage.datingPane);
 }
 
 } // namespace kraeved

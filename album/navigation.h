@@ -13,44 +13,44 @@ namespace kraeved {
 class AlbumCursor;
 class AlbumPlace;
 struct SharedControls;
-struct ContentsControls;
-struct AlbumControls;
+struct ContentsPage;
+struct AlbumPage;
 
 // The album's navigation handlers: theme and section choice, stepping through a section,
 // variants, neighbouring sections, the viewer and the slide show.
 class Navigation : public QObject {
     Q_OBJECT
 public:
-    Navigation(QWidget &window, const SharedControls &shared, const ContentsControls &contentsPage,
-               const AlbumControls &albumPage, AlbumPlace &place, AlbumCursor &cursor);
+    Navigation(QWidget &window, const SharedControls &shared, const ContentsPage &contentsPage,
+               const AlbumPage &albumPage, AlbumPlace &place, AlbumCursor &cursor);
 
     // Contents page.
-    void ComboBox1Change();
-    void ListBox1Click();
-    void ListBox1DblClick();
+    void onThemeChosen();
+    void onSectionChosen();
+    void openSectionInAlbum();
 
     // Stepping through the section: first, previous, next, last.
-    void BitBtn3Click();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn4Click();
+    void goToFirstPhoto();
+    void goToPreviousPhoto();
+    void goToNextPhoto();
+    void goToLastPhoto();
 
     // Variants of the photograph on display: old, new, plan-scheme.
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
+    void showOldVariant();
+    void showNewVariant();
+    void showPlanVariant();
 
     // Previous and next section.
-    void Button1Click();
-    void Button2Click();
+    void goToPreviousSection();
+    void goToNextSection();
 
     // A mouse button pressed on the photograph: the left one opens the full-size viewer.
-    void Image1MouseDown(Qt::MouseButton button);
+    void onPhotoPressed(Qt::MouseButton button);
 
     // The slide show: switched on and off, and its one-second tick. When the countdown runs
     // out the show moves on as Page Down would: to the next photograph through the cursor.
-    void CheckBox9Click();
-    void Timer5Timer();
+    void onSlideShowToggled();
+    void slideShowTick();
 
     // Seconds left until the slide show moves on; meaningful while the show runs.
     int slideCountdown() const { return m_slideCountdown; }
@@ -71,8 +71,8 @@ private:
     bool slideKeyTakenByPane() const;
     QWidget &m_window;
     const SharedControls &m_shared;
-    const ContentsControls &m_contentsPage;
-    const AlbumControls &m_albumPage;
+    const ContentsPage &m_contentsPage;
+    const AlbumPage &m_albumPage;
     AlbumPlace &m_place;
     AlbumCursor &m_cursor;
     int m_slideCountdown = 0;

@@ -28,13 +28,13 @@
 namespace kraeved {
 
 PhotoDisplay::PhotoDisplay(QWidget &window, const SharedControls &shared,
-                           const AlbumControls &albumPage, const UserOptions &options,
+                           const AlbumPage &albumPage, const UserOptions &options,
                            const PictureGate &pictures, const DiscPaths &disc,
                            const AlbumCursor &cursor, SoundService &sound, Effects &effects)
     : m_window(window), m_shared(shared), m_albumPage(albumPage), m_options(options),
       m_pictures(pictures), m_disc(disc), m_cursor(cursor), m_sound(sound), m_effects(effects)
 {
-    connect(albumPage.Image1, &PictureBox::densityChanged, this,
+    connect(albumPage.photo, &PictureBox::densityChanged, this,
             guard(&m_window, [this] { pictureDensityChanged(); }));
 }
 
@@ -87,14 +87,14 @@ void PhotoDisplay::loadPicture(const QString &discPath)
     // One read of the file serves both the header (for the shown size) and the decode.
     const QByteArray bytes = readPictureFile(m_disc, discPath);
     const QSize natural = JpegDecoder::naturalSize(bytes, discPath);
-    const PhotoPlacement place = fitInPanel(m_albumPage.Panel1->size(), natural);
+    const PhotoPlacement place = fitInPanel(m_albumPage.photoFrame->size(), natural);
     // The shown size in the screen's device pixels: at 200 % a reduced photograph keeps twice
     // the pixels of its logical size where the file has them. One that is not reduced is
     // decoded whole (never enlarged in logical size, so the file's pixels are all it has).
-    const qreal ratio = m_albumPage.Image1->deviceRatio();
+    const qreal ratio = m_albumPage.photo->deviceRatio();
     DecodedPicture picture = JpegDecoder::forThisThread().decode(
         bytes, discPath, place.scaled ? deviceSize(place.rect.size(), ratio) : QSize());
-    m_albumPage.Image1->setImage(picture.image, picture.naturalSize, ratio);
+    m_albumPage.photo->setImage(picture.image, picture.naturalSize, ratio);
     m_picturePartial = picture.partial;
     m_pictureShown = discPath;
 }
@@ -102,7 +102,7 @@ void PhotoDisplay::loadPicture(const QString &discPath)
 void PhotoDisplay::pictureDensityChanged()
 {
     // The same picture again for the new screen; the layout is logical and stays.
-    if (m_pictureShown.isEmpty() || !m_albumPage.Image1->hasPicture() || !m_pictures.isOpen())
+    if (m_pictureShown.isEmpty() || !m_albumPage.photo->hasPicture() || !m_pictures.isOpen())
         return;
     runGuarded(&m_window, [this] { loadPicture(m_pictureShown); });
 }
@@ -117,14 +117,14 @@ std::optional<QString> PhotoDisplay::presentPhoto(PhotoKind kind)
 
     const QString name = photoname::withKind(m_cursor.photos().at(m_cursor.currentIndex()), kind);
     if (name.isEmpty() || !disc.isFile(name)) {
-        m_albumPage.Image1->hide();
-        m_albumPage.RichEdit4->clear();
-        m_albumPage.RichEdit6->clear();
+        m_albumPage.photo->hide();
+        m_albumPage.descriptionPane->clear();
+        m_albumPage.datingPane->clear();
         return std::nullopt;
     }
 
     const bool tooLarge = disc.size(name) > MaxAlbumFileBytes;
-    m_albumPage.Image1->show();
+    m_albumPage.photo->show();
     bool pictureLoaded = true;
     if (m_pictures.isOpen()) {
         // A damaged picture is reported, and the rest of the photograph is still shown so
@@ -133,41 +133,41 @@ std::optional<QString> PhotoDisplay::presentPhoto(PhotoKind kind)
         pictureLoaded = runGuarded(
             &m_window, [&] { loadPicture(tooLarge ? disc::placeholderPicture() : name); });
         if (!pictureLoaded) {
-            m_albumPage.Image1->clear();
+            m_albumPage.photo->clear();
             m_pictureShown.clear();
         }
         // A file cut short is shown as far as it decodes, with a word instead of an error box.
         const char *hint = tooLarge           ? uitexts::AlbumPlaceholderHint
                            : m_picturePartial ? uitexts::PartialPictureHint
                                               : "";
-        m_albumPage.Image1->setToolTip(QString::fromUtf8(hint));
-        FitPhotoInPanel(name);
+        m_albumPage.photo->setToolTip(QString::fromUtf8(hint));
+        fitPhotoInPanel(name);
     }
 
-    runGuarded(&m_window, [&] { LoadDescription(name); });
-    UpdateVariantButtons(name);
-    UpdatePositionIndicator();
+    runGuarded(&m_window, [&] { loadDescription(name); });
+    updateVariantButtons(name);
+    updatePositionIndicator();
 
     // The placeholder's size says nothing about the photograph.
     if (tooLarge || !pictureLoaded) {
-        m_shared.StatusBar1->setPanelText(1, QString());
-        m_shared.StatusBar1->setPanelText(3, QString());
+        m_albumPage.statusBar->setPanelText(1, QString());
+        m_albumPage.statusBar->setPanelText(3, QString());
     }
     return name;
 }
 
-void PhotoDisplay::LoadPictureInFull()
+void PhotoDisplay::loadPictureInFull()
 {
     const QString name = m_cursor.currentName();
     if (name.isEmpty())
         return;
-    m_albumPage.Image1->show();
-    m_albumPage.Image1->setToolTip(QString());
+    m_albumPage.photo->show();
+    m_albumPage.photo->setToolTip(QString());
     if (!runGuarded(&m_window, [&] { loadPicture(name); })) {
-        m_albumPage.Image1->clear();
+        m_albumPage.photo->clear();
         m_pictureShown.clear();
     }
-    FitPhotoInPanel(name);
+    fitPhotoInPanel(name);
 }
 
 void PhotoDisplay::photoPresented()
@@ -178,29 +178,29 @@ void PhotoDisplay::photoPresented()
         m_sound.playEventSound(disc::clickSound(), Page::Album);
     }
     if (m_options.descriptionFlashes())
-        m_effects.FlashDescription(1);
+        m_effects.flashDescription(1);
 }
 
-void PhotoDisplay::FitPhotoInPanel(const QString &name)
+void PhotoDisplay::fitPhotoInPanel(const QString &name)
 {
     const QSize natural =
-        m_albumPage.Image1->hasPicture() ? m_albumPage.Image1->naturalSize() : QSize(0, 0);
-    m_albumPage.Image1->setStretch(false);
-    ShowPhotoFileInfo(natural.width(), natural.height(), name);
-    const PhotoPlacement place = fitInPanel(m_albumPage.Panel1->size(), natural);
-    m_albumPage.Image1->setStretch(place.scaled);
-    m_albumPage.Image1->setGeometry(place.rect);
+        m_albumPage.photo->hasPicture() ? m_albumPage.photo->naturalSize() : QSize(0, 0);
+    m_albumPage.photo->setStretch(false);
+    showPhotoFileInfo(natural.width(), natural.height(), name);
+    const PhotoPlacement place = fitInPanel(m_albumPage.photoFrame->size(), natural);
+    m_albumPage.photo->setStretch(place.scaled);
+    m_albumPage.photo->setGeometry(place.rect);
     // The picture covers the whole control, stretched or at the control's own size, so the
     // panel and the page beneath need not be painted under it.
-    m_albumPage.Image1->setAttribute(Qt::WA_OpaquePaintEvent,
-                                     m_albumPage.Image1->hasPicture() &&
-                                         !m_albumPage.Image1->image().hasAlphaChannel());
+    m_albumPage.photo->setAttribute(Qt::WA_OpaquePaintEvent,
+                                    m_albumPage.photo->hasPicture() &&
+                                        !m_albumPage.photo->image().hasAlphaChannel());
 }
 
-void PhotoDisplay::ShowPhotoFileInfo(int width, int height, const QString &name)
+void PhotoDisplay::showPhotoFileInfo(int width, int height, const QString &name)
 {
     const DiscPaths &disc = m_disc;
-    PanelStatusBar *bar = m_shared.StatusBar1;
+    PanelStatusBar *bar = m_albumPage.statusBar;
     bar->setPanelText(1, QString::number(width));
     bar->setPanelText(3, QString::number(height));
     const qint64 size = disc.size(name);
@@ -209,87 +209,87 @@ void PhotoDisplay::ShowPhotoFileInfo(int width, int height, const QString &name)
     bar->setPanelText(9, fileDateText(disc.modified(name)));
 }
 
-int PhotoDisplay::LoadDescription(const QString &name)
+int PhotoDisplay::loadDescription(const QString &name)
 {
     const DiscPaths &disc = m_disc;
     const QString descName = photoname::descriptionFor(name);
 
     // Also ends the grey phase of a flash that is under way.
-    formkit::useButtonFace(m_albumPage.RichEdit4);
-    formkit::useButtonFace(m_albumPage.RichEdit6);
+    formkit::useButtonFace(m_albumPage.descriptionPane);
+    formkit::useButtonFace(m_albumPage.datingPane);
 
     // Each pane's text is replaced in one step (emptying them first would lay them out and
     // repaint them once more for nothing); a description that cannot be read leaves both empty.
     if (descName.isEmpty() || !disc.isFile(descName)) {
-        m_albumPage.RichEdit4->setPlainText(QStringLiteral("- Описание отсутствует -"));
-        m_albumPage.RichEdit6->replaceText(QStringLiteral("Неизвестно"));
+        m_albumPage.descriptionPane->setPlainText(QStringLiteral("- Описание отсутствует -"));
+        m_albumPage.datingPane->replaceText(QStringLiteral("Неизвестно"));
         // The caret after the placeholder: a search of the descriptions finds nothing here.
-        m_albumPage.RichEdit4->moveCursor(QTextCursor::End);
+        m_albumPage.descriptionPane->moveCursor(QTextCursor::End);
         return 0;
     }
 
     QString date;
     try {
         // The last line as the pane lays the text out is the dating line.
-        date = m_albumPage.RichEdit4->loadFileTakingLastLine(disc, descName);
+        date = m_albumPage.descriptionPane->loadFileTakingLastLine(disc, descName);
     } catch (...) {
-        m_albumPage.RichEdit4->clear();
-        m_albumPage.RichEdit6->clear();
+        m_albumPage.descriptionPane->clear();
+        m_albumPage.datingPane->clear();
         throw;
     }
-    m_albumPage.RichEdit6->replaceText(date);
-    m_albumPage.RichEdit4->setToolTip(QStringLiteral("Отредактировано: ") +
-                                      fileDateText(disc.modified(descName)));
+    m_albumPage.datingPane->replaceText(date);
+    m_albumPage.descriptionPane->setToolTip(QStringLiteral("Отредактировано: ") +
+                                            fileDateText(disc.modified(descName)));
     return 1;
 }
 
-void PhotoDisplay::UpdateVariantButtons(const QString &name)
+void PhotoDisplay::updateVariantButtons(const QString &name)
 {
     const DiscPaths &disc = m_disc;
 
     const QChar kind = photoname::kindOf(name);
     if (kind == kindLetter(PhotoKind::Old))
-        m_albumPage.SpeedButton1->setChecked(true);
+        m_albumPage.oldVariantButton->setChecked(true);
     else if (kind == kindLetter(PhotoKind::New))
-        m_albumPage.SpeedButton2->setChecked(true);
+        m_albumPage.newVariantButton->setChecked(true);
     else if (kind == kindLetter(PhotoKind::Plan))
-        m_albumPage.SpeedButton3->setChecked(true);
-    m_albumPage.SpeedButton1->setEnabled(true);
+        m_albumPage.planVariantButton->setChecked(true);
+    m_albumPage.oldVariantButton->setEnabled(true);
 
     // A blink step for each variant the place has, applied together: the buttons are painted
     // only when their captions end up changed (two steps in phase cancel out).
     const Effects::BlinkBatch blinks(m_effects);
     const bool hasNew = disc.isFile(photoname::withKind(name, PhotoKind::New));
-    m_albumPage.SpeedButton2->setEnabled(hasNew);
+    m_albumPage.newVariantButton->setEnabled(hasNew);
     if (hasNew)
-        m_effects.BlinkVariantButtons();
+        m_effects.blinkVariantButtons();
 
     const bool hasPlan = disc.isFile(photoname::withKind(name, PhotoKind::Plan));
-    m_albumPage.SpeedButton3->setEnabled(hasPlan);
+    m_albumPage.planVariantButton->setEnabled(hasPlan);
     if (hasPlan)
-        m_effects.BlinkVariantButtons();
+        m_effects.blinkVariantButtons();
 
     const bool notFirst = m_cursor.currentIndex() > 0;
-    m_albumPage.BitBtn3->setEnabled(notFirst);
-    m_albumPage.BitBtn1->setEnabled(notFirst);
+    m_albumPage.firstPhotoButton->setEnabled(notFirst);
+    m_albumPage.previousPhotoButton->setEnabled(notFirst);
     const bool notLast = m_cursor.currentIndex() < m_cursor.photoCount() - 1;
-    m_albumPage.BitBtn4->setEnabled(notLast);
-    m_albumPage.BitBtn2->setEnabled(notLast);
+    m_albumPage.lastPhotoButton->setEnabled(notLast);
+    m_albumPage.nextPhotoButton->setEnabled(notLast);
 }
 
-void PhotoDisplay::UpdatePositionIndicator()
+void PhotoDisplay::updatePositionIndicator()
 {
     const int count = m_cursor.photoCount();
     // A progress bar repaints itself at once on every new value, which would paint the whole
     // page in the middle of showing the photograph; it is painted with the rest instead.
-    m_albumPage.ProgressBar1->setUpdatesEnabled(false);
+    m_albumPage.positionBar->setUpdatesEnabled(false);
     // A range of 0..0 would turn the bar into a busy indicator.
-    m_albumPage.ProgressBar1->setRange(0, std::max(count, 1));
-    m_albumPage.ProgressBar1->setValue(
+    m_albumPage.positionBar->setRange(0, std::max(count, 1));
+    m_albumPage.positionBar->setValue(
         std::clamp(m_cursor.currentIndex() + 1, 0, std::max(count, 1)));
-    m_albumPage.ProgressBar1->setUpdatesEnabled(true);
-    m_albumPage.Label6->setText(QString::number(m_cursor.currentIndex() + 1));
-    m_albumPage.Label4->setText(QString::number(count));
+    m_albumPage.positionBar->setUpdatesEnabled(true);
+    m_albumPage.currentNumberLabel->setText(QString::number(m_cursor.currentIndex() + 1));
+    m_albumPage.countLabel->setText(QString::number(count));
 }
 
 } // namespace kraeved

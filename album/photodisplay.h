@@ -17,7 +17,7 @@ class Effects;
 class SoundService;
 class PictureGate;
 struct SharedControls;
-struct AlbumControls;
+struct AlbumPage;
 class UserOptions;
 
 // Where a photograph goes in its panel: the rectangle inside the panel, and whether the picture
@@ -34,10 +34,9 @@ struct PhotoPlacement {
 class PhotoDisplay : public QObject, public PhotoPresenter {
     Q_OBJECT
 public:
-    PhotoDisplay(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
-                 const UserOptions &options, const PictureGate &pictures,
-                 const DiscPaths &disc, const AlbumCursor &cursor, SoundService &sound,
-                 Effects &effects);
+    PhotoDisplay(QWidget &window, const SharedControls &shared, const AlbumPage &albumPage,
+                 const UserOptions &options, const PictureGate &pictures, const DiscPaths &disc,
+                 const AlbumCursor &cursor, SoundService &sound, Effects &effects);
 
     // Photograph files longer than this are not decoded on the album page: the placeholder
     // picture is shown instead.
@@ -48,42 +47,42 @@ public:
     // sound on the album page, the description's flash).
     std::optional<QString> presentPhoto(PhotoKind kind) override;
     void photoPresented() override;
-    // Places the picture held by Image1 in Panel1 and fills the status bar for the file name.
-    void FitPhotoInPanel(const QString &name);
-    void ShowPhotoFileInfo(int width, int height, const QString &name);
+    // Places the picture held by photo in photoFrame and fills the status bar for the file name.
+    void fitPhotoInPanel(const QString &name);
+    void showPhotoFileInfo(int width, int height, const QString &name);
     // 1 when the description file exists, 0 otherwise.
-    int LoadDescription(const QString &name);
-    void UpdateVariantButtons(const QString &name);
-    void UpdatePositionIndicator();
+    int loadDescription(const QString &name);
+    void updateVariantButtons(const QString &name);
+    void updatePositionIndicator();
 
     // The fitting rule of the photograph panel: a picture of natural size `picture` in a panel
     // of size `panel`. Pictures are shrunk to fit, never enlarged.
     static PhotoPlacement fitInPanel(QSize panel, QSize picture);
 
-    // Reads a picture file of the disc (once) and puts it into Image1, decoded with DCT scaling
-    // to the smallest size that still covers the size FitPhotoInPanel will show it at. Throws
-    // Error when the file is missing or cannot be read or decoded; Image1 then keeps its
+    // Reads a picture file of the disc (once) and puts it into photo, decoded with DCT scaling
+    // to the smallest size that still covers the size fitPhotoInPanel will show it at. Throws
+    // Error when the file is missing or cannot be read or decoded; photo then keeps its
     // picture.
     void loadPicture(const QString &discPath);
     // The picture of the photograph on display, whatever its size: after a walk that passed the
     // photographs without their pictures (the album place's catch-up).
-    void LoadPictureInFull();
+    void loadPictureInFull();
 
 private:
     bool m_picturePartial = false; // the picture on display ends early (shown in part)
-    // Image1 came to a screen of another density: its picture is decoded again for it.
+    // photo came to a screen of another density: its picture is decoded again for it.
     void pictureDensityChanged();
 
     QWidget &m_window;
     const SharedControls &m_shared;
-    const AlbumControls &m_albumPage;
+    const AlbumPage &m_albumPage;
     const UserOptions &m_options;
     const PictureGate &m_pictures;
     const DiscPaths &m_disc;
     const AlbumCursor &m_cursor;
     SoundService &m_sound;
     Effects &m_effects;
-    // The disc path of the picture Image1 holds (the photograph or the placeholder).
+    // The disc path of the picture photo holds (the photograph or the placeholder).
     QString m_pictureShown;
 };
 

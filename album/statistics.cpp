@@ -27,39 +27,38 @@ constexpr qint64 ProgressIntervalMs = 150;
 } // namespace
 
 AlbumStatistics::AlbumStatistics(QWidget &window, const SharedControls &shared,
-                                 const ContentsControls &contentsPage,
-                                 const LibraryControls &libraryPage, const DiscPaths &disc,
-                                 const InfoBase &infoBase, const CatalogueView &catalogue,
-                                 ListSources lists)
+                                 const ContentsPage &contentsPage, const LibraryPage &libraryPage,
+                                 const DiscPaths &disc, const InfoBase &infoBase,
+                                 const CatalogueView &catalogue, ListSources lists)
     : m_window(window), m_shared(shared), m_contentsPage(contentsPage), m_libraryPage(libraryPage),
       m_disc(disc), m_infoBase(infoBase), m_catalogue(catalogue), m_lists(std::move(lists))
 {
-    connect(m_contentsPage.StatisticTheme, &QAction::triggered, this,
-            guard(&m_window, [this] { StatisticThemeClick(); }));
-    connect(m_contentsPage.StatisticAll, &QAction::triggered, this,
-            guard(&m_window, [this] { StatisticAllClick(); }));
-    connect(m_contentsPage.StatisticWide, &QAction::triggered, this,
-            guard(&m_window, [this] { StatisticWideClick(); }));
-    connect(m_libraryPage.N7, &QAction::triggered, this,
-            guard(&m_window, [this] { StatisticWideClick(); }));
+    connect(m_contentsPage.themeStatisticsAction, &QAction::triggered, this,
+            guard(&m_window, [this] { showThemeStatistics(); }));
+    connect(m_contentsPage.allStatisticsAction, &QAction::triggered, this,
+            guard(&m_window, [this] { showAllStatistics(); }));
+    connect(m_contentsPage.wideStatisticsAction, &QAction::triggered, this,
+            guard(&m_window, [this] { showWideStatistics(); }));
+    connect(m_libraryPage.libraryWideStatisticsAction, &QAction::triggered, this,
+            guard(&m_window, [this] { showWideStatistics(); }));
 
     // The menus open at the mouse on their lists; popup() (not exec()) so that another
     // owner of the same menu connecting it too still shows it once.
-    connect(m_contentsPage.ListBox1, &QWidget::customContextMenuRequested, this,
+    connect(m_contentsPage.sectionList, &QWidget::customContextMenuRequested, this,
             guard(&m_window, [this](const QPoint &pos) {
-                m_contentsPage.PopupMenu1->popup(
-                    m_contentsPage.ListBox1->viewport()->mapToGlobal(pos));
+                m_contentsPage.sectionMenu->popup(
+                    m_contentsPage.sectionList->viewport()->mapToGlobal(pos));
             }));
-    for (QComboBox *list : {m_libraryPage.ComboBoxEx1, m_libraryPage.ComboBoxEx2})
+    for (QComboBox *list : {m_libraryPage.bookList, m_libraryPage.articleList})
         connect(list, &QWidget::customContextMenuRequested, this,
                 guard(&m_window, [this, list](const QPoint &pos) {
-                    m_libraryPage.PopupMenu4->popup(list->mapToGlobal(pos));
+                    m_libraryPage.libraryMenu->popup(list->mapToGlobal(pos));
                 }));
 }
 
 void AlbumStatistics::showTotals(int old, int news, int plans)
 {
-    PanelStatusBar *bar = m_shared.StatusBar2;
+    PanelStatusBar *bar = m_contentsPage.statusBar;
     bar->setPanelText(1, QString::number(old));
     bar->setPanelText(3, QString::number(news));
     bar->setPanelText(5, QString::number(plans));
@@ -68,9 +67,9 @@ void AlbumStatistics::showTotals(int old, int news, int plans)
     bar->repaint();
 }
 
-void AlbumStatistics::StatisticThemeClick()
+void AlbumStatistics::showThemeStatistics()
 {
-    const int theme = m_contentsPage.ComboBox1->currentIndex();
+    const int theme = m_contentsPage.themeList->currentIndex();
     if (theme < 0)
         return;
     HourglassScope hourglass;
@@ -79,11 +78,11 @@ void AlbumStatistics::StatisticThemeClick()
     showTotals(count.counts.old, count.counts.news, count.counts.plans);
 }
 
-void AlbumStatistics::StatisticAllClick()
+void AlbumStatistics::showAllStatistics()
 {
     HourglassScope hourglass;
     PhotoCounts sum;
-    const int themes = std::min(m_contentsPage.ComboBox1->count(), ReachableItems);
+    const int themes = std::min(m_contentsPage.themeList->count(), ReachableItems);
     for (int i = 0; i < themes; ++i) {
         sum += countTheme(m_disc, i, m_catalogue.rangeStart(), m_catalogue.rangeEnd()).counts;
         // The running sums show the walk's progress.
@@ -94,7 +93,7 @@ void AlbumStatistics::StatisticAllClick()
 
 int AlbumStatistics::render(const ContentsReport &report, int from)
 {
-    QTextEdit *pane = m_libraryPage.RichEdit1;
+    QTextEdit *pane = m_libraryPage.articlePane;
     QTextCursor cursor(pane->document());
     cursor.movePosition(QTextCursor::End);
     cursor.beginEditBlock();
@@ -123,12 +122,12 @@ int AlbumStatistics::render(const ContentsReport &report, int from)
     return int(paragraphs.size());
 }
 
-void AlbumStatistics::StatisticWideClick()
+void AlbumStatistics::showWideStatistics()
 {
     HourglassScope hourglass;
-    showPage(*m_shared.PageControl1, Page::Library);
-    m_libraryPage.RichEdit1->clear();
-    m_libraryPage.RichEdit1->setCurrentCharFormat(QTextCharFormat());
+    showPage(*m_shared.pages, Page::Library);
+    m_libraryPage.articlePane->clear();
+    m_libraryPage.articlePane->setCurrentCharFormat(QTextCharFormat());
 
     // On a slow disc the document grows visibly: what is written so far is shown after a theme
     // or a book once a moment has passed since the last showing. A fast scan is not slowed down
@@ -142,7 +141,7 @@ void AlbumStatistics::StatisticWideClick()
             return;
         rendered = render(report, rendered);
         QCoreApplication::processEvents();
-        m_libraryPage.RichEdit1->repaint();
+        m_libraryPage.articlePane->repaint();
         sinceShown.restart();
     };
 
@@ -150,9 +149,9 @@ void AlbumStatistics::StatisticWideClick()
     const InfoBase &ib = m_infoBase;
     report.albumHeading({ib.totalPhotos(), QString::number(ib.oldCount()),
                          QString::number(ib.newCount()), QString::number(ib.planCount())});
-    const int themes = std::min(m_contentsPage.ComboBox1->count(), ReachableItems);
+    const int themes = std::min(m_contentsPage.themeList->count(), ReachableItems);
     for (int i = 0; i < themes; ++i) {
-        report.theme(m_contentsPage.ComboBox1->itemText(i),
+        report.theme(m_contentsPage.themeList->itemText(i),
                      countTheme(m_disc, i, m_catalogue.rangeStart(), m_catalogue.rangeEnd()));
         show();
     }
@@ -166,7 +165,7 @@ void AlbumStatistics::StatisticWideClick()
 
     report.cinema(ib.filmCount(), m_lists.films ? m_lists.films() : QStringList());
     render(report, rendered);
-    m_libraryPage.RichEdit1->moveCursor(QTextCursor::Start);
+    m_libraryPage.articlePane->moveCursor(QTextCursor::Start);
 }
 
 } // namespace kraeved

@@ -14,8 +14,8 @@ class ContentsReport;
 class DiscPaths;
 class InfoBase;
 struct SharedControls;
-struct ContentsControls;
-struct LibraryControls;
+struct ContentsPage;
+struct LibraryPage;
 
 // The album statistics of the section list's menu: the counts of the current theme or of the
 // whole album in the contents page's status bar, and the extended statistics, the disc's whole
@@ -38,17 +38,16 @@ public:
         std::function<QStringList()> films;
     };
 
-    AlbumStatistics(QWidget &window, const SharedControls &shared,
-                    const ContentsControls &contentsPage, const LibraryControls &libraryPage,
-                    const DiscPaths &disc, const InfoBase &infoBase, const CatalogueView &catalogue,
-                    ListSources lists);
+    AlbumStatistics(QWidget &window, const SharedControls &shared, const ContentsPage &contentsPage,
+                    const LibraryPage &libraryPage, const DiscPaths &disc, const InfoBase &infoBase,
+                    const CatalogueView &catalogue, ListSources lists);
 
-    // Counts every section of the theme selected in ComboBox1 (its section list read afresh).
-    void StatisticThemeClick();
+    // Counts every section of the theme selected in themeList (its section list read afresh).
+    void showThemeStatistics();
     // Counts every section of every theme.
-    void StatisticAllClick();
-    // Brings the library page to the front and writes the table of contents into RichEdit1.
-    void StatisticWideClick();
+    void showAllStatistics();
+    // Brings the library page to the front and writes the table of contents into articlePane.
+    void showWideStatistics();
 
 private:
     void showTotals(int old, int news, int plans);
@@ -57,8 +56,8 @@ private:
 
     QWidget &m_window;
     const SharedControls &m_shared;
-    const ContentsControls &m_contentsPage;
-    const LibraryControls &m_libraryPage;
+    const ContentsPage &m_contentsPage;
+    const LibraryPage &m_libraryPage;
     const DiscPaths &m_disc;
     const InfoBase &m_infoBase;
     const CatalogueView &m_catalogue;

@@ -6,11 +6,11 @@
 #include "preview/viewer.h"
 #include "search/indexhost.h"
 #include "search/searchwindow.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
 #include "ui/uitexts.h"
 #include "ui/usagenotice.h"
+#include "ui/viewerwindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -139,7 +139,7 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
                     const QString &path)
 {
     bool *saved = parts.saved;
-    TForm1 &f = stage.form1();
+    MainWindow &f = stage.form1();
     if (target.kind == CaptureTarget::Kind::Notice) {
         captureBox(stage, path, saved, parts.showNotice);
         return;
@@ -167,7 +167,7 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
     if (target.kind == CaptureTarget::Kind::MainWindow ||
         target.kind == CaptureTarget::Kind::Page) {
         if (target.kind == CaptureTarget::Kind::Page)
-            showPage(*f.PageControl1, Page(target.page));
+            showPage(*f.shared.pages, Page(target.page));
         QTimer::singleShot(SettleMs, &stage, guard(&f, [&f, path, saved] {
                                savePicture(f.grab(), path, saved);
                                f.close();
@@ -176,8 +176,8 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
     }
     if (target.kind == CaptureTarget::Kind::Compare) {
         // As the user asks for it: the photograph's menu item on the album page.
-        showPage(*f.PageControl1, Page::Album);
-        f.album().CompareThenNow->trigger();
+        showPage(*f.shared.pages, Page::Album);
+        f.album.compareAction->trigger();
         QTimer::singleShot(SettleMs, &stage,
                            guard(&f, [&f, path, saved] { saveComparison(f, path, saved); }));
         return;
@@ -191,7 +191,7 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
                            }));
         return;
     }
-    showPage(*f.PageControl1, Page::Album);
+    showPage(*f.shared.pages, Page::Album);
     parts.openViewer();
     QTimer::singleShot(SettleMs, &stage, guard(&f, [&stage, path, saved] {
                            savePicture(stage.form2().grab(), path, saved);
@@ -207,7 +207,7 @@ void scheduleScreenshot(MainStage &stage, const CaptureTarget &target, const QSt
 {
     CaptureParts parts;
     parts.showNotice = [&stage] {
-        stage.m_usageNotice->ShowUsageNotice(QStringLiteral("Внимание! Важная информация:"), false);
+        stage.m_usageNotice->showUsageNotice(QStringLiteral("Внимание! Важная информация:"), false);
     };
     parts.reloadSection = [&stage] { stage.m_place->reloadSection(); };
     parts.openViewer = [&stage] { stage.m_viewer->open(); };
@@ -216,7 +216,7 @@ void scheduleScreenshot(MainStage &stage, const CaptureTarget &target, const QSt
         stage.m_searchIndex->wait();
         search::FormSearchAll &w = *stage.m_searchWindow;
         w.open();
-        w.SearchAllEdit->setText(QStringLiteral("улица"));
+        w.queryField->setText(QStringLiteral("улица"));
         w.runSearch();
         return &w;
     };

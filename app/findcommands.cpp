@@ -11,39 +11,39 @@
 namespace kraeved {
 
 FindCommands::FindCommands(QWidget &window, const SharedControls &shared,
-                           const AlbumControls &albumPage, const LibraryControls &libraryPage,
+                           const AlbumPage &albumPage, const LibraryPage &libraryPage,
                            AlbumSearch &albumSearch, LibrarySearch &librarySearch)
     : m_window(window), m_shared(shared), m_albumPage(albumPage), m_libraryPage(libraryPage),
       m_albumSearch(albumSearch), m_librarySearch(librarySearch)
 {
-    connect(m_shared.FindAt, &QAction::triggered, this,
-            guard(&m_window, [this] { FindAtClick(); }));
-    connect(m_shared.FindNext, &QAction::triggered, this,
-            guard(&m_window, [this] { FindNextClick(); }));
+    connect(m_shared.findAction, &QAction::triggered, this,
+            guard(&m_window, [this] { findText(); }));
+    connect(m_shared.findNextAction, &QAction::triggered, this,
+            guard(&m_window, [this] { findNextText(); }));
 }
 
-void FindCommands::FindAtClick()
+void FindCommands::findText()
 {
-    switch (Page(m_shared.PageControl1->currentIndex())) {
+    switch (Page(m_shared.pages->currentIndex())) {
     case Page::Album:
-        m_albumPage.BitBtn12->click();
+        m_albumPage.descriptionSearchButton->click();
         return;
     case Page::Library:
-        m_libraryPage.BitBtn8->click();
+        m_libraryPage.librarySearchButton->click();
         return;
     default:
         return;
     }
 }
 
-void FindCommands::FindNextClick()
+void FindCommands::findNextText()
 {
-    switch (Page(m_shared.PageControl1->currentIndex())) {
+    switch (Page(m_shared.pages->currentIndex())) {
     case Page::Album:
-        m_albumSearch.FindNextCommand();
+        m_albumSearch.findNextCommand();
         return;
     case Page::Library:
-        m_librarySearch.FindNextCommand();
+        m_librarySearch.findNextCommand();
         return;
     default:
         return;

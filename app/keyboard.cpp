@@ -30,9 +30,8 @@ void clickIfEnabled(QAbstractButton *button)
 } // namespace
 
 KeyboardDispatch::KeyboardDispatch(QWidget &window, const SharedControls &shared,
-                                   const AlbumControls &albumPage,
-                                   const LibraryControls &libraryPage,
-                                   const AboutControls &aboutPage, FindCommands &find)
+                                   const AlbumPage &albumPage, const LibraryPage &libraryPage,
+                                   const AboutPage &aboutPage, FindCommands &find)
     : m_window(window), m_shared(shared), m_albumPage(albumPage), m_libraryPage(libraryPage),
       m_aboutPage(aboutPage), m_find(find)
 {
@@ -67,7 +66,7 @@ bool KeyboardDispatch::eventFilter(QObject *watched, QEvent *event)
         const int key = static_cast<QKeyEvent *>(event)->key();
         QWidget *focus =
             receiver == &m_window && m_window.focusWidget() ? m_window.focusWidget() : receiver;
-        runGuarded(&m_window, [&] { FormKeyDown(key, focus); });
+        runGuarded(&m_window, [&] { onKeyPressed(key, focus); });
     } else {
         auto *wheel = static_cast<QWheelEvent *>(event);
         runGuarded(&m_window, [&] { consumed = handleWheel(receiver, wheel->angleDelta().y()); });
@@ -79,26 +78,26 @@ bool KeyboardDispatch::eventFilter(QObject *watched, QEvent *event)
     return consumed;
 }
 
-void KeyboardDispatch::FormKeyDown(int key, QWidget *focus)
+void KeyboardDispatch::onKeyPressed(int key, QWidget *focus)
 {
-    switch (Page(m_shared.PageControl1->currentIndex())) {
+    switch (Page(m_shared.pages->currentIndex())) {
     case Page::Album: {
         // The text panes keep the navigation keys for their caret.
         const bool inPane =
-            isInside(m_albumPage.RichEdit4, focus) || isInside(m_albumPage.RichEdit6, focus);
+            isInside(m_albumPage.descriptionPane, focus) || isInside(m_albumPage.datingPane, focus);
         if (!inPane) {
             switch (key) {
             case Qt::Key_Home:
-                clickIfEnabled(m_albumPage.BitBtn3);
+                clickIfEnabled(m_albumPage.firstPhotoButton);
                 return;
             case Qt::Key_PageUp:
-                clickIfEnabled(m_albumPage.BitBtn1);
+                clickIfEnabled(m_albumPage.previousPhotoButton);
                 return;
             case Qt::Key_PageDown:
-                clickIfEnabled(m_albumPage.BitBtn2);
+                clickIfEnabled(m_albumPage.nextPhotoButton);
                 return;
             case Qt::Key_End:
-                clickIfEnabled(m_albumPage.BitBtn4);
+                clickIfEnabled(m_albumPage.lastPhotoButton);
                 return;
             default:
                 break;
@@ -114,22 +113,23 @@ void KeyboardDispatch::FormKeyDown(int key, QWidget *focus)
     // The album and the library have a search: F3 clicks the page's search button, F4 goes on
     // from where the search stands.
     if (key == Qt::Key_F3)
-        m_find.FindAtClick();
+        m_find.findText();
     else if (key == Qt::Key_F4)
-        m_find.FindNextClick();
+        m_find.findNextText();
 }
 
 RichPane *KeyboardDispatch::wheelPane() const
 {
-    switch (Page(m_shared.PageControl1->currentIndex())) {
+    switch (Page(m_shared.pages->currentIndex())) {
     case Page::Album:
         // A focused description pane scrolls by its own wheel handling.
-        return isInside(m_albumPage.RichEdit4, m_window.focusWidget()) ? nullptr
-                                                                       : m_albumPage.RichEdit4;
+        return isInside(m_albumPage.descriptionPane, m_window.focusWidget())
+                   ? nullptr
+                   : m_albumPage.descriptionPane;
     case Page::Library:
-        return m_libraryPage.RichEdit1;
+        return m_libraryPage.articlePane;
     case Page::About:
-        return m_aboutPage.RichEdit3;
+        return m_aboutPage.aboutTextPane;
     default:
         return nullptr;
     }
@@ -141,12 +141,12 @@ void KeyboardDispatch::scrollByWheel(int lines)
         pane->scrollLines(lines);
 }
 
-void KeyboardDispatch::FormMouseWheelDown()
+void KeyboardDispatch::onWheelDown()
 {
     scrollByWheel(1);
 }
 
-void KeyboardDispatch::FormMouseWheelUp()
+void KeyboardDispatch::onWheelUp()
 {
     scrollByWheel(-1);
 }
@@ -158,11 +158,11 @@ bool KeyboardDispatch::handleWheel(QWidget *receiver, int angleDelta)
     m_wheelRemainder += angleDelta;
     while (m_wheelRemainder >= kWheelNotch) {
         m_wheelRemainder -= kWheelNotch;
-        FormMouseWheelUp();
+        onWheelUp();
     }
     while (m_wheelRemainder <= -kWheelNotch) {
         m_wheelRemainder += kWheelNotch;
-        FormMouseWheelDown();
+        onWheelDown();
     }
     // The wheel belongs to the control with the focus: a main text pane that merely lies under
     // the mouse moves by the handler's line alone, not by its own wheel handling as well.

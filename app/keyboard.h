@@ -11,9 +11,9 @@ namespace kraeved {
 class FindCommands;
 class RichPane;
 struct SharedControls;
-struct AlbumControls;
-struct LibraryControls;
-struct AboutControls;
+struct AlbumPage;
+struct LibraryPage;
+struct AboutPage;
 
 // The main window's key preview and wheel: navigation keys and F3/F4 act by clicking the
 // buttons of the pages; the wheel scrolls the main text pane of a page by one line.
@@ -24,17 +24,17 @@ class KeyboardDispatch : public QObject {
     Q_OBJECT
 public:
     // `find`: the album's and the library's search, which F3 opens and F4 continues.
-    KeyboardDispatch(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
-                     const LibraryControls &libraryPage, const AboutControls &aboutPage,
+    KeyboardDispatch(QWidget &window, const SharedControls &shared, const AlbumPage &albumPage,
+                     const LibraryPage &libraryPage, const AboutPage &aboutPage,
                      FindCommands &find);
     ~KeyboardDispatch() override;
 
     // The key table of the main window. `focus` is the control the key press is aimed at (the
     // one with the keyboard focus). The key is never consumed here.
-    void FormKeyDown(int key, QWidget *focus);
+    void onKeyPressed(int key, QWidget *focus);
     // One wheel notch towards the end of the text, and towards its beginning.
-    void FormMouseWheelDown();
-    void FormMouseWheelUp();
+    void onWheelDown();
+    void onWheelUp();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -47,9 +47,9 @@ private:
 
     QWidget &m_window;
     const SharedControls &m_shared;
-    const AlbumControls &m_albumPage;
-    const LibraryControls &m_libraryPage;
-    const AboutControls &m_aboutPage;
+    const AlbumPage &m_albumPage;
+    const LibraryPage &m_libraryPage;
+    const AboutPage &m_aboutPage;
     FindCommands &m_find;
     int m_wheelRemainder = 0;
     // The key press or wheel event acted on last, so that its propagation from a child that

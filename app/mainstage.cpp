@@ -31,16 +31,16 @@
 #include "search/indexhost.h"
 #include "search/searchwindow.h"
 #include "settings/settingscontroller.h"
+#include "ui/albumfinddialog.h"
+#include "ui/libraryfinddialog.h"
+#include "ui/mainwindow.h"
 #include "ui/pageguard.h"
 #include "ui/programexit.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
-#include "ui/tform3.h"
-#include "ui/tform4.h"
-#include "ui/tform5.h"
+#include "ui/splashwindow.h"
 #include "ui/uitexts.h"
 #include "ui/usagenotice.h"
 #include "ui/useroptions.h"
+#include "ui/viewerwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,15 +55,15 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
 {
     const bool systemDirReady = QDir().mkpath(m_systemDir);
     // The splash is on the screen before anything else is created or loaded.
-    m_form3 = std::make_unique<TForm3>();
+    m_form3 = std::make_unique<SplashWindow>();
     m_form3->show();
     m_form3->repaint();
 
-    m_form1 = std::make_unique<TForm1>();
-    m_form2 = std::make_unique<TForm2>();
-    m_form4 = std::make_unique<TForm4>();
-    m_form5 = std::make_unique<TForm5>();
-    TForm1 &f = *m_form1;
+    m_form1 = std::make_unique<MainWindow>();
+    m_form2 = std::make_unique<ViewerWindow>();
+    m_form4 = std::make_unique<LibraryFindDialog>();
+    m_form5 = std::make_unique<AlbumFindDialog>();
+    MainWindow &f = *m_form1;
 
     if (!systemDirReady)
         showMessage(&f, QMessageBox::Warning, QStringLiteral("Настройки не будут сохранены:"),
@@ -74,105 +74,103 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     m_exit = std::make_unique<ProgramExit>();
     connect(m_exit.get(), &ProgramExit::requested, this, guard(&f, this, &MainStage::quitProgram));
     m_cursor = std::make_unique<AlbumCursor>();
-    m_userOptions = std::make_unique<UserOptions>(f, f.settings());
-    m_sound = std::make_unique<SoundService>(m_disc, *m_userOptions, *f.PageControl1);
+    m_userOptions = std::make_unique<UserOptions>(f, f.settings);
+    m_sound = std::make_unique<SoundService>(m_disc, *m_userOptions, *f.shared.pages);
     m_usageNotice = std::make_unique<UsageNotice>(f, m_counters);
-    m_pageGuard = std::make_unique<PageGuard>(*f.PageControl1);
+    m_pageGuard = std::make_unique<PageGuard>(*f.shared.pages);
 
     // The behaviour, each after what it uses.
-    m_effects = std::make_unique<Effects>(f, f.shared(), f.album(), *m_userOptions);
-    m_photo = std::make_unique<PhotoDisplay>(f, f.shared(), f.album(), *m_userOptions, m_pictureGate,
+    m_effects = std::make_unique<Effects>(f, f.shared, f.album, *m_userOptions);
+    m_photo = std::make_unique<PhotoDisplay>(f, f.shared, f.album, *m_userOptions, m_pictureGate,
                                              m_disc, *m_cursor, *m_sound, *m_effects);
     m_cursor->setPresenter(m_photo.get());
-    m_strip = std::make_unique<ThumbStrip>(f, f.shared(), f.contents(), *m_userOptions, m_disc,
+    m_strip = std::make_unique<ThumbStrip>(f, f.shared, f.contents, *m_userOptions, m_disc,
                                            *m_cursor, *m_sound);
-    m_viewer = std::make_unique<Viewer>(*m_form2, f, f.album(), m_disc, *m_cursor);
-    m_photoExport = std::make_unique<PhotoExport>(f, f.contents(), f.album(), m_disc, *m_cursor,
+    m_viewer = std::make_unique<Viewer>(*m_form2, f, f.album, m_disc, *m_cursor);
+    m_photoExport = std::make_unique<PhotoExport>(f, f.contents, f.album, m_disc, *m_cursor,
                                                   *m_viewer, *m_usageNotice);
     m_catalogue =
-        std::make_unique<CatalogueView>(f, f.shared(), f.contents(), f.album(), m_disc, m_infoBase);
-    m_place =
-        std::make_unique<AlbumPlace>(*f.ComboBox1, *f.ListBox1, m_disc, *m_catalogue, *m_cursor);
+        std::make_unique<CatalogueView>(f, f.shared, f.contents, f.album, m_disc, m_infoBase);
+    m_place = std::make_unique<AlbumPlace>(*f.contents.themeList, *f.contents.sectionList, m_disc,
+                                           *m_catalogue, *m_cursor);
     // The strip follows the section the album stands in; after a search's quiet walk the strip
     // and the photograph's picture catch up.
     connect(m_place.get(), &AlbumPlace::sectionChanged, m_strip.get(),
             guard(&f, [this](int, int, AlbumPlace::Load load) {
-                m_strip->SectionLoaded(load == AlbumPlace::Load::Normal);
+                m_strip->onSectionLoaded(load == AlbumPlace::Load::Normal);
             }));
     connect(m_place.get(), &AlbumPlace::caughtUp, m_strip.get(),
             guard(&f, [this](bool sectionMoved) {
                 if (sectionMoved)
-                    m_strip->SectionLoaded(true);
+                    m_strip->onSectionLoaded(true);
             }));
     connect(m_place.get(), &AlbumPlace::caughtUp, m_photo.get(),
-            guard(&f, m_photo.get(), &PhotoDisplay::LoadPictureInFull));
-    m_indexCommand =
-        std::make_unique<IndexCommand>(f, f.contents(), m_disc, *m_place, *m_catalogue);
-    m_descriptionEdit = std::make_unique<DescriptionEdit>(f, f.album(), m_disc, *m_cursor, *m_photo,
+            guard(&f, m_photo.get(), &PhotoDisplay::loadPictureInFull));
+    m_indexCommand = std::make_unique<IndexCommand>(f, f.contents, m_disc, *m_place, *m_catalogue);
+    m_descriptionEdit = std::make_unique<DescriptionEdit>(f, f.album, m_disc, *m_cursor, *m_photo,
                                                           m_options.maintainer);
-    m_frame =
-        std::make_unique<FrameController>(f, f.shared(), f.contents(), f.cinema(), f.settings(),
-                                          f.arrangedControls(), *m_exit, m_counters);
+    m_frame = std::make_unique<FrameController>(f, f.shared, f.contents, f.cinema, f.settings,
+                                                arrangedControls(f), *m_exit, m_counters);
     connect(m_frame.get(), &FrameController::gridChanged, m_strip.get(),
             guard(&f, m_strip.get(), &ThumbStrip::setGrid));
-    m_library = std::make_unique<Library>(f, f.library(), f.about(), m_disc, *m_sound);
-    m_libraryPlace = std::make_unique<LibraryPlace>(f, f.library(), f.about(), m_disc, *m_library);
+    m_library = std::make_unique<Library>(f, f.library, f.about, m_disc, *m_sound);
+    m_libraryPlace = std::make_unique<LibraryPlace>(f, f.library, f.about, m_disc, *m_library);
     m_textCommands =
-        std::make_unique<TextCommands>(f, f.shared(), f.album(), f.library(), f.about(), m_disc,
-                                       *m_cursor, *m_usageNotice, m_options.maintainer);
-    m_music = std::make_unique<MusicPlayer>(f, f.shared(), f.album(), *m_userOptions, m_disc);
-    m_cinema = std::make_unique<Cinema>(f, f.cinema(), m_disc, *m_pageGuard,
+        std::make_unique<TextCommands>(f, f.shared, f.album, f.library, f.about, m_disc, *m_cursor,
+                                       *m_usageNotice, m_options.maintainer);
+    m_music = std::make_unique<MusicPlayer>(f, f.shared, f.album, *m_userOptions, m_disc);
+    m_cinema = std::make_unique<Cinema>(f, f.cinema, m_disc, *m_pageGuard,
                                         SecondDiscOptions{m_options.secondDisc, m_systemDir});
     m_statistics = std::make_unique<AlbumStatistics>(
-        f, f.shared(), f.contents(), f.library(), m_disc, m_infoBase, *m_catalogue,
+        f, f.shared, f.contents, f.library, m_disc, m_infoBase, *m_catalogue,
         AlbumStatistics::ListSources{[this] { return m_libraryPlace->bookTitles(); },
                                      [this](int book) { return m_library->articleTitles(book); },
                                      [this] { return m_cinema->filmTitles(); }});
     m_settingsController = std::make_unique<SettingsController>(
-        f, f.shared(), f.album(), m_disc, m_systemDir, *m_exit, m_counters,
+        f, f.shared, *f.settings.statusBar, m_disc, m_systemDir, *m_exit, m_counters,
         SettingsController::Restore{*m_userOptions, *m_strip, *m_frame, *m_place, *m_cursor,
                                     *m_libraryPlace, *m_cinema});
     m_navigation =
-        std::make_unique<Navigation>(f, f.shared(), f.contents(), f.album(), *m_place, *m_cursor);
+        std::make_unique<Navigation>(f, f.shared, f.contents, f.album, *m_place, *m_cursor);
     connect(m_navigation.get(), &Navigation::viewerRequested, m_viewer.get(),
             guard(&f, m_viewer.get(), &Viewer::open));
     connect(m_viewer.get(), &Viewer::closed, m_navigation.get(),
             guard(&f, m_navigation.get(), &Navigation::focusPhotograph));
-    m_albumSearch = std::make_unique<AlbumSearch>(f, f.album(), *m_form5, m_disc, *m_place,
-                                                  *m_cursor, *m_catalogue, m_pictureGate);
-    m_librarySearch = std::make_unique<LibrarySearch>(f, f.library(), *m_form4, *m_libraryPlace);
-    m_find = std::make_unique<FindCommands>(f, f.shared(), f.album(), f.library(), *m_albumSearch,
+    m_albumSearch = std::make_unique<AlbumSearch>(f, f.album, *m_form5, m_disc, *m_place, *m_cursor,
+                                                  *m_catalogue, m_pictureGate);
+    m_librarySearch = std::make_unique<LibrarySearch>(f, f.library, *m_form4, *m_libraryPlace);
+    m_find = std::make_unique<FindCommands>(f, f.shared, f.album, f.library, *m_albumSearch,
                                             *m_librarySearch);
-    m_keyboard = std::make_unique<KeyboardDispatch>(f, f.shared(), f.album(), f.library(),
-                                                    f.about(), *m_find);
+    m_keyboard =
+        std::make_unique<KeyboardDispatch>(f, f.shared, f.album, f.library, f.about, *m_find);
     m_searchIndex = std::make_unique<search::IndexHost>(m_disc, m_systemDir);
-    m_searchOpener = std::make_unique<SearchOpener>(
-        f, f.shared(), f.album(), f.library(), f.about(), *m_place, *m_cursor, *m_libraryPlace);
+    m_searchOpener = std::make_unique<SearchOpener>(f, f.shared, f.album, f.library, f.about,
+                                                    *m_place, *m_cursor, *m_libraryPlace);
     m_searchWindow = std::make_unique<search::FormSearchAll>(*m_searchIndex, *m_searchOpener, &f);
-    connect(f.SearchEverywhere, &QAction::triggered, m_searchWindow.get(),
+    connect(f.shared.searchEverywhereAction, &QAction::triggered, m_searchWindow.get(),
             guard(&f, m_searchWindow.get(), &search::FormSearchAll::open));
     connect(m_descriptionEdit.get(), &DescriptionEdit::descriptionSaved, m_searchIndex.get(),
             guard(&f, m_searchIndex.get(), &search::IndexHost::updateDescription));
 
     StartupSteps steps;
     steps.startCatalogue = [this] {
-        m_place->setThemes(m_catalogue->StartCatalogue());
+        m_place->setThemes(m_catalogue->startCatalogue());
         const InfoBase &ib = m_infoBase;
-        m_frame->ShowInfoBaseStatistics({ib.updateDate(), ib.totalPhotos(), ib.oldCount(),
+        m_frame->showInfoBaseStatistics({ib.updateDate(), ib.totalPhotos(), ib.oldCount(),
                                          ib.newCount(), ib.planCount(), ib.documentCount(),
                                          ib.filmCount()});
     };
     steps.loadBookList = [this] { m_libraryPlace->loadBookList(); };
-    steps.loadFilmList = [this] { m_cinema->LoadFilmList(false); };
+    steps.loadFilmList = [this] { m_cinema->loadFilmList(false); };
     steps.loadAboutList = [this] { m_libraryPlace->loadAboutList(); };
     steps.loadSettings = [this] {
-        if (!m_settingsController->LoadSettings())
+        if (!m_settingsController->loadSettings())
             return false;
         // An unreadable song list leaves the gramophone without songs; the start goes on.
-        runGuarded(m_form1.get(), [this] { m_music->LoadSongList(); });
+        runGuarded(m_form1.get(), [this] { m_music->loadSongList(); });
         return true;
     };
-    steps.selectFilm = [this] { m_cinema->SelectFilm(); };
+    steps.selectFilm = [this] { m_cinema->selectFilm(); };
     steps.close = [this] {
         if (m_music->isPlaying())
             m_music->stop();
@@ -181,7 +179,7 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
         // Settings that were never loaded (a close during loading) must not replace the
         // user's file.
         if (m_settingsController->isLoaded())
-            m_settingsController->SaveSettings();
+            m_settingsController->saveSettings();
     };
     m_startup = std::make_unique<Startup>(f, *m_form3, m_disc, m_infoBase, m_options.maintainer,
                                           *m_exit, *m_usageNotice, std::move(steps));
@@ -194,16 +192,16 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     connect(this, &MainStage::finished, m_searchIndex.get(),
             guard(&f, m_searchIndex.get(), &search::IndexHost::stop));
 
-    connect(f.Timer1, &QTimer::timeout, this, guard(&f, [this] {
-                m_effects->BlinkVariantButtons();
-                m_music->MusicTick();
-                m_cinema->CinemaTick();
+    connect(f.shared.pulseTimer, &QTimer::timeout, this, guard(&f, [this] {
+                m_effects->blinkVariantButtons();
+                m_music->musicTick();
+                m_cinema->cinemaTick();
             }));
-    f.Timer1->start();
-    f.Timer6->start();
-    f.Timer7->start();
+    f.shared.pulseTimer->start();
+    f.shared.creditsTimer->start();
+    f.shared.workingTimeTimer->start();
 
-    m_startup->FormCreate();
+    m_startup->onMainWindowCreated();
     f.show();
     if (QGuiApplication::platformName() != u"offscreen")
         m_form3->raise();
@@ -247,8 +245,8 @@ MainStage::~MainStage()
 
 void MainStage::quitProgram()
 {
-    m_form1->Timer1->stop();
-    m_form1->Timer2->stop();
+    m_form1->shared.pulseTimer->stop();
+    m_form1->shared.loadingTimer->stop();
     QTimer::singleShot(0, this, guard(m_form1.get(), [this] {
                            m_form3->hide();
                            m_form1->hide();

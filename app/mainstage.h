@@ -12,11 +12,11 @@
 
 namespace kraeved {
 
-class TForm1;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
+class MainWindow;
+class ViewerWindow;
+class SplashWindow;
+class LibraryFindDialog;
+class AlbumFindDialog;
 
 class AlbumCursor;
 class AlbumPlace;
@@ -69,18 +69,18 @@ struct MainStageOptions {
 // time) and the services (the album cursor, the sound service, the usage notice, the page
 // guard), then the behaviour objects in the order they depend on each other, handing each one
 // exactly what it uses. The program's main() and the tests create it the same way; the
-// caller's event loop then runs the loading sequence (Timer2).
+// caller's event loop then runs the loading sequence (loadingTimer).
 class MainStage : public QObject {
     Q_OBJECT
 public:
     MainStage(const QString &discDir, const QString &systemDir, const MainStageOptions &options);
     ~MainStage() override;
 
-    TForm1 &form1() const { return *m_form1; }
-    TForm2 &form2() const { return *m_form2; }
-    TForm3 &form3() const { return *m_form3; }
-    TForm4 &form4() const { return *m_form4; }
-    TForm5 &form5() const { return *m_form5; }
+    MainWindow &form1() const { return *m_form1; }
+    ViewerWindow &form2() const { return *m_form2; }
+    SplashWindow &form3() const { return *m_form3; }
+    LibraryFindDialog &form4() const { return *m_form4; }
+    AlbumFindDialog &form5() const { return *m_form5; }
 
 Q_SIGNALS:
     // The loading sequence reached its end (the splash is gone).
@@ -104,11 +104,11 @@ private:
     Counters m_counters;
     PictureGate m_pictureGate;
 
-    std::unique_ptr<TForm3> m_form3;
-    std::unique_ptr<TForm1> m_form1;
-    std::unique_ptr<TForm2> m_form2;
-    std::unique_ptr<TForm4> m_form4;
-    std::unique_ptr<TForm5> m_form5;
+    std::unique_ptr<SplashWindow> m_form3;
+    std::unique_ptr<MainWindow> m_form1;
+    std::unique_ptr<ViewerWindow> m_form2;
+    std::unique_ptr<LibraryFindDialog> m_form4;
+    std::unique_ptr<AlbumFindDialog> m_form5;
 
     std::unique_ptr<ProgramExit> m_exit;
     std::unique_ptr<AlbumCursor> m_cursor;
@@ -146,7 +146,7 @@ private:
 };
 
 // Does what the program's main stage does, inside an existing QApplication: changes into the
-// disc folder, shows the splash, creates the windows and arms Timer2, so that the caller's
+// disc folder, shows the splash, creates the windows and arms loadingTimer, so that the caller's
 // event loop then runs the loading sequence.
 std::unique_ptr<MainStage> startMainStage(const QString &discDir, const QString &systemDir,
                                           const MainStageOptions &options = {});

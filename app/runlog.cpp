@@ -2,7 +2,7 @@
 
 #include "app/mainstage.h"
 #include "platform/widgets/messages.h"
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -55,7 +55,7 @@ namespace {
 // Presses the key (if it names one) in the focused control of the main window, then closes it.
 void pressAndClose(MainStage &stage, const QString &key)
 {
-    TForm1 &f = stage.form1();
+    MainWindow &f = stage.form1();
     const QKeySequence sequence = QKeySequence::fromString(key);
     if (!key.isEmpty() && !sequence.isEmpty()) {
         QWidget *target = f.focusWidget() ? f.focusWidget() : &f;

@@ -13,9 +13,9 @@
 
 namespace kraeved {
 
-SearchOpener::SearchOpener(QWidget &window, SharedControls &shared, AlbumControls &albumPage,
-                           LibraryControls &libraryPage, AboutControls &aboutPage,
-                           AlbumPlace &place, const AlbumCursor &cursor, LibraryPlace &libraryPlace)
+SearchOpener::SearchOpener(QWidget &window, SharedControls &shared, AlbumPage &albumPage,
+                           LibraryPage &libraryPage, AboutPage &aboutPage, AlbumPlace &place,
+                           const AlbumCursor &cursor, LibraryPlace &libraryPlace)
     : m_window(window), m_shared(shared), m_albumPage(albumPage), m_libraryPage(libraryPage),
       m_aboutPage(aboutPage), m_place(place), m_cursor(cursor), m_libraryPlace(libraryPlace)
 {
@@ -67,11 +67,11 @@ void SearchOpener::openPhoto(int theme, int section, int number, PhotoKind kind,
             slot = i;
     if (slot >= 0)
         m_place.showPhoto(theme, section, slot, kind);
-    showPage(*m_shared.PageControl1, Page::Album);
+    showPage(*m_shared.pages, Page::Album);
     toFront();
     // The album's find shows a match with one line above it.
-    if (inDating || !selectFirstMatch(*m_albumPage.RichEdit4, match, 1))
-        selectFirstMatch(*m_albumPage.RichEdit6, match, 0);
+    if (inDating || !selectFirstMatch(*m_albumPage.descriptionPane, match, 1))
+        selectFirstMatch(*m_albumPage.datingPane, match, 0);
 }
 
 void SearchOpener::openSection(int theme, int section)
@@ -79,30 +79,30 @@ void SearchOpener::openSection(int theme, int section)
     standIn(theme, section, true);
     if (m_cursor.photoCount() > 0 && m_cursor.currentIndex() != 0)
         m_place.showPhoto(theme, section, 0, PhotoKind::Old);
-    showPage(*m_shared.PageControl1, Page::Album);
+    showPage(*m_shared.pages, Page::Album);
     toFront();
 }
 
 void SearchOpener::openArticle(int book, int article, const search::QueryMatcher &match)
 {
-    LibraryControls &lib = m_libraryPage;
+    LibraryPage &lib = m_libraryPage;
     if (m_libraryPlace.book() != book && !m_libraryPlace.selectBook(book))
         m_libraryPlace.reloadBook();
     if (!m_libraryPlace.selectArticle(article))
         m_libraryPlace.reloadArticle();
-    showPage(*m_shared.PageControl1, Page::Library);
+    showPage(*m_shared.pages, Page::Library);
     toFront();
     // Placed as the library's own search places a match: ten lines above it.
-    selectFirstMatch(*lib.RichEdit1, match, 10);
+    selectFirstMatch(*lib.articlePane, match, 10);
 }
 
 void SearchOpener::openAbout(int entry, const search::QueryMatcher &match)
 {
     if (!m_libraryPlace.selectAboutEntry(entry))
         m_libraryPlace.reloadAboutEntry();
-    showPage(*m_shared.PageControl1, Page::About);
+    showPage(*m_shared.pages, Page::About);
     toFront();
-    selectFirstMatch(*m_aboutPage.RichEdit3, match, 1);
+    selectFirstMatch(*m_aboutPage.aboutTextPane, match, 1);
 }
 
 } // namespace kraeved

@@ -10,9 +10,9 @@ class AlbumCursor;
 class AlbumPlace;
 class LibraryPlace;
 class RichPane;
-struct AboutControls;
-struct AlbumControls;
-struct LibraryControls;
+struct AboutPage;
+struct AlbumPage;
+struct LibraryPage;
 struct SharedControls;
 
 // Opens the places of the whole-encyclopedia search in the main window: the album through its
@@ -21,8 +21,8 @@ struct SharedControls;
 // match is then selected in the pane that holds it and scrolled into view.
 class SearchOpener : public search::SearchPlaceOpener {
 public:
-    SearchOpener(QWidget &window, SharedControls &shared, AlbumControls &albumPage,
-                 LibraryControls &libraryPage, AboutControls &aboutPage, AlbumPlace &place,
+    SearchOpener(QWidget &window, SharedControls &shared, AlbumPage &albumPage,
+                 LibraryPage &libraryPage, AboutPage &aboutPage, AlbumPlace &place,
                  const AlbumCursor &cursor, LibraryPlace &libraryPlace);
 
     void openPhoto(int theme, int section, int number, PhotoKind kind,
@@ -42,9 +42,9 @@ private:
 
     QWidget &m_window;
     SharedControls &m_shared;
-    AlbumControls &m_albumPage;
-    LibraryControls &m_libraryPage;
-    AboutControls &m_aboutPage;
+    AlbumPage &m_albumPage;
+    LibraryPage &m_libraryPage;
+    AboutPage &m_aboutPage;
     AlbumPlace &m_place;
     const AlbumCursor &m_cursor;
     LibraryPlace &m_libraryPlace;

@@ -7,9 +7,9 @@
 #include "platform/widgets/cursors.h"
 #include "platform/widgets/messages.h"
 #include "ui/formwidgets.h"
+#include "ui/mainwindow.h"
 #include "ui/programexit.h"
-#include "ui/tform1.h"
-#include "ui/tform3.h"
+#include "ui/splashwindow.h"
 #include "ui/usagenotice.h"
 
 #include <QCloseEvent>
@@ -19,46 +19,48 @@
 
 namespace kraeved {
 
-Startup::Startup(TForm1 &window, TForm3 &splash, const DiscPaths &disc, InfoBase &infoBase,
-                 bool maintainer, ProgramExit &exit, UsageNotice &usageNotice, StartupSteps steps)
-    : m_window(window), m_shared(window.shared()), m_contentsPage(window.contents()),
-      m_albumPage(window.album()), m_splash(splash), m_disc(disc), m_infoBase(infoBase),
-      m_maintainer(maintainer), m_exit(exit), m_usageNotice(usageNotice), m_steps(std::move(steps))
+Startup::Startup(MainWindow &window, SplashWindow &splash, const DiscPaths &disc,
+                 InfoBase &infoBase, bool maintainer, ProgramExit &exit, UsageNotice &usageNotice,
+                 StartupSteps steps)
+    : m_window(window), m_shared(window.shared), m_contentsPage(window.contents),
+      m_albumPage(window.album), m_settingsPage(window.settings), m_splash(splash), m_disc(disc),
+      m_infoBase(infoBase), m_maintainer(maintainer), m_exit(exit), m_usageNotice(usageNotice),
+      m_steps(std::move(steps))
 {
     m_window.installEventFilter(this);
-    connect(m_shared.Timer2, &QTimer::timeout, this, guard(&m_window, [this] {
-                m_shared.Timer2->stop();
-                RunLoadingSequence();
+    connect(m_shared.loadingTimer, &QTimer::timeout, this, guard(&m_window, [this] {
+                m_shared.loadingTimer->stop();
+                runLoadingSequence();
             }));
 }
 
-void Startup::FormCreate()
+void Startup::onMainWindowCreated()
 {
     const QScreen *screen = m_window.screen();
     if (screen) {
         // The screen as its user set it up: device pixels, and the dots per inch the desktop's
         // scale stands for (192 at 200 %), not the logical figures the layout works in.
         const qreal ratio = screen->devicePixelRatio();
-        m_shared.StatusBar4->setPanelText(3,
-                                          QString::number(qRound(screen->size().width() * ratio)));
-        m_shared.StatusBar4->setPanelText(4,
-                                          QString::number(qRound(screen->size().height() * ratio)));
-        m_shared.StatusBar4->setPanelText(
+        m_settingsPage.statusBar->setPanelText(
+            3, QString::number(qRound(screen->size().width() * ratio)));
+        m_settingsPage.statusBar->setPanelText(
+            4, QString::number(qRound(screen->size().height() * ratio)));
+        m_settingsPage.statusBar->setPanelText(
             6, QString::number(qRound(screen->logicalDotsPerInch() * ratio)));
     }
-    m_shared.StatusBar4->setToolTip(QCoreApplication::applicationFilePath());
+    m_settingsPage.statusBar->setToolTip(QCoreApplication::applicationFilePath());
     registerScreenCursors();
-    m_albumPage.Image1->setCursor(screenCursor(ScreenCursor::MagnifierPlus));
-    m_shared.Timer2->start();
+    m_albumPage.photo->setCursor(screenCursor(ScreenCursor::MagnifierPlus));
+    m_shared.loadingTimer->start();
 }
 
 void Startup::setProgress(int value)
 {
-    m_splash.ProgressBar1->setValue(value);
-    m_splash.ProgressBar1->repaint();
+    m_splash.loadingBar->setValue(value);
+    m_splash.loadingBar->repaint();
 }
 
-bool Startup::LoadInfoBase()
+bool Startup::loadInfoBase()
 {
     // An image that cannot be read is said as it is, naming the image and why.
     if (!m_disc.failure().isEmpty()) {
@@ -76,21 +78,21 @@ bool Startup::LoadInfoBase()
         return false;
     }
     m_infoBase.setLines(readDiscTextLines(m_disc, disc::infoBaseFile()));
-    m_shared.Memo5->setPlainText(m_infoBase.lines().join(u'\n'));
+    m_shared.infoBaseStore->setPlainText(m_infoBase.lines().join(u'\n'));
     if (m_maintainer) {
-        m_albumPage.RichEdit4->setReadOnly(false);
-        m_albumPage.RichEdit6->setReadOnly(false);
-        m_albumPage.BitBtn7->setEnabled(true);
-        m_contentsPage.Indeks->setEnabled(true);
-        m_shared.Editor->setEnabled(true);
-        m_shared.Attributes->setEnabled(true);
+        m_albumPage.descriptionPane->setReadOnly(false);
+        m_albumPage.datingPane->setReadOnly(false);
+        m_albumPage.saveDescriptionButton->setEnabled(true);
+        m_contentsPage.indexAction->setEnabled(true);
+        m_shared.editorAction->setEnabled(true);
+        m_shared.attributesAction->setEnabled(true);
     }
     return true;
 }
 
-void Startup::RunLoadingSequence()
+void Startup::runLoadingSequence()
 {
-    TForm3 &splash = m_splash;
+    SplashWindow &splash = m_splash;
     // The information base, the theme list and the settings are needed by everything: when
     // one of them fails the sequence ends there, its error is shown and the splash stays. A
     // step that loads something the program can do without (the book, film and About lists)
@@ -101,7 +103,7 @@ void Startup::RunLoadingSequence()
     bool completed = false;
     runGuarded(&m_window, [&] {
         QCoreApplication::processEvents();
-        if (!LoadInfoBase())
+        if (!loadInfoBase())
             return;
         setProgress(20);
         m_steps.startCatalogue();
@@ -110,12 +112,12 @@ void Startup::RunLoadingSequence()
         setProgress(40);
         optional(m_steps.loadFilmList);
         setProgress(50);
-        splash.Label4->setText(QStringLiteral("Инициализация переменных..."));
+        splash.loadingStepLabel->setText(QStringLiteral("Инициализация переменных..."));
         optional(m_steps.loadAboutList);
         setProgress(65);
         if (!m_steps.loadSettings())
             return;
-        splash.Label4->setText(QStringLiteral("Установка текущих настроек..."));
+        splash.loadingStepLabel->setText(QStringLiteral("Установка текущих настроек..."));
         setProgress(80);
         optional(m_steps.selectFilm);
         QCoreApplication::processEvents();
@@ -133,11 +135,11 @@ void Startup::finishLoading()
     Q_EMIT loaded();
     runGuarded(&m_window, [this] {
         if (m_usageNotice.isDueThisRun())
-            m_usageNotice.ShowUsageNotice(QStringLiteral("Внимание! Важная информация:"), false);
+            m_usageNotice.showUsageNotice(QStringLiteral("Внимание! Важная информация:"), false);
     });
 }
 
-void Startup::FormClose()
+void Startup::onMainWindowClosed()
 {
     if (m_closed)
         return;
@@ -150,7 +152,7 @@ bool Startup::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_window && event->type() == QEvent::Close) {
         if (!m_exit.isRequested())
-            runGuarded(&m_window, [this] { FormClose(); });
+            runGuarded(&m_window, [this] { onMainWindowClosed(); });
         m_splash.hide();
         Q_EMIT finished();
     }

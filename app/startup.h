@@ -13,10 +13,11 @@ class DiscPaths;
 class InfoBase;
 class ProgramExit;
 struct SharedControls;
-struct ContentsControls;
-struct AlbumControls;
-class TForm1;
-class TForm3;
+struct ContentsPage;
+struct AlbumPage;
+struct SettingsPage;
+class MainWindow;
+class SplashWindow;
 class UsageNotice;
 
 // What the loading sequence loads and what the shutdown closes, in their order; the main stage
@@ -41,20 +42,20 @@ public:
     // `window` is the main window; `splash` shows the progress; `maintainer` unlocks the
     // maintainer's controls once the information base is read into `infoBase`; `usageNotice`
     // is shown at the end of the loading on the runs it is due.
-    Startup(TForm1 &window, TForm3 &splash, const DiscPaths &disc, InfoBase &infoBase,
+    Startup(MainWindow &window, SplashWindow &splash, const DiscPaths &disc, InfoBase &infoBase,
             bool maintainer, ProgramExit &exit, UsageNotice &usageNotice, StartupSteps steps);
 
     // The waits the start prescribes: the loading sequence runs this long after the main
-    // window's creation (Timer2), and the full progress bar stays this long before the splash
+    // window's creation (loadingTimer), and the full progress bar stays this long before the splash
     // goes.
     static constexpr int LoadingDelayMs = 100;
     static constexpr int FullBarMs = 500;
 
-    void FormCreate();
-    void RunLoadingSequence();
+    void onMainWindowCreated();
+    void runLoadingSequence();
     // Returns false when the program has to end (the information base is missing).
-    bool LoadInfoBase();
-    void FormClose();
+    bool loadInfoBase();
+    void onMainWindowClosed();
 
 Q_SIGNALS:
     // The loading sequence reached its end (the splash is gone).
@@ -71,9 +72,10 @@ private:
 
     QWidget &m_window;
     const SharedControls &m_shared;
-    const ContentsControls &m_contentsPage;
-    const AlbumControls &m_albumPage;
-    TForm3 &m_splash;
+    const ContentsPage &m_contentsPage;
+    const AlbumPage &m_albumPage;
+    const SettingsPage &m_settingsPage;
+    SplashWindow &m_splash;
     const DiscPaths &m_disc;
     InfoBase &m_infoBase;
     bool m_maintainer = false;

@@ -10,44 +10,43 @@
 namespace kraeved {
 
 CatalogueView::CatalogueView(QWidget &window, const SharedControls &shared,
-                             const ContentsControls &contentsPage, const AlbumControls &albumPage,
+                             const ContentsPage &contentsPage, const AlbumPage &albumPage,
                              const DiscPaths &disc, const InfoBase &infoBase)
     : m_window(window), m_shared(shared), m_contentsPage(contentsPage), m_albumPage(albumPage),
       m_disc(disc), m_infoBase(infoBase)
 {
 }
 
-QStringList CatalogueView::StartCatalogue()
+QStringList CatalogueView::startCatalogue()
 {
     const InfoBase &ib = m_infoBase;
 
-    m_contentsPage.Indeks->setText(QStringLiteral("Индексировать: ") + ib.line(3) + u'-' +
-                                   ib.line(5));
+    m_contentsPage.indexAction->setText(QStringLiteral("Индексировать: ") + ib.line(3) + u'-' +
+                                        ib.line(5));
     m_rangeStart = ib.rangeStart();
     m_rangeEnd = ib.rangeEnd();
 
     const QStringList themes = readDiscTextLines(m_disc, disc::themeListFile());
-    m_contentsPage.GroupBox5->setTitle(
+    m_contentsPage.themeFrame->setTitle(
         QStringLiteral(" Выберите тему (%1 вариантов): ").arg(themes.size()));
     return themes;
 }
 
-void CatalogueView::ShowThemeTitle(const QString &title)
+void CatalogueView::showThemeTitle(const QString &title)
 {
-    m_shared.PageControl1->setTabText(pageIndex(Page::Album),
-                                      QStringLiteral("Фотоальбом: ") + title);
+    m_shared.pages->setTabText(pageIndex(Page::Album), QStringLiteral("Фотоальбом: ") + title);
 }
 
-SectionPhotoList CatalogueView::LoadSection(const SectionRef &place, bool normal)
+SectionPhotoList CatalogueView::loadSection(const SectionRef &place, bool normal)
 {
     const int theme = place.theme;
     const int section = place.section;
     const QString folder = photoname::sectionFolder(theme, section);
     if (normal)
-        ShowSectionPicture(folder, place.title);
+        showSectionPicture(folder, place.title);
     else
-        m_contentsPage.Image2->hide();
-    PanelStatusBar *bar = m_shared.StatusBar2;
+        m_contentsPage.sectionPicture->hide();
+    PanelStatusBar *bar = m_contentsPage.statusBar;
     bar->setPanelText(1, QStringLiteral("0"));
     bar->setPanelText(3, QStringLiteral("0"));
     bar->setPanelText(5, QStringLiteral("0"));
@@ -77,46 +76,48 @@ SectionPhotoList CatalogueView::LoadSection(const SectionRef &place, bool normal
     return std::move(r.photos);
 }
 
-void CatalogueView::ShowSectionLoaded(const SectionRef &place, int photoCount)
+void CatalogueView::showSectionLoaded(const SectionRef &place, int photoCount)
 {
     const int theme = place.theme;
     const int section = place.section;
-    PanelStatusBar *bar = m_shared.StatusBar2;
+    PanelStatusBar *bar = m_contentsPage.statusBar;
     bar->setPanelText(1, QString::number(photoCount));
     bar->repaint();
 
-    m_albumPage.RichEdit5->clear();
-    m_albumPage.RichEdit5->setPlainText(place.title);
-    m_albumPage.GroupBox2->setTitle(
+    m_albumPage.sectionTitlePane->clear();
+    m_albumPage.sectionTitlePane->setPlainText(place.title);
+    m_albumPage.sectionHeaderFrame->setTitle(
         QStringLiteral(" Тема %1, раздел %2: ").arg(theme + 1).arg(section + 1));
-    m_albumPage.Button1->setText(QStringLiteral("<- Раздел %1").arg(section));
-    m_albumPage.Button1->setEnabled(section > 0);
-    m_albumPage.Button2->setText(QStringLiteral("Раздел %1 ->").arg(section + 2));
-    m_albumPage.Button2->setEnabled(section < place.sectionCount - 1);
+    m_albumPage.previousSectionButton->setText(QStringLiteral("<- Раздел %1").arg(section));
+    m_albumPage.previousSectionButton->setEnabled(section > 0);
+    m_albumPage.nextSectionButton->setText(QStringLiteral("Раздел %1 ->").arg(section + 2));
+    m_albumPage.nextSectionButton->setEnabled(section < place.sectionCount - 1);
 }
 
-int CatalogueView::ShowSectionPicture(const QString &folder, const QString &title)
+int CatalogueView::showSectionPicture(const QString &folder, const QString &title)
 {
     const DiscPaths &disc = m_disc;
-    m_contentsPage.Image2->show();
+    m_contentsPage.sectionPicture->show();
     int result = 1;
     std::optional<QString> path = folder + disc::sectionPictureName();
     if (disc.exists(*path)) {
-        m_contentsPage.Image2->setToolTip(title);
+        m_contentsPage.sectionPicture->setToolTip(title);
     } else {
         path = disc::defaultSectionPicture();
         if (!disc.exists(*path))
             path.reset();
-        m_contentsPage.Image2->setToolTip(QStringLiteral("Нет картинки для выбранного раздела"));
+        m_contentsPage.sectionPicture->setToolTip(
+            QStringLiteral("Нет картинки для выбранного раздела"));
         result = -1;
     }
-    m_contentsPage.Image2->clear();
+    m_contentsPage.sectionPicture->clear();
     // A damaged picture is reported, but the section still loads.
     if (path)
         runGuarded(&m_window, [&] {
-            m_contentsPage.Image2->loadFile(disc, *path, m_contentsPage.Image2->size());
+            m_contentsPage.sectionPicture->loadFile(disc, *path,
+                                                    m_contentsPage.sectionPicture->size());
         });
-    m_contentsPage.Image2->repaint();
+    m_contentsPage.sectionPicture->repaint();
     return result;
 }
 

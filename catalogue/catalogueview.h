@@ -21,8 +21,8 @@ struct SectionRef {
 };
 class DiscPaths;
 struct SharedControls;
-struct ContentsControls;
-struct AlbumControls;
+struct ContentsPage;
+struct AlbumPage;
 
 // The album catalogue on the windows: the catalogue step of start-up, section loading with the
 // section picture, the contents page's status bar and the album page's
@@ -31,23 +31,22 @@ struct AlbumControls;
 class CatalogueView : public QObject {
     Q_OBJECT
 public:
-    CatalogueView(QWidget &window, const SharedControls &shared,
-                  const ContentsControls &contentsPage, const AlbumControls &albumPage,
-                  const DiscPaths &disc, const InfoBase &infoBase);
+    CatalogueView(QWidget &window, const SharedControls &shared, const ContentsPage &contentsPage,
+                  const AlbumPage &albumPage, const DiscPaths &disc, const InfoBase &infoBase);
 
     // The photo number range, the index command's caption, the information-base statistics and
     // chart; returns the theme list of the disc (the album's place takes it).
-    QStringList StartCatalogue();
+    QStringList startCatalogue();
     // The album page's tab shows the theme's title.
-    void ShowThemeTitle(const QString &title);
+    void showThemeTitle(const QString &title);
     // Reads the photo list of `section` (from its index, or by scanning its folder) and shows
     // its counts. The normal form shows the section picture; the quiet form hides it. The
     // album's place runs it for every section it loads and hands the list to the cursor.
-    SectionPhotoList LoadSection(const SectionRef &section, bool normal);
+    SectionPhotoList loadSection(const SectionRef &section, bool normal);
     // Once the cursor holds the list: its photo count and the album page's section header.
-    void ShowSectionLoaded(const SectionRef &section, int photoCount);
+    void showSectionLoaded(const SectionRef &section, int photoCount);
     // 1 when the section has its own picture, -1 when the disc's default is shown.
-    int ShowSectionPicture(const QString &folder, const QString &title);
+    int showSectionPicture(const QString &folder, const QString &title);
 
     // The photo number range of the information base (the scan of a section without index).
     int rangeStart() const { return m_rangeStart; }
@@ -59,8 +58,8 @@ public:
 private:
     QWidget &m_window;
     const SharedControls &m_shared;
-    const ContentsControls &m_contentsPage;
-    const AlbumControls &m_albumPage;
+    const ContentsPage &m_contentsPage;
+    const AlbumPage &m_albumPage;
     const DiscPaths &m_disc;
     const InfoBase &m_infoBase;
     int m_rangeStart = InfoBase::DefaultRangeStart;

@@ -9,6 +9,61 @@
 
 namespace kraeved {
 
+// The controls the window's arrangement places, in the order they are placed.
+enum class Arranged {
+    Pages,
+    SectionPictureFrame,
+    SectionPicture,
+    ThemeFrame,
+    ThemeArrowLabel,
+    ThemeList,
+    SectionFrame,
+    SectionList,
+    StripFrame,
+    StripUpButton,
+    PreviewButton,
+    StripDownButton,
+    PreviewOffLabel,
+    ContactLabel,
+    AuthorMailLink,
+    SectionHeaderFrame,
+    PositionPanel,
+    OldVariantButton,
+    NewVariantButton,
+    PlanVariantButton,
+    GramophoneFrame,
+    DescriptionPane,
+    DatingFrame,
+    DescriptionSearchButton,
+    SaveDescriptionButton,
+    PhotoFrame,
+    BookFrame,
+    BookList,
+    LibrarySearchButton,
+    ArticleFrame,
+    ArticleList,
+    ArticlePane,
+    ScreenPanel,
+    CodecLabel,
+    FrameRateLabel,
+    SeekBar,
+    FilmStartLabel,
+    FilmEndLabel,
+    FilmList,
+    FilmPlayButton,
+    FilmPauseButton,
+    FilmStopButton,
+    DesktopPlayerButton,
+    SecondDiscPanel,
+    AboutFrame,
+    AboutEntryList,
+    AboutSummaryPane,
+    AboutPictureFrame,
+    AboutTextPane,
+    SettingsPanel,
+};
+inline constexpr int ArrangedCount = int(Arranged::SettingsPanel) + 1;
+
 // The geometry of the 14 thumbnail cells of the contents page: two rows of seven.
 struct ThumbGrid {
     int cellWidth = 99;
@@ -21,7 +76,7 @@ struct ThumbGrid {
 
 // New values for some of a control's left, top, width and height; the others stay.
 struct Placement {
-    QString control;
+    Arranged control;
     std::optional<int> left;
     std::optional<int> top;
     std::optional<int> width;
@@ -44,7 +99,7 @@ struct Arrangement {
     QList<Placement> placements; // in the order they are to be applied
     ThumbGrid grid;              // the computed cells (the design cells with keepDesign)
 
-    const Placement *find(const QString &control) const;
+    const Placement *find(Arranged control) const;
 };
 
 // Places the controls of all six pages for a client size. Widget-free so that any screen

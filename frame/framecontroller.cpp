@@ -5,6 +5,7 @@
 #include "platform/widgets/opener.h"
 #include "ui/counters.h"
 #include "ui/formwidgets.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
 #include "ui/programexit.h"
 #include "ui/uitexts.h"
@@ -15,42 +16,94 @@
 
 namespace kraeved {
 
-FrameController::FrameController(QWidget &window, const SharedControls &shared,
-                                 const ContentsControls &contentsPage,
-                                 const CinemaControls &cinemaPage,
-                                 const SettingsControls &settingsPage,
-                                 const QList<QWidget *> &arranged, ProgramExit &exit,
-                                 Counters &counters)
-    : m_window(window), m_shared(shared), m_contentsPage(contentsPage), m_cinemaPage(cinemaPage),
-      m_settingsPage(settingsPage), m_exit(exit), m_counters(counters),
-      m_contentChart(*m_settingsPage.Chart1, *m_settingsPage.Series1)
+ArrangedControls arrangedControls(const MainWindow &window)
 {
-    for (QWidget *control : arranged)
-        m_arranged.insert(control->objectName(), control);
+    return {
+        {Arranged::Pages, window.shared.pages},
+        {Arranged::SectionPictureFrame, window.contents.sectionPictureFrame},
+        {Arranged::SectionPicture, window.contents.sectionPicture},
+        {Arranged::ThemeFrame, window.contents.themeFrame},
+        {Arranged::ThemeArrowLabel, window.contents.themeArrowLabel},
+        {Arranged::ThemeList, window.contents.themeList},
+        {Arranged::SectionFrame, window.contents.sectionFrame},
+        {Arranged::SectionList, window.contents.sectionList},
+        {Arranged::StripFrame, window.contents.stripFrame},
+        {Arranged::StripUpButton, window.contents.stripUpButton},
+        {Arranged::PreviewButton, window.contents.previewButton},
+        {Arranged::StripDownButton, window.contents.stripDownButton},
+        {Arranged::PreviewOffLabel, window.contents.previewOffLabel},
+        {Arranged::ContactLabel, window.contents.contactLabel},
+        {Arranged::AuthorMailLink, window.contents.authorMailLink},
+        {Arranged::SectionHeaderFrame, window.album.sectionHeaderFrame},
+        {Arranged::PositionPanel, window.album.positionPanel},
+        {Arranged::OldVariantButton, window.album.oldVariantButton},
+        {Arranged::NewVariantButton, window.album.newVariantButton},
+        {Arranged::PlanVariantButton, window.album.planVariantButton},
+        {Arranged::GramophoneFrame, window.album.gramophoneFrame},
+        {Arranged::DescriptionPane, window.album.descriptionPane},
+        {Arranged::DatingFrame, window.album.datingFrame},
+        {Arranged::DescriptionSearchButton, window.album.descriptionSearchButton},
+        {Arranged::SaveDescriptionButton, window.album.saveDescriptionButton},
+        {Arranged::PhotoFrame, window.album.photoFrame},
+        {Arranged::BookFrame, window.library.bookFrame},
+        {Arranged::BookList, window.library.bookList},
+        {Arranged::LibrarySearchButton, window.library.librarySearchButton},
+        {Arranged::ArticleFrame, window.library.articleFrame},
+        {Arranged::ArticleList, window.library.articleList},
+        {Arranged::ArticlePane, window.library.articlePane},
+        {Arranged::ScreenPanel, window.cinema.screenPanel},
+        {Arranged::CodecLabel, window.cinema.codecLabel},
+        {Arranged::FrameRateLabel, window.cinema.frameRateLabel},
+        {Arranged::SeekBar, window.cinema.seekBar},
+        {Arranged::FilmStartLabel, window.cinema.filmStartLabel},
+        {Arranged::FilmEndLabel, window.cinema.filmEndLabel},
+        {Arranged::FilmList, window.cinema.filmList},
+        {Arranged::FilmPlayButton, window.cinema.filmPlayButton},
+        {Arranged::FilmPauseButton, window.cinema.filmPauseButton},
+        {Arranged::FilmStopButton, window.cinema.filmStopButton},
+        {Arranged::DesktopPlayerButton, window.cinema.desktopPlayerButton},
+        {Arranged::SecondDiscPanel, window.cinema.secondDiscPanel},
+        {Arranged::AboutFrame, window.about.aboutFrame},
+        {Arranged::AboutEntryList, window.about.aboutEntryList},
+        {Arranged::AboutSummaryPane, window.about.aboutSummaryPane},
+        {Arranged::AboutPictureFrame, window.about.aboutPictureFrame},
+        {Arranged::AboutTextPane, window.about.aboutTextPane},
+        {Arranged::SettingsPanel, window.settings.settingsPanel},
+    };
+}
+
+FrameController::FrameController(QWidget &window, const SharedControls &shared,
+                                 const ContentsPage &contentsPage, const CinemaPage &cinemaPage,
+                                 const SettingsPage &settingsPage, const ArrangedControls &arranged,
+                                 ProgramExit &exit, Counters &counters)
+    : m_window(window), m_shared(shared), m_contentsPage(contentsPage), m_cinemaPage(cinemaPage),
+      m_settingsPage(settingsPage), m_arranged(arranged), m_exit(exit), m_counters(counters),
+      m_contentChart(*m_settingsPage.contentChart, *m_settingsPage.contentSeries)
+{
     m_window.installEventFilter(this);
 
-    connect(m_shared.Timer7, &QTimer::timeout, this,
-            guard(&m_window, [this] { WorkingTimeTick(); }));
-    connect(&m_counters, &Counters::changed, this, guard(&m_window, [this] { ShowCounters(); }));
-    connect(m_shared.Timer6, &QTimer::timeout, this,
-            guard(&m_window, [this] { AlternateCredits(); }));
-    for (QWidget *link : {static_cast<QWidget *>(m_settingsPage.Label30),
-                          static_cast<QWidget *>(m_settingsPage.Label11),
-                          static_cast<QWidget *>(m_settingsPage.Panel4),
-                          static_cast<QWidget *>(m_settingsPage.Label7),
-                          static_cast<QWidget *>(m_settingsPage.Label8),
-                          static_cast<QWidget *>(m_settingsPage.Label9),
-                          static_cast<QWidget *>(m_contentsPage.Label5)})
+    connect(m_shared.workingTimeTimer, &QTimer::timeout, this,
+            guard(&m_window, [this] { workingTimeTick(); }));
+    connect(&m_counters, &Counters::changed, this, guard(&m_window, [this] { showCounters(); }));
+    connect(m_shared.creditsTimer, &QTimer::timeout, this,
+            guard(&m_window, [this] { alternateCredits(); }));
+    for (QWidget *link : {static_cast<QWidget *>(m_settingsPage.webSiteLink),
+                          static_cast<QWidget *>(m_settingsPage.wishesMailLink),
+                          static_cast<QWidget *>(m_settingsPage.creditsPanel),
+                          static_cast<QWidget *>(m_settingsPage.creditsHeadingLabel),
+                          static_cast<QWidget *>(m_settingsPage.creditsMakerLabel),
+                          static_cast<QWidget *>(m_settingsPage.creditsRightsLabel),
+                          static_cast<QWidget *>(m_contentsPage.authorMailLink)})
         link->installEventFilter(this);
 }
 
 bool FrameController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_window && event->type() == QEvent::Resize) {
-        runGuarded(&m_window, [this] { ArrangeMainWindow(); });
+        runGuarded(&m_window, [this] { arrangeWindow(); });
     } else if (event->type() == QEvent::MouseButtonPress && watched != &m_window) {
         // Any mouse button on a link opens it.
-        if (watched == m_settingsPage.Label30)
+        if (watched == m_settingsPage.webSiteLink)
             openWebLink(QString::fromUtf8(uitexts::WebSite));
         else
             openMail(QString::fromUtf8(uitexts::AuthorEmail),
@@ -60,14 +113,14 @@ bool FrameController::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void FrameController::ArrangeMainWindow()
+void FrameController::arrangeWindow()
 {
     const QScreen *screen = m_window.screen();
     ArrangementInputs in;
     in.screen = screen ? screen->size() : QSize(800, 600);
     in.client = m_window.size();
-    in.panel6Width = m_cinemaPage.Panel6->width();
-    in.panel8Size = m_settingsPage.Panel8->size();
+    in.panel6Width = m_cinemaPage.secondDiscPanel->width();
+    in.panel8Size = m_settingsPage.settingsPanel->size();
     const Arrangement a = arrangeMainWindow(in);
     if (a.refused && !m_refusalShown) {
         m_refusalShown = true;
@@ -99,50 +152,53 @@ QString FrameController::workingTimeText(qint64 seconds)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-void FrameController::ShowInfoBaseStatistics(const InfoBaseFigures &figures)
+void FrameController::showInfoBaseStatistics(const InfoBaseFigures &figures)
 {
-    m_settingsPage.Memo10->setText(figures.updateDate);
-    m_settingsPage.Memo6->setText(figures.totalPhotos);
-    m_settingsPage.Memo7->setText(QString::number(figures.oldCount));
-    m_settingsPage.Memo8->setText(QString::number(figures.newCount));
-    m_settingsPage.Memo9->setText(QString::number(figures.planCount));
-    m_settingsPage.Memo12->setText(figures.documentCount);
-    m_settingsPage.Memo11->setText(figures.filmCount);
-    ContentChart::fill(*m_settingsPage.Series1, figures.oldCount, figures.newCount,
+    m_settingsPage.infoBaseDateField->setText(figures.updateDate);
+    m_settingsPage.photoCountField->setText(figures.totalPhotos);
+    m_settingsPage.oldPhotoCountField->setText(QString::number(figures.oldCount));
+    m_settingsPage.newPhotoCountField->setText(QString::number(figures.newCount));
+    m_settingsPage.planCountField->setText(QString::number(figures.planCount));
+    m_settingsPage.articleCountField->setText(figures.documentCount);
+    m_settingsPage.filmCountField->setText(figures.filmCount);
+    ContentChart::fill(*m_settingsPage.contentSeries, figures.oldCount, figures.newCount,
                        figures.planCount);
-    m_settingsPage.Memo13->setText(QString::fromUtf8(uitexts::ReleaseDate));
+    m_settingsPage.releaseDateField->setText(QString::fromUtf8(uitexts::ReleaseDate));
 }
 
-void FrameController::WorkingTimeTick()
+void FrameController::workingTimeTick()
 {
     m_counters.tick();
 }
 
-void FrameController::ShowCounters()
+void FrameController::showCounters()
 {
-    m_settingsPage.Memo2->setText(QString::number(m_counters.runs()));
-    m_settingsPage.Memo1->setText(workingTimeText(m_counters.workingSeconds()));
-    m_settingsPage.Memo3->setText(QString::number(m_counters.exports()));
+    m_settingsPage.runCountField->setText(QString::number(m_counters.runs()));
+    m_settingsPage.workingTimeField->setText(workingTimeText(m_counters.workingSeconds()));
+    m_settingsPage.exportCountField->setText(QString::number(m_counters.exports()));
 }
 
-void FrameController::AlternateCredits()
+void FrameController::alternateCredits()
 {
-    if (!isPageInFront(*m_shared.PageControl1, Page::Settings))
+    if (!isPageInFront(*m_shared.pages, Page::Settings))
         return;
     m_creditsRussian = !m_creditsRussian;
     const int dir = m_creditsRussian ? 1 : -1;
-    m_settingsPage.Label7->move(m_settingsPage.Label7->x() + 8 * dir, m_settingsPage.Label7->y());
-    m_settingsPage.Label9->move(m_settingsPage.Label9->x() - 15 * dir, m_settingsPage.Label9->y());
+    m_settingsPage.creditsHeadingLabel->move(m_settingsPage.creditsHeadingLabel->x() + 8 * dir,
+                                             m_settingsPage.creditsHeadingLabel->y());
+    m_settingsPage.creditsRightsLabel->move(m_settingsPage.creditsRightsLabel->x() - 15 * dir,
+                                            m_settingsPage.creditsRightsLabel->y());
     if (m_creditsRussian) {
-        m_settingsPage.Label7->setText(QString::fromUtf8(uitexts::CreditsHeadingRu));
-        m_settingsPage.Label8->setText(QString::fromUtf8(uitexts::AuthorName));
-        m_settingsPage.Label9->setText(QString::fromUtf8(uitexts::CreditsRightsRu));
+        m_settingsPage.creditsHeadingLabel->setText(QString::fromUtf8(uitexts::CreditsHeadingRu));
+        m_settingsPage.creditsMakerLabel->setText(QString::fromUtf8(uitexts::AuthorName));
+        m_settingsPage.creditsRightsLabel->setText(QString::fromUtf8(uitexts::CreditsRightsRu));
     } else {
-        m_settingsPage.Label7->setText(QString::fromUtf8(uitexts::CreditsHeadingEn));
-        m_settingsPage.Label8->setText(QString::fromUtf8(uitexts::MakerName));
-        m_settingsPage.Label9->setText(QString::fromUtf8(uitexts::CreditsRightsEn));
+        m_settingsPage.creditsHeadingLabel->setText(QString::fromUtf8(uitexts::CreditsHeadingEn));
+        m_settingsPage.creditsMakerLabel->setText(QString::fromUtf8(uitexts::MakerName));
+        m_settingsPage.creditsRightsLabel->setText(QString::fromUtf8(uitexts::CreditsRightsEn));
     }
-    for (QLabel *l : {m_settingsPage.Label7, m_settingsPage.Label8, m_settingsPage.Label9})
+    for (QLabel *l : {m_settingsPage.creditsHeadingLabel, m_settingsPage.creditsMakerLabel,
+                      m_settingsPage.creditsRightsLabel})
         l->adjustSize();
 }
 

@@ -13,11 +13,17 @@ class QWidget;
 namespace kraeved {
 
 class Counters;
+class MainWindow;
 class ProgramExit;
 struct SharedControls;
-struct ContentsControls;
-struct CinemaControls;
-struct SettingsControls;
+struct ContentsPage;
+struct CinemaPage;
+struct SettingsPage;
+
+// The controls the arrangement places, by their keys.
+using ArrangedControls = QHash<Arranged, QWidget *>;
+// The main window's arranged controls, on every page.
+ArrangedControls arrangedControls(const MainWindow &window);
 
 // What the settings page shows of the information base.
 struct InfoBaseFigures {
@@ -35,27 +41,26 @@ struct InfoBaseFigures {
 class FrameController : public QObject {
     Q_OBJECT
 public:
-    FrameController(QWidget &window, const SharedControls &shared,
-                    const ContentsControls &contentsPage, const CinemaControls &cinemaPage,
-                    const SettingsControls &settingsPage, const QList<QWidget *> &arranged,
-                    ProgramExit &exit, Counters &counters);
+    FrameController(QWidget &window, const SharedControls &shared, const ContentsPage &contentsPage,
+                    const CinemaPage &cinemaPage, const SettingsPage &settingsPage,
+                    const ArrangedControls &arranged, ProgramExit &exit, Counters &counters);
 
     // Places the controls of all pages for the current client size; refuses small screens.
-    void ArrangeMainWindow();
+    void arrangeWindow();
     // One tick of the working-time counter.
-    void WorkingTimeTick();
+    void workingTimeTick();
     // The settings page's fields show the counters: runs, working time, exports.
-    void ShowCounters();
+    void showCounters();
     // One step of the credits panel (only while the settings page is in front).
-    void AlternateCredits();
+    void alternateCredits();
 
-    // H:MM:SS with as many hour digits as needed (100 hours read 100:00:00).
     // The pie chart of the album's content.
     ContentChart &contentChart() { return m_contentChart; }
 
+    // H:MM:SS with as many hour digits as needed (100 hours read 100:00:00).
     static QString workingTimeText(qint64 seconds);
     // The settings page's statistics of the information base, its chart and the release date.
-    void ShowInfoBaseStatistics(const InfoBaseFigures &figures);
+    void showInfoBaseStatistics(const InfoBaseFigures &figures);
 
 Q_SIGNALS:
     // The window was rearranged: the thumbnail cells of the contents page moved.
@@ -67,11 +72,10 @@ protected:
 private:
     QWidget &m_window;
     const SharedControls &m_shared;
-    const ContentsControls &m_contentsPage;
-    const CinemaControls &m_cinemaPage;
-    const SettingsControls &m_settingsPage;
-    // The controls the arrangement places, by object name.
-    QHash<QString, QWidget *> m_arranged;
+    const ContentsPage &m_contentsPage;
+    const CinemaPage &m_cinemaPage;
+    const SettingsPage &m_settingsPage;
+    ArrangedControls m_arranged;
     ProgramExit &m_exit;
     Counters &m_counters;
     ContentChart m_contentChart;

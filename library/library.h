@@ -9,8 +9,8 @@ namespace kraeved {
 
 class DiscPaths;
 class SoundService;
-struct LibraryControls;
-struct AboutControls;
+struct LibraryPage;
+struct AboutPage;
 
 // The library and About pages' panes: the article in the reading pane, the library
 // statistics, the About entry's texts and picture. What is selected is the library's place's
@@ -18,26 +18,26 @@ struct AboutControls;
 class Library : public QObject {
     Q_OBJECT
 public:
-    Library(QWidget &window, const LibraryControls &libraryPage, const AboutControls &aboutPage,
+    Library(QWidget &window, const LibraryPage &libraryPage, const AboutPage &aboutPage,
             const DiscPaths &disc, SoundService &sound);
 
     // Loads article `article` of book `book` into the reading pane: 1, or -1 when its file is
     // missing (the pane then shows the path).
-    int LoadArticle(int book, int article, bool focus);
+    int loadArticle(int book, int article, bool focus);
     // The article titles of a book as its list file names them, read without touching the
     // lists (the statistics).
     QStringList articleTitles(int book) const;
     // The library statistics of `bookCount` books in the reading pane; the lists are left as
     // they were.
-    void ShowLibraryStatistics(int bookCount);
+    void showLibraryStatistics(int bookCount);
 
     // Shows About entry `entry`: its two texts and its picture.
-    void ShowAboutEntry(int entry, bool focus);
+    void showAboutEntry(int entry, bool focus);
 
 private:
     QWidget &m_window;
-    const LibraryControls &m_libraryPage;
-    const AboutControls &m_aboutPage;
+    const LibraryPage &m_libraryPage;
+    const AboutPage &m_aboutPage;
     const DiscPaths &m_disc;
     SoundService &m_sound;
 };

@@ -11,56 +11,56 @@
 
 namespace kraeved {
 
-LibraryPlace::LibraryPlace(QWidget &window, const LibraryControls &libraryPage,
-                           const AboutControls &aboutPage, const DiscPaths &disc, Library &library)
+LibraryPlace::LibraryPlace(QWidget &window, const LibraryPage &libraryPage,
+                           const AboutPage &aboutPage, const DiscPaths &disc, Library &library)
     : m_libraryPage(libraryPage), m_aboutPage(aboutPage), m_disc(disc), m_library(library)
 {
     // Only the user's choice in a list loads something; the program's own selections do not.
-    connect(m_libraryPage.ComboBoxEx1, &QComboBox::activated, this,
+    connect(m_libraryPage.bookList, &QComboBox::activated, this,
             guard(&window, [this] { reloadBook(true); }));
-    connect(m_libraryPage.ComboBoxEx2, &QComboBox::activated, this,
+    connect(m_libraryPage.articleList, &QComboBox::activated, this,
             guard(&window, [this] { reloadArticle(true); }));
-    connect(m_aboutPage.ComboBox4, &QComboBox::activated, this,
+    connect(m_aboutPage.aboutEntryList, &QComboBox::activated, this,
             guard(&window, [this] { reloadAboutEntry(true); }));
-    connect(m_libraryPage.LibStat, &QAction::triggered, this,
-            guard(&window, [this] { m_library.ShowLibraryStatistics(bookCount()); }));
+    connect(m_libraryPage.libraryStatisticsAction, &QAction::triggered, this,
+            guard(&window, [this] { m_library.showLibraryStatistics(bookCount()); }));
 }
 
 int LibraryPlace::book() const
 {
-    return m_libraryPage.ComboBoxEx1->currentIndex();
+    return m_libraryPage.bookList->currentIndex();
 }
 
 int LibraryPlace::article() const
 {
-    return m_libraryPage.ComboBoxEx2->currentIndex();
+    return m_libraryPage.articleList->currentIndex();
 }
 
 int LibraryPlace::aboutEntry() const
 {
-    return m_aboutPage.ComboBox4->currentIndex();
+    return m_aboutPage.aboutEntryList->currentIndex();
 }
 
 int LibraryPlace::bookCount() const
 {
-    return m_libraryPage.ComboBoxEx1->count();
+    return m_libraryPage.bookList->count();
 }
 
 int LibraryPlace::articleCount() const
 {
-    return m_libraryPage.ComboBoxEx2->count();
+    return m_libraryPage.articleList->count();
 }
 
 int LibraryPlace::aboutEntryCount() const
 {
-    return m_aboutPage.ComboBox4->count();
+    return m_aboutPage.aboutEntryList->count();
 }
 
 QStringList LibraryPlace::bookTitles() const
 {
     QStringList titles;
     for (int i = 0; i < bookCount(); ++i)
-        titles.append(m_libraryPage.ComboBoxEx1->itemText(i));
+        titles.append(m_libraryPage.bookList->itemText(i));
     return titles;
 }
 
@@ -73,7 +73,7 @@ void LibraryPlace::selectQuietly(QComboBox &list, int index)
 void LibraryPlace::fill(QComboBox &list, const IconList &items)
 {
     const QSignalBlocker block(&list);
-    static const QList<QIcon> icons = ImageList1();
+    static const QList<QIcon> icons = libraryIcons();
     list.clear();
     for (int i = 0; i < items.titles.size(); ++i) {
         const int icon = items.icons.value(i, -1);
@@ -87,10 +87,9 @@ void LibraryPlace::fill(QComboBox &list, const IconList &items)
 
 void LibraryPlace::loadBookList()
 {
-    fill(*m_libraryPage.ComboBoxEx1,
-         applyIconLine(readDiscTextLines(m_disc, disc::bookListFile())));
-    selectQuietly(*m_libraryPage.ComboBoxEx1, 0);
-    m_libraryPage.GroupBox6->setTitle(
+    fill(*m_libraryPage.bookList, applyIconLine(readDiscTextLines(m_disc, disc::bookListFile())));
+    selectQuietly(*m_libraryPage.bookList, 0);
+    m_libraryPage.bookFrame->setTitle(
         QStringLiteral(" Выберите книгу (всего %1 книг): ").arg(bookCount()));
 }
 
@@ -98,12 +97,12 @@ void LibraryPlace::loadAboutList()
 {
     const QStringList titles = readDiscTextLines(m_disc, disc::aboutListFile());
     {
-        const QSignalBlocker block(m_aboutPage.ComboBox4);
-        m_aboutPage.ComboBox4->clear();
-        m_aboutPage.ComboBox4->addItems(titles);
-        m_aboutPage.ComboBox4->setCurrentIndex(0);
+        const QSignalBlocker block(m_aboutPage.aboutEntryList);
+        m_aboutPage.aboutEntryList->clear();
+        m_aboutPage.aboutEntryList->addItems(titles);
+        m_aboutPage.aboutEntryList->setCurrentIndex(0);
     }
-    m_aboutPage.GroupBox8->setTitle(
+    m_aboutPage.aboutFrame->setTitle(
         QStringLiteral(" Содержание (всего %1 статей): ").arg(aboutEntryCount()));
 }
 
@@ -111,12 +110,12 @@ void LibraryPlace::fillArticleList()
 {
     // Emptied first: a list that cannot be read leaves the book without articles.
     {
-        const QSignalBlocker block(m_libraryPage.ComboBoxEx2);
-        m_libraryPage.ComboBoxEx2->clear();
+        const QSignalBlocker block(m_libraryPage.articleList);
+        m_libraryPage.articleList->clear();
     }
-    fill(*m_libraryPage.ComboBoxEx2,
+    fill(*m_libraryPage.articleList,
          applyIconLine(readDiscTextLines(m_disc, library::articleListFile(book()))));
-    m_libraryPage.GroupBox7->setTitle(
+    m_libraryPage.articleFrame->setTitle(
         QStringLiteral(" Содержание данной книги (всего %1 статей): ").arg(articleCount()));
 }
 
@@ -124,7 +123,7 @@ bool LibraryPlace::selectBook(int index, bool focus, FirstArticle first)
 {
     if (index < 0 || index >= bookCount())
         return false;
-    selectQuietly(*m_libraryPage.ComboBoxEx1, index);
+    selectQuietly(*m_libraryPage.bookList, index);
     reloadBook(focus, first);
     return true;
 }
@@ -133,7 +132,7 @@ int LibraryPlace::selectArticle(int index, bool focus)
 {
     if (index < 0 || index >= articleCount())
         return 0;
-    selectQuietly(*m_libraryPage.ComboBoxEx2, index);
+    selectQuietly(*m_libraryPage.articleList, index);
     return reloadArticle(focus);
 }
 
@@ -141,7 +140,7 @@ bool LibraryPlace::selectAboutEntry(int index, bool focus)
 {
     if (index < 0 || index >= aboutEntryCount())
         return false;
-    selectQuietly(*m_aboutPage.ComboBox4, index);
+    selectQuietly(*m_aboutPage.aboutEntryList, index);
     reloadAboutEntry(focus);
     return true;
 }
@@ -151,7 +150,7 @@ void LibraryPlace::reloadBook(bool focus, FirstArticle first)
     if (book() < 0)
         return; // an empty book list: nothing to read
     fillArticleList();
-    selectQuietly(*m_libraryPage.ComboBoxEx2, 0);
+    selectQuietly(*m_libraryPage.articleList, 0);
     if (first == FirstArticle::Load)
         reloadArticle(focus);
     Q_EMIT bookChanged(book());
@@ -159,14 +158,14 @@ void LibraryPlace::reloadBook(bool focus, FirstArticle first)
 
 int LibraryPlace::reloadArticle(bool focus)
 {
-    const int result = m_library.LoadArticle(qMax(0, book()), qMax(0, article()), focus);
+    const int result = m_library.loadArticle(qMax(0, book()), qMax(0, article()), focus);
     Q_EMIT articleChanged(book(), article());
     return result;
 }
 
 void LibraryPlace::reloadAboutEntry(bool focus)
 {
-    m_library.ShowAboutEntry(qMax(0, aboutEntry()), focus);
+    m_library.showAboutEntry(qMax(0, aboutEntry()), focus);
     Q_EMIT aboutEntryChanged(aboutEntry());
 }
 

@@ -10,12 +10,12 @@ namespace kraeved {
 
 class DiscPaths;
 class Library;
-struct AboutControls;
+struct AboutPage;
 struct IconList;
-struct LibraryControls;
+struct LibraryPage;
 
-// Where the library and About pages stand: the book (ComboBoxEx1), the article (ComboBoxEx2)
-// and the About entry (ComboBox4), and those lists' contents. The only code that selects in
+// Where the library and About pages stand: the book (bookList), the article (articleList)
+// and the About entry (aboutEntryList), and those lists' contents. The only code that selects in
 // them: the start, the lists' clicks, the restored settings, the searches and the tests all go
 // through it; the library shows what it selects.
 //
@@ -25,8 +25,8 @@ struct LibraryControls;
 class LibraryPlace : public QObject {
     Q_OBJECT
 public:
-    LibraryPlace(QWidget &window, const LibraryControls &libraryPage,
-                 const AboutControls &aboutPage, const DiscPaths &disc, Library &library);
+    LibraryPlace(QWidget &window, const LibraryPage &libraryPage, const AboutPage &aboutPage,
+                 const DiscPaths &disc, Library &library);
 
     int book() const;
     int article() const;
@@ -77,8 +77,8 @@ private:
     static void fill(QComboBox &list, const IconList &items);
     static void selectQuietly(QComboBox &list, int index);
 
-    const LibraryControls &m_libraryPage;
-    const AboutControls &m_aboutPage;
+    const LibraryPage &m_libraryPage;
+    const AboutPage &m_aboutPage;
     const DiscPaths &m_disc;
     Library &m_library;
 };

@@ -3,8 +3,8 @@
 #include "library/libraryplace.h"
 #include "platform/widgets/messages.h"
 #include "ui/formwidgets.h"
+#include "ui/libraryfinddialog.h"
 #include "ui/searchcommands.h"
-#include "ui/tform4.h"
 #include "ui/uitexts.h"
 
 #include <QCoreApplication>
@@ -12,67 +12,66 @@
 
 namespace kraeved {
 
-LibrarySearch::LibrarySearch(QWidget &window, const LibraryControls &libraryPage, TForm4 &dialog,
-                             LibraryPlace &place)
+LibrarySearch::LibrarySearch(QWidget &window, const LibraryPage &libraryPage,
+                             LibraryFindDialog &dialog, LibraryPlace &place)
     : m_window(window), m_libraryPage(libraryPage), m_dialog(dialog), m_place(place)
 {
-    connect(m_libraryPage.BitBtn8, &QPushButton::clicked, this,
-            guard(&m_window, [this] { OpenLibrarySearch(); }));
-    new SearchCommands(m_dialog,
-                       {[this] { LibraryFindNext(); }, [this] { Button2Click(); },
-                        [this] { LibraryFindScopeChanged(); }},
-                       this);
-    LibraryFindScopeChanged();
+    connect(m_libraryPage.librarySearchButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { openSearchDialog(); }));
+    new SearchCommands(
+        m_dialog,
+        {[this] { findNext(); }, [this] { cancelSearch(); }, [this] { onScopeChanged(); }}, this);
+    onScopeChanged();
 }
 
 LibrarySearch::~LibrarySearch() = default;
 
-void LibrarySearch::OpenLibrarySearch()
+void LibrarySearch::openSearchDialog()
 {
-    LibraryFindScopeChanged();
+    onScopeChanged();
     m_dialog.openModal();
 }
 
-void LibrarySearch::FindNextCommand()
+void LibrarySearch::findNextCommand()
 {
     m_dialog.showForFindNext();
-    LibraryFindNext();
+    findNext();
 }
 
-void LibrarySearch::Button2Click()
+void LibrarySearch::cancelSearch()
 {
     m_stop = true;
     m_dialog.close();
 }
 
-void LibrarySearch::LibraryFindScopeChanged()
+void LibrarySearch::onScopeChanged()
 {
-    TForm4 &d = m_dialog;
-    const bool directions = !d.RadioButton5->isChecked();
-    d.RadioButton1->setEnabled(directions);
-    d.RadioButton2->setEnabled(directions);
+    LibraryFindDialog &d = m_dialog;
+    const bool directions = !d.currentScopeOption->isChecked();
+    d.upOption->setEnabled(directions);
+    d.downOption->setEnabled(directions);
 }
 
-void LibrarySearch::LibraryFindNext()
+void LibrarySearch::findNext()
 {
     // A second start from inside the walk (Enter or the button pressed again) is ignored.
     if (m_walking)
         return;
-    TForm4 &d = m_dialog;
+    LibraryFindDialog &d = m_dialog;
     m_stop = false;
     int result = 1;
     QString ending;
     {
         m_walking = true;
         const auto done = qScopeGuard([this] { m_walking = false; });
-        if (d.RadioButton5->isChecked()) {
-            result = LibraryFindInArticle();
+        if (d.currentScopeOption->isChecked()) {
+            result = findInArticle();
             ending = QStringLiteral("в текущем тексте не найден");
-        } else if (d.RadioButton4->isChecked()) {
-            result = LibraryFindInBook();
+        } else if (d.groupScopeOption->isChecked()) {
+            result = findInBook();
             ending = QStringLiteral("в данной книге не найден");
-        } else if (d.RadioButton3->isChecked()) {
-            result = LibraryFindInLibrary();
+        } else if (d.everywhereOption->isChecked()) {
+            result = findInLibrary();
             ending = QStringLiteral("в библиотеке не найден");
         }
     }
@@ -81,18 +80,18 @@ void LibrarySearch::LibraryFindNext()
                     d.missMessage(ending));
 }
 
-int LibrarySearch::LibraryFindInArticle()
+int LibrarySearch::findInArticle()
 {
-    TForm4 &d = m_dialog;
+    LibraryFindDialog &d = m_dialog;
     // "Отмена" is seen here.
     QCoreApplication::processEvents();
     if (m_stop)
         return 1;
-    const QString pattern = d.Edit1->text();
+    const QString pattern = d.patternField->text();
     if (pattern.isEmpty())
         return 1;
-    RichPane *pane = m_libraryPage.RichEdit1;
-    const int p = pane->find(pattern, pane->searchStart(), d.CheckBox1->isChecked());
+    RichPane *pane = m_libraryPage.articlePane;
+    const int p = pane->find(pattern, pane->searchStart(), d.matchCaseOption->isChecked());
     if (p < 0)
         return -1;
     pane->setFocus();
@@ -102,11 +101,11 @@ int LibrarySearch::LibraryFindInArticle()
     return p;
 }
 
-int LibrarySearch::LibraryFindInBook()
+int LibrarySearch::findInBook()
 {
-    TForm4 &d = m_dialog;
-    const bool down = d.RadioButton2->isChecked();
-    if (!down && !d.RadioButton1->isChecked())
+    LibraryFindDialog &d = m_dialog;
+    const bool down = d.downOption->isChecked();
+    if (!down && !d.upOption->isChecked())
         return -1;
     int i = m_place.article();
     while (down ? i < m_place.articleCount() : i >= 0) {
@@ -114,17 +113,17 @@ int LibrarySearch::LibraryFindInBook()
             m_place.selectArticle(i, true);
         QCoreApplication::processEvents();
         i += down ? 1 : -1;
-        if (LibraryFindInArticle() != -1)
+        if (findInArticle() != -1)
             return 1;
     }
     return -1;
 }
 
-int LibrarySearch::LibraryFindInLibrary()
+int LibrarySearch::findInLibrary()
 {
-    TForm4 &d = m_dialog;
-    const bool down = d.RadioButton2->isChecked();
-    if (!down && !d.RadioButton1->isChecked())
+    LibraryFindDialog &d = m_dialog;
+    const bool down = d.downOption->isChecked();
+    if (!down && !d.upOption->isChecked())
         return -1;
     int b = m_place.book();
     while (down ? b < m_place.bookCount() : b >= 0) {
@@ -136,7 +135,7 @@ int LibrarySearch::LibraryFindInLibrary()
         }
         QCoreApplication::processEvents();
         b += down ? 1 : -1;
-        if (LibraryFindInBook() == 1)
+        if (findInBook() == 1)
             return 1;
     }
     return -1;

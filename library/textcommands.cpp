@@ -41,34 +41,36 @@ const QString PrintedCaption = QStringLiteral("Текст отправлен н�
 } // namespace
 
 TextCommands::TextCommands(QWidget &window, const SharedControls &shared,
-                           const AlbumControls &albumPage, const LibraryControls &libraryPage,
-                           const AboutControls &aboutPage, const DiscPaths &disc,
+                           const AlbumPage &albumPage, const LibraryPage &libraryPage,
+                           const AboutPage &aboutPage, const DiscPaths &disc,
                            const AlbumCursor &cursor, UsageNotice &usageNotice, bool maintainer)
     : m_window(window), m_shared(shared), m_albumPage(albumPage), m_libraryPage(libraryPage),
       m_aboutPage(aboutPage), m_disc(disc), m_cursor(cursor), m_usageNotice(usageNotice),
       m_maintainer(maintainer), m_saveDialog(saveTextDialogRequest())
 {
-    for (RichPane *pane : {m_albumPage.RichEdit4, m_libraryPage.RichEdit1, m_aboutPage.RichEdit3}) {
+    for (RichPane *pane :
+         {m_albumPage.descriptionPane, m_libraryPage.articlePane, m_aboutPage.aboutTextPane}) {
         connect(pane, &QWidget::customContextMenuRequested, this,
                 guard(&m_window, [this, pane](QPoint pos) {
-                    m_shared.PopupMenu2->popup(pane->viewport()->mapToGlobal(pos));
+                    m_shared.textMenu->popup(pane->viewport()->mapToGlobal(pos));
                 }));
         // The font command's F9 acts while the focus is in a pane.
-        pane->addAction(m_shared.Attributes);
+        pane->addAction(m_shared.attributesAction);
     }
-    connect(m_shared.PopupMenu2, &QMenu::aboutToShow, this,
-            guard(&m_window, [this] { PopupMenu2Change(); }));
-    connect(m_shared.SaveTextAs, &QAction::triggered, this,
-            guard(&m_window, [this] { SaveTextAsClick(); }));
-    connect(m_shared.Copy, &QAction::triggered, this, guard(&m_window, [this] { CopyClick(); }));
-    connect(m_shared.CopyAll, &QAction::triggered, this,
-            guard(&m_window, [this] { CopyAllClick(); }));
-    connect(m_shared.PrintText, &QAction::triggered, this,
-            guard(&m_window, [this] { PrintTextClick(); }));
-    connect(m_shared.Attributes, &QAction::triggered, this,
-            guard(&m_window, [this] { AttributesClick(); }));
-    connect(m_shared.Editor, &QAction::triggered, this,
-            guard(&m_window, [this] { EditorClick(); }));
+    connect(m_shared.textMenu, &QMenu::aboutToShow, this,
+            guard(&m_window, [this] { updateTextMenu(); }));
+    connect(m_shared.saveTextAction, &QAction::triggered, this,
+            guard(&m_window, [this] { saveTextAs(); }));
+    connect(m_shared.copyAction, &QAction::triggered, this,
+            guard(&m_window, [this] { copySelection(); }));
+    connect(m_shared.copyAllAction, &QAction::triggered, this,
+            guard(&m_window, [this] { copyAllText(); }));
+    connect(m_shared.printTextAction, &QAction::triggered, this,
+            guard(&m_window, [this] { printText(); }));
+    connect(m_shared.attributesAction, &QAction::triggered, this,
+            guard(&m_window, [this] { showAttributes(); }));
+    connect(m_shared.editorAction, &QAction::triggered, this,
+            guard(&m_window, [this] { openInEditor(); }));
 }
 
 TextCommands::~TextCommands() = default;
@@ -76,7 +78,7 @@ TextCommands::~TextCommands() = default;
 std::optional<Page> TextCommands::textPage() const
 {
     for (Page page : {Page::Album, Page::Library, Page::About})
-        if (isPageInFront(*m_shared.PageControl1, page))
+        if (isPageInFront(*m_shared.pages, page))
             return page;
     return std::nullopt;
 }
@@ -85,11 +87,11 @@ RichPane *TextCommands::paneOf(Page page) const
 {
     switch (page) {
     case Page::Album:
-        return m_albumPage.RichEdit4;
+        return m_albumPage.descriptionPane;
     case Page::Library:
-        return m_libraryPage.RichEdit1;
+        return m_libraryPage.articlePane;
     case Page::About:
-        return m_aboutPage.RichEdit3;
+        return m_aboutPage.aboutTextPane;
     default:
         return nullptr;
     }
@@ -100,7 +102,7 @@ QStringList TextCommands::additionsFor(Page page) const
     const QString attribution = QString::fromUtf8(uitexts::AttributionLine);
     switch (page) {
     case Page::Album:
-        return {DatePrefix + m_albumPage.RichEdit6->lineText(0), attribution};
+        return {DatePrefix + m_albumPage.datingPane->lineText(0), attribution};
     case Page::Library:
         return {attribution};
     default:
@@ -142,18 +144,18 @@ void TextCommands::resetPane(Page page) const
     pane->scrollToTop();
 }
 
-void TextCommands::PopupMenu2Change()
+void TextCommands::updateTextMenu()
 {
     const std::optional<Page> page = textPage();
     if (!page)
         return;
     const bool canFind = *page != Page::About;
-    m_shared.FindAt->setEnabled(canFind);
-    m_shared.FindNext->setEnabled(canFind);
-    m_shared.Copy->setEnabled(paneOf(*page)->textCursor().hasSelection());
+    m_shared.findAction->setEnabled(canFind);
+    m_shared.findNextAction->setEnabled(canFind);
+    m_shared.copyAction->setEnabled(paneOf(*page)->textCursor().hasSelection());
 }
 
-void TextCommands::SaveTextAsClick()
+void TextCommands::saveTextAs()
 {
     const std::optional<Page> page = textPage();
     if (!page)
@@ -170,10 +172,10 @@ void TextCommands::SaveTextAsClick()
         const std::unique_ptr<QTextDocument> doc = exportDocument(*page);
         writeFileAtomically(*file, writeRtf(*doc));
     }
-    m_usageNotice.ShowUsageNotice(SavedCaption, true);
+    m_usageNotice.showUsageNotice(SavedCaption, true);
 }
 
-void TextCommands::CopyClick()
+void TextCommands::copySelection()
 {
     const std::optional<Page> page = textPage();
     if (!page)
@@ -182,10 +184,10 @@ void TextCommands::CopyClick()
     if (!pane->textCursor().hasSelection())
         return;
     pane->copy();
-    m_usageNotice.ShowUsageNotice(CopiedCaption, true);
+    m_usageNotice.showUsageNotice(CopiedCaption, true);
 }
 
-void TextCommands::CopyAllClick()
+void TextCommands::copyAllText()
 {
     const std::optional<Page> page = textPage();
     if (!page)
@@ -197,10 +199,10 @@ void TextCommands::CopyAllClick()
         all.select(QTextCursor::Document);
         QApplication::clipboard()->setMimeData(RichPane::mimeDataFor(all.selection(), doc.get()));
     }
-    m_usageNotice.ShowUsageNotice(CopiedAllCaption, true);
+    m_usageNotice.showUsageNotice(CopiedAllCaption, true);
 }
 
-void TextCommands::PrintTextClick()
+void TextCommands::printText()
 {
     const std::optional<Page> page = textPage();
     if (!page)
@@ -219,10 +221,10 @@ void TextCommands::PrintTextClick()
     }
     // An album text goes to the printer without the notice and is not counted.
     if (*page != Page::Album)
-        m_usageNotice.ShowUsageNotice(PrintedCaption, true);
+        m_usageNotice.showUsageNotice(PrintedCaption, true);
 }
 
-void TextCommands::AttributesClick()
+void TextCommands::showAttributes()
 {
     const std::optional<Page> page = textPage();
     if (!m_maintainer || !page)
@@ -253,9 +255,9 @@ QString TextCommands::fileBehindPane(Page page) const
         return dot < 0 ? QString() : name.left(dot + 1) + QStringLiteral("RTF");
     }
     case Page::Library:
-        return m_libraryPage.ComboBoxEx2->toolTip();
+        return m_libraryPage.articleList->toolTip();
     case Page::About: {
-        const QString picture = m_aboutPage.ComboBox4->toolTip();
+        const QString picture = m_aboutPage.aboutEntryList->toolTip();
         return picture.isEmpty() ? QString() : library::aboutTextOfPicture(picture);
     }
     default:
@@ -263,7 +265,7 @@ QString TextCommands::fileBehindPane(Page page) const
     }
 }
 
-void TextCommands::EditorClick()
+void TextCommands::openInEditor()
 {
     const std::optional<Page> page = textPage();
     if (!m_maintainer || !page)

@@ -20,12 +20,12 @@ class AlbumCursor;
 class DiscPaths;
 class RichPane;
 struct SharedControls;
-struct AlbumControls;
-struct LibraryControls;
-struct AboutControls;
+struct AlbumPage;
+struct LibraryPage;
+struct AboutPage;
 class UsageNotice;
 
-// The commands of the text panes' context menu (PopupMenu2) on the album, library and About
+// The commands of the text panes' context menu (textMenu) on the album, library and About
 // pages: save the whole text as RTF, copy the selection or the whole text, print, and in the
 // maintainer's mode the font of the selection and the text's file in the text editor. Each
 // command acts on the pane of the page in front; on other pages it does nothing.
@@ -39,21 +39,20 @@ public:
     // `cursor` names the photograph on display (its description file for the editor);
     // `maintainer` is the maintainer's mode (font attributes and the editor are enabled by the
     // start-up).
-    TextCommands(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
-                 const LibraryControls &libraryPage, const AboutControls &aboutPage,
-                 const DiscPaths &disc, const AlbumCursor &cursor, UsageNotice &usageNotice,
-                 bool maintainer);
+    TextCommands(QWidget &window, const SharedControls &shared, const AlbumPage &albumPage,
+                 const LibraryPage &libraryPage, const AboutPage &aboutPage, const DiscPaths &disc,
+                 const AlbumCursor &cursor, UsageNotice &usageNotice, bool maintainer);
     ~TextCommands() override;
 
-    // Sets the availability of Copy, FindAt and FindNext for the page in front.
-    void PopupMenu2Change();
+    // Sets the availability of copyAction, findAction and findNextAction for the page in front.
+    void updateTextMenu();
 
-    void SaveTextAsClick();
-    void CopyClick();
-    void CopyAllClick();
-    void PrintTextClick();
-    void AttributesClick();
-    void EditorClick();
+    void saveTextAs();
+    void copySelection();
+    void copyAllText();
+    void printText();
+    void showAttributes();
+    void openInEditor();
 
     // The pane of `page`, or nullptr for a page without one.
     RichPane *paneOf(Page page) const;
@@ -75,9 +74,9 @@ private:
 
     QWidget &m_window;
     const SharedControls &m_shared;
-    const AlbumControls &m_albumPage;
-    const LibraryControls &m_libraryPage;
-    const AboutControls &m_aboutPage;
+    const AlbumPage &m_albumPage;
+    const LibraryPage &m_libraryPage;
+    const AboutPage &m_aboutPage;
     const DiscPaths &m_disc;
     // Files of an image handed to another program, copied out for this run.
     LocalCopies m_copies;

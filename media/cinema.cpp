@@ -34,7 +34,7 @@ QString emptyListText()
 
 } // namespace
 
-Cinema::Cinema(QWidget &window, const CinemaControls &cinemaPage, const DiscPaths &disc,
+Cinema::Cinema(QWidget &window, const CinemaPage &cinemaPage, const DiscPaths &disc,
                PageGuard &pageGuard, SecondDiscOptions second)
     : m_window(window), m_cinemaPage(cinemaPage), m_disc(disc), m_secondOptions(std::move(second))
 {
@@ -44,19 +44,19 @@ Cinema::Cinema(QWidget &window, const CinemaControls &cinemaPage, const DiscPath
     // The film's OpenGL surface (and with it the window's OpenGL context) is made when the
     // first film is shown, see placePicture: a start that shows no film needs neither.
 
-    connect(m_cinemaPage.BitBtn13, &QPushButton::clicked, this,
-            guard(&m_window, [this] { BitBtn13Click(); }));
-    connect(m_cinemaPage.BitBtn14, &QPushButton::clicked, this,
-            guard(&m_window, [this] { BitBtn14Click(); }));
-    connect(m_cinemaPage.BitBtn15, &QPushButton::clicked, this,
-            guard(&m_window, [this] { BitBtn15Click(); }));
-    connect(m_cinemaPage.BitBtn16, &QPushButton::clicked, this,
-            guard(&m_window, [this] { BitBtn16Click(); }));
-    connect(m_cinemaPage.Button3, &QPushButton::clicked, this,
-            guard(&m_window, [this] { Button3Click(); }));
-    // Only the user's choice counts; the program's own selections call SelectFilm themselves.
-    connect(m_cinemaPage.ComboBox7, &QComboBox::activated, this,
-            guard(&m_window, [this] { SelectFilm(); }));
+    connect(m_cinemaPage.filmPlayButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { onPlayPressed(); }));
+    connect(m_cinemaPage.filmPauseButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { pauseOrResumeFilm(); }));
+    connect(m_cinemaPage.filmStopButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { stopFilm(); }));
+    connect(m_cinemaPage.desktopPlayerButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { playInDesktopPlayer(); }));
+    connect(m_cinemaPage.checkDiscButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { checkSecondDisc(); }));
+    // Only the user's choice counts; the program's own selections call selectFilm themselves.
+    connect(m_cinemaPage.filmList, &QComboBox::activated, this,
+            guard(&m_window, [this] { selectFilm(); }));
     // A film that fails while it plays (its open reports by itself). Shown after the event that
     // noticed it, never from inside the media library's event handling.
     connect(m_player, &MediaPlayer::errorOccurred, this,
@@ -67,11 +67,10 @@ Cinema::Cinema(QWidget &window, const CinemaControls &cinemaPage, const DiscPath
                     0, this, guard(&m_window, [this, text] { showErrorBox(&m_window, text); }));
             }));
 
-    m_cinemaPage.Panel5->installEventFilter(this);
-    m_cinemaPage.ProgressBar2->installEventFilter(this);
+    m_cinemaPage.screenPanel->installEventFilter(this);
+    m_cinemaPage.seekBar->installEventFilter(this);
     // In the second-disc mode every tab change the user asks for first asks for the first disc.
-    pageGuard.addRule([this] { return m_videoDiscMode; },
-                      [this] { return PageControl1Changing(); });
+    pageGuard.addRule([this] { return m_videoDiscMode; }, [this] { return allowPageChange(); });
 }
 
 Cinema::~Cinema()
@@ -101,34 +100,34 @@ qint64 Cinema::seekTarget(int x, int width, int maximum)
 
 QRect Cinema::pictureRect() const
 {
-    const QWidget *panel = m_cinemaPage.Panel5;
+    const QWidget *panel = m_cinemaPage.screenPanel;
     return QRect(1, 1, panel->width() - 2, panel->height() - 2);
 }
 
 QStringList Cinema::filmTitles() const
 {
     QStringList titles;
-    for (int i = 0; i < m_cinemaPage.ComboBox7->count(); ++i)
-        titles.append(m_cinemaPage.ComboBox7->itemText(i));
+    for (int i = 0; i < m_cinemaPage.filmList->count(); ++i)
+        titles.append(m_cinemaPage.filmList->itemText(i));
     return titles;
 }
 
 int Cinema::film() const
 {
-    return m_cinemaPage.ComboBox7->currentIndex();
+    return m_cinemaPage.filmList->currentIndex();
 }
 
 int Cinema::filmCount() const
 {
-    return m_cinemaPage.ComboBox7->count();
+    return m_cinemaPage.filmList->count();
 }
 
 bool Cinema::chooseFilm(int index)
 {
     if (index < 0 || index >= filmCount())
         return false;
-    const QSignalBlocker block(m_cinemaPage.ComboBox7);
-    m_cinemaPage.ComboBox7->setCurrentIndex(index);
+    const QSignalBlocker block(m_cinemaPage.filmList);
+    m_cinemaPage.filmList->setCurrentIndex(index);
     return true;
 }
 
@@ -165,7 +164,7 @@ bool Cinema::findSecondDisc(bool check)
     return chosen && takeSecondDisc(discOfChoice(*chosen));
 }
 
-int Cinema::LoadFilmList(bool checkOnly)
+int Cinema::loadFilmList(bool checkOnly)
 {
     // The second disc given at start or chosen before is taken as soon as the first disc is found
     // without the list.
@@ -177,36 +176,36 @@ int Cinema::LoadFilmList(bool checkOnly)
     if (disc.isFile(disc::filmListFile()) || (!checkOnly && disc.exists(disc::filmListFile()))) {
         if (!checkOnly) {
             const QStringList films = readDiscTextLines(disc, disc::filmListFile());
-            m_cinemaPage.ComboBox7->clear();
-            m_cinemaPage.ComboBox7->addItems(films);
+            m_cinemaPage.filmList->clear();
+            m_cinemaPage.filmList->addItems(films);
         }
         return 1;
     }
-    m_cinemaPage.ComboBox7->clear();
-    m_cinemaPage.ComboBox7->addItem(emptyListText());
-    m_cinemaPage.ComboBox7->setCurrentIndex(0);
-    m_cinemaPage.ComboBox7->setEnabled(false);
-    m_cinemaPage.Panel6->show();
+    m_cinemaPage.filmList->clear();
+    m_cinemaPage.filmList->addItem(emptyListText());
+    m_cinemaPage.filmList->setCurrentIndex(0);
+    m_cinemaPage.filmList->setEnabled(false);
+    m_cinemaPage.secondDiscPanel->show();
     m_videoDiscMode = true;
     m_filmUnavailable = true;
     return -1;
 }
 
-void Cinema::SelectFilm()
+void Cinema::selectFilm()
 {
-    const QString path = filmPath(m_cinemaPage.ComboBox7->currentIndex());
-    m_cinemaPage.ComboBox7->setToolTip(path);
+    const QString path = filmPath(m_cinemaPage.filmList->currentIndex());
+    m_cinemaPage.filmList->setToolTip(path);
     if (!films().isFile(path)) {
         m_filmUnavailable = true;
-        m_cinemaPage.BitBtn13->setEnabled(false);
-        m_cinemaPage.BitBtn16->setEnabled(false);
+        m_cinemaPage.filmPlayButton->setEnabled(false);
+        m_cinemaPage.desktopPlayerButton->setEnabled(false);
         return;
     }
     // The next tick enables the buttons.
     m_filmUnavailable = false;
 }
 
-int Cinema::PlayFilm()
+int Cinema::playFilm()
 {
     // The steps below let window messages run; a second press of Play then waits its turn.
     if (m_inPlayFilm)
@@ -214,19 +213,19 @@ int Cinema::PlayFilm()
     m_inPlayFilm = true;
     const auto done = qScopeGuard([this] { m_inPlayFilm = false; });
 
-    if (LoadFilmList(true) == -1)
+    if (loadFilmList(true) == -1)
         return -1;
     HourglassScope hourglass;
     QCoreApplication::processEvents();
-    m_cinemaPage.BitBtn13->setEnabled(false);
-    m_cinemaPage.BitBtn14->setEnabled(true);
-    m_cinemaPage.BitBtn15->setEnabled(true);
-    m_cinemaPage.BitBtn16->setEnabled(false);
-    m_cinemaPage.ComboBox7->setEnabled(false);
+    m_cinemaPage.filmPlayButton->setEnabled(false);
+    m_cinemaPage.filmPauseButton->setEnabled(true);
+    m_cinemaPage.filmStopButton->setEnabled(true);
+    m_cinemaPage.desktopPlayerButton->setEnabled(false);
+    m_cinemaPage.filmList->setEnabled(false);
 
     // Opened anew every time, so Play always starts the film from its beginning.
     m_opening = true;
-    const bool opened = m_player->tryOpen(films(), m_cinemaPage.ComboBox7->toolTip());
+    const bool opened = m_player->tryOpen(films(), m_cinemaPage.filmList->toolTip());
     m_opening = false;
     if (!opened)
         throw Error(m_player->lastErrorText());
@@ -240,40 +239,40 @@ void Cinema::placePicture()
 {
     const MediaMode mode = m_player->mode();
     if (!m_surface && mode != MediaMode::NotOpen && mode != MediaMode::Stopped)
-        m_surface = VideoSurface::create(m_player, m_cinemaPage.Panel5);
+        m_surface = VideoSurface::create(m_player, m_cinemaPage.screenPanel);
     if (m_surface)
-        m_surface->setDisplayRect(m_cinemaPage.Panel5, pictureRect());
+        m_surface->setDisplayRect(m_cinemaPage.screenPanel, pictureRect());
 }
 
-void Cinema::CinemaTick()
+void Cinema::cinemaTick()
 {
     if (m_filmUnavailable)
         return;
     switch (m_player->mode()) {
     case MediaMode::Playing:
-        m_cinemaPage.BitBtn13->setEnabled(false);
-        m_cinemaPage.BitBtn14->setEnabled(true);
-        m_cinemaPage.BitBtn15->setEnabled(true);
-        m_cinemaPage.BitBtn16->setEnabled(false);
-        m_cinemaPage.ComboBox7->setEnabled(false);
-        m_cinemaPage.ProgressBar2->setEnabled(true);
-        ShowFilmTimes();
+        m_cinemaPage.filmPlayButton->setEnabled(false);
+        m_cinemaPage.filmPauseButton->setEnabled(true);
+        m_cinemaPage.filmStopButton->setEnabled(true);
+        m_cinemaPage.desktopPlayerButton->setEnabled(false);
+        m_cinemaPage.filmList->setEnabled(false);
+        m_cinemaPage.seekBar->setEnabled(true);
+        showFilmTimes();
         break;
     case MediaMode::Stopped:
     case MediaMode::NotReady:
     case MediaMode::NotOpen:
-        m_cinemaPage.BitBtn13->setEnabled(true);
-        m_cinemaPage.BitBtn14->setEnabled(false);
-        m_cinemaPage.BitBtn15->setEnabled(false);
-        m_cinemaPage.BitBtn16->setEnabled(true);
-        m_cinemaPage.ComboBox7->setEnabled(true);
-        m_cinemaPage.Panel5->update();
-        m_cinemaPage.ProgressBar2->setValue(0);
-        m_cinemaPage.ProgressBar2->setEnabled(false);
-        m_cinemaPage.Label22->setEnabled(false);
-        m_cinemaPage.Label22->setText(QStringLiteral("Начало"));
-        m_cinemaPage.Label23->setEnabled(false);
-        m_cinemaPage.Label23->setText(QStringLiteral("Конец"));
+        m_cinemaPage.filmPlayButton->setEnabled(true);
+        m_cinemaPage.filmPauseButton->setEnabled(false);
+        m_cinemaPage.filmStopButton->setEnabled(false);
+        m_cinemaPage.desktopPlayerButton->setEnabled(true);
+        m_cinemaPage.filmList->setEnabled(true);
+        m_cinemaPage.screenPanel->update();
+        m_cinemaPage.seekBar->setValue(0);
+        m_cinemaPage.seekBar->setEnabled(false);
+        m_cinemaPage.filmStartLabel->setEnabled(false);
+        m_cinemaPage.filmStartLabel->setText(QStringLiteral("Начало"));
+        m_cinemaPage.filmEndLabel->setEnabled(false);
+        m_cinemaPage.filmEndLabel->setText(QStringLiteral("Конец"));
         break;
     case MediaMode::Paused:
     case MediaMode::Seeking:
@@ -281,83 +280,83 @@ void Cinema::CinemaTick()
     }
 }
 
-void Cinema::ShowFilmTimes()
+void Cinema::showFilmTimes()
 {
     const qint64 length = m_player->lengthFrames();
     const qint64 position = m_player->positionFrames();
     // A bar whose range is 0 … 0 would turn into a busy indicator.
-    m_cinemaPage.ProgressBar2->setMaximum(int(qBound<qint64>(1, length, qint64(INT_MAX))));
-    m_cinemaPage.ProgressBar2->setValue(int(qBound<qint64>(0, position, qint64(INT_MAX))));
-    m_cinemaPage.Label22->setEnabled(true);
-    m_cinemaPage.Label22->setText(timeText(position));
-    m_cinemaPage.Label23->setEnabled(true);
-    m_cinemaPage.Label23->setText(timeText(length));
+    m_cinemaPage.seekBar->setMaximum(int(qBound<qint64>(1, length, qint64(INT_MAX))));
+    m_cinemaPage.seekBar->setValue(int(qBound<qint64>(0, position, qint64(INT_MAX))));
+    m_cinemaPage.filmStartLabel->setEnabled(true);
+    m_cinemaPage.filmStartLabel->setText(timeText(position));
+    m_cinemaPage.filmEndLabel->setEnabled(true);
+    m_cinemaPage.filmEndLabel->setText(timeText(length));
 }
 
-void Cinema::SeekFilm(int x)
+void Cinema::seekFilm(int x)
 {
     const qint64 target =
-        seekTarget(x, m_cinemaPage.ProgressBar2->width(), m_cinemaPage.ProgressBar2->maximum());
+        seekTarget(x, m_cinemaPage.seekBar->width(), m_cinemaPage.seekBar->maximum());
     // The frame number stays in the right label until the next tick writes the length again.
-    m_cinemaPage.Label23->setText(QString::number(target));
-    m_cinemaPage.ProgressBar2->setValue(int(target));
+    m_cinemaPage.filmEndLabel->setText(QString::number(target));
+    m_cinemaPage.seekBar->setValue(int(target));
     HourglassScope hourglass;
     m_player->seekToFrame(target);
     QCoreApplication::processEvents();
     m_player->play();
 }
 
-void Cinema::BitBtn13Click()
+void Cinema::onPlayPressed()
 {
-    m_cinemaPage.ProgressBar2->setValue(0);
-    PlayFilm();
+    m_cinemaPage.seekBar->setValue(0);
+    playFilm();
 }
 
-void Cinema::BitBtn14Click()
+void Cinema::pauseOrResumeFilm()
 {
     m_player->togglePause();
 }
 
-void Cinema::BitBtn15Click()
+void Cinema::stopFilm()
 {
-    m_cinemaPage.BitBtn13->setEnabled(true);
-    m_cinemaPage.BitBtn16->setEnabled(true);
-    m_cinemaPage.BitBtn14->setEnabled(false);
-    m_cinemaPage.BitBtn15->setEnabled(false);
-    m_cinemaPage.ProgressBar2->setValue(0);
+    m_cinemaPage.filmPlayButton->setEnabled(true);
+    m_cinemaPage.desktopPlayerButton->setEnabled(true);
+    m_cinemaPage.filmPauseButton->setEnabled(false);
+    m_cinemaPage.filmStopButton->setEnabled(false);
+    m_cinemaPage.seekBar->setValue(0);
     m_player->stop();
 }
 
-void Cinema::BitBtn16Click()
+void Cinema::playInDesktopPlayer()
 {
     // The file itself goes to the desktop, which opens it with the user's video player.
-    const QString film = m_cinemaPage.ComboBox7->toolTip();
+    const QString film = m_cinemaPage.filmList->toolTip();
     if (!films().isFile(film))
         return;
     // From an image, a copy taken out of it for this run.
     openFile(handOffFile(&m_window, m_copies, films(), film));
 }
 
-void Cinema::Panel5Click()
+void Cinema::onScreenClicked()
 {
-    if (m_cinemaPage.BitBtn14->isEnabled())
-        BitBtn14Click();
+    if (m_cinemaPage.filmPauseButton->isEnabled())
+        pauseOrResumeFilm();
 }
 
-void Cinema::Button3Click()
+void Cinema::checkSecondDisc()
 {
-    if (LoadFilmList(false) == -1) {
-        if (!findSecondDisc(true) || LoadFilmList(false) == -1)
+    if (loadFilmList(false) == -1) {
+        if (!findSecondDisc(true) || loadFilmList(false) == -1)
             return;
     }
-    m_cinemaPage.ComboBox7->setEnabled(true);
-    m_cinemaPage.ComboBox7->setCurrentIndex(0);
-    m_cinemaPage.Panel6->hide();
+    m_cinemaPage.filmList->setEnabled(true);
+    m_cinemaPage.filmList->setCurrentIndex(0);
+    m_cinemaPage.secondDiscPanel->hide();
     m_filmUnavailable = false;
-    SelectFilm();
+    selectFilm();
 }
 
-bool Cinema::PageControl1Changing()
+bool Cinema::allowPageChange()
 {
     if (!m_videoDiscMode)
         return true;
@@ -365,8 +364,8 @@ bool Cinema::PageControl1Changing()
         m_player->stop();
     // Released, so that the second disc can be taken out.
     m_player->close();
-    // Panel6 hidden: the second disc was accepted and the first one is not back yet.
-    while (m_cinemaPage.Panel6->isHidden()) {
+    // secondDiscPanel hidden: the second disc was accepted and the first one is not back yet.
+    while (m_cinemaPage.secondDiscPanel->isHidden()) {
         const QMessageBox::StandardButton answer = showMessage(
             &m_window, QMessageBox::Critical, QStringLiteral("Внимание!"),
             QStringLiteral("Для возврата к просмотру других вкладок\nвставьте CD#1 \"%1\".")
@@ -375,7 +374,7 @@ bool Cinema::PageControl1Changing()
         if (answer != QMessageBox::Retry)
             return false;
         if (m_disc.isFile(disc::defaultSettingsFile())) {
-            m_cinemaPage.Panel6->show();
+            m_cinemaPage.secondDiscPanel->show();
             return true;
         }
     }
@@ -395,8 +394,8 @@ void Cinema::stop()
 bool Cinema::panelClickTarget(const QPoint &pos) const
 {
     // Clicks on the second-disc request (its labels, its face) are not clicks on the picture.
-    const QWidget *panel6 = m_cinemaPage.Panel6;
-    const QWidget *child = m_cinemaPage.Panel5->childAt(pos);
+    const QWidget *panel6 = m_cinemaPage.secondDiscPanel;
+    const QWidget *child = m_cinemaPage.screenPanel->childAt(pos);
     return !(child && (child == panel6 || panel6->isAncestorOf(child)));
 }
 
@@ -404,7 +403,7 @@ bool Cinema::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
 
-    if (watched == m_cinemaPage.Panel5) {
+    if (watched == m_cinemaPage.screenPanel) {
         if (type == QEvent::Resize) {
             placePicture();
         } else if (type == QEvent::MouseButtonPress) {
@@ -413,20 +412,21 @@ bool Cinema::eventFilter(QObject *watched, QEvent *event)
                 mouse->button() == Qt::LeftButton && panelClickTarget(mouse->position().toPoint());
         } else if (type == QEvent::MouseButtonRelease) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
-            const bool click = m_panelPressed && mouse->button() == Qt::LeftButton &&
-                               m_cinemaPage.Panel5->rect().contains(mouse->position().toPoint());
+            const bool click =
+                m_panelPressed && mouse->button() == Qt::LeftButton &&
+                m_cinemaPage.screenPanel->rect().contains(mouse->position().toPoint());
             m_panelPressed = false;
             if (click)
-                runGuarded(&m_window, [this] { Panel5Click(); });
+                runGuarded(&m_window, [this] { onScreenClicked(); });
         }
         return QObject::eventFilter(watched, event);
     }
 
-    if (watched == m_cinemaPage.ProgressBar2) {
+    if (watched == m_cinemaPage.seekBar) {
         // Any mouse button seeks; the bar is enabled only while a film plays or is paused.
-        if (type == QEvent::MouseButtonPress && m_cinemaPage.ProgressBar2->isEnabled()) {
+        if (type == QEvent::MouseButtonPress && m_cinemaPage.seekBar->isEnabled()) {
             const int x = qRound(static_cast<QMouseEvent *>(event)->position().x());
-            runGuarded(&m_window, [this, x] { SeekFilm(x); });
+            runGuarded(&m_window, [this, x] { seekFilm(x); });
             return true;
         }
         return QObject::eventFilter(watched, event);

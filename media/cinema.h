@@ -17,14 +17,14 @@ class QWidget;
 namespace kraeved {
 
 class PageGuard;
-struct CinemaControls;
+struct CinemaPage;
 class MediaPlayer;
 class VideoSurface;
 
 // The cinema page: the film list, the film player in the window and the second disc.
 //
-// The films VIDEO\NN.AVI are listed in VIDEO\FILMS.INI and play inside Panel5. CinemaTick
-// (every tick of Timer1) brings the buttons, the seek bar and the time labels up to date with
+// The films VIDEO\NN.AVI are listed in VIDEO\FILMS.INI and play inside screenPanel. cinemaTick
+// (every tick of pulseTimer) brings the buttons, the seek bar and the time labels up to date with
 // the player. When the list is not on the disc the page asks for the second disc; once that was
 // accepted, every tab change the user asks for first asks for the first disc back (a rule of
 // the page guard).
@@ -42,40 +42,40 @@ class Cinema : public QObject {
     Q_OBJECT
 public:
     // Registers the second-disc rule with the page guard.
-    Cinema(QWidget &window, const CinemaControls &cinemaPage, const DiscPaths &disc,
+    Cinema(QWidget &window, const CinemaPage &cinemaPage, const DiscPaths &disc,
            PageGuard &pageGuard, SecondDiscOptions second = {});
     ~Cinema() override;
 
-    // Reads the film list into ComboBox7 (only checks for it when `checkOnly`): 1. Without the
-    // list: the empty-list text, Panel6 and the second-disc mode; −1.
-    int LoadFilmList(bool checkOnly);
+    // Reads the film list into filmList (only checks for it when `checkOnly`): 1. Without the
+    // list: the empty-list text, secondDiscPanel and the second-disc mode; −1.
+    int loadFilmList(bool checkOnly);
     // The film list as shown.
     QStringList filmTitles() const;
     // The film selected in the list, and the list's length.
     int film() const;
     int filmCount() const;
     // Selects film `index` as the program's own step (the restored settings): nothing plays
-    // and nothing is shown until SelectFilm. An index outside the list is refused.
+    // and nothing is shown until selectFilm. An index outside the list is refused.
     bool chooseFilm(int index);
-    // The film selected in ComboBox7 becomes the one to play; a missing file disables Play and
+    // The film selected in filmList becomes the one to play; a missing file disables Play and
     // Win.
-    void SelectFilm();
-    // Plays the selected film from its beginning in Panel5; −1 when the film list is gone.
+    void selectFilm();
+    // Plays the selected film from its beginning in screenPanel; −1 when the film list is gone.
     // Throws Error when the film cannot be opened.
-    int PlayFilm();
-    void CinemaTick();
-    void ShowFilmTimes();
+    int playFilm();
+    void cinemaTick();
+    void showFilmTimes();
     // Seeks to the frame under `x` on the seek bar and plays from there.
-    void SeekFilm(int x);
+    void seekFilm(int x);
 
-    void BitBtn13Click(); // play
-    void BitBtn14Click(); // pause / resume
-    void BitBtn15Click(); // stop
-    void BitBtn16Click(); // the desktop's own video player
-    void Panel5Click();
-    void Button3Click(); // "Проверить": is the second disc in?
+    void onPlayPressed();       // play
+    void pauseOrResumeFilm();   // pause / resume
+    void stopFilm();            // stop
+    void playInDesktopPlayer(); // the desktop's own video player
+    void onScreenClicked();
+    void checkSecondDisc(); // "Проверить": is the second disc in?
     // Asked before every tab change the user makes; false keeps the current tab.
-    bool PageControl1Changing();
+    bool allowPageChange();
 
     bool isPlaying() const;
     // Stops the film (the file stays open); used by the shutdown.
@@ -89,7 +89,7 @@ public:
     // single precision and truncated toward zero.
     static qint64 seekTarget(int x, int width, int maximum);
 
-    // Where the picture goes inside Panel5: one pixel inside its border on every side.
+    // Where the picture goes inside screenPanel: one pixel inside its border on every side.
     QRect pictureRect() const;
     // Made when the first film is shown; null before that and on platforms that cannot show
     // the picture (the film then plays unseen).
@@ -117,7 +117,7 @@ private:
     void placePicture();
 
     QWidget &m_window;
-    const CinemaControls &m_cinemaPage;
+    const CinemaPage &m_cinemaPage;
     const DiscPaths &m_disc;
     SecondDiscOptions m_secondOptions;
     std::optional<DiscPaths> m_secondDisc;

@@ -19,24 +19,23 @@
 
 namespace kraeved {
 
-MusicPlayer::MusicPlayer(QWidget &window, const SharedControls &shared,
-                         const AlbumControls &albumPage, UserOptions &options,
-                         const DiscPaths &disc)
+MusicPlayer::MusicPlayer(QWidget &window, const SharedControls &shared, const AlbumPage &albumPage,
+                         UserOptions &options, const DiscPaths &disc)
     : m_window(window), m_shared(shared), m_albumPage(albumPage), m_options(options), m_disc(disc)
 {
     // Owned by the main window like its controls, so that it is found there by its name.
     m_player = new MediaPlayer(&m_window);
     m_player->setObjectName(QStringLiteral("MediaPlayer1"));
 
-    connect(m_albumPage.BitBtn9, &QPushButton::clicked, this,
-            guard(&m_window, [this] { BitBtn9Click(); }));
-    connect(m_albumPage.BitBtn10, &QPushButton::clicked, this,
-            guard(&m_window, [this] { BitBtn10Click(); }));
-    connect(m_albumPage.BitBtn11, &QPushButton::clicked, this,
-            guard(&m_window, [this] { BitBtn11Click(); }));
+    connect(m_albumPage.songPlayButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { onPlayPressed(); }));
+    connect(m_albumPage.songPauseButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { pauseOrResumeSong(); }));
+    connect(m_albumPage.songStopButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { stopSong(); }));
     // Only the user's choice counts: the program's own selections start nothing.
-    connect(m_albumPage.ComboBox6, &QComboBox::activated, this,
-            guard(&m_window, [this] { ComboBox6Change(); }));
+    connect(m_albumPage.songList, &QComboBox::activated, this,
+            guard(&m_window, [this] { onSongChosen(); }));
     // A song that fails while it plays (its open reports by itself). Shown after the event
     // that noticed it, never from inside the media library's event handling.
     connect(m_player, &MediaPlayer::errorOccurred, this,
@@ -70,17 +69,17 @@ int MusicPlayer::randomSong(int count, int current, qint64 seconds)
     return r;
 }
 
-void MusicPlayer::LoadSongList()
+void MusicPlayer::loadSongList()
 {
     const DiscPaths &disc = m_disc;
     // Only a missing list means "no music"; anything else in its place is read and, when it is
     // no file, reported as unreadable.
     if (!disc.exists(disc::songListFile())) {
-        m_albumPage.GroupBox11->hide();
+        m_albumPage.gramophoneFrame->hide();
         m_options.setMusicAvailable(false);
         return;
     }
-    QComboBox *songs = m_albumPage.ComboBox6;
+    QComboBox *songs = m_albumPage.songList;
     {
         const QSignalBlocker block(songs);
         songs->clear();
@@ -102,20 +101,20 @@ void MusicPlayer::LoadSongList()
     songs->setToolTip(songs->currentText());
 }
 
-void MusicPlayer::PlaySong()
+void MusicPlayer::playSong()
 {
     startSong(false);
 }
 
 void MusicPlayer::startSong(bool byTick)
 {
-    m_albumPage.BitBtn9->setEnabled(false);
-    m_albumPage.BitBtn10->setEnabled(true);
-    m_albumPage.BitBtn11->setEnabled(true);
-    m_albumPage.ComboBox6->setToolTip(m_albumPage.ComboBox6->currentText());
+    m_albumPage.songPlayButton->setEnabled(false);
+    m_albumPage.songPauseButton->setEnabled(true);
+    m_albumPage.songStopButton->setEnabled(true);
+    m_albumPage.songList->setToolTip(m_albumPage.songList->currentText());
     m_stoppedByUser = false;
 
-    const QString discPath = songPath(m_albumPage.ComboBox6->currentIndex());
+    const QString discPath = songPath(m_albumPage.songList->currentIndex());
     m_currentSong = discPath;
     m_opening = true;
     const bool opened = m_player->tryOpen(m_disc, discPath);
@@ -143,35 +142,35 @@ void MusicPlayer::reportPlaybackError(const QString &text)
     showErrorBox(&m_window, text);
 }
 
-void MusicPlayer::ComboBox6Change()
+void MusicPlayer::onSongChosen()
 {
-    m_albumPage.ComboBox6->setToolTip(m_albumPage.ComboBox6->currentText());
+    m_albumPage.songList->setToolTip(m_albumPage.songList->currentText());
     const MediaMode mode = m_player->mode();
     if (mode == MediaMode::Playing || mode == MediaMode::Paused)
         m_player->stop();
-    PlaySong();
+    playSong();
 }
 
-void MusicPlayer::BitBtn9Click()
+void MusicPlayer::onPlayPressed()
 {
-    PlaySong();
+    playSong();
 }
 
-void MusicPlayer::BitBtn10Click()
+void MusicPlayer::pauseOrResumeSong()
 {
     m_player->togglePause();
 }
 
-void MusicPlayer::BitBtn11Click()
+void MusicPlayer::stopSong()
 {
-    m_albumPage.BitBtn9->setEnabled(true);
-    m_albumPage.BitBtn10->setEnabled(false);
-    m_albumPage.BitBtn11->setEnabled(false);
+    m_albumPage.songPlayButton->setEnabled(true);
+    m_albumPage.songPauseButton->setEnabled(false);
+    m_albumPage.songStopButton->setEnabled(false);
     m_player->stop();
     m_stoppedByUser = true;
 }
 
-void MusicPlayer::MusicTick()
+void MusicPlayer::musicTick()
 {
     // An error box shown by a tick lets the timer run under it; those ticks wait.
     if (m_ticking)
@@ -179,10 +178,10 @@ void MusicPlayer::MusicTick()
     m_ticking = true;
     const auto done = qScopeGuard([this] { m_ticking = false; });
 
-    if (!m_albumPage.ComboBox6->isEnabled()) {
-        m_albumPage.BitBtn9->setEnabled(false);
-        m_albumPage.BitBtn10->setEnabled(false);
-        m_albumPage.BitBtn11->setEnabled(false);
+    if (!m_albumPage.songList->isEnabled()) {
+        m_albumPage.songPlayButton->setEnabled(false);
+        m_albumPage.songPauseButton->setEnabled(false);
+        m_albumPage.songStopButton->setEnabled(false);
         return;
     }
     if (m_player->lastError() == MediaError::UnsupportedType) {
@@ -190,7 +189,7 @@ void MusicPlayer::MusicTick()
         if (QApplication::activeModalWidget())
             return;
         // Switched off before the message, so that no later tick shows it again.
-        m_albumPage.ComboBox6->setEnabled(false);
+        m_albumPage.songList->setEnabled(false);
         showMessage(&m_window, QMessageBox::Critical,
                     QStringLiteral("Воспроизведение музыки невозможно:"),
                     QStringLiteral("Ваша система не поддерживает воспроизведение музыки в "
@@ -199,25 +198,24 @@ void MusicPlayer::MusicTick()
                                    "\"_setup\"."));
         return;
     }
-    if (isPageInFront(*m_shared.PageControl1, Page::Cinema) &&
-        m_player->mode() == MediaMode::Playing)
-        BitBtn11Click();
+    if (isPageInFront(*m_shared.pages, Page::Cinema) && m_player->mode() == MediaMode::Playing)
+        stopSong();
     const MediaMode mode = m_player->mode();
     if (mode == MediaMode::Playing || mode == MediaMode::Paused)
         return;
-    m_albumPage.BitBtn9->setEnabled(true);
-    m_albumPage.BitBtn10->setEnabled(false);
-    m_albumPage.BitBtn11->setEnabled(false);
+    m_albumPage.songPlayButton->setEnabled(true);
+    m_albumPage.songPauseButton->setEnabled(false);
+    m_albumPage.songStopButton->setEnabled(false);
     if (m_stoppedByUser || !m_options.continuousMusic())
         return;
-    const int count = m_albumPage.ComboBox6->count();
+    const int count = m_albumPage.songList->count();
     if (m_options.musicOrder() == UserOptions::MusicOrder::Random) {
-        m_albumPage.ComboBox6->setCurrentIndex(randomSong(
-            count, m_albumPage.ComboBox6->currentIndex(), QDateTime::currentSecsSinceEpoch()));
+        m_albumPage.songList->setCurrentIndex(randomSong(
+            count, m_albumPage.songList->currentIndex(), QDateTime::currentSecsSinceEpoch()));
     }
     if (m_options.musicOrder() == UserOptions::MusicOrder::InOrder) {
-        const int next = m_albumPage.ComboBox6->currentIndex() + 1;
-        m_albumPage.ComboBox6->setCurrentIndex(next < count ? next : 0);
+        const int next = m_albumPage.songList->currentIndex() + 1;
+        m_albumPage.songList->setCurrentIndex(next < count ? next : 0);
     }
     startSong(true);
 }

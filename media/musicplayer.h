@@ -11,36 +11,36 @@ namespace kraeved {
 class DiscPaths;
 class MediaPlayer;
 struct SharedControls;
-struct AlbumControls;
+struct AlbumPage;
 class UserOptions;
 
 // The old gramophone of the album page.
 //
-// The song player plays MUSIC\NN.MP3 for the song chosen in ComboBox6; MusicTick (every tick of
-// Timer1) brings the buttons up to date with the player and, with continuous playback on,
+// The song player plays MUSIC\NN.MP3 for the song chosen in songList; musicTick (every tick of
+// pulseTimer) brings the buttons up to date with the player and, with continuous playback on,
 // starts the next song when one has ended. A system that cannot play MP3 files gets a message
 // once and the player is switched off for the rest of the run.
 class MusicPlayer : public QObject {
     Q_OBJECT
 public:
-    MusicPlayer(QWidget &window, const SharedControls &shared, const AlbumControls &albumPage,
+    MusicPlayer(QWidget &window, const SharedControls &shared, const AlbumPage &albumPage,
                 UserOptions &options, const DiscPaths &disc);
     ~MusicPlayer() override;
 
     // Reads the song list and chooses the first song: at random when continuous music plays in
     // random order, else the first one; nothing plays yet. Without a song list the gramophone
     // is hidden and continuous music switched off. Throws Error when the list cannot be read.
-    void LoadSongList();
-    // Plays the song selected in ComboBox6 from its beginning. Throws Error when the song's
+    void loadSongList();
+    // Plays the song selected in songList from its beginning. Throws Error when the song's
     // file cannot be opened.
-    void PlaySong();
-    void MusicTick();
+    void playSong();
+    void musicTick();
     // The user chose a song: it starts at once.
-    void ComboBox6Change();
+    void onSongChosen();
     // Play, pause/resume, stop.
-    void BitBtn9Click();
-    void BitBtn10Click();
-    void BitBtn11Click();
+    void onPlayPressed();
+    void pauseOrResumeSong();
+    void stopSong();
 
     bool isPlaying() const;
     // Stops the song (the file stays open); used by the shutdown.
@@ -66,7 +66,7 @@ private:
 
     QWidget &m_window;
     const SharedControls &m_shared;
-    const AlbumControls &m_albumPage;
+    const AlbumPage &m_albumPage;
     UserOptions &m_options;
     const DiscPaths &m_disc;
     MediaPlayer *m_player = nullptr;

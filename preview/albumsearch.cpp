@@ -9,9 +9,9 @@
 #include "platform/files/textfile.h"
 #include "platform/widgets/messages.h"
 #include "preview/descriptionscan.h"
+#include "ui/albumfinddialog.h"
 #include "ui/formwidgets.h"
 #include "ui/searchcommands.h"
-#include "ui/tform5.h"
 #include "ui/uitexts.h"
 
 #include <QCoreApplication>
@@ -34,57 +34,56 @@ private:
 
 } // namespace
 
-AlbumSearch::AlbumSearch(QWidget &window, const AlbumControls &albumPage, TForm5 &dialog,
+AlbumSearch::AlbumSearch(QWidget &window, const AlbumPage &albumPage, AlbumFindDialog &dialog,
                          const DiscPaths &disc, AlbumPlace &place, AlbumCursor &cursor,
                          const CatalogueView &catalogue, PictureGate &pictures)
     : m_window(window), m_albumPage(albumPage), m_dialog(dialog), m_disc(disc), m_place(place),
       m_cursor(cursor), m_catalogue(catalogue), m_pictures(pictures)
 {
-    connect(m_albumPage.BitBtn12, &QPushButton::clicked, this,
-            guard(&m_window, [this] { BitBtn12Click(); }));
-    new SearchCommands(m_dialog,
-                       {[this] { AlbumFindNext(); }, [this] { Button2Click(); },
-                        [this] { AlbumFindScopeChanged(); }},
-                       this);
-    AlbumFindScopeChanged();
+    connect(m_albumPage.descriptionSearchButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { openSearchDialog(); }));
+    new SearchCommands(
+        m_dialog,
+        {[this] { findNext(); }, [this] { cancelSearch(); }, [this] { onScopeChanged(); }}, this);
+    onScopeChanged();
 }
 
 AlbumSearch::~AlbumSearch() = default;
 
-void AlbumSearch::BitBtn12Click()
+void AlbumSearch::openSearchDialog()
 {
     m_dialog.openModal();
 }
 
-void AlbumSearch::FindNextCommand()
+void AlbumSearch::findNextCommand()
 {
     m_dialog.showForFindNext();
-    AlbumFindNext();
+    findNext();
 }
 
-void AlbumSearch::Button2Click()
+void AlbumSearch::cancelSearch()
 {
     m_stop = true;
     m_dialog.close();
 }
 
-void AlbumSearch::AlbumFindScopeChanged()
+void AlbumSearch::onScopeChanged()
 {
-    TForm5 &d = m_dialog;
-    if (d.RadioButton5->isChecked()) {
-        d.RadioButton1->setEnabled(true);
+    AlbumFindDialog &d = m_dialog;
+    if (d.currentScopeOption->isChecked()) {
+        d.upOption->setEnabled(true);
     } else {
-        d.RadioButton1->setEnabled(false);
-        d.RadioButton2->setChecked(true);
+        d.upOption->setEnabled(false);
+        d.downOption->setChecked(true);
     }
 }
 
-void AlbumSearch::AlbumFindNext()
+void AlbumSearch::findNext()
 {
     // A second start from inside the walk (Enter or the button pressed again) is ignored.
     if (m_walking)
         return;
-    TForm5 &d = m_dialog;
+    AlbumFindDialog &d = m_dialog;
     m_stop = false;
     int result = 1;
     QString ending;
@@ -94,14 +93,14 @@ void AlbumSearch::AlbumFindNext()
         m_scan.reset();
         m_reachedPlace = currentPlace();
         m_reachedIndex = m_cursor.photoCount() > 0 ? m_cursor.currentIndex() : -1;
-        if (d.RadioButton5->isChecked()) {
-            result = AlbumFindInSection();
+        if (d.currentScopeOption->isChecked()) {
+            result = findInSection();
             ending = QStringLiteral("в текущем разделе не найден");
-        } else if (d.RadioButton4->isChecked()) {
-            result = AlbumFindInTheme();
+        } else if (d.groupScopeOption->isChecked()) {
+            result = findInTheme();
             ending = QStringLiteral("в данной теме не найден");
-        } else if (d.RadioButton3->isChecked()) {
-            result = AlbumFindInAlbum();
+        } else if (d.everywhereOption->isChecked()) {
+            result = findInAlbum();
             ending = QStringLiteral("в фотоальбоме не найден");
         }
         // A miss leaves the album on the last photograph of the scope.
@@ -116,7 +115,7 @@ void AlbumSearch::AlbumFindNext()
     }
 }
 
-int AlbumSearch::AlbumFindInDescription()
+int AlbumSearch::findInDescription()
 {
     // "Отмена" is seen here.
     QCoreApplication::processEvents();
@@ -127,12 +126,12 @@ int AlbumSearch::AlbumFindInDescription()
 
 int AlbumSearch::searchPane()
 {
-    TForm5 &d = m_dialog;
-    const QString pattern = d.Edit1->text();
+    AlbumFindDialog &d = m_dialog;
+    const QString pattern = d.patternField->text();
     if (pattern.isEmpty())
         return 1;
-    RichPane *pane = m_albumPage.RichEdit4;
-    const int p = pane->find(pattern, pane->searchStart(), d.CheckBox1->isChecked());
+    RichPane *pane = m_albumPage.descriptionPane;
+    const int p = pane->find(pattern, pane->searchStart(), d.matchCaseOption->isChecked());
     if (p < 0)
         return -1;
     pane->setFocus();
@@ -142,15 +141,15 @@ int AlbumSearch::searchPane()
     return 1;
 }
 
-int AlbumSearch::AlbumFindInSection()
+int AlbumSearch::findInSection()
 {
-    TForm5 &d = m_dialog;
-    const bool down = d.RadioButton2->isChecked();
-    if (!down && !d.RadioButton1->isChecked())
+    AlbumFindDialog &d = m_dialog;
+    const bool down = d.downOption->isChecked();
+    if (!down && !d.upOption->isChecked())
         return -1;
     // The description on display is searched from its caret, so a second search goes on after
     // the match before.
-    if (AlbumFindInDescription() == 1) {
+    if (findInDescription() == 1) {
         finishWalk();
         return 1;
     }
@@ -163,17 +162,17 @@ int AlbumSearch::AlbumFindInSection()
     return -1;
 }
 
-int AlbumSearch::AlbumFindInTheme()
+int AlbumSearch::findInTheme()
 {
-    if (AlbumFindInSection() == 1)
+    if (findInSection() == 1)
         return 1;
     const Place here = currentPlace();
     return walkSections(here.theme, here.section + 1, m_place.sectionCount(), MaxSectionSteps - 1);
 }
 
-int AlbumSearch::AlbumFindInAlbum()
+int AlbumSearch::findInAlbum()
 {
-    if (AlbumFindInTheme() == 1)
+    if (findInTheme() == 1)
         return 1;
     for (int theme = m_place.theme() + 1, step = 1;
          theme < m_place.themeCount() && step < MaxThemeSteps; ++theme, ++step)
@@ -229,8 +228,8 @@ int AlbumSearch::walkPhotos(Place place, const QStringList &photos, int from, bo
 DescriptionScan &AlbumSearch::scan()
 {
     if (!m_scan)
-        m_scan = std::make_unique<DescriptionScan>(m_disc, m_dialog.Edit1->text(),
-                                                   m_dialog.CheckBox1->isChecked());
+        m_scan = std::make_unique<DescriptionScan>(m_disc, m_dialog.patternField->text(),
+                                                   m_dialog.matchCaseOption->isChecked());
     return *m_scan;
 }
 

@@ -15,12 +15,12 @@ class CatalogueView;
 class DescriptionScan;
 class DiscPaths;
 class PictureGate;
-struct AlbumControls;
-class TForm5;
+struct AlbumPage;
+class AlbumFindDialog;
 
-// The search in the descriptions of the album's old photographs (the dialog TForm5). The scope
-// is the current section (up or down from the photograph on display), the current theme or the
-// whole album (both down, to the end of the theme or album). The description on display is
+// The search in the descriptions of the album's old photographs (the dialog AlbumFindDialog). The
+// scope is the current section (up or down from the photograph on display), the current theme or
+// the whole album (both down, to the end of the theme or album). The description on display is
 // searched in its pane from the caret; the photographs after it are passed quietly: each
 // description is read and searched off screen (DescriptionScan), and only one that may hold the
 // text is brought up through the album cursor, with the quiet section and theme loads, and
@@ -41,31 +41,31 @@ public:
     static constexpr int MaxSectionSteps = 100;
     static constexpr int MaxThemeSteps = 100;
 
-    AlbumSearch(QWidget &window, const AlbumControls &albumPage, TForm5 &dialog,
+    AlbumSearch(QWidget &window, const AlbumPage &albumPage, AlbumFindDialog &dialog,
                 const DiscPaths &disc, AlbumPlace &place, AlbumCursor &cursor,
                 const CatalogueView &catalogue, PictureGate &pictures);
     ~AlbumSearch() override;
 
     // The album page's search button (F3, "Найти..."): the dialog, modal.
-    void BitBtn12Click();
+    void openSearchDialog();
     // The album page's find-next command (F4, "Найти далее"): the dialog shown without being
     // modal, and the search goes on from where it stands.
-    void FindNextCommand();
+    void findNextCommand();
 
     // "Найти далее" and Enter in the dialog.
-    void AlbumFindNext();
+    void findNext();
     // 1 when the search ended (a hit, a stop, an empty pattern), -1 when the scope was walked
     // without a hit.
-    int AlbumFindInSection();
-    int AlbumFindInTheme();
-    int AlbumFindInAlbum();
+    int findInSection();
+    int findInTheme();
+    int findInAlbum();
     // 1 on a hit, a stop request or an empty pattern; -1 when the pattern is not in the rest of
     // the description on display.
-    int AlbumFindInDescription();
+    int findInDescription();
     // The theme and album scopes always walk down: "вверх" only for the section.
-    void AlbumFindScopeChanged();
+    void onScopeChanged();
     // "Отмена": stops a walk under way at its next step, and closes the dialog.
-    void Button2Click();
+    void cancelSearch();
 
     // A walk is under way.
     bool isWalking() const { return m_walking; }
@@ -104,8 +104,8 @@ private:
     void finishWalk();
 
     QWidget &m_window;
-    const AlbumControls &m_albumPage;
-    TForm5 &m_dialog;
+    const AlbumPage &m_albumPage;
+    AlbumFindDialog &m_dialog;
     const DiscPaths &m_disc;
     AlbumPlace &m_place;
     AlbumCursor &m_cursor;

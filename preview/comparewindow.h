@@ -31,7 +31,7 @@ class DiscPaths;
 //
 // Typical use, from a menu command:
 //     const compare::Subject s = compare::subjectFor(disc, sectionTitle, currentName,
-//                                                    form.RichEdit4->document());
+//                                                    form.descriptionPane->document());
 //     CompareWindow::openFor(disc, s, &form); // deletes itself when closed
 class CompareWindow : public QWidget {
     Q_OBJECT

@@ -28,29 +28,29 @@
 
 namespace kraeved {
 
-PhotoExport::PhotoExport(QWidget &window, const ContentsControls &contentsPage,
-                         const AlbumControls &albumPage, const DiscPaths &disc,
+PhotoExport::PhotoExport(QWidget &window, const ContentsPage &contentsPage,
+                         const AlbumPage &albumPage, const DiscPaths &disc,
                          const AlbumCursor &cursor, Viewer &viewer, UsageNotice &usageNotice)
     : m_window(window), m_contentsPage(contentsPage), m_albumPage(albumPage), m_disc(disc),
       m_cursor(cursor), m_viewer(viewer), m_usageNotice(usageNotice)
 {
-    connect(m_albumPage.SaveFotoAs, &QAction::triggered, this,
-            guard(&m_window, [this] { SaveFotoAsClick(); }));
-    connect(m_albumPage.CopyToClipboard, &QAction::triggered, this,
-            guard(&m_window, [this] { CopyToClipboardClick(); }));
-    connect(m_albumPage.EditPhotoshop, &QAction::triggered, this,
-            guard(&m_window, [this] { EditPhotoshopClick(); }));
-    connect(m_albumPage.PrintFoto, &QAction::triggered, this,
-            guard(&m_window, [this] { PrintFotoClick(); }));
-    connect(m_albumPage.CompareThenNow, &QAction::triggered, this,
-            guard(&m_window, [this] { CompareThenNowClick(); }));
+    connect(m_albumPage.savePhotoAction, &QAction::triggered, this,
+            guard(&m_window, [this] { savePhotoAs(); }));
+    connect(m_albumPage.copyPhotoAction, &QAction::triggered, this,
+            guard(&m_window, [this] { copyPhotoToClipboard(); }));
+    connect(m_albumPage.editPhotoAction, &QAction::triggered, this,
+            guard(&m_window, [this] { editPhotoInEditor(); }));
+    connect(m_albumPage.printPhotoAction, &QAction::triggered, this,
+            guard(&m_window, [this] { printPhoto(); }));
+    connect(m_albumPage.compareAction, &QAction::triggered, this,
+            guard(&m_window, [this] { compareThenAndNow(); }));
 
     connect(&cursor, &AlbumCursor::photoShown, this,
             guard(&m_window, [this] { updateCommands(); }));
     connect(&cursor, &AlbumCursor::sectionChanged, this,
             guard(&m_window, [this] { updateCommands(); }));
     // The files may have changed since the photograph was shown.
-    connect(m_albumPage.PopupMenu3, &QMenu::aboutToShow, this,
+    connect(m_albumPage.photoMenu, &QMenu::aboutToShow, this,
             guard(&m_window, [this] { updateCommands(); }));
     updateCommands();
 }
@@ -73,11 +73,11 @@ QString PhotoExport::printedCaption()
 void PhotoExport::updateCommands()
 {
     const bool photo = m_cursor.hasPhoto();
-    for (QAction *a : {m_albumPage.SaveFotoAs, m_albumPage.CopyToClipboard,
-                       m_albumPage.EditPhotoshop, m_albumPage.PrintFoto})
+    for (QAction *a : {m_albumPage.savePhotoAction, m_albumPage.copyPhotoAction,
+                       m_albumPage.editPhotoAction, m_albumPage.printPhotoAction})
         a->setEnabled(photo);
-    m_albumPage.CompareThenNow->setEnabled(photo &&
-                                           compare::canCompare(m_disc, m_cursor.currentName()));
+    m_albumPage.compareAction->setEnabled(photo &&
+                                          compare::canCompare(m_disc, m_cursor.currentName()));
 }
 
 QString PhotoExport::photoFile() const
@@ -90,7 +90,7 @@ QString PhotoExport::photoFile() const
     return name;
 }
 
-void PhotoExport::SaveFotoAsClick()
+void PhotoExport::savePhotoAs()
 {
     if (!m_cursor.hasPhoto())
         return;
@@ -104,7 +104,7 @@ void PhotoExport::SaveFotoAsClick()
         // as the disc holds it, also one the album shows only as the placeholder.
         copyFileAtomically(m_disc, source, *target);
     }
-    m_usageNotice.ShowUsageNotice(savedCaption(), true);
+    m_usageNotice.showUsageNotice(savedCaption(), true);
 }
 
 QImage PhotoExport::clipboardPicture() const
@@ -120,7 +120,7 @@ QImage PhotoExport::clipboardPicture() const
     return JpegDecoder::forThisThread().decode(bytes, discPath).image;
 }
 
-void PhotoExport::CopyToClipboardClick()
+void PhotoExport::copyPhotoToClipboard()
 {
     if (!m_cursor.hasPhoto())
         return;
@@ -129,10 +129,10 @@ void PhotoExport::CopyToClipboardClick()
     if (!clipboard)
         throw Error(QStringLiteral("Буфер обмена недоступен."));
     clipboard->setImage(picture);
-    m_usageNotice.ShowUsageNotice(copiedCaption(), true);
+    m_usageNotice.showUsageNotice(copiedCaption(), true);
 }
 
-void PhotoExport::EditPhotoshopClick()
+void PhotoExport::editPhotoInEditor()
 {
     if (!m_cursor.hasPhoto())
         return;
@@ -144,7 +144,7 @@ void PhotoExport::EditPhotoshopClick()
     openInImageEditor(QFileInfo(handOffFile(&m_window, m_copies, m_disc, name)).absoluteFilePath());
 }
 
-void PhotoExport::PrintFotoClick()
+void PhotoExport::printPhoto()
 {
     if (!m_cursor.hasPhoto())
         return;
@@ -172,17 +172,18 @@ void PhotoExport::PrintFotoClick()
             throw Error(QStringLiteral("Не удалось напечатать фотографию \"%1\".")
                             .arg(m_cursor.currentName()));
     }
-    m_usageNotice.ShowUsageNotice(printedCaption(), true);
+    m_usageNotice.showUsageNotice(printedCaption(), true);
 }
 
-void PhotoExport::CompareThenNowClick()
+void PhotoExport::compareThenAndNow()
 {
     const QString name = m_cursor.currentName();
     if (name.isEmpty() || !compare::canCompare(m_disc, name))
         return;
-    const QListWidgetItem *section = m_contentsPage.ListBox1->currentItem();
-    const compare::Subject subject = compare::subjectFor(
-        m_disc, section ? section->text() : QString(), name, m_albumPage.RichEdit4->document());
+    const QListWidgetItem *section = m_contentsPage.sectionList->currentItem();
+    const compare::Subject subject =
+        compare::subjectFor(m_disc, section ? section->text() : QString(), name,
+                            m_albumPage.descriptionPane->document());
     CompareWindow::openFor(m_disc, subject, &m_window);
 }
 

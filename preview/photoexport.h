@@ -13,12 +13,12 @@ namespace kraeved {
 
 class AlbumCursor;
 class DiscPaths;
-struct ContentsControls;
-struct AlbumControls;
+struct ContentsPage;
+struct AlbumPage;
 class UsageNotice;
 class Viewer;
 
-// The album photograph's context menu (PopupMenu3): the photograph on display taken out of the
+// The album photograph's context menu (photoMenu): the photograph on display taken out of the
 // program (saved as a byte-for-byte copy of its JPEG file, copied to the clipboard, opened in
 // the image editor, printed through the viewer) and the then-and-now comparison of its place.
 // Saving, copying and printing end with the usage notice, which counts them as exports; the
@@ -30,16 +30,16 @@ class PhotoExport : public QObject {
 public:
     // `form` is the main window (its menu, its photograph, its description pane for the
     // comparison's caption); `viewer` renders the photograph for printing.
-    PhotoExport(QWidget &window, const ContentsControls &contentsPage,
-                const AlbumControls &albumPage, const DiscPaths &disc, const AlbumCursor &cursor,
-                Viewer &viewer, UsageNotice &usageNotice);
+    PhotoExport(QWidget &window, const ContentsPage &contentsPage, const AlbumPage &albumPage,
+                const DiscPaths &disc, const AlbumCursor &cursor, Viewer &viewer,
+                UsageNotice &usageNotice);
 
     // Handlers of the menu items.
-    void SaveFotoAsClick();
-    void CopyToClipboardClick();
-    void EditPhotoshopClick();
-    void PrintFotoClick();
-    void CompareThenNowClick();
+    void savePhotoAs();
+    void copyPhotoToClipboard();
+    void editPhotoInEditor();
+    void printPhoto();
+    void compareThenAndNow();
 
     // Enables the menu's items for the photograph on display.
     void updateCommands();
@@ -59,8 +59,8 @@ private:
     QString photoFile() const;
 
     QWidget &m_window;
-    const ContentsControls &m_contentsPage;
-    const AlbumControls &m_albumPage;
+    const ContentsPage &m_contentsPage;
+    const AlbumPage &m_albumPage;
     const DiscPaths &m_disc;
     // Files of an image handed to another program, copied out for this run.
     LocalCopies m_copies;

@@ -55,25 +55,25 @@ bool isExistingFile(const DiscPaths &disc, const QString &discPath)
 } // namespace
 
 ThumbStrip::ThumbStrip(QWidget &window, const SharedControls &shared,
-                       const ContentsControls &contentsPage, UserOptions &options,
+                       const ContentsPage &contentsPage, UserOptions &options,
                        const DiscPaths &disc, AlbumCursor &cursor, SoundService &sound)
-    : m_window(window), m_shared(shared), m_contentsPage(contentsPage),
-      m_options(options), m_disc(disc), m_cursor(cursor), m_sound(sound)
+    : m_window(window), m_shared(shared), m_contentsPage(contentsPage), m_options(options),
+      m_disc(disc), m_cursor(cursor), m_sound(sound)
 {
     // The settings page's preview option.
     connect(&m_options, &UserOptions::stripShownChanged, this,
-            guard(&m_window, [this] { PreviewApplySetting(); }));
-    connect(m_contentsPage.SpeedButton4, &QToolButton::clicked, this,
-            guard(&m_window, [this] { SpeedButton4Click(); }));
-    connect(m_contentsPage.BitBtn5, &QPushButton::clicked, this,
-            guard(&m_window, [this] { BitBtn5Click(); }));
-    connect(m_contentsPage.BitBtn6, &QPushButton::clicked, this,
-            guard(&m_window, [this] { BitBtn6Click(); }));
+            guard(&m_window, [this] { previewApplySetting(); }));
+    connect(m_contentsPage.previewButton, &QToolButton::clicked, this,
+            guard(&m_window, [this] { onPreviewToggled(); }));
+    connect(m_contentsPage.stripUpButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { onUpPressed(); }));
+    connect(m_contentsPage.stripDownButton, &QPushButton::clicked, this,
+            guard(&m_window, [this] { onDownPressed(); }));
     const QList<PictureBox *> slots = m_contentsPage.thumbnailSlots();
     for (int s = 0; s < slots.size(); ++s) {
         // Any mouse button opens the photograph.
         connect(slots[s], &PictureBox::mousePressed, this,
-                guard(&m_window, [this, s] { ImageMouseDown(s); }));
+                guard(&m_window, [this, s] { onThumbnailPressed(s); }));
         connect(slots[s], &PictureBox::densityChanged, this,
                 guard(&m_window, [this, s] { redecodeSlot(s); }));
     }
@@ -86,17 +86,17 @@ PictureBox *ThumbStrip::slotPicture(int slot) const
     return m_contentsPage.thumbnailSlots().at(slot);
 }
 
-void ThumbStrip::PreviewFill()
+void ThumbStrip::previewFill()
 {
     {
         HourglassScope hourglass;
-        m_contentsPage.BitBtn5->setEnabled(false);
-        m_contentsPage.BitBtn6->setEnabled(false);
-        PreviewHide();
+        m_contentsPage.stripUpButton->setEnabled(false);
+        m_contentsPage.stripDownButton->setEnabled(false);
+        previewHide();
         letPendingMessagesRun();
 
         m_fillErrors.clear();
-        // Each slot as PreviewFillSlot fills it, in two passes: the slots with their hints,
+        // Each slot as previewFillSlot fills it, in two passes: the slots with their hints,
         // then the pictures. Nothing is painted in between, so the page looks the same; the
         // text layout and the decoder each run 14 times in a row, which keeps their code and
         // tables in the processor's caches.
@@ -125,7 +125,7 @@ void ThumbStrip::reportFillErrors()
     showErrorBox(&m_window, message);
 }
 
-int ThumbStrip::PreviewFillSlot(int slot, int index)
+int ThumbStrip::previewFillSlot(int slot, int index)
 {
     m_fillErrors.clear();
     const std::optional<QString> photoPath = startSlot(slot, index);
@@ -145,7 +145,7 @@ std::optional<QString> ThumbStrip::startSlot(int slot, int index)
     if (slot == SlotCount - 1) {
         const QString next =
             index + 1 < SectionPhotoList::Capacity ? photos.at(index + 1) : QString();
-        m_contentsPage.BitBtn6->setEnabled(isExistingFile(disc, next));
+        m_contentsPage.stripDownButton->setEnabled(isExistingFile(disc, next));
     }
 
     if (name.isEmpty() || !disc.isFile(name))
@@ -155,7 +155,7 @@ std::optional<QString> ThumbStrip::startSlot(int slot, int index)
     PictureBox *box = slotPicture(slot);
     box->setVisible(true);
     try {
-        box->setToolTip(PreviewHint(name));
+        box->setToolTip(previewHint(name));
     } catch (const Error &e) {
         box->setToolTip(QString());
         m_fillErrors.append(e.message());
@@ -268,17 +268,17 @@ void ThumbStrip::showImage(int slot, const QImage &image, QSize natural, const T
                      shown.height());
 }
 
-QString ThumbStrip::PreviewHint(const QString &name)
+QString ThumbStrip::previewHint(const QString &name)
 {
     if (!m_options.stripHints())
         return QString();
     const QString description = name.left(12) + QStringLiteral("S.RTF");
     if (!m_disc.isFile(description))
         return u("Неизвестно");
-    // The lines as the hidden layout box RichEdit7 lays the description out: its width, font
+    // The lines as the hidden layout box hintLayoutPane lays the description out: its width, font
     // and margin, in a document of its own (the box's editing machinery would only cost time
     // on every slot).
-    const QTextDocument &box = *m_contentsPage.RichEdit7->document();
+    const QTextDocument &box = *m_contentsPage.hintLayoutPane->document();
     QTextDocument doc;
     doc.setDefaultFont(box.defaultFont());
     doc.setDocumentMargin(box.documentMargin());
@@ -293,106 +293,106 @@ QString ThumbStrip::PreviewHint(const QString &name)
 int ThumbStrip::hintLayoutWidth() const
 {
     // The box wraps at a fixed pixel width: its 476 pixels less its frame.
-    const RichPane *box = m_contentsPage.RichEdit7;
+    const RichPane *box = m_contentsPage.hintLayoutPane;
     return box->lineWrapMode() == QTextEdit::FixedPixelWidth ? box->lineWrapColumnOrWidth()
                                                              : box->viewport()->width();
 }
 
-void ThumbStrip::PreviewReset()
+void ThumbStrip::previewReset()
 {
     m_previewCursor = 0;
-    PreviewFill();
-    m_contentsPage.BitBtn5->setEnabled(false);
+    previewFill();
+    m_contentsPage.stripUpButton->setEnabled(false);
 }
 
-void ThumbStrip::PreviewHide()
+void ThumbStrip::previewHide()
 {
     for (PictureBox *box : m_contentsPage.thumbnailSlots())
         box->setVisible(false);
 }
 
-void ThumbStrip::PreviewPageDown()
+void ThumbStrip::previewPageDown()
 {
     // The cursor already stands at the next page.
-    PreviewFill();
-    m_contentsPage.BitBtn5->setEnabled(true);
+    previewFill();
+    m_contentsPage.stripUpButton->setEnabled(true);
 }
 
-void ThumbStrip::PreviewPageUp()
+void ThumbStrip::previewPageUp()
 {
     m_previewCursor = std::max(0, m_previewCursor - 2 * SlotCount);
-    PreviewFill();
+    previewFill();
     // Pages start at multiples of 14, so this holds exactly while the first page is shown.
-    m_contentsPage.BitBtn5->setEnabled(m_previewCursor >= 16);
+    m_contentsPage.stripUpButton->setEnabled(m_previewCursor >= 16);
 }
 
 void ThumbStrip::setPreviewLabelsVisible(bool visible)
 {
-    m_contentsPage.Label1->setVisible(visible);
-    m_contentsPage.Label2->setVisible(visible);
-    m_contentsPage.Label5->setVisible(visible);
+    m_contentsPage.previewOffLabel->setVisible(visible);
+    m_contentsPage.contactLabel->setVisible(visible);
+    m_contentsPage.authorMailLink->setVisible(visible);
 }
 
-void ThumbStrip::PreviewApplySetting()
+void ThumbStrip::previewApplySetting()
 {
     if (!m_options.stripShown()) {
         setPreviewLabelsVisible(true);
-        m_contentsPage.BitBtn5->setEnabled(false);
-        m_contentsPage.BitBtn6->setEnabled(false);
-        m_contentsPage.SpeedButton4->setToolTip(u(HintOff));
-        PreviewHide();
-        m_contentsPage.SpeedButton4->setChecked(false);
+        m_contentsPage.stripUpButton->setEnabled(false);
+        m_contentsPage.stripDownButton->setEnabled(false);
+        m_contentsPage.previewButton->setToolTip(u(HintOff));
+        previewHide();
+        m_contentsPage.previewButton->setChecked(false);
     } else {
         setPreviewLabelsVisible(false);
-        m_contentsPage.BitBtn5->setEnabled(true);
-        m_contentsPage.BitBtn6->setEnabled(true);
-        m_contentsPage.SpeedButton4->setToolTip(u(HintOn));
-        PreviewReset();
-        m_contentsPage.SpeedButton4->setChecked(true);
+        m_contentsPage.stripUpButton->setEnabled(true);
+        m_contentsPage.stripDownButton->setEnabled(true);
+        m_contentsPage.previewButton->setToolTip(u(HintOn));
+        previewReset();
+        m_contentsPage.previewButton->setChecked(true);
     }
 }
 
-void ThumbStrip::SpeedButton4Click()
+void ThumbStrip::onPreviewToggled()
 {
     // The click has already flipped the button's pressed state.
-    const bool on = m_contentsPage.SpeedButton4->isChecked();
-    if (!m_contentsPage.Label1->isHidden()) {
+    const bool on = m_contentsPage.previewButton->isChecked();
+    if (!m_contentsPage.previewOffLabel->isHidden()) {
         setPreviewLabelsVisible(false);
-        m_contentsPage.SpeedButton4->setToolTip(u(HintOn));
-        // Checking CheckBox2 below fills the first page through PreviewApplySetting; fill
+        m_contentsPage.previewButton->setToolTip(u(HintOn));
+        // Checking previewOption below fills the first page through previewApplySetting; fill
         // here only when the box already shows the state and so runs nothing.
         if (m_options.stripShown() == on)
-            PreviewReset();
+            previewReset();
     } else {
         setPreviewLabelsVisible(true);
-        m_contentsPage.BitBtn5->setEnabled(false);
-        m_contentsPage.BitBtn6->setEnabled(false);
-        m_contentsPage.SpeedButton4->setToolTip(u(HintOff));
-        PreviewHide();
+        m_contentsPage.stripUpButton->setEnabled(false);
+        m_contentsPage.stripDownButton->setEnabled(false);
+        m_contentsPage.previewButton->setToolTip(u(HintOff));
+        previewHide();
     }
     m_options.setStripShown(on);
 }
 
-void ThumbStrip::ImageMouseDown(int slot)
+void ThumbStrip::onThumbnailPressed(int slot)
 {
     m_cursor.moveTo(m_previewCursor - SlotCount + slot, PhotoKind::Old);
-    showPage(*m_shared.PageControl1, Page::Album);
+    showPage(*m_shared.pages, Page::Album);
 }
 
-void ThumbStrip::SectionLoaded(bool normal)
+void ThumbStrip::onSectionLoaded(bool normal)
 {
     // The quiet load and a switched-off preview leave the strip as it is.
-    if (normal && m_contentsPage.Label1->isHidden())
-        PreviewReset();
+    if (normal && m_contentsPage.previewOffLabel->isHidden())
+        previewReset();
 }
 
 void ThumbStrip::setGrid(const ThumbGrid &grid)
 {
     m_grid = grid;
-    PlaceThumbCells();
+    placeThumbCells();
 }
 
-void ThumbStrip::PlaceThumbCells()
+void ThumbStrip::placeThumbCells()
 {
     const ThumbGrid &grid = m_grid;
     const QList<PictureBox *> slots = m_contentsPage.thumbnailSlots();

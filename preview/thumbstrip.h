@@ -22,15 +22,15 @@ class DiscPaths;
 class PictureBox;
 class SoundService;
 struct SharedControls;
-struct ContentsControls;
+struct ContentsPage;
 class UserOptions;
 
-// The thumbnail strip of the contents page: 14 slots (Image3 … Image16, two rows of seven)
+// The thumbnail strip of the contents page: 14 slots (thumbnail1 … thumbnail14, two rows of seven)
 // preview the current section 14 photographs at a time. Each slot shows the photograph's
 // thumbnail file (kind I) when there is one, else the photograph itself when its file is small
 // enough, else the placeholder picture; a click on a slot opens that photograph on the album
-// page. The preview is switched on and off by SpeedButton4 and by CheckBox2 of the settings
-// page; Label1's visibility records the state (visible: preview off).
+// page. The preview is switched on and off by previewButton and by previewOption of the settings
+// page; previewOffLabel's visibility records the state (visible: preview off).
 class ThumbStrip : public QObject {
     Q_OBJECT
 public:
@@ -41,43 +41,43 @@ public:
 
     // A click on a slot moves `cursor` to its photograph; a slot filled without a thumbnail
     // asks `sound` for a beep.
-    ThumbStrip(QWidget &window, const SharedControls &shared, const ContentsControls &contentsPage,
+    ThumbStrip(QWidget &window, const SharedControls &shared, const ContentsPage &contentsPage,
                UserOptions &options, const DiscPaths &disc, AlbumCursor &cursor,
                SoundService &sound);
     ~ThumbStrip() override;
 
     // Fills the 14 slots from previewCursor() on and advances it by 14.
-    void PreviewFill();
+    void previewFill();
     // Fills slot `slot` (0 … 13) with list entry `index`: -1 when the entry names no existing
     // photograph (the slot stays hidden), else 1.
-    int PreviewFillSlot(int slot, int index);
+    int previewFillSlot(int slot, int index);
     // The hint of a slot: the last laid-out line of the photograph's description, " - ", its
     // first line; "Неизвестно" without a description file; empty while hints are off.
-    QString PreviewHint(const QString &name);
+    QString previewHint(const QString &name);
 
-    void PreviewReset();
-    void PreviewHide();
-    void PreviewPageDown();
-    void PreviewPageUp();
-    void PreviewApplySetting();
+    void previewReset();
+    void previewHide();
+    void previewPageDown();
+    void previewPageUp();
+    void previewApplySetting();
 
     // Handlers of the strip's buttons (connected to the real buttons).
-    void SpeedButton4Click();
-    void BitBtn5Click() { PreviewPageUp(); }
-    void BitBtn6Click() { PreviewPageDown(); }
+    void onPreviewToggled();
+    void onUpPressed() { previewPageUp(); }
+    void onDownPressed() { previewPageDown(); }
     // Image3MouseDown … Image16MouseDown: a mouse button pressed on slot `slot` (0 … 13).
-    void ImageMouseDown(int slot);
+    void onThumbnailPressed(int slot);
 
     // A section was loaded: its first page is previewed when the load was the normal one and
     // the preview is on.
-    void SectionLoaded(bool normal);
+    void onSectionLoaded(bool normal);
 
     // The thumbnail cells of the current window arrangement; the slots move to them at once.
     void setGrid(const ThumbGrid &grid);
     const ThumbGrid &grid() const { return m_grid; }
     // Moves the slots to the cell origins of the current grid (after the window was
     // rearranged); the next fill centres the pictures in the new cells again.
-    void PlaceThumbCells();
+    void placeThumbCells();
 
     // The list index the next fill places in slot 0; pages start at 0, 14, 28, …
     int previewCursor() const { return m_previewCursor; }
@@ -104,12 +104,12 @@ private:
     // Shows the errors of the slots filled last in one box (a picture that cannot be decoded
     // leaves its slot empty; the other slots are filled all the same).
     void reportFillErrors();
-    // The width the hint's description is laid out at: that of the hidden box RichEdit7.
+    // The width the hint's description is laid out at: that of the hidden box hintLayoutPane.
     int hintLayoutWidth() const;
 
     QWidget &m_window;
     const SharedControls &m_shared;
-    const ContentsControls &m_contentsPage;
+    const ContentsPage &m_contentsPage;
     UserOptions &m_options;
     const DiscPaths &m_disc;
     AlbumCursor &m_cursor;

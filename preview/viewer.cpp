@@ -12,8 +12,8 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/picturebox.h"
 #include "ui/formwidgets.h"
-#include "ui/tform2.h"
 #include "ui/uitexts.h"
+#include "ui/viewerwindow.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -45,41 +45,43 @@ void letPendingMessagesRun()
 
 } // namespace
 
-Viewer::Viewer(TForm2 &window, QWidget &mainWindow, const AlbumControls &albumPage,
+Viewer::Viewer(ViewerWindow &window, QWidget &mainWindow, const AlbumPage &albumPage,
                const DiscPaths &disc, AlbumCursor &cursor)
     : m_form(window), m_mainWindow(mainWindow), m_albumPage(albumPage), m_disc(disc),
       m_cursor(cursor)
 {
-    TForm2 &f = form();
+    ViewerWindow &f = form();
     // Errors are reported over the viewer, which is in front while these events come.
     QWidget *parent = &f;
-    connect(f.Image1, &PictureBox::clicked, this, guard(parent, [this] { Image1Click(); }));
-    connect(f.Image1, &PictureBox::mousePressed, this,
-            guard(parent, [this](Qt::MouseButton b, QPoint p) { Image1MouseDown(b, p); }));
-    connect(f.Image1, &PictureBox::mouseMoved, this,
-            guard(parent, [this](Qt::MouseButtons b, QPoint p) { Image1MouseMove(b, p); }));
-    connect(f.Image1, &PictureBox::mouseReleased, this,
-            guard(parent, [this](Qt::MouseButton b, QPoint p) { Image1MouseUp(b, p); }));
-    connect(f.Image1, &PictureBox::densityChanged, this,
+    connect(f.viewerPicture, &PictureBox::clicked, this,
+            guard(parent, [this] { onPictureClicked(); }));
+    connect(f.viewerPicture, &PictureBox::mousePressed, this,
+            guard(parent, [this](Qt::MouseButton b, QPoint p) { onPicturePressed(b, p); }));
+    connect(f.viewerPicture, &PictureBox::mouseMoved, this,
+            guard(parent, [this](Qt::MouseButtons b, QPoint p) { onPictureMouseMoved(b, p); }));
+    connect(f.viewerPicture, &PictureBox::mouseReleased, this,
+            guard(parent, [this](Qt::MouseButton b, QPoint p) { onPictureReleased(b, p); }));
+    connect(f.viewerPicture, &PictureBox::densityChanged, this,
             guard(parent, [this] { pictureDensityChanged(); }));
 
     // The window previews every key before its controls; the scroll area must not take the
     // arrows, the page keys or the wheel for its own scrolling.
     f.setFocusPolicy(Qt::StrongFocus);
-    f.ScrollBox->setFocusPolicy(Qt::NoFocus);
-    f.ScrollBox->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
-    f.ScrollBox->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
-    for (QObject *o : {static_cast<QObject *>(&f), static_cast<QObject *>(f.ScrollBox),
-                       static_cast<QObject *>(f.ScrollBox->viewport()),
-                       static_cast<QObject *>(f.ScrollContents), static_cast<QObject *>(f.Image1),
-                       static_cast<QObject *>(f.ScrollBox->horizontalScrollBar()),
-                       static_cast<QObject *>(f.ScrollBox->verticalScrollBar())})
+    f.scrollArea->setFocusPolicy(Qt::NoFocus);
+    f.scrollArea->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    f.scrollArea->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
+    for (QObject *o :
+         {static_cast<QObject *>(&f), static_cast<QObject *>(f.scrollArea),
+          static_cast<QObject *>(f.scrollArea->viewport()),
+          static_cast<QObject *>(f.scrollContents), static_cast<QObject *>(f.viewerPicture),
+          static_cast<QObject *>(f.scrollArea->horizontalScrollBar()),
+          static_cast<QObject *>(f.scrollArea->verticalScrollBar())})
         o->installEventFilter(this);
 }
 
 Viewer::~Viewer() = default;
 
-TForm2 &Viewer::form() const
+ViewerWindow &Viewer::form() const
 {
     return m_form;
 }
@@ -105,16 +107,16 @@ QString Viewer::captionFor(ViewerMode mode)
 
 void Viewer::setMode(ViewerMode mode)
 {
-    TForm2 &f = form();
+    ViewerWindow &f = form();
     switch (mode) {
     case ViewerMode::ScreenSize:
-        f.Image1->setCursor(screenCursor(ScreenCursor::MagnifierHollow));
+        f.viewerPicture->setCursor(screenCursor(ScreenCursor::MagnifierHollow));
         break;
     case ViewerMode::FitsAsIs:
-        f.Image1->setCursor(Qt::ArrowCursor);
+        f.viewerPicture->setCursor(Qt::ArrowCursor);
         break;
     case ViewerMode::ActualSize:
-        f.Image1->setCursor(Qt::PointingHandCursor);
+        f.viewerPicture->setCursor(Qt::PointingHandCursor);
         break;
     }
     f.setWindowTitle(captionFor(mode));
@@ -122,7 +124,7 @@ void Viewer::setMode(ViewerMode mode)
 
 ViewerMode Viewer::mode() const
 {
-    const QCursor cursor = form().Image1->cursor();
+    const QCursor cursor = form().viewerPicture->cursor();
     if (screenCursorId(cursor) == int(ScreenCursor::MagnifierHollow))
         return ViewerMode::ScreenSize;
     if (cursor.shape() == Qt::PointingHandCursor)
@@ -130,9 +132,9 @@ ViewerMode Viewer::mode() const
     return ViewerMode::FitsAsIs;
 }
 
-bool Viewer::PlaceholderShown() const
+bool Viewer::placeholderShown() const
 {
-    return form().Image1->toolTip() == QString::fromUtf8(uitexts::ViewerPlaceholderHint);
+    return form().viewerPicture->toolTip() == QString::fromUtf8(uitexts::ViewerPlaceholderHint);
 }
 
 void Viewer::setPlaceholderShown(bool on)
@@ -140,7 +142,7 @@ void Viewer::setPlaceholderShown(bool on)
     const char *hint = on                ? uitexts::ViewerPlaceholderHint
                        : m_loadedPartial ? uitexts::PartialPictureHint
                                          : "";
-    form().Image1->setToolTip(QString::fromUtf8(hint));
+    form().viewerPicture->setToolTip(QString::fromUtf8(hint));
 }
 
 QString Viewer::photoPath() const
@@ -158,12 +160,12 @@ void Viewer::loadPicture(const QString &discPath, QSize box)
     const QByteArray bytes = readPictureFile(m_disc, discPath);
     // Reduced: decoded with DCT scaling to no less than the size it is shown at, in the device
     // pixels of the viewer's screen.
-    const qreal ratio = form().Image1->deviceRatio();
+    const qreal ratio = form().viewerPicture->deviceRatio();
     QSize minSize;
     if (box.isValid())
         minSize = deviceSize(fitInside(JpegDecoder::naturalSize(bytes, discPath), box), ratio);
     const DecodedPicture pic = JpegDecoder::forThisThread().decode(bytes, discPath, minSize);
-    form().Image1->setImage(pic.image, pic.naturalSize, ratio);
+    form().viewerPicture->setImage(pic.image, pic.naturalSize, ratio);
     m_loadedName = discPath;
     m_loadedFull = pic.scaleEighths == 8;
     m_loadedPartial = pic.partial;
@@ -177,25 +179,25 @@ void Viewer::pictureDensityChanged()
     m_loadedName.clear();
     runGuarded(&form(), [this] {
         if (mode() == ViewerMode::ActualSize)
-            ViewerShowActualSize();
+            viewerShowActualSize();
         else
-            ViewerFitToScreen();
+            viewerFitToScreen();
     });
 }
 
 void Viewer::scrollToOrigin()
 {
-    TForm2 &f = form();
-    f.ScrollBox->horizontalScrollBar()->setValue(0);
-    f.ScrollBox->verticalScrollBar()->setValue(0);
+    ViewerWindow &f = form();
+    f.scrollArea->horizontalScrollBar()->setValue(0);
+    f.scrollArea->verticalScrollBar()->setValue(0);
 }
 
 void Viewer::open()
 {
-    TForm2 &f = form();
+    ViewerWindow &f = form();
     if (m_cursor.currentName().isEmpty())
         return;
-    if (!runGuarded(&m_mainWindow, [this] { FormShow(); }))
+    if (!runGuarded(&m_mainWindow, [this] { onShown(); }))
         return;
     if (!f.isVisible()) {
         f.setWindowModality(Qt::ApplicationModal);
@@ -213,9 +215,9 @@ void Viewer::open()
 
 QImage Viewer::printImage()
 {
-    TForm2 &f = form();
+    ViewerWindow &f = form();
     photoPath();
-    QWidget *const painted[] = {&f, f.ScrollBox->viewport()};
+    QWidget *const painted[] = {&f, f.scrollArea->viewport()};
     QPalette before[2];
     for (int i = 0; i < 2; ++i)
         before[i] = painted[i]->palette();
@@ -231,7 +233,7 @@ QImage Viewer::printImage()
         f.setWindowModality(Qt::NonModal);
         f.show();
     }
-    FormShow();
+    onShown();
     placeWindow();
     for (QWidget *w : painted) {
         QPalette white = w->palette();
@@ -244,7 +246,7 @@ QImage Viewer::printImage()
 
 void Viewer::placeWindow()
 {
-    TForm2 &f = form();
+    ViewerWindow &f = form();
     const QRect frame = f.frameGeometry();
     const QRect client = f.geometry();
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
@@ -257,9 +259,9 @@ void Viewer::placeWindow()
                   wanted.height() - margins.top() - margins.bottom());
 }
 
-void Viewer::FormShow()
+void Viewer::onShown()
 {
-    TForm2 &f = form();
+    ViewerWindow &f = form();
     const QScreen *screen = m_mainWindow.screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
@@ -268,18 +270,18 @@ void Viewer::FormShow()
     m_screenOrigin = area.topLeft();
     m_windowSize = QSize(area.width(), area.height() - 30);
     placeWindow();
-    f.Image1->move(0, 0);
+    f.viewerPicture->move(0, 0);
     // A new showing decodes the photograph afresh for this window size.
     m_loadedName.clear();
     m_loadedFull = false;
     m_wheelDelta = 0;
-    ViewerFitToScreen();
+    viewerFitToScreen();
     DragAnchor = QPoint(-1, -1);
 }
 
-void Viewer::ViewerFitToScreen()
+void Viewer::viewerFitToScreen()
 {
-    TForm2 &f = form();
+    ViewerWindow &f = form();
     setMode(ViewerMode::ScreenSize);
     HourglassScope hourglass;
 
@@ -292,7 +294,7 @@ void Viewer::ViewerFitToScreen()
     if (!tooLong) {
         // The photograph already held (reduced, or at full size after the actual-size view)
         // serves again.
-        if (m_loadedName != name || PlaceholderShown())
+        if (m_loadedName != name || placeholderShown())
             loadPicture(path, QSize(W, H));
         setPlaceholderShown(false);
     } else {
@@ -304,90 +306,90 @@ void Viewer::ViewerFitToScreen()
         setPlaceholderShown(true);
     }
 
-    const QSize natural = f.Image1->naturalSize();
+    const QSize natural = f.viewerPicture->naturalSize();
     const QSize shown = fitInside(natural, QSize(W, H));
-    f.Image1->setAutoSize(false);
-    f.Image1->setStretch(shown != natural);
+    f.viewerPicture->setAutoSize(false);
+    f.viewerPicture->setStretch(shown != natural);
     if (W >= natural.width() && H >= natural.height() && !tooLong)
         setMode(ViewerMode::FitsAsIs);
-    f.Image1->setGeometry((W - shown.width()) / 2, (H - shown.height()) / 2, shown.width(),
-                          shown.height());
+    f.viewerPicture->setGeometry((W - shown.width()) / 2, (H - shown.height()) / 2, shown.width(),
+                                 shown.height());
     scrollToOrigin();
     letPendingMessagesRun();
 }
 
-void Viewer::ViewerShowActualSize()
+void Viewer::viewerShowActualSize()
 {
-    TForm2 &f = form();
+    ViewerWindow &f = form();
     setMode(ViewerMode::ActualSize);
     HourglassScope hourglass;
 
-    f.Image1->setStretch(false);
+    f.viewerPicture->setStretch(false);
     const QString &name = m_cursor.currentName();
     // The real photograph at full size, whatever its length.
-    if (PlaceholderShown() || m_loadedName != name || !m_loadedFull) {
+    if (placeholderShown() || m_loadedName != name || !m_loadedFull) {
         loadPicture(photoPath(), QSize());
         setPlaceholderShown(false);
     }
-    f.Image1->setAutoSize(true);
+    f.viewerPicture->setAutoSize(true);
 
-    const QSize natural = f.Image1->naturalSize();
+    const QSize natural = f.viewerPicture->naturalSize();
     const int roomW = m_windowSize.width() - 10;
     const int roomH = m_windowSize.height() - 10;
     const int top = natural.height() < roomH ? (roomH - natural.height()) / 2 : 0;
     const int left = natural.width() < roomW ? (roomW - natural.width()) / 2 : 0;
-    f.Image1->setGeometry(left, top, natural.width(), natural.height());
+    f.viewerPicture->setGeometry(left, top, natural.width(), natural.height());
     // A picture larger than the window starts at its top-left corner.
     scrollToOrigin();
     letPendingMessagesRun();
 }
 
-void Viewer::ViewerReload()
+void Viewer::viewerReload()
 {
     m_loadedName.clear();
     m_loadedFull = false;
     if (mode() == ViewerMode::ActualSize)
-        ViewerShowActualSize();
+        viewerShowActualSize();
     else
-        ViewerFitToScreen();
+        viewerFitToScreen();
 }
 
-void Viewer::Image1Click()
+void Viewer::onPictureClicked()
 {
     if (mode() == ViewerMode::ScreenSize)
-        ViewerShowActualSize();
+        viewerShowActualSize();
 }
 
-void Viewer::Image1MouseDown(Qt::MouseButton button, QPoint)
+void Viewer::onPicturePressed(Qt::MouseButton button, QPoint)
 {
     if (button == Qt::LeftButton)
         DragAnchor = QPoint(-1, -1);
 }
 
-void Viewer::Image1MouseMove(Qt::MouseButtons buttons, QPoint pos)
+void Viewer::onPictureMouseMoved(Qt::MouseButtons buttons, QPoint pos)
 {
     if (!(buttons & Qt::LeftButton) || mode() != ViewerMode::ActualSize)
         return;
     if (DragAnchor == QPoint(-1, -1))
         DragAnchor = pos;
     // The picture moves with the scroll position, so the point grabbed stays under the mouse.
-    QScrollBar *h = form().ScrollBox->horizontalScrollBar();
-    QScrollBar *v = form().ScrollBox->verticalScrollBar();
+    QScrollBar *h = form().scrollArea->horizontalScrollBar();
+    QScrollBar *v = form().scrollArea->verticalScrollBar();
     h->setValue(h->value() + DragAnchor.x() - pos.x());
     v->setValue(v->value() + DragAnchor.y() - pos.y());
 }
 
-void Viewer::Image1MouseUp(Qt::MouseButton button, QPoint)
+void Viewer::onPictureReleased(Qt::MouseButton button, QPoint)
 {
-    FormMouseUp(button);
+    onMouseReleased(button);
 }
 
-void Viewer::FormMouseUp(Qt::MouseButton button)
+void Viewer::onMouseReleased(Qt::MouseButton button)
 {
     if (button != Qt::RightButton)
         return;
     if (mode() == ViewerMode::ActualSize)
-        ViewerFitToScreen();
+        viewerFitToScreen();
     else
         closeViewer();
 }
@@ -402,14 +404,14 @@ void Viewer::navigate(const QPushButton *button, int index)
     if (!button->isEnabled())
         return;
     m_cursor.moveTo(index, PhotoKind::Old);
-    ViewerReload();
+    viewerReload();
 }
 
-bool Viewer::FormKeyDown(int key)
+bool Viewer::onKeyPressed(int key)
 {
     const int here = m_cursor.currentIndex();
-    QScrollBar *h = form().ScrollBox->horizontalScrollBar();
-    QScrollBar *v = form().ScrollBox->verticalScrollBar();
+    QScrollBar *h = form().scrollArea->horizontalScrollBar();
+    QScrollBar *v = form().scrollArea->verticalScrollBar();
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -418,16 +420,16 @@ bool Viewer::FormKeyDown(int key)
         closeViewer();
         return true;
     case Qt::Key_Home:
-        navigate(m_albumPage.BitBtn3, 0);
+        navigate(m_albumPage.firstPhotoButton, 0);
         return true;
     case Qt::Key_PageUp:
-        navigate(m_albumPage.BitBtn1, here - 1);
+        navigate(m_albumPage.previousPhotoButton, here - 1);
         return true;
     case Qt::Key_PageDown:
-        navigate(m_albumPage.BitBtn2, here + 1);
+        navigate(m_albumPage.nextPhotoButton, here + 1);
         return true;
     case Qt::Key_End:
-        navigate(m_albumPage.BitBtn4, m_cursor.photoCount() - 1);
+        navigate(m_albumPage.lastPhotoButton, m_cursor.photoCount() - 1);
         return true;
     case Qt::Key_Right:
         h->setValue(h->value() + ArrowStep);
@@ -446,25 +448,25 @@ bool Viewer::FormKeyDown(int key)
     }
 }
 
-void Viewer::FormMouseWheelDown()
+void Viewer::onWheelDown()
 {
-    navigate(m_albumPage.BitBtn2, m_cursor.currentIndex() + 1);
+    navigate(m_albumPage.nextPhotoButton, m_cursor.currentIndex() + 1);
 }
 
-void Viewer::FormMouseWheelUp()
+void Viewer::onWheelUp()
 {
-    navigate(m_albumPage.BitBtn1, m_cursor.currentIndex() - 1);
+    navigate(m_albumPage.previousPhotoButton, m_cursor.currentIndex() - 1);
 }
 
 bool Viewer::eventFilter(QObject *watched, QEvent *event)
 {
-    TForm2 &f = form();
+    ViewerWindow &f = form();
     QWidget *parent = &f;
     switch (event->type()) {
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent *>(event)->key();
         bool handled = false;
-        runGuarded(parent, [&] { handled = FormKeyDown(key); });
+        runGuarded(parent, [&] { handled = onKeyPressed(key); });
         return handled;
     }
     case QEvent::Wheel: {
@@ -477,11 +479,11 @@ bool Viewer::eventFilter(QObject *watched, QEvent *event)
         runGuarded(parent, [this] {
             while (m_wheelDelta <= -WheelNotch) {
                 m_wheelDelta += WheelNotch;
-                FormMouseWheelDown();
+                onWheelDown();
             }
             while (m_wheelDelta >= WheelNotch) {
                 m_wheelDelta -= WheelNotch;
-                FormMouseWheelUp();
+                onWheelUp();
             }
         });
         return true;
@@ -493,11 +495,11 @@ bool Viewer::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     case QEvent::MouseButtonRelease:
-        // Releases on the picture come through Image1's own signal; those around it reach
+        // Releases on the picture come through viewerPicture's own signal; those around it reach
         // the window.
         if (watched == &f) {
             const Qt::MouseButton button = static_cast<QMouseEvent *>(event)->button();
-            runGuarded(parent, [&] { FormMouseUp(button); });
+            runGuarded(parent, [&] { onMouseReleased(button); });
         }
         return false;
     default:

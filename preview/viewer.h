@@ -15,11 +15,11 @@ namespace kraeved {
 
 class AlbumCursor;
 class DiscPaths;
-struct AlbumControls;
-class TForm2;
+struct AlbumPage;
+class ViewerWindow;
 
-// The viewer's three states. The cursor of TForm2's Image1 shows the state, and the viewer
-// reads it back from there: LUPA2 (screen cursor 4) for ScreenSize, the arrow for FitsAsIs,
+// The viewer's three states. The cursor of ViewerWindow's viewerPicture shows the state, and the
+// viewer reads it back from there: LUPA2 (screen cursor 4) for ScreenSize, the arrow for FitsAsIs,
 // the pointing hand for ActualSize.
 enum class ViewerMode {
     ScreenSize, // the photograph reduced to the window, or the placeholder
@@ -27,7 +27,7 @@ enum class ViewerMode {
     ActualSize, // the photograph at its own size, scrollable and draggable
 };
 
-// The full-size viewer window TForm2: shows the album's photograph on display
+// The full-size viewer window ViewerWindow: shows the album's photograph on display
 // (CurrentPhotoName) reduced to the screen or at its own size, pages through the section with
 // the keys and the wheel through the album cursor (where the main window's navigation buttons
 // allow the move), and steps back with the
@@ -45,11 +45,11 @@ public:
     static constexpr int ArrowStep = 20;
 
     // `main` is the main window: its screen and its navigation buttons.
-    Viewer(TForm2 &form, QWidget &mainWindow, const AlbumControls &albumPage, const DiscPaths &disc,
-           AlbumCursor &cursor);
+    Viewer(ViewerWindow &form, QWidget &mainWindow, const AlbumPage &albumPage,
+           const DiscPaths &disc, AlbumCursor &cursor);
     ~Viewer() override;
 
-    // Shows TForm2 modal to the application for the photograph on display (CurrentPhotoName).
+    // Shows ViewerWindow modal to the application for the photograph on display (CurrentPhotoName).
     // Returns at once; the window blocks input to the main window until it is closed. Nothing
     // happens without a photograph on display; a photograph that cannot be read is reported in
     // an error box and the window stays closed.
@@ -62,36 +62,36 @@ public:
     QImage printImage();
 
     // Places the window over the screen (less 30 pixels of height), loads the photograph and
-    // fits it (ViewerFitToScreen). Runs on every showing.
-    void FormShow();
+    // fits it (viewerFitToScreen). Runs on every showing.
+    void onShown();
     // Enters ScreenSize or FitsAsIs for the photograph on display.
-    void ViewerFitToScreen();
+    void viewerFitToScreen();
     // Enters ActualSize: the photograph at its own size, its top-left corner first.
-    void ViewerShowActualSize();
+    void viewerShowActualSize();
     // Shows CurrentPhotoName again after the main window moved to another photograph, in the
     // same state (ScreenSize and FitsAsIs are decided afresh).
-    void ViewerReload();
+    void viewerReload();
 
     // Handlers.
-    void Image1Click();
-    void Image1MouseDown(Qt::MouseButton button, QPoint pos);
-    void Image1MouseMove(Qt::MouseButtons buttons, QPoint pos);
-    void Image1MouseUp(Qt::MouseButton button, QPoint pos);
-    void FormMouseUp(Qt::MouseButton button);
+    void onPictureClicked();
+    void onPicturePressed(Qt::MouseButton button, QPoint pos);
+    void onPictureMouseMoved(Qt::MouseButtons buttons, QPoint pos);
+    void onPictureReleased(Qt::MouseButton button, QPoint pos);
+    void onMouseReleased(Qt::MouseButton button);
     // Returns true when the key was the viewer's.
-    bool FormKeyDown(int key);
-    void FormMouseWheelDown();
-    void FormMouseWheelUp();
+    bool onKeyPressed(int key);
+    void onWheelDown();
+    void onWheelUp();
 
-    // The state, read back from Image1's cursor.
+    // The state, read back from viewerPicture's cursor.
     ViewerMode mode() const;
-    // True while Image1 holds the placeholder instead of a photograph too long to be shown
-    // reduced; kept as Image1's hint, which is on exactly then.
-    bool PlaceholderShown() const;
-    // The point grabbed for dragging, in Image1's coordinates; (-1, -1) when unset.
+    // True while viewerPicture holds the placeholder instead of a photograph too long to be shown
+    // reduced; kept as viewerPicture's hint, which is on exactly then.
+    bool placeholderShown() const;
+    // The point grabbed for dragging, in viewerPicture's coordinates; (-1, -1) when unset.
     QPoint DragAnchor{-1, -1};
 
-    // The window's outer size the fitting rules read (set by FormShow).
+    // The window's outer size the fitting rules read (set by onShown).
     QSize windowSize() const { return m_windowSize; }
 
     // Caption texts.
@@ -105,7 +105,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TForm2 &form() const;
+    ViewerWindow &form() const;
     // Puts the window's frame at the screen's top-left corner with the outer size
     // windowSize().
     void placeWindow();
@@ -113,10 +113,10 @@ private:
     void setPlaceholderShown(bool on);
     // The file of CurrentPhotoName; throws when there is none.
     QString photoPath() const;
-    // Loads a picture into Image1: reduced (DCT scaling to its fitted size in `box`) when box
-    // is valid, at full size otherwise.
+    // Loads a picture into viewerPicture: reduced (DCT scaling to its fitted size in `box`) when
+    // box is valid, at full size otherwise.
     void loadPicture(const QString &discPath, QSize box);
-    // Image1 came to a screen of another density.
+    // viewerPicture came to a screen of another density.
     void pictureDensityChanged();
     // Scrolls so that the top-left corner of the contents is in view.
     void scrollToOrigin();
@@ -125,14 +125,14 @@ private:
     void navigate(const QPushButton *button, int index);
     void closeViewer();
 
-    TForm2 &m_form;
+    ViewerWindow &m_form;
     QWidget &m_mainWindow;
-    const AlbumControls &m_albumPage;
+    const AlbumPage &m_albumPage;
     const DiscPaths &m_disc;
     AlbumCursor &m_cursor;
     QPoint m_screenOrigin;
     QSize m_windowSize;
-    // What Image1 holds: the disc path and whether it is the full-size decode.
+    // What viewerPicture holds: the disc path and whether it is the full-size decode.
     QString m_loadedName;
     bool m_loadedFull = false;
     bool m_loadedPartial = false; // the picture on display ends early (shown in part)

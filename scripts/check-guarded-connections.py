@@ -60,7 +60,7 @@ ALLOWED_HANDLERS = [
      "notes a mouse press on the section list in a flag"),
     ("ui/formkit.cpp", r"BottomDock::eventFilter",
      "places a docked widget when its parent is resized"),
-    ("ui/tform2.cpp", r"TForm2::eventFilter",
+    ("ui/viewerwindow.cpp", r"ViewerWindow::eventFilter",
      "fits the viewer's picture into its scroll box: geometry only"),
     ("preview/comparewindow.cpp", r"CompareWindow::(keyPressEvent|eventFilter)",
      "moves the divider or the blend and asks for a repaint; the paint decodes guarded"),

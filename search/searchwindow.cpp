@@ -186,44 +186,42 @@ FormSearchAll::FormSearchAll(IndexHost &index, SearchPlaceOpener &opener, QWidge
     resize(620, 520);
 
     auto *layout = new QVBoxLayout(this);
-    SearchAllEdit = new QLineEdit(this);
-    SearchAllEdit->setObjectName(QStringLiteral("SearchAllEdit"));
-    SearchAllEdit->setPlaceholderText(QStringLiteral("Слова, \"фраза в кавычках\", номер или год"));
-    SearchAllEdit->setClearButtonEnabled(true);
-    SearchAllEdit->setAccessibleName(QStringLiteral("Что искать"));
-    layout->addWidget(SearchAllEdit);
+    queryField = new QLineEdit(this);
+    queryField->setObjectName(QStringLiteral("SearchAllEdit"));
+    queryField->setPlaceholderText(QStringLiteral("Слова, \"фраза в кавычках\", номер или год"));
+    queryField->setClearButtonEnabled(true);
+    queryField->setAccessibleName(QStringLiteral("Что искать"));
+    layout->addWidget(queryField);
 
-    SearchAllStatus = new QLabel(this);
-    SearchAllStatus->setObjectName(QStringLiteral("SearchAllStatus"));
-    SearchAllStatus->setTextFormat(Qt::RichText);
-    SearchAllStatus->setWordWrap(true);
-    layout->addWidget(SearchAllStatus);
+    statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("SearchAllStatus"));
+    statusLabel->setTextFormat(Qt::RichText);
+    statusLabel->setWordWrap(true);
+    layout->addWidget(statusLabel);
 
-    SearchAllResults = new QListView(this);
-    SearchAllResults->setObjectName(QStringLiteral("SearchAllResults"));
-    SearchAllResults->setAccessibleName(QStringLiteral("Найденные места"));
-    SearchAllResults->setModel(&m_model);
-    SearchAllResults->setItemDelegate(new SearchResultDelegate(SearchAllResults));
-    SearchAllResults->setUniformItemSizes(true);
-    SearchAllResults->setSelectionMode(QAbstractItemView::SingleSelection);
-    SearchAllResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SearchAllResults->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    layout->addWidget(SearchAllResults, 1);
-    setTabOrder(SearchAllEdit, SearchAllResults);
+    resultList = new QListView(this);
+    resultList->setObjectName(QStringLiteral("SearchAllResults"));
+    resultList->setAccessibleName(QStringLiteral("Найденные места"));
+    resultList->setModel(&m_model);
+    resultList->setItemDelegate(new SearchResultDelegate(resultList));
+    resultList->setUniformItemSizes(true);
+    resultList->setSelectionMode(QAbstractItemView::SingleSelection);
+    resultList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    resultList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    layout->addWidget(resultList, 1);
+    setTabOrder(queryField, resultList);
 
     m_typing.setSingleShot(true);
     m_typing.setInterval(TypingPause);
     // Errors (a row's files unreadable since the index was built) are reported over this window.
     connect(&m_typing, &QTimer::timeout, this, guard(this, this, &FormSearchAll::runSearch));
-    connect(SearchAllEdit, &QLineEdit::textChanged, this,
-            guard(this, [this] { m_typing.start(); }));
-    connect(SearchAllResults, &QAbstractItemView::activated, this,
+    connect(queryField, &QLineEdit::textChanged, this, guard(this, [this] { m_typing.start(); }));
+    connect(resultList, &QAbstractItemView::activated, this,
             guard(this, [this](const QModelIndex &i) { openRow(i.row()); }));
-    connect(SearchAllStatus, &QLabel::linkActivated, this,
-            guard(this, [this] { applySuggestion(); }));
-    SearchAllEdit->installEventFilter(this);
-    SearchAllResults->installEventFilter(this);
-    SearchAllStatus->installEventFilter(this);
+    connect(statusLabel, &QLabel::linkActivated, this, guard(this, [this] { applySuggestion(); }));
+    queryField->installEventFilter(this);
+    resultList->installEventFilter(this);
+    statusLabel->installEventFilter(this);
 
     connect(&index, &IndexHost::progress, this, guard(this, [this] { updateStatus(); }));
     // The list is brought up to date once the whole disc is indexed.
@@ -241,14 +239,14 @@ void FormSearchAll::open()
     show();
     raise();
     activateWindow();
-    SearchAllEdit->setFocus(Qt::ActiveWindowFocusReason);
-    SearchAllEdit->selectAll();
+    queryField->setFocus(Qt::ActiveWindowFocusReason);
+    queryField->selectAll();
 }
 
 void FormSearchAll::runSearch()
 {
     m_typing.stop();
-    const QString text = SearchAllEdit->text();
+    const QString text = queryField->text();
     m_searched = !parseQuery(text).isEmpty();
     m_model.setResult(m_searched ? m_index.search(text, MaxRows) : SearchResult{});
     updateStatus();
@@ -278,8 +276,8 @@ void FormSearchAll::updateStatus()
         parts.append(QStringLiteral("Введите слова: поиск идёт по описаниям фотографий, "
                                     "статьям библиотеки, разделам и страницам «О программе»."));
     // The parts stand as they are, apart by a middle dot: "Найдено: 12 · Подготовка поиска: …".
-    SearchAllStatus->setText(parts.join(QStringLiteral(" · ")));
-    SearchAllStatus->setCursor(r.suggestion.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    statusLabel->setText(parts.join(QStringLiteral(" · ")));
+    statusLabel->setCursor(r.suggestion.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
 }
 
 void FormSearchAll::applySuggestion()
@@ -287,9 +285,9 @@ void FormSearchAll::applySuggestion()
     const QString suggestion = m_model.result().suggestion;
     if (suggestion.isEmpty())
         return;
-    SearchAllEdit->setText(suggestion);
+    queryField->setText(suggestion);
     runSearch();
-    SearchAllEdit->setFocus();
+    queryField->setFocus();
 }
 
 void FormSearchAll::openRow(int row)
@@ -329,29 +327,29 @@ bool FormSearchAll::eventFilter(QObject *watched, QEvent *event)
 
 bool FormSearchAll::filterEvent(QObject *watched, QEvent *event)
 {
-    if (watched == SearchAllStatus && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == statusLabel && event->type() == QEvent::MouseButtonRelease) {
         applySuggestion();
         return false;
     }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
-    if (watched == SearchAllEdit) {
+    if (watched == queryField) {
         if (key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown) {
             // Typed text that has not been searched yet is searched first.
             if (m_typing.isActive())
                 runSearch();
             if (m_model.rowCount() > 0) {
-                SearchAllResults->setFocus(Qt::TabFocusReason);
-                SearchAllResults->setCurrentIndex(m_model.index(0));
+                resultList->setFocus(Qt::TabFocusReason);
+                resultList->setCurrentIndex(m_model.index(0));
             }
             return true;
         }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (m_typing.isActive())
                 runSearch();
-            const QModelIndex current = SearchAllResults->currentIndex();
-            if (current.isValid() && SearchAllResults->selectionModel()->isSelected(current))
+            const QModelIndex current = resultList->currentIndex();
+            if (current.isValid() && resultList->selectionModel()->isSelected(current))
                 openRow(current.row());
             else
                 applySuggestion();
@@ -359,12 +357,12 @@ bool FormSearchAll::filterEvent(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (watched == SearchAllResults && key->key() == Qt::Key_Up &&
-        SearchAllResults->currentIndex().row() <= 0) {
+    if (watched == resultList && key->key() == Qt::Key_Up &&
+        resultList->currentIndex().row() <= 0) {
         // Up from the first row goes back to the text.
-        SearchAllResults->clearSelection();
-        SearchAllResults->setCurrentIndex({});
-        SearchAllEdit->setFocus(Qt::BacktabFocusReason);
+        resultList->clearSelection();
+        resultList->setCurrentIndex({});
+        queryField->setFocus(Qt::BacktabFocusReason);
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -60,9 +60,9 @@ class FormSearchAll : public QWidget {
 public:
     FormSearchAll(IndexHost &index, SearchPlaceOpener &opener, QWidget *parent = nullptr);
 
-    QLineEdit *SearchAllEdit = nullptr;
-    QListView *SearchAllResults = nullptr;
-    QLabel *SearchAllStatus = nullptr;
+    QLineEdit *queryField = nullptr;
+    QListView *resultList = nullptr;
+    QLabel *statusLabel = nullptr;
 
     // Shows the window (or brings it to the front) with the edit focused and its text selected.
     void open();

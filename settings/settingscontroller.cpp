@@ -22,10 +22,10 @@
 namespace kraeved {
 
 SettingsController::SettingsController(QWidget &window, const SharedControls &shared,
-                                       const AlbumControls &albumPage, const DiscPaths &disc,
+                                       PanelStatusBar &statusBar, const DiscPaths &disc,
                                        const QString &systemDir, ProgramExit &exit,
                                        Counters &counters, const Restore &restore)
-    : m_window(window), m_shared(shared), m_albumPage(albumPage), m_disc(disc),
+    : m_window(window), m_shared(shared), m_statusBar(statusBar), m_disc(disc),
       m_systemDir(systemDir), m_exit(exit), m_counters(counters), m_restore(restore)
 {
 }
@@ -35,29 +35,29 @@ QString SettingsController::userSettingsPath() const
     return QDir(m_systemDir).filePath(disc::userSettingsName());
 }
 
-bool SettingsController::LoadSettings()
+bool SettingsController::loadSettings()
 {
     const QString userPath = userSettingsPath();
     if (!QFileInfo::exists(userPath)) {
-        if (!LoadDefaultSettings())
+        if (!loadDefaultSettings())
             return false;
     } else {
         const SettingsFile user = SettingsFile::load(userPath);
         if (user.isCompatible()) {
-            LoadUserSettings();
+            loadUserSettings();
         } else {
             showMessage(&m_window, QMessageBox::Warning, QStringLiteral("Несовместимость версий:"),
                         QStringLiteral("Файл настроек пользователя несовместим с данной "
                                        "версией!\n      \nВсе настройки будут установлены по "
                                        "умолчанию."));
-            if (!LoadDefaultSettings())
+            if (!loadDefaultSettings())
                 return false;
         }
     }
     return true;
 }
 
-bool SettingsController::LoadDefaultSettings()
+bool SettingsController::loadDefaultSettings()
 {
     if (!m_disc.isFile(disc::defaultSettingsFile())) {
         showMessage(&m_window, QMessageBox::Critical,
@@ -70,12 +70,12 @@ bool SettingsController::LoadDefaultSettings()
     m_defaultSettings = SettingsFile::load(m_disc, disc::defaultSettingsFile());
     m_settings = m_defaultSettings;
     m_settings.setFallback(nullptr);
-    ApplySettings();
-    m_shared.StatusBar4->setPanelText(1, disc::defaultSettingsFile());
+    applySettings();
+    m_statusBar.setPanelText(1, disc::defaultSettingsFile());
     return true;
 }
 
-void SettingsController::LoadUserSettings()
+void SettingsController::loadUserSettings()
 {
     const QString userPath = userSettingsPath();
     // The disc's defaults complete a short user file and stand in for stale selections.
@@ -83,8 +83,8 @@ void SettingsController::LoadUserSettings()
         m_defaultSettings = SettingsFile::load(m_disc, disc::defaultSettingsFile());
     m_settings = SettingsFile::load(userPath);
     m_settings.setFallback(&m_defaultSettings);
-    ApplySettings();
-    m_shared.StatusBar4->setPanelText(1, QDir::toNativeSeparators(userPath));
+    applySettings();
+    m_statusBar.setPanelText(1, QDir::toNativeSeparators(userPath));
 }
 
 namespace {
@@ -130,7 +130,7 @@ int SettingsController::selection(int stored, int fallback, int count)
     return fallback >= 0 && fallback < count ? fallback : 0;
 }
 
-void SettingsController::ApplySettings()
+void SettingsController::applySettings()
 {
     const Settings v = m_settings.values();
     const Settings d = m_settings.fallbackValues();
@@ -138,16 +138,16 @@ void SettingsController::ApplySettings()
     const UserOptions::Values options = optionValues(v);
 
     m_restore.options.restoreViewOptions(options);
-    m_restore.strip.PreviewApplySetting();
+    m_restore.strip.previewApplySetting();
     m_counters.restore(v.runCount, v.exports, v.workingSeconds);
     if (m_restore.options.maximise())
         m_window.showMaximized();
-    m_restore.frame.ArrangeMainWindow();
+    m_restore.frame.arrangeWindow();
 
     {
-        const QSignalBlocker block(m_shared.PageControl1);
-        m_shared.PageControl1->setCurrentIndex(
-            selection(v.activePage, d.activePage, m_shared.PageControl1->count()));
+        const QSignalBlocker block(m_shared.pages);
+        m_shared.pages->setCurrentIndex(
+            selection(v.activePage, d.activePage, m_shared.pages->count()));
     }
 
     // The theme loads quietly, its section in full; an album without themes or sections still
@@ -195,20 +195,17 @@ void SettingsController::ApplySettings()
     m_restore.options.restoreAttentionAndMusic(options);
 }
 
-bool SettingsController::SaveSettings()
+bool SettingsController::saveSettings()
 {
     Settings v;
     v.runCount = m_counters.runs();
-    v.activePage = m_shared.PageControl1->currentIndex();
+    v.activePage = m_shared.pages->currentIndex();
     // A list left empty because its file could not be read (-1) does not write over the
     // choice the user made in it.
     v.theme = m_restore.place.theme();
     v.section = m_restore.place.section();
     v.photo = m_restore.cursor.currentIndex();
-    if (m_albumPage.SpeedButton2->isChecked())
-        v.variant = PhotoKind::New;
-    else if (m_albumPage.SpeedButton3->isChecked())
-        v.variant = PhotoKind::Plan;
+    v.variant = m_restore.cursor.currentKind();
     v.book = m_restore.libraryPlace.book();
     v.article = m_restore.libraryPlace.article();
     v.film = m_restore.cinema.film();

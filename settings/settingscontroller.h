@@ -20,7 +20,7 @@ class ProgramExit;
 class ThumbStrip;
 class UserOptions;
 struct SharedControls;
-struct AlbumControls;
+class PanelStatusBar;
 
 // Loads the user's settings (or the disc's defaults) at start: the options (handed to
 // UserOptions, which shows them in the settings page's boxes), the counters, and the place where
@@ -42,23 +42,22 @@ public:
     };
 
     // The user's settings file lives in `systemDir`.
-    SettingsController(QWidget &window, const SharedControls &shared,
-                       const AlbumControls &albumPage, const DiscPaths &disc,
-                       const QString &systemDir, ProgramExit &exit, Counters &counters,
-                       const Restore &restore);
+    SettingsController(QWidget &window, const SharedControls &shared, PanelStatusBar &statusBar,
+                       const DiscPaths &disc, const QString &systemDir, ProgramExit &exit,
+                       Counters &counters, const Restore &restore);
 
     // The full path of the user's settings file.
     QString userSettingsPath() const;
 
     // Each returns false when the program has to end (the default settings are missing).
-    bool LoadSettings();
-    bool LoadDefaultSettings();
-    void LoadUserSettings();
-    void ApplySettings();
+    bool loadSettings();
+    bool loadDefaultSettings();
+    void loadUserSettings();
+    void applySettings();
     // Writes the user's settings file. A write that fails is reported in a message box and
     // leaves the old file whole; returns false then.
-    bool SaveSettings();
-    // Settings were read (from either file): only then may SaveSettings replace the user's
+    bool saveSettings();
+    // Settings were read (from either file): only then may saveSettings replace the user's
     // file.
     bool isLoaded() const { return m_settings.lineCount() > 0; }
 
@@ -71,7 +70,7 @@ private:
 
     QWidget &m_window;
     const SharedControls &m_shared;
-    const AlbumControls &m_albumPage;
+    PanelStatusBar &m_statusBar; // the settings page's
     const DiscPaths &m_disc;
     QString m_systemDir;
     ProgramExit &m_exit;

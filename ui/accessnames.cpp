@@ -76,13 +76,13 @@ QList<QWidget *> namedControls(QWidget *form)
 
 void nameControls(QWidget *form, const NameList &names)
 {
-    QHash<QString, QString> table;
-    for (const auto &[object, name] : names)
-        table.insert(QString::fromLatin1(object), QString::fromUtf8(name));
+    QHash<const QWidget *, QString> table;
+    for (const auto &[control, name] : names)
+        table.insert(control, QString::fromUtf8(name));
     for (QWidget *w : namedControls(form)) {
         if (!w->accessibleName().isEmpty())
             continue;
-        if (const auto it = table.constFind(w->objectName()); it != table.constEnd()) {
+        if (const auto it = table.constFind(w); it != table.constEnd()) {
             w->setAccessibleName(*it);
             continue;
         }
@@ -93,13 +93,11 @@ void nameControls(QWidget *form, const NameList &names)
     }
 }
 
-void orderFocus(QWidget *container, const QStringList &objectNames)
+void orderFocus(const QList<QWidget *> &controls)
 {
     QWidget *previous = nullptr;
-    for (const QString &name : objectNames) {
-        auto *w = container->findChild<QWidget *>(name);
-        if (!w)
-            continue;
+    for (QWidget *w : controls) {
+        Q_ASSERT(w);
         if (previous)
             QWidget::setTabOrder(previous, w);
         previous = w;

@@ -8,12 +8,11 @@
 class QWidget;
 
 // What a screen reader says of the forms' controls, and the order the Tab key walks them in.
-// The forms call these once their controls are built; everything is found by object name, so
-// the tables do not depend on how a form keeps its members.
+// The forms call these once their controls are built, naming the controls by their members.
 namespace kraeved::accessnames {
 
-// An object name and the short Russian name a screen reader says for that control.
-using NameList = QList<QPair<const char *, const char *>>;
+// A control and the short Russian name a screen reader says for it.
+using NameList = QList<QPair<QWidget *, const char *>>;
 
 // Gives every control of `form` that a user can focus or click, and every pane and list, an
 // accessible name: the name `names` lists for it; else its own caption (a button's text, a
@@ -22,10 +21,9 @@ using NameList = QList<QPair<const char *, const char *>>;
 // left alone.
 void nameControls(QWidget *form, const NameList &names);
 
-// Makes the Tab key go through the named controls of `container` in the order given (the
-// order of the page's layout): each one after the one before it. Names that the form does not
-// hold are skipped.
-void orderFocus(QWidget *container, const QStringList &objectNames);
+// Makes the Tab key go through `controls` in the order given (the order of the page's layout):
+// each one after the one before it.
+void orderFocus(const QList<QWidget *> &controls);
 
 // The controls nameControls() covers: shown or not, every descendant of `form` that is one of
 // its own controls (not an inner part of a Qt widget) and that takes the focus, is clicked
@@ -37,10 +35,14 @@ QList<QWidget *> namedControls(QWidget *form);
 
 namespace kraeved {
 
+class MainWindow;
+class SearchDialog;
+class ViewerWindow;
+
 // The names and the focus order of each form's controls (ui/formaccess.cpp), called at the end
 // of the form's constructor.
-void describeMainWindow(QWidget *form);
-void describeViewer(QWidget *form);
-void describeSearchDialog(QWidget *form);
+void describeMainWindow(MainWindow &window);
+void describeViewer(ViewerWindow &viewer);
+void describeSearchDialog(SearchDialog &dialog);
 
 } // namespace kraeved

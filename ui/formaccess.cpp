@@ -7,130 +7,147 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include "ui/mainwindow.h"
+#include "ui/searchdialog.h"
+#include "ui/viewerwindow.h"
+
 namespace kraeved {
 
 using accessnames::nameControls;
 using accessnames::orderFocus;
 
-namespace {
-
-// Pages of the main window.
-const QStringList ContentsOrder = {"ComboBox1", "ListBox1", "BitBtn5", "SpeedButton4", "BitBtn6"};
-const QStringList AlbumOrder = {
-    "RichEdit4",    "RichEdit5",    "Button1",   "Button2", "BitBtn3",  "BitBtn1",
-    "BitBtn2",      "BitBtn4",      "CheckBox9", "Edit1",   "UpDown1",  "SpeedButton1",
-    "SpeedButton2", "SpeedButton3", "ComboBox6", "BitBtn9", "BitBtn10", "BitBtn11",
-    "RichEdit6",    "BitBtn12",     "BitBtn7"};
-const QStringList LibraryOrder = {"ComboBoxEx1", "BitBtn8", "ComboBoxEx2", "RichEdit1"};
-const QStringList CinemaOrder = {"Button3",  "ComboBox7", "BitBtn13",
-                                 "BitBtn14", "BitBtn15",  "BitBtn16"};
-const QStringList AboutOrder = {"ComboBox4", "RichEdit2", "RichEdit3"};
-const QStringList SettingsOrder = {"CheckBox4", "CheckBox2", "CheckBox7", "CheckBox1", "CheckBox5",
-                                   "CheckBox8", "ComboBox8", "CheckBox6", "CheckBox3", "ComboBox5",
-                                   "Memo13",    "Memo2",     "Memo1",     "Memo3",     "Memo10",
-                                   "Memo6",     "Memo7",     "Memo8",     "Memo9",     "Memo12",
-                                   "Memo11",    "Chart1"};
-
-} // namespace
-
-void describeMainWindow(QWidget *form)
+void describeMainWindow(MainWindow &w)
 {
-    nameControls(form, {
-                           {"PageControl1", "Разделы энциклопедии"},
-                           // The contents of the album.
-                           {"ComboBox1", "Тема"},
-                           {"ListBox1", "Разделы темы"},
-                           {"Image2", "Картинка раздела"},
-                           {"Image3", "Миниатюра 1"},
-                           {"Image4", "Миниатюра 2"},
-                           {"Image5", "Миниатюра 3"},
-                           {"Image6", "Миниатюра 4"},
-                           {"Image7", "Миниатюра 5"},
-                           {"Image8", "Миниатюра 6"},
-                           {"Image9", "Миниатюра 7"},
-                           {"Image10", "Миниатюра 8"},
-                           {"Image11", "Миниатюра 9"},
-                           {"Image12", "Миниатюра 10"},
-                           {"Image13", "Миниатюра 11"},
-                           {"Image14", "Миниатюра 12"},
-                           {"Image15", "Миниатюра 13"},
-                           {"Image16", "Миниатюра 14"},
-                           {"BitBtn5", "Миниатюры выше"},
-                           {"SpeedButton4", "Предпросмотр"},
-                           {"BitBtn6", "Миниатюры ниже"},
-                           {"RichEdit7", "Описание для подсказки"},
-                           // The album.
-                           {"Image1", "Фотография"},
-                           {"RichEdit4", "Описание фотографии"},
-                           {"RichEdit5", "Название раздела"},
-                           {"BitBtn1", "Предыдущее фото"},
-                           {"BitBtn2", "Следующее фото"},
-                           {"Edit1", "Интервал слайд-шоу, секунд"},
-                           {"UpDown1", "Изменить интервал слайд-шоу"},
-                           {"ComboBox6", "Песня"},
-                           {"BitBtn9", "Играть песню"},
-                           {"BitBtn10", "Пауза песни"},
-                           {"BitBtn11", "Остановить песню"},
-                           {"RichEdit6", "Дата фотографии"},
-                           {"BitBtn12", "Поиск в описаниях (F3, далее F4)"},
-                           // The library.
-                           {"ComboBoxEx1", "Книга"},
-                           {"BitBtn8", "Поиск в библиотеке (F3, далее F4)"},
-                           {"ComboBoxEx2", "Статья"},
-                           {"RichEdit1", "Текст статьи"},
-                           // The cinema.
-                           {"Panel5", "Экран кинозала"},
-                           {"ComboBox7", "Фильм"},
-                           {"BitBtn13", "Смотреть фильм"},
-                           {"BitBtn14", "Пауза фильма"},
-                           {"BitBtn15", "Остановить фильм"},
-                           {"BitBtn16", "Смотреть в стандартном видеоплеере"},
-                           // About.
-                           {"ComboBox4", "Содержание"},
-                           {"RichEdit2", "Пояснение"},
-                           {"Image17", "Иллюстрация"},
-                           {"RichEdit3", "Текст"},
-                           // Settings and statistics.
-                           {"ComboBox8", "Когда мигать описанием и датой"},
-                           {"ComboBox5", "Порядок песен"},
-                           {"Memo10", "Дата обновления информационной базы"},
-                           {"Memo6", "Всего фотографий в Фотоальбоме"},
-                           {"Memo7", "Старых фотографий"},
-                           {"Memo8", "Новых фотографий"},
-                           {"Memo9", "План-схем"},
-                           {"Memo12", "Текстовых документов в Библиотеке"},
-                           {"Memo11", "Видеофрагментов в Кинозале"},
-                           {"Chart1", "Диаграмма содержимого Фотоальбома"},
-                           {"Memo13", "Дата обновления программы"},
-                           {"Memo2", "Количество запусков"},
-                           {"Memo1", "Отработано времени"},
-                           {"Memo3", "Операций экспорта"},
-                           {"Panel4", "Написать письмо автору"},
-                           {"StatusBar4", "Строка состояния настроек"},
-                       });
+    nameControls(&w, {
+                         {w.shared.pages, "Разделы энциклопедии"},
+                         // The contents of the album.
+                         {w.contents.themeList, "Тема"},
+                         {w.contents.sectionList, "Разделы темы"},
+                         {w.contents.sectionPicture, "Картинка раздела"},
+                         {w.contents.thumbnail1, "Миниатюра 1"},
+                         {w.contents.thumbnail2, "Миниатюра 2"},
+                         {w.contents.thumbnail3, "Миниатюра 3"},
+                         {w.contents.thumbnail4, "Миниатюра 4"},
+                         {w.contents.thumbnail5, "Миниатюра 5"},
+                         {w.contents.thumbnail6, "Миниатюра 6"},
+                         {w.contents.thumbnail7, "Миниатюра 7"},
+                         {w.contents.thumbnail8, "Миниатюра 8"},
+                         {w.contents.thumbnail9, "Миниатюра 9"},
+                         {w.contents.thumbnail10, "Миниатюра 10"},
+                         {w.contents.thumbnail11, "Миниатюра 11"},
+                         {w.contents.thumbnail12, "Миниатюра 12"},
+                         {w.contents.thumbnail13, "Миниатюра 13"},
+                         {w.contents.thumbnail14, "Миниатюра 14"},
+                         {w.contents.stripUpButton, "Миниатюры выше"},
+                         {w.contents.previewButton, "Предпросмотр"},
+                         {w.contents.stripDownButton, "Миниатюры ниже"},
+                         {w.contents.hintLayoutPane, "Описание для подсказки"},
+                         // The album.
+                         {w.album.photo, "Фотография"},
+                         {w.album.descriptionPane, "Описание фотографии"},
+                         {w.album.sectionTitlePane, "Название раздела"},
+                         {w.album.previousPhotoButton, "Предыдущее фото"},
+                         {w.album.nextPhotoButton, "Следующее фото"},
+                         {w.album.slideIntervalField, "Интервал слайд-шоу, секунд"},
+                         {w.album.slideIntervalArrows, "Изменить интервал слайд-шоу"},
+                         {w.album.songList, "Песня"},
+                         {w.album.songPlayButton, "Играть песню"},
+                         {w.album.songPauseButton, "Пауза песни"},
+                         {w.album.songStopButton, "Остановить песню"},
+                         {w.album.datingPane, "Дата фотографии"},
+                         {w.album.descriptionSearchButton, "Поиск в описаниях (F3, далее F4)"},
+                         // The library.
+                         {w.library.bookList, "Книга"},
+                         {w.library.librarySearchButton, "Поиск в библиотеке (F3, далее F4)"},
+                         {w.library.articleList, "Статья"},
+                         {w.library.articlePane, "Текст статьи"},
+                         // The cinema.
+                         {w.cinema.screenPanel, "Экран кинозала"},
+                         {w.cinema.filmList, "Фильм"},
+                         {w.cinema.filmPlayButton, "Смотреть фильм"},
+                         {w.cinema.filmPauseButton, "Пауза фильма"},
+                         {w.cinema.filmStopButton, "Остановить фильм"},
+                         {w.cinema.desktopPlayerButton, "Смотреть в стандартном видеоплеере"},
+                         // About.
+                         {w.about.aboutEntryList, "Содержание"},
+                         {w.about.aboutSummaryPane, "Пояснение"},
+                         {w.about.aboutPicture, "Иллюстрация"},
+                         {w.about.aboutTextPane, "Текст"},
+                         // Settings and statistics.
+                         {w.settings.flashModeList, "Когда мигать описанием и датой"},
+                         {w.settings.songOrderList, "Порядок песен"},
+                         {w.settings.infoBaseDateField, "Дата обновления информационной базы"},
+                         {w.settings.photoCountField, "Всего фотографий в Фотоальбоме"},
+                         {w.settings.oldPhotoCountField, "Старых фотографий"},
+                         {w.settings.newPhotoCountField, "Новых фотографий"},
+                         {w.settings.planCountField, "План-схем"},
+                         {w.settings.articleCountField, "Текстовых документов в Библиотеке"},
+                         {w.settings.filmCountField, "Видеофрагментов в Кинозале"},
+                         {w.settings.contentChart, "Диаграмма содержимого Фотоальбома"},
+                         {w.settings.releaseDateField, "Дата обновления программы"},
+                         {w.settings.runCountField, "Количество запусков"},
+                         {w.settings.workingTimeField, "Отработано времени"},
+                         {w.settings.exportCountField, "Операций экспорта"},
+                         {w.settings.creditsPanel, "Написать письмо автору"},
+                         {w.settings.statusBar, "Строка состояния настроек"},
+                     });
     // Each page is called as its tab is, without the album's theme added at run time.
-    if (auto *tabs = form->findChild<QTabWidget *>(QStringLiteral("PageControl1"))) {
-        for (int i = 0; i < tabs->count(); ++i)
-            tabs->widget(i)->setAccessibleName(tabs->tabText(i).section(u':', 0, 0).trimmed());
-    }
-    orderFocus(form, ContentsOrder);
-    orderFocus(form, AlbumOrder);
-    orderFocus(form, LibraryOrder);
-    orderFocus(form, CinemaOrder);
-    orderFocus(form, AboutOrder);
-    orderFocus(form, SettingsOrder);
+    QTabWidget *tabs = w.shared.pages;
+    for (int i = 0; i < tabs->count(); ++i)
+        tabs->widget(i)->setAccessibleName(tabs->tabText(i).section(u':', 0, 0).trimmed());
+    // The Tab key on each page goes down its left column, then down the right one.
+    orderFocus({w.contents.themeList, w.contents.sectionList, w.contents.stripUpButton,
+                w.contents.previewButton, w.contents.stripDownButton});
+    orderFocus({w.album.descriptionPane,
+                w.album.sectionTitlePane,
+                w.album.previousSectionButton,
+                w.album.nextSectionButton,
+                w.album.firstPhotoButton,
+                w.album.previousPhotoButton,
+                w.album.nextPhotoButton,
+                w.album.lastPhotoButton,
+                w.album.slideShowOption,
+                w.album.slideIntervalField,
+                w.album.slideIntervalArrows,
+                w.album.oldVariantButton,
+                w.album.newVariantButton,
+                w.album.planVariantButton,
+                w.album.songList,
+                w.album.songPlayButton,
+                w.album.songPauseButton,
+                w.album.songStopButton,
+                w.album.datingPane,
+                w.album.descriptionSearchButton,
+                w.album.saveDescriptionButton});
+    orderFocus({w.library.bookList, w.library.librarySearchButton, w.library.articleList,
+                w.library.articlePane});
+    orderFocus({w.cinema.checkDiscButton, w.cinema.filmList, w.cinema.filmPlayButton,
+                w.cinema.filmPauseButton, w.cinema.filmStopButton, w.cinema.desktopPlayerButton});
+    orderFocus({w.about.aboutEntryList, w.about.aboutSummaryPane, w.about.aboutTextPane});
+    orderFocus({w.settings.maximiseOption,        w.settings.previewOption,
+                w.settings.previewHintsOption,    w.settings.blinkNewOption,
+                w.settings.blinkPlanOption,       w.settings.flashDescriptionOption,
+                w.settings.flashModeList,         w.settings.eventSoundOption,
+                w.settings.continuousMusicOption, w.settings.songOrderList,
+                w.settings.releaseDateField,      w.settings.runCountField,
+                w.settings.workingTimeField,      w.settings.exportCountField,
+                w.settings.infoBaseDateField,     w.settings.photoCountField,
+                w.settings.oldPhotoCountField,    w.settings.newPhotoCountField,
+                w.settings.planCountField,        w.settings.articleCountField,
+                w.settings.filmCountField,        w.settings.contentChart});
 }
 
-void describeViewer(QWidget *form)
+void describeViewer(ViewerWindow &v)
 {
-    nameControls(form, {{"ScrollBox", "Фотография во весь размер"}, {"Image1", "Фотография"}});
+    nameControls(&v,
+                 {{v.scrollArea, "Фотография во весь размер"}, {v.viewerPicture, "Фотография"}});
 }
 
-void describeSearchDialog(QWidget *form)
+void describeSearchDialog(SearchDialog &d)
 {
-    nameControls(form, {{"Edit1", "Образец"}});
-    orderFocus(form, {"Edit1", "Button1", "Button2", "RadioButton1", "RadioButton2", "RadioButton3",
-                      "RadioButton4", "RadioButton5", "CheckBox1"});
+    nameControls(&d, {{d.patternField, "Образец"}});
+    orderFocus({d.patternField, d.findNextButton, d.cancelButton, d.upOption, d.downOption,
+                d.everywhereOption, d.groupScopeOption, d.currentScopeOption, d.matchCaseOption});
 }
 
 } // namespace kraeved

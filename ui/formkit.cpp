@@ -1,5 +1,6 @@
 #include "ui/formkit.h"
 
+#include "platform/widgets/cursors.h"
 #include "platform/widgets/drawnicon.h"
 
 #include <QApplication>
@@ -431,6 +432,35 @@ void ToggleButton::paintEvent(QPaintEvent *)
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
     label.rect = button.adjusted(frame, frame, -frame, -frame);
     p.drawControl(QStyle::CE_ToolButtonLabel, label);
+}
+
+// A link label: blue, bold, underlined, with the hand cursor.
+void makeLink(QLabel *l, int pixels)
+{
+    l->setFont(pixelFont(QStringLiteral("MS Sans Serif"), pixels, true, false, true));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    l->setPalette(pal);
+    l->setCursor(screenCursor(ScreenCursor::Hand));
+    l->adjustSize();
+}
+
+void setTextColour(QWidget *w, const QColor &c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Text, c);
+    w->setPalette(pal);
+}
+
+QToolButton *toggleButton(QWidget *parent, const QString &caption, const QRect &rect)
+{
+    auto *b = new ToggleButton(parent);
+    b->setText(caption);
+    b->setCheckable(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setGeometry(rect);
+    return b;
 }
 
 } // namespace kraeved::formkit

@@ -21,13 +21,17 @@
 #include "platform/widgets/panelstatusbar.h"
 #include "platform/widgets/picturebox.h"
 
-// Names a freshly created member after itself: NAMED(Label3, new QLabel(...)) assigns the
-// member and gives it the object name "Label3", so the member and findChild always agree.
-#define NAMED(member, expr)                                                                        \
-    ((member) = (expr), (member)->setObjectName(QString::fromLatin1(#member)), (member))
-
 // Small builders shared by the forms: controls at absolute places, fonts in pixels, glyphs.
 namespace kraeved::formkit {
+
+// Gives a freshly made control the object name that tests and screen readers find it by, and
+// returns it: `nextPhotoButton = named(bitBtn(...), "BitBtn2")`. Each object name is written
+// once, where its control is made.
+template <typename T> T *named(T *object, const char *objectName)
+{
+    object->setObjectName(QString::fromLatin1(objectName));
+    return object;
+}
 
 // Fonts are given in pixels so that the forms look the same at any screen density.
 QFont pixelFont(const QString &family, int pixels, bool bold = false, bool italic = false,
@@ -88,6 +92,16 @@ protected:
 private:
     QPalette m_bevel;
 };
+
+// A link label: blue, bold, underlined, with the hand cursor.
+void makeLink(QLabel *link, int pixels);
+// Sets the colour of a control's text (its window text and text roles).
+void setTextColour(QWidget *widget, const QColor &colour);
+// A checkable, text-only ToggleButton at `rect`.
+QToolButton *toggleButton(QWidget *parent, const QString &caption, const QRect &rect);
+
+// The height of the pages' status bars.
+inline constexpr int StatusBarHeight = 19;
 
 // A status bar with fixed panel widths; captions.value(i), where present, is the fixed text
 // of panel i, shown right-aligned.

@@ -36,6 +36,6 @@ namespace kraeved {
 // The six 16x16 icons of the library's book and article lists, in list order:
 // 0 numbered list, 1 open book, 2 page with a blue "A", 3 page with a red "A",
 // 4 blue "i" sign, 5 red "i" sign. Drawn once and cached.
-QList<QIcon> ImageList1();
+QList<QIcon> libraryIcons();
 
 } // namespace kraeved

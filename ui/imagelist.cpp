@@ -2,7 +2,7 @@
 #include <QPixmap>
 
 #include "platform/widgets/drawnicon.h"
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 
 namespace kraeved {
 
@@ -74,7 +74,7 @@ void infoSign(QPainter &p, const QColor &colour)
 
 } // namespace
 
-QList<QIcon> ImageList1()
+QList<QIcon> libraryIcons()
 {
     static const QList<QIcon> icons = [] {
         // Drawn at the device pixels of the screen the list is on.

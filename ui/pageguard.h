@@ -10,7 +10,7 @@ class QTabWidget;
 
 namespace kraeved {
 
-// The rule "may the user leave the page in front now" for PageControl1. Parts of the program
+// The rule "may the user leave the page in front now" for pages. Parts of the program
 // register their rules; every tab change the user asks for (a click or a key on the tab bar,
 // Ctrl+Tab on the pages) asks the armed rules first, and one that says no keeps the page. The
 // program's own changes of the page are not asked about.

@@ -4,7 +4,7 @@
 
 namespace kraeved {
 
-// The six pages of PageControl1, in tab order.
+// The six pages of pages, in tab order.
 enum class Page {
     Contents, // "Оглавление фотоальбома"
     Album,    // "Фотоальбом: …"

@@ -10,9 +10,11 @@ SearchCommands::SearchCommands(SearchDialog &dialog, Handlers handlers, QObject 
     : QObject(parent), m_dialog(dialog), m_handlers(std::move(handlers))
 {
     SearchDialog &d = m_dialog;
-    connect(d.Button1, &QPushButton::clicked, this, guard(&d, [this] { m_handlers.findNext(); }));
-    connect(d.Button2, &QPushButton::clicked, this, guard(&d, [this] { m_handlers.cancel(); }));
-    for (QRadioButton *scope : {d.RadioButton3, d.RadioButton4, d.RadioButton5})
+    connect(d.findNextButton, &QPushButton::clicked, this,
+            guard(&d, [this] { m_handlers.findNext(); }));
+    connect(d.cancelButton, &QPushButton::clicked, this,
+            guard(&d, [this] { m_handlers.cancel(); }));
+    for (QRadioButton *scope : {d.everywhereOption, d.groupScopeOption, d.currentScopeOption})
         connect(scope, &QRadioButton::toggled, this, guard(&d, [this](bool checked) {
                     if (checked)
                         m_handlers.scopeChanged();

@@ -18,8 +18,8 @@ void SearchDialog::openModal()
     show();
     raise();
     activateWindow();
-    Edit1->setFocus();
-    Edit1->selectAll();
+    patternField->setFocus();
+    patternField->selectAll();
 }
 
 void SearchDialog::showForFindNext()
@@ -32,7 +32,7 @@ void SearchDialog::showForFindNext()
 
 QString SearchDialog::missMessage(const QString &scopeEnding) const
 {
-    return QStringLiteral("Текст \"") + Edit1->text() + QStringLiteral("\" ") + scopeEnding;
+    return QStringLiteral("Текст \"") + patternField->text() + QStringLiteral("\" ") + scopeEnding;
 }
 
 SearchDialog::SearchDialog(const Texts &texts, QWidget *parent)
@@ -46,26 +46,30 @@ SearchDialog::SearchDialog(const Texts &texts, QWidget *parent)
     setFixedSize(425, 153);
     setSizeGripEnabled(false);
 
-    NAMED(Label1, label(this, u("Образец:"), QPoint(8, 12)));
-    NAMED(Edit1, new QLineEdit(this));
-    Edit1->setGeometry(62, 8, 254, 21);
-    NAMED(Button1, button(this, u("Найти далее"), {328, 7, 89, 25}));
-    NAMED(Button2, button(this, u("Отмена"), {328, 38, 89, 25}));
+    patternLabel = named(label(this, u("Образец:"), QPoint(8, 12)), "Label1");
+    patternField = named(new QLineEdit(this), "Edit1");
+    patternField->setGeometry(62, 8, 254, 21);
+    findNextButton = named(button(this, u("Найти далее"), {328, 7, 89, 25}), "Button1");
+    cancelButton = named(button(this, u("Отмена"), {328, 38, 89, 25}), "Button2");
 
-    NAMED(GroupBox1, groupBox(this, u(texts.directionFrame), {8, 36, 170, 84}));
-    NAMED(RadioButton1, radioButton(GroupBox1, u(texts.up), {10, 24, 155, 17}));
-    NAMED(RadioButton2, radioButton(GroupBox1, u(texts.down), {10, 52, 155, 17}));
-    RadioButton2->setChecked(true);
+    directionFrame = named(groupBox(this, u(texts.directionFrame), {8, 36, 170, 84}), "GroupBox1");
+    upOption = named(radioButton(directionFrame, u(texts.up), {10, 24, 155, 17}), "RadioButton1");
+    downOption =
+        named(radioButton(directionFrame, u(texts.down), {10, 52, 155, 17}), "RadioButton2");
+    downOption->setChecked(true);
 
-    NAMED(GroupBox2, groupBox(this, u(" Где искать "), {184, 36, 136, 84}));
-    NAMED(RadioButton3, radioButton(GroupBox2, u(texts.everywhere), {8, 18, 124, 17}));
-    NAMED(RadioButton4, radioButton(GroupBox2, u(texts.group), {8, 40, 124, 17}));
-    NAMED(RadioButton5, radioButton(GroupBox2, u(texts.current), {8, 62, 124, 17}));
-    RadioButton5->setChecked(true);
+    scopeFrame = named(groupBox(this, u(" Где искать "), {184, 36, 136, 84}), "GroupBox2");
+    everywhereOption =
+        named(radioButton(scopeFrame, u(texts.everywhere), {8, 18, 124, 17}), "RadioButton3");
+    groupScopeOption =
+        named(radioButton(scopeFrame, u(texts.group), {8, 40, 124, 17}), "RadioButton4");
+    currentScopeOption =
+        named(radioButton(scopeFrame, u(texts.current), {8, 62, 124, 17}), "RadioButton5");
+    currentScopeOption->setChecked(true);
 
-    NAMED(CheckBox1, checkBox(this, u("С учетом регистра"), {8, 128, 190, 17}));
-    Label1->setBuddy(Edit1);
-    describeSearchDialog(this);
+    matchCaseOption = named(checkBox(this, u("С учетом регистра"), {8, 128, 190, 17}), "CheckBox1");
+    patternLabel->setBuddy(patternField);
+    describeSearchDialog(*this);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

@@ -39,18 +39,18 @@ public:
     // The message of a miss: Текст "<pattern>" <what names the scope>.
     QString missMessage(const QString &scopeEnding) const;
 
-    QLabel *Label1 = nullptr;             // "Образец:"
-    QLineEdit *Edit1 = nullptr;           // the pattern
-    QPushButton *Button1 = nullptr;       // "Найти далее"
-    QPushButton *Button2 = nullptr;       // "Отмена"
-    QGroupBox *GroupBox1 = nullptr;       // direction
-    QRadioButton *RadioButton1 = nullptr; // up
-    QRadioButton *RadioButton2 = nullptr; // down (checked)
-    QGroupBox *GroupBox2 = nullptr;       // " Где искать "
-    QRadioButton *RadioButton3 = nullptr; // everywhere
-    QRadioButton *RadioButton4 = nullptr; // this book / theme
-    QRadioButton *RadioButton5 = nullptr; // current article / section (checked)
-    QCheckBox *CheckBox1 = nullptr;       // "С учетом регистра"
+    QLabel *patternLabel = nullptr;             // "Образец:"
+    QLineEdit *patternField = nullptr;          // the pattern
+    QPushButton *findNextButton = nullptr;      // "Найти далее"
+    QPushButton *cancelButton = nullptr;        // "Отмена"
+    QGroupBox *directionFrame = nullptr;        // direction
+    QRadioButton *upOption = nullptr;           // up
+    QRadioButton *downOption = nullptr;         // down (checked)
+    QGroupBox *scopeFrame = nullptr;            // " Где искать "
+    QRadioButton *everywhereOption = nullptr;   // everywhere
+    QRadioButton *groupScopeOption = nullptr;   // this book / theme
+    QRadioButton *currentScopeOption = nullptr; // current article / section (checked)
+    QCheckBox *matchCaseOption = nullptr;       // "С учетом регистра"
 };
 
 } // namespace kraeved

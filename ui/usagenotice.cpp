@@ -46,7 +46,7 @@ QString UsageNotice::usageNoticeText()
              QString::fromUtf8(uitexts::UsageNoticePoint3));
 }
 
-void UsageNotice::ShowUsageNotice(const QString &caption, bool countExport)
+void UsageNotice::showUsageNotice(const QString &caption, bool countExport)
 {
     showMessage(&m_parent, QMessageBox::Warning, caption, usageNoticeText());
     if (countExport)

@@ -19,7 +19,7 @@ public:
     UsageNotice(QWidget &parent, Counters &counters);
 
     // Shows the notice under `caption`; with countExport one more export is counted.
-    void ShowUsageNotice(const QString &caption, bool countExport);
+    void showUsageNotice(const QString &caption, bool countExport);
 
     // The runs (counted from 1) at whose start the notice is shown.
     static bool isNoticeRun(int runCount);

@@ -6,7 +6,7 @@ class QWidget;
 
 namespace kraeved {
 
-struct SettingsControls;
+struct SettingsPage;
 
 // The user's options on the settings page, for the classes of other pages that act on them:
 // the album's effects, the photograph panel, the thumbnail strip, the sounds and the music.
@@ -35,7 +35,7 @@ public:
     };
 
     // `window` shows the error of a reaction that fails.
-    UserOptions(QWidget &window, const SettingsControls &settingsPage, QObject *parent = nullptr);
+    UserOptions(QWidget &window, const SettingsPage &settingsPage, QObject *parent = nullptr);
 
     // Restores the options in two steps, as the rest of the settings needs them: the window's
     // and the strip's options (and the description's flashing) before the pages are restored,
@@ -79,7 +79,7 @@ Q_SIGNALS:
 private:
     static int listChoice(int stored);
 
-    const SettingsControls &m_page;
+    const SettingsPage &m_page;
 };
 
 } // namespace kraeved

@@ -8,8 +8,8 @@
 #include "app/mainstage.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 
 #include <QMap>
 #include <QSignalBlocker>
@@ -86,11 +86,11 @@ struct AlbumRun {
         if (!run->start(options) || !run->loaded)
             throw std::runtime_error("the program did not start on the album disc");
         // Ticks are driven by the tests themselves.
-        form().Timer1->stop();
+        form().shared.pulseTimer->stop();
     }
 
     MainStage &stage() const { return run->stage(); }
-    TForm1 &form() const { return run->stage().form1(); }
+    MainWindow &form() const { return run->stage().form1(); }
     AlbumCursor &cursor() const { return run->parts().cursor(); }
     PhotoDisplay &photo() const { return run->parts().photo(); }
     Navigation &navigation() const { return run->parts().navigation(); }
@@ -99,12 +99,12 @@ struct AlbumRun {
     // Selects a theme and section as the user does and brings the album page to the front.
     void openSection(int theme, int section, bool albumPage = true) const
     {
-        TForm1 &f = form();
+        MainWindow &f = form();
         AlbumPlace &place = run->parts().place();
         place.selectTheme(theme);
         place.selectSection(section);
         if (albumPage)
-            showPage(*f.PageControl1, Page::Album);
+            showPage(*f.shared.pages, Page::Album);
     }
 
     int show(int index, PhotoKind kind = PhotoKind::Old) const

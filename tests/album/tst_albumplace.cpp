@@ -2,7 +2,7 @@
 #include "album/albumplace.h"
 #include "album/picturegate.h"
 #include "tests/album/albumfixture.h"
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -20,14 +20,14 @@ class TestAlbumPlace : public QObject {
     std::unique_ptr<AlbumRun> m_album;
 
     AlbumPlace &place() const { return m_album->run->parts().place(); }
-    TForm1 &form() const { return m_album->form(); }
+    MainWindow &form() const { return m_album->form(); }
     AlbumCursor &cursor() const { return m_album->cursor(); }
 
     // The thumbnail slots the strip shows: one per photograph of its section, up to 14.
     int shownSlots() const
     {
         int shown = 0;
-        for (const PictureBox *slot : form().thumbnailSlots())
+        for (const PictureBox *slot : form().contents.thumbnailSlots())
             shown += slot->isHidden() ? 0 : 1;
         return shown;
     }
@@ -42,9 +42,9 @@ private Q_SLOTS:
 
     void selectionMovesTheListsWithoutTheirSignals()
     {
-        TForm1 &f = form();
-        QSignalSpy themeBox(f.ComboBox1, &QComboBox::currentIndexChanged);
-        QSignalSpy sectionBox(f.ListBox1, &QListWidget::currentRowChanged);
+        MainWindow &f = form();
+        QSignalSpy themeBox(f.contents.themeList, &QComboBox::currentIndexChanged);
+        QSignalSpy sectionBox(f.contents.sectionList, &QListWidget::currentRowChanged);
         QSignalSpy themes(&place(), &AlbumPlace::themeChanged);
         QSignalSpy sections(&place(), &AlbumPlace::sectionChanged);
 
@@ -52,10 +52,10 @@ private Q_SLOTS:
         QCOMPARE(place().theme(), 1);
         QCOMPARE(place().section(), 0);
         QCOMPARE(place().sectionCount(), 1);
-        QCOMPARE(f.ComboBox1->currentIndex(), 1);
-        QCOMPARE(f.ListBox1->item(0)->text(), QStringLiteral("Соборы"));
+        QCOMPARE(f.contents.themeList->currentIndex(), 1);
+        QCOMPARE(f.contents.sectionList->item(0)->text(), QStringLiteral("Соборы"));
         QCOMPARE(cursor().currentName(), QStringLiteral("01\\00\\192200S.JPG"));
-        QCOMPARE(f.PageControl1->tabText(pageIndex(Page::Album)),
+        QCOMPARE(f.shared.pages->tabText(pageIndex(Page::Album)),
                  QStringLiteral("Фотоальбом: Храмы"));
         // One load of the theme's first section, announced once; the lists' own signals stay
         // silent, so nothing loads twice.
@@ -97,10 +97,10 @@ private Q_SLOTS:
         QFETCH(AlbumPlace::Load, load);
         QFETCH(bool, pictureShown);
         QFETCH(bool, stripFollows);
-        TForm1 &f = form();
+        MainWindow &f = form();
         // The preview on: a normal load refreshes the strip with the new section.
-        f.SpeedButton4->click();
-        QVERIFY(f.Label1->isHidden());
+        f.contents.previewButton->click();
+        QVERIFY(f.contents.previewOffLabel->isHidden());
         QVERIFY(place().selectSection(0));
         QTRY_COMPARE(shownSlots(), 5);
 
@@ -108,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(place().selectSection(1, load, AlbumPlace::FirstPhoto::Leave));
         QCOMPARE(sections.count(), 1);
         QCOMPARE(sections.at(0).at(2).value<AlbumPlace::Load>(), load);
-        QCOMPARE(!f.Image2->isHidden(), pictureShown);
+        QCOMPARE(!f.contents.sectionPicture->isHidden(), pictureShown);
         QCOMPARE(cursor().photoCount(), 6);
         // FirstPhoto::Leave: the cursor stands before the section's first photograph.
         QVERIFY(!cursor().hasPhoto());
@@ -175,8 +175,8 @@ private Q_SLOTS:
             QCOMPARE(cursor().currentIndex(), photo);
             QCOMPARE(cursor().currentKind(), kind);
             // The photo display followed the cursor.
-            QVERIFY(!form().Image1->isHidden());
-            QVERIFY(!form().Image1->image().isNull());
+            QVERIFY(!form().album.photo->isHidden());
+            QVERIFY(!form().album.photo->image().isNull());
         }
     }
 
@@ -192,8 +192,8 @@ private Q_SLOTS:
     // photograph's picture behind; catchUp brings all three to the place.
     void catchUpAfterQuietLoads()
     {
-        TForm1 &f = form();
-        f.SpeedButton4->click();
+        MainWindow &f = form();
+        f.contents.previewButton->click();
         QVERIFY(place().selectTheme(0));
         QTRY_COMPARE(shownSlots(), 5);
         QSignalSpy caught(&place(), &AlbumPlace::caughtUp);
@@ -201,19 +201,21 @@ private Q_SLOTS:
             PictureGate::Closed noPictures(m_album->run->parts().pictureGate());
             QVERIFY(place().showPhoto(0, 1, 4, PhotoKind::Old, AlbumPlace::Load::Quiet));
         }
-        QVERIFY(f.Image2->isHidden());
+        QVERIFY(f.contents.sectionPicture->isHidden());
         QTest::qWait(50);
         QCOMPARE(shownSlots(), 5);
         // The picture of the centre's first photograph (600x400) is still on display.
-        QCOMPARE(f.Image1->image().size().width() * 400, f.Image1->image().size().height() * 600);
+        QCOMPARE(f.album.photo->image().size().width() * 400,
+                 f.album.photo->image().size().height() * 600);
 
         place().catchUp();
         QCOMPARE(caught.count(), 1);
         QCOMPARE(caught.at(0).at(0).toBool(), true);
-        QVERIFY(!f.Image2->isHidden());
+        QVERIFY(!f.contents.sectionPicture->isHidden());
         QTRY_COMPARE(shownSlots(), 6);
         // 400x600: the photograph the walk stopped at.
-        QCOMPARE(f.Image1->image().size().width() * 600, f.Image1->image().size().height() * 400);
+        QCOMPARE(f.album.photo->image().size().width() * 600,
+                 f.album.photo->image().size().height() * 400);
 
         // Without a quiet load since, the section stays as it is shown.
         place().catchUp();

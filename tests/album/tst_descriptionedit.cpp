@@ -52,17 +52,18 @@ private Q_SLOTS:
     void editedDateIsTheLastLine()
     {
         QCOMPARE(m_album->show(0), 1);
-        QVERIFY(form().BitBtn7->isEnabled());
-        form().RichEdit6->setPlainText(QStringLiteral("1906 год"));
-        QTest::mouseClick(form().BitBtn7, Qt::LeftButton);
+        QVERIFY(form().album.saveDescriptionButton->isEnabled());
+        form().album.datingPane->setPlainText(QStringLiteral("1906 год"));
+        QTest::mouseClick(form().album.saveDescriptionButton, Qt::LeftButton);
 
         QVERIFY(m_album->run->messages.isEmpty());
         QCOMPARE(paragraphsOf(file(u"00\\00\\192005S.RTF")).last(), QStringLiteral("1906 год"));
-        QCOMPARE(form().RichEdit6->toPlainText(), QStringLiteral("1906 год"));
-        QVERIFY(!form().RichEdit4->toPlainText().contains(QStringLiteral("1906")));
-        QVERIFY(
-            form().RichEdit4->toPlainText().contains(QStringLiteral("Вид с реки на пристань.")));
-        QVERIFY(form().RichEdit4->toolTip().startsWith(QStringLiteral("Отредактировано: ")));
+        QCOMPARE(form().album.datingPane->toPlainText(), QStringLiteral("1906 год"));
+        QVERIFY(!form().album.descriptionPane->toPlainText().contains(QStringLiteral("1906")));
+        QVERIFY(form().album.descriptionPane->toPlainText().contains(
+            QStringLiteral("Вид с реки на пристань.")));
+        QVERIFY(form().album.descriptionPane->toolTip().startsWith(
+            QStringLiteral("Отредактировано: ")));
     }
 
     // Saving again without changes keeps the text: the date is split off on loading and
@@ -71,14 +72,14 @@ private Q_SLOTS:
     {
         QCOMPARE(m_album->show(0), 1);
         const QString path = file(u"00\\00\\192005S.RTF");
-        QCOMPARE(parts().descriptionEdit().SaveDescription(), 1);
+        QCOMPARE(parts().descriptionEdit().saveDescription(), 1);
         const QStringList once = paragraphsOf(path);
         const QByteArray onceBytes = readAll(path);
         QCOMPARE(once.last(), QStringLiteral("1905 год"));
-        QCOMPARE(parts().descriptionEdit().SaveDescription(), 1);
+        QCOMPARE(parts().descriptionEdit().saveDescription(), 1);
         QCOMPARE(paragraphsOf(path), once);
         QCOMPARE(readAll(path), onceBytes);
-        QCOMPARE(form().RichEdit6->toPlainText(), QStringLiteral("1905 год"));
+        QCOMPARE(form().album.datingPane->toPlainText(), QStringLiteral("1905 год"));
     }
 
     // The variant on display is the one whose description is written.
@@ -86,10 +87,10 @@ private Q_SLOTS:
     {
         QCOMPARE(m_album->show(1, PhotoKind::New), 1);
         const QByteArray oldBefore = readAll(file(u"00\\00\\193000S.RTF"));
-        QTextCursor c(form().RichEdit4->document());
+        QTextCursor c(form().album.descriptionPane->document());
         c.movePosition(QTextCursor::Start);
         c.insertText(QStringLiteral("Сейчас: "));
-        QCOMPARE(parts().descriptionEdit().SaveDescription(), 1);
+        QCOMPARE(parts().descriptionEdit().saveDescription(), 1);
         QVERIFY(paragraphsOf(file(u"00\\00\\193000N.RTF"))
                     .first()
                     .startsWith(QStringLiteral("Сейчас: ")));
@@ -102,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(m_album->show(4), 1);
         const QString path = m_album->disc.path() + QStringLiteral("/00/00/196000S.RTF");
         QVERIFY(!QFileInfo::exists(path));
-        QCOMPARE(parts().descriptionEdit().SaveDescription(), 1);
+        QCOMPARE(parts().descriptionEdit().saveDescription(), 1);
         QCOMPARE(paragraphsOf(path), (QStringList{QStringLiteral("- Описание отсутствует -"),
                                                   QStringLiteral("Неизвестно")}));
     }
@@ -118,26 +119,26 @@ private Q_SLOTS:
         const auto permissions = QFile::permissions(folder);
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                           QFileDevice::ReadUser | QFileDevice::ExeUser);
-        form().RichEdit6->setPlainText(QStringLiteral("1907 год"));
-        QTest::mouseClick(form().BitBtn7, Qt::LeftButton);
+        form().album.datingPane->setPlainText(QStringLiteral("1907 год"));
+        QTest::mouseClick(form().album.saveDescriptionButton, Qt::LeftButton);
         QFile::setPermissions(folder, permissions);
 
         QCOMPARE(readAll(path), before);
         QCOMPARE(m_album->run->messageTitles(), QStringList{DescriptionEdit::failureTitle()});
         QVERIFY(
             m_album->run->messages.first().text.contains(QStringLiteral("00\\00\\192005S.RTF")));
-        QCOMPARE(form().RichEdit6->toPlainText(), QStringLiteral("1907 год"));
-        QVERIFY(!form().RichEdit4->toPlainText().contains(QStringLiteral("1907")));
+        QCOMPARE(form().album.datingPane->toPlainText(), QStringLiteral("1907 год"));
+        QVERIFY(!form().album.descriptionPane->toPlainText().contains(QStringLiteral("1907")));
     }
 
     // Without a photograph on display there is nothing to save into.
     void noPhotographNoSave()
     {
         parts().place().reloadSection(AlbumPlace::Load::Quiet, AlbumPlace::FirstPhoto::Leave);
-        QVERIFY(!form().BitBtn7->isEnabled());
-        QCOMPARE(parts().descriptionEdit().SaveDescription(), -1);
+        QVERIFY(!form().album.saveDescriptionButton->isEnabled());
+        QCOMPARE(parts().descriptionEdit().saveDescription(), -1);
         m_album->openSection(0, 0);
-        QVERIFY(form().BitBtn7->isEnabled());
+        QVERIFY(form().album.saveDescriptionButton->isEnabled());
     }
 
     void disabledWithoutMaintainerMode()
@@ -145,13 +146,13 @@ private Q_SLOTS:
         m_album.reset();
         m_album = std::make_unique<AlbumRun>();
         m_album->openSection(0, 0);
-        QVERIFY(!form().BitBtn7->isEnabled());
-        QVERIFY(form().RichEdit4->isReadOnly());
-        QVERIFY(form().RichEdit6->isReadOnly());
+        QVERIFY(!form().album.saveDescriptionButton->isEnabled());
+        QVERIFY(form().album.descriptionPane->isReadOnly());
+        QVERIFY(form().album.datingPane->isReadOnly());
     }
 
 private:
-    TForm1 &form() const { return m_album->form(); }
+    MainWindow &form() const { return m_album->form(); }
     StageAccess parts() const { return m_album->run->parts(); }
     QString file(QStringView discPath) const { return *parts().disc().find(discPath); }
 

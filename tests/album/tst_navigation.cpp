@@ -4,9 +4,9 @@
 #include "tests/album/albumfixture.h"
 
 #include "app/keyboard.h"
-#include "ui/tform2.h"
-#include "ui/tform4.h"
-#include "ui/tform5.h"
+#include "ui/albumfinddialog.h"
+#include "ui/libraryfinddialog.h"
+#include "ui/viewerwindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -35,7 +35,7 @@ protected:
     }
 };
 
-void showAndFocus(TForm1 &f, QWidget *focus)
+void showAndFocus(MainWindow &f, QWidget *focus)
 {
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -72,78 +72,78 @@ private Q_SLOTS:
     void steppingShowsOldPhotographs()
     {
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(0, 0);
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\192005S.JPG"));
-        f.SpeedButton2->click();
+        f.album.newVariantButton->click();
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\192005N.JPG"));
         QCOMPARE(r.cursor().currentIndex(), 0);
-        f.BitBtn2->click();
+        f.album.nextPhotoButton->click();
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\193000S.JPG"));
-        QVERIFY(f.SpeedButton1->isChecked());
-        f.BitBtn4->click();
+        QVERIFY(f.album.oldVariantButton->isChecked());
+        f.album.lastPhotoButton->click();
         QCOMPARE(r.cursor().currentIndex(), 4);
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\196000S.JPG"));
-        f.BitBtn1->click();
+        f.album.previousPhotoButton->click();
         QCOMPARE(r.cursor().currentIndex(), 3);
-        f.BitBtn3->click();
+        f.album.firstPhotoButton->click();
         QCOMPARE(r.cursor().currentIndex(), 0);
-        f.SpeedButton3->click();
+        f.album.planVariantButton->click();
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\192005P.JPG"));
-        f.SpeedButton1->click();
+        f.album.oldVariantButton->click();
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\192005S.JPG"));
     }
 
     void themesAndSections()
     {
         AlbumRun r;
-        TForm1 &f = r.form();
-        showPage(*f.PageControl1, Page::Contents);
+        MainWindow &f = r.form();
+        showPage(*f.shared.pages, Page::Contents);
         // Choosing a section of the list loads it and shows its first photograph.
-        f.ListBox1->setCurrentRow(1);
+        f.contents.sectionList->setCurrentRow(1);
         QCOMPARE(r.cursor().photoCount(), 6);
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\01\\192000S.JPG"));
-        QCOMPARE(f.PageControl1->currentIndex(), 0);
-        f.Button2->click();
-        QCOMPARE(f.ListBox1->currentRow(), 2);
+        QCOMPARE(f.shared.pages->currentIndex(), 0);
+        f.album.nextSectionButton->click();
+        QCOMPARE(f.contents.sectionList->currentRow(), 2);
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\02\\197000S.JPG"));
-        QVERIFY(!f.Button2->isEnabled());
-        f.Button1->click();
-        f.Button1->click();
-        QCOMPARE(f.ListBox1->currentRow(), 0);
-        QVERIFY(!f.Button1->isEnabled());
-        QCOMPARE(f.Button1->text(), QStringLiteral("<- Раздел 0"));
+        QVERIFY(!f.album.nextSectionButton->isEnabled());
+        f.album.previousSectionButton->click();
+        f.album.previousSectionButton->click();
+        QCOMPARE(f.contents.sectionList->currentRow(), 0);
+        QVERIFY(!f.album.previousSectionButton->isEnabled());
+        QCOMPARE(f.album.previousSectionButton->text(), QStringLiteral("<- Раздел 0"));
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\192005S.JPG"));
 
         // Another theme: its first section, no neighbours.
-        f.ComboBox1->setCurrentIndex(1);
-        QCOMPARE(f.ListBox1->count(), 1);
+        f.contents.themeList->setCurrentIndex(1);
+        QCOMPARE(f.contents.sectionList->count(), 1);
         QCOMPARE(r.cursor().currentName(), QStringLiteral("01\\00\\192200S.JPG"));
-        QVERIFY(!f.Button1->isEnabled());
-        QVERIFY(!f.Button2->isEnabled());
+        QVERIFY(!f.album.previousSectionButton->isEnabled());
+        QVERIFY(!f.album.nextSectionButton->isEnabled());
 
-        r.navigation().ListBox1DblClick();
-        QCOMPARE(f.PageControl1->currentIndex(), 1);
+        r.navigation().openSectionInAlbum();
+        QCOMPARE(f.shared.pages->currentIndex(), 1);
     }
 
     void clickOnSelectedSectionShowsItsFirstPhotograph()
     {
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(0, 1);
-        f.BitBtn4->click();
+        f.album.lastPhotoButton->click();
         QCOMPARE(r.cursor().currentIndex(), 5);
-        showPage(*f.PageControl1, Page::Contents);
+        showPage(*f.shared.pages, Page::Contents);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        const QRect item = f.ListBox1->visualItemRect(f.ListBox1->item(1));
-        QTest::mouseClick(f.ListBox1->viewport(), Qt::LeftButton, {}, item.center());
-        QCOMPARE(f.ListBox1->currentRow(), 1);
+        const QRect item = f.contents.sectionList->visualItemRect(f.contents.sectionList->item(1));
+        QTest::mouseClick(f.contents.sectionList->viewport(), Qt::LeftButton, {}, item.center());
+        QCOMPARE(f.contents.sectionList->currentRow(), 1);
         QCOMPARE(r.cursor().currentIndex(), 0);
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\01\\192000S.JPG"));
         // A click on another section loads that one.
-        const QRect other = f.ListBox1->visualItemRect(f.ListBox1->item(2));
-        QTest::mouseClick(f.ListBox1->viewport(), Qt::LeftButton, {}, other.center());
+        const QRect other = f.contents.sectionList->visualItemRect(f.contents.sectionList->item(2));
+        QTest::mouseClick(f.contents.sectionList->viewport(), Qt::LeftButton, {}, other.center());
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\02\\197000S.JPG"));
     }
 
@@ -151,10 +151,10 @@ private Q_SLOTS:
     {
         AlbumRun r;
         r.openSection(0, 0);
-        r.navigation().Image1MouseDown(Qt::RightButton);
+        r.navigation().onPhotoPressed(Qt::RightButton);
         QVERIFY(!r.stage().form2().isVisible());
-        r.stage().form1().PopupMenu3->hide();
-        r.navigation().Image1MouseDown(Qt::MiddleButton);
+        r.stage().form1().album.photoMenu->hide();
+        r.navigation().onPhotoPressed(Qt::MiddleButton);
         QVERIFY(!r.stage().form2().isVisible());
     }
 
@@ -163,120 +163,120 @@ private Q_SLOTS:
     void slideShowCountsDownAndAdvances()
     {
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         Navigation &n = r.navigation();
         r.openSection(0, 0);
-        f.BitBtn12->setFocus();
-        f.Timer5->setInterval(3'600'000); // ticks are driven here
-        QCOMPARE(f.Edit1->text(), QStringLiteral("10"));
-        f.CheckBox9->setChecked(true);
-        QVERIFY(f.Timer5->isActive());
-        QCOMPARE(f.BitBtn2->text(), QStringLiteral("10"));
+        f.album.descriptionSearchButton->setFocus();
+        f.shared.slideShowTimer->setInterval(3'600'000); // ticks are driven here
+        QCOMPARE(f.album.slideIntervalField->text(), QStringLiteral("10"));
+        f.album.slideShowOption->setChecked(true);
+        QVERIFY(f.shared.slideShowTimer->isActive());
+        QCOMPARE(f.album.nextPhotoButton->text(), QStringLiteral("10"));
         for (int tick = 1; tick <= 9; ++tick) {
-            n.Timer5Timer();
-            QCOMPARE(f.BitBtn2->text(), QString::number(10 - tick));
+            n.slideShowTick();
+            QCOMPARE(f.album.nextPhotoButton->text(), QString::number(10 - tick));
             QCoreApplication::sendPostedEvents();
             QCOMPARE(r.cursor().currentIndex(), 0);
         }
         QSignalSpy shown(&r.cursor(), &AlbumCursor::photoShown);
-        n.Timer5Timer();
+        n.slideShowTick();
         // 0 is replaced within the tick, which moves on to the next photograph.
-        QCOMPARE(f.BitBtn2->text(), QStringLiteral("10"));
+        QCOMPARE(f.album.nextPhotoButton->text(), QStringLiteral("10"));
         QCOMPARE(r.cursor().currentIndex(), 1);
         QCOMPARE(shown.count(), 1);
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\193000S.JPG"));
 
         // A new interval counts from the next reload on.
-        f.UpDown1->setValue(3);
+        f.album.slideIntervalArrows->setValue(3);
         for (int tick = 1; tick <= 10; ++tick)
-            n.Timer5Timer();
-        QCOMPARE(f.BitBtn2->text(), QStringLiteral("3"));
+            n.slideShowTick();
+        QCOMPARE(f.album.nextPhotoButton->text(), QStringLiteral("3"));
         QCoreApplication::sendPostedEvents();
         QCOMPARE(r.cursor().currentIndex(), 2);
 
-        f.CheckBox9->setChecked(false);
-        QVERIFY(!f.Timer5->isActive());
-        QCOMPARE(f.BitBtn2->text(), QString());
+        f.album.slideShowOption->setChecked(false);
+        QVERIFY(!f.shared.slideShowTimer->isActive());
+        QCOMPARE(f.album.nextPhotoButton->text(), QString());
     }
 
     void slideShowPausesOnOtherPages()
     {
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         Navigation &n = r.navigation();
         r.openSection(0, 0);
-        f.Timer5->setInterval(3'600'000);
-        f.CheckBox9->setChecked(true);
+        f.shared.slideShowTimer->setInterval(3'600'000);
+        f.album.slideShowOption->setChecked(true);
         for (int i = 0; i < 3; ++i)
-            n.Timer5Timer();
-        QCOMPARE(f.BitBtn2->text(), QStringLiteral("7"));
-        showPage(*f.PageControl1, Page::Contents);
+            n.slideShowTick();
+        QCOMPARE(f.album.nextPhotoButton->text(), QStringLiteral("7"));
+        showPage(*f.shared.pages, Page::Contents);
         for (int i = 0; i < 20; ++i)
-            n.Timer5Timer();
-        QCOMPARE(f.BitBtn2->text(), QStringLiteral("7"));
+            n.slideShowTick();
+        QCOMPARE(f.album.nextPhotoButton->text(), QStringLiteral("7"));
         QCOMPARE(n.slideCountdown(), 7);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(r.cursor().currentIndex(), 0);
-        showPage(*f.PageControl1, Page::Album);
-        n.Timer5Timer();
-        QCOMPARE(f.BitBtn2->text(), QStringLiteral("6"));
+        showPage(*f.shared.pages, Page::Album);
+        n.slideShowTick();
+        QCOMPARE(f.album.nextPhotoButton->text(), QStringLiteral("6"));
     }
 
     void slideShowEndsOneTickAfterLastPhotograph()
     {
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         Navigation &n = r.navigation();
         r.openSection(0, 0);
         QCOMPARE(r.show(3), 1);
-        f.BitBtn12->setFocus();
-        f.Timer5->setInterval(3'600'000);
-        f.UpDown1->setValue(2);
-        f.CheckBox9->setChecked(true);
-        QCOMPARE(f.BitBtn2->text(), QStringLiteral("2"));
-        n.Timer5Timer();
-        n.Timer5Timer();
+        f.album.descriptionSearchButton->setFocus();
+        f.shared.slideShowTimer->setInterval(3'600'000);
+        f.album.slideIntervalArrows->setValue(2);
+        f.album.slideShowOption->setChecked(true);
+        QCOMPARE(f.album.nextPhotoButton->text(), QStringLiteral("2"));
+        n.slideShowTick();
+        n.slideShowTick();
         QCoreApplication::sendPostedEvents();
         QCOMPARE(r.cursor().currentIndex(), 4);
-        QVERIFY(!f.BitBtn2->isEnabled());
-        QVERIFY(f.CheckBox9->isChecked());
-        n.Timer5Timer();
-        QCOMPARE(f.BitBtn2->text(), QString());
-        QVERIFY(!f.CheckBox9->isChecked());
-        QVERIFY(!f.Timer5->isActive());
+        QVERIFY(!f.album.nextPhotoButton->isEnabled());
+        QVERIFY(f.album.slideShowOption->isChecked());
+        n.slideShowTick();
+        QCOMPARE(f.album.nextPhotoButton->text(), QString());
+        QVERIFY(!f.album.slideShowOption->isChecked());
+        QVERIFY(!f.shared.slideShowTimer->isActive());
         QCOMPARE(r.cursor().currentIndex(), 4);
     }
 
     void slideShowOnLastPhotographStopsAtFirstTick()
     {
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(1, 0); // one photograph
-        f.Timer5->setInterval(3'600'000);
-        f.CheckBox9->setChecked(true);
-        r.navigation().Timer5Timer();
-        QVERIFY(!f.CheckBox9->isChecked());
-        QVERIFY(!f.Timer5->isActive());
-        QCOMPARE(f.BitBtn2->text(), QString());
+        f.shared.slideShowTimer->setInterval(3'600'000);
+        f.album.slideShowOption->setChecked(true);
+        r.navigation().slideShowTick();
+        QVERIFY(!f.album.slideShowOption->isChecked());
+        QVERIFY(!f.shared.slideShowTimer->isActive());
+        QCOMPARE(f.album.nextPhotoButton->text(), QString());
     }
 
     void slideShowKeyGoesToFocusedPane()
     {
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         Navigation &n = r.navigation();
         r.openSection(0, 0);
-        f.RichEdit4->setFocus();
-        QCOMPARE(f.focusWidget(), f.RichEdit4);
-        f.Timer5->setInterval(3'600'000);
-        f.UpDown1->setValue(2);
-        f.CheckBox9->setChecked(true);
-        n.Timer5Timer();
-        n.Timer5Timer();
-        QCOMPARE(f.BitBtn2->text(), QStringLiteral("2"));
+        f.album.descriptionPane->setFocus();
+        QCOMPARE(f.focusWidget(), f.album.descriptionPane);
+        f.shared.slideShowTimer->setInterval(3'600'000);
+        f.album.slideIntervalArrows->setValue(2);
+        f.album.slideShowOption->setChecked(true);
+        n.slideShowTick();
+        n.slideShowTick();
+        QCOMPARE(f.album.nextPhotoButton->text(), QStringLiteral("2"));
         QCoreApplication::sendPostedEvents();
         QCOMPARE(r.cursor().currentIndex(), 0);
-        QVERIFY(f.CheckBox9->isChecked());
+        QVERIFY(f.album.slideShowOption->isChecked());
     }
 
     // ---- keys ----
@@ -309,7 +309,7 @@ private Q_SLOTS:
         QFETCH(int, start);
         QFETCH(int, expected);
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(0, 0);
         QCOMPARE(r.show(start), 1);
         auto *target = f.findChild<QWidget *>(focus);
@@ -323,11 +323,14 @@ private Q_SLOTS:
         // The key still reaches the control with the focus.
         QCOMPARE(counter.presses, 1);
         // In the description pane End moves the caret to the end of its line.
-        if (target == f.RichEdit4 && key == Qt::Key_End) {
-            QTextCursor c = f.RichEdit4->textCursor();
+        if (target == f.album.descriptionPane && key == Qt::Key_End) {
+            QTextCursor c = f.album.descriptionPane->textCursor();
             QVERIFY(c.position() > 0);
-            QVERIFY(c.atBlockEnd() || f.RichEdit4->cursorRect(c).top() ==
-                    f.RichEdit4->cursorRect(QTextCursor(f.RichEdit4->document())).top());
+            QVERIFY(c.atBlockEnd() ||
+                    f.album.descriptionPane->cursorRect(c).top() ==
+                        f.album.descriptionPane
+                            ->cursorRect(QTextCursor(f.album.descriptionPane->document()))
+                            .top());
         }
     }
 
@@ -342,23 +345,24 @@ private Q_SLOTS:
     {
         QFETCH(bool, throughViewer);
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(0, 0, false);
-        showPage(*f.PageControl1, Page::Contents);
-        showAndFocus(f, f.ListBox1);
+        showPage(*f.shared.pages, Page::Contents);
+        showAndFocus(f, f.contents.sectionList);
         // A double click as the window system delivers it: a click, then the double click.
-        const QPoint item = f.ListBox1->visualItemRect(f.ListBox1->item(1)).center();
-        QTest::mouseClick(f.ListBox1->viewport(), Qt::LeftButton, {}, item);
-        QTest::mouseDClick(f.ListBox1->viewport(), Qt::LeftButton, {}, item);
-        QTest::mouseRelease(f.ListBox1->viewport(), Qt::LeftButton, {}, item);
-        QCOMPARE(f.PageControl1->currentIndex(), int(Page::Album));
+        const QPoint item =
+            f.contents.sectionList->visualItemRect(f.contents.sectionList->item(1)).center();
+        QTest::mouseClick(f.contents.sectionList->viewport(), Qt::LeftButton, {}, item);
+        QTest::mouseDClick(f.contents.sectionList->viewport(), Qt::LeftButton, {}, item);
+        QTest::mouseRelease(f.contents.sectionList->viewport(), Qt::LeftButton, {}, item);
+        QCOMPARE(f.shared.pages->currentIndex(), int(Page::Album));
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\01\\192000S.JPG"));
 
         if (throughViewer) {
             // The caret in the description, as after reading it; then the photograph clicked.
-            f.RichEdit4->setFocus(Qt::MouseFocusReason);
-            TForm2 &viewer = r.stage().form2();
-            r.navigation().Image1MouseDown(Qt::LeftButton);
+            f.album.descriptionPane->setFocus(Qt::MouseFocusReason);
+            ViewerWindow &viewer = r.stage().form2();
+            r.navigation().onPhotoPressed(Qt::LeftButton);
             QVERIFY(viewer.isVisible());
             QTest::keyClick(&viewer, Qt::Key_Escape);
             QVERIFY(!viewer.isVisible());
@@ -382,8 +386,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<Page>("page");
         QTest::addColumn<int>("key");
-        QTest::addColumn<int>("albumSearch");   // BitBtn12 clicks
-        QTest::addColumn<int>("librarySearch"); // BitBtn8 clicks
+        QTest::addColumn<int>("albumSearch");   // descriptionSearchButton clicks
+        QTest::addColumn<int>("librarySearch"); // librarySearchButton clicks
         QTest::addColumn<QString>("shown");     // dialog shown without a click
         QTest::newRow("F3 on the album") << Page::Album << int(Qt::Key_F3) << 1 << 0 << "";
         QTest::newRow("F4 on the album") << Page::Album << int(Qt::Key_F4) << 0 << 0 << "TForm5";
@@ -404,16 +408,16 @@ private Q_SLOTS:
         QFETCH(int, librarySearch);
         QFETCH(QString, shown);
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(0, 0, false);
         // Only the dispatch is looked at here, not the dialogs the buttons open.
-        disconnect(f.BitBtn12, &QPushButton::clicked, nullptr, nullptr);
-        disconnect(f.BitBtn8, &QPushButton::clicked, nullptr, nullptr);
-        QSignalSpy album(f.BitBtn12, &QPushButton::clicked);
-        QSignalSpy library(f.BitBtn8, &QPushButton::clicked);
-        showPage(*f.PageControl1, page);
-        showAndFocus(f, f.PageControl1->tabBar());
-        QTest::keyClick(f.PageControl1->tabBar(), Qt::Key(key));
+        disconnect(f.album.descriptionSearchButton, &QPushButton::clicked, nullptr, nullptr);
+        disconnect(f.library.librarySearchButton, &QPushButton::clicked, nullptr, nullptr);
+        QSignalSpy album(f.album.descriptionSearchButton, &QPushButton::clicked);
+        QSignalSpy library(f.library.librarySearchButton, &QPushButton::clicked);
+        showPage(*f.shared.pages, page);
+        showAndFocus(f, f.shared.pages->tabBar());
+        QTest::keyClick(f.shared.pages->tabBar(), Qt::Key(key));
         QCOMPARE(album.count(), albumSearch);
         QCOMPARE(library.count(), librarySearch);
         QCOMPARE(r.stage().form5().isVisible(), shown == u"TForm5");
@@ -427,15 +431,15 @@ private Q_SLOTS:
         // The generated key reaches a button that ignores it and passes it to its parents: the
         // show still moves by exactly one photograph.
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(0, 0);
-        showAndFocus(f, f.BitBtn12);
-        f.Timer5->setInterval(3'600'000);
-        f.UpDown1->setValue(2);
-        f.CheckBox9->setChecked(true);
-        f.BitBtn12->setFocus();
-        r.navigation().Timer5Timer();
-        r.navigation().Timer5Timer();
+        showAndFocus(f, f.album.descriptionSearchButton);
+        f.shared.slideShowTimer->setInterval(3'600'000);
+        f.album.slideIntervalArrows->setValue(2);
+        f.album.slideShowOption->setChecked(true);
+        f.album.descriptionSearchButton->setFocus();
+        r.navigation().slideShowTick();
+        r.navigation().slideShowTick();
         QCoreApplication::sendPostedEvents();
         QCOMPARE(r.cursor().currentIndex(), 1);
     }
@@ -480,9 +484,9 @@ private Q_SLOTS:
         QFETCH(QString, over);
         QFETCH(int, lines);
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(0, 0, false);
-        showPage(*f.PageControl1, page);
+        showPage(*f.shared.pages, page);
         auto *text = f.findChild<RichPane *>(pane);
         auto *focusWidget = f.findChild<QWidget *>(focus);
         auto *target = f.findChild<QWidget *>(over);
@@ -509,17 +513,17 @@ private Q_SLOTS:
     void wheelCountsWholeNotches()
     {
         AlbumRun r;
-        TForm1 &f = r.form();
-        showPage(*f.PageControl1, Page::Library);
-        showAndFocus(f, f.ComboBoxEx1);
-        f.RichEdit1->setPlainText(longText(80));
-        f.RichEdit1->scrollToTop();
-        turnWheel(f.RichEdit1->viewport(), -60);
-        QCOMPARE(f.RichEdit1->firstVisibleLine(), 0);
-        turnWheel(f.RichEdit1->viewport(), -60);
-        QCOMPARE(f.RichEdit1->firstVisibleLine(), 1);
-        turnWheel(f.RichEdit1->viewport(), -360);
-        QCOMPARE(f.RichEdit1->firstVisibleLine(), 4);
+        MainWindow &f = r.form();
+        showPage(*f.shared.pages, Page::Library);
+        showAndFocus(f, f.library.bookList);
+        f.library.articlePane->setPlainText(longText(80));
+        f.library.articlePane->scrollToTop();
+        turnWheel(f.library.articlePane->viewport(), -60);
+        QCOMPARE(f.library.articlePane->firstVisibleLine(), 0);
+        turnWheel(f.library.articlePane->viewport(), -60);
+        QCOMPARE(f.library.articlePane->firstVisibleLine(), 1);
+        turnWheel(f.library.articlePane->viewport(), -360);
+        QCOMPARE(f.library.articlePane->firstVisibleLine(), 4);
     }
 };
 

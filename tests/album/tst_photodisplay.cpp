@@ -9,7 +9,7 @@
 #include "media/soundservice.h"
 #include "platform/files/discpaths.h"
 #include "platform/jpeg/jpegdecoder.h"
-#include "ui/tform5.h"
+#include "ui/albumfinddialog.h"
 #include "ui/uitexts.h"
 
 #include <QCoreApplication>
@@ -23,12 +23,12 @@ using kraeved::test::AlbumRun;
 
 namespace {
 
-QString statusPanel(const TForm1 &f, int i)
+QString statusPanel(const MainWindow &f, int i)
 {
-    return f.StatusBar1->panelText(i);
+    return f.album.statusBar->panelText(i);
 }
 
-QStringList statusPanels(const TForm1 &f)
+QStringList statusPanels(const MainWindow &f)
 {
     QStringList panels;
     for (int i = 1; i <= 9; i += 2)
@@ -37,20 +37,22 @@ QStringList statusPanels(const TForm1 &f)
 }
 
 // Enabled states of first, previous, next, last as "1101".
-QString navigationStates(const TForm1 &f)
+QString navigationStates(const MainWindow &f)
 {
     QString s;
-    for (const QPushButton *b : {f.BitBtn3, f.BitBtn1, f.BitBtn2, f.BitBtn4})
+    for (const QPushButton *b : {f.album.firstPhotoButton, f.album.previousPhotoButton,
+                                 f.album.nextPhotoButton, f.album.lastPhotoButton})
         s += b->isEnabled() ? u'1' : u'0';
     return s;
 }
 
 // Enabled and down states of the variant buttons as "E+ E- D-" style text: one letter pair per
 // button, E/d for enabled/disabled and + for down.
-QString variantStates(const TForm1 &f)
+QString variantStates(const MainWindow &f)
 {
     QString s;
-    for (const QToolButton *b : {f.SpeedButton1, f.SpeedButton2, f.SpeedButton3}) {
+    for (const QToolButton *b :
+         {f.album.oldVariantButton, f.album.newVariantButton, f.album.planVariantButton}) {
         s += b->isEnabled() ? u'E' : u'd';
         s += b->isChecked() ? u'+' : u'-';
     }
@@ -162,20 +164,20 @@ private Q_SLOTS:
         QFETCH(QRect, shown);
         QFETCH(bool, scaled);
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(0, 1);
-        QCOMPARE(f.Panel1->size(), QSize(602, 402));
+        QCOMPARE(f.album.photoFrame->size(), QSize(602, 402));
         QCOMPARE(r.show(index), 1);
-        QVERIFY(f.Image1->isVisibleTo(&f));
-        QCOMPARE(f.Image1->geometry(), shown);
-        QCOMPARE(f.Image1->stretch(), scaled);
-        QCOMPARE(f.Image1->naturalSize(), natural);
+        QVERIFY(f.album.photo->isVisibleTo(&f));
+        QCOMPARE(f.album.photo->geometry(), shown);
+        QCOMPARE(f.album.photo->stretch(), scaled);
+        QCOMPARE(f.album.photo->naturalSize(), natural);
         // Decoded with DCT scaling to the least size that still covers the shown size.
         const QSize decoded =
             scaled ? JpegDecoder::scaledSize(natural,
                                              JpegDecoder::scaleEighthsFor(natural, shown.size()))
                    : natural;
-        QCOMPARE(f.Image1->image().size(), decoded);
+        QCOMPARE(f.album.photo->image().size(), decoded);
         QVERIFY(decoded.width() >= shown.width() && decoded.height() >= shown.height());
         QCOMPARE(statusPanel(f, 1), QString::number(natural.width()));
         QCOMPARE(statusPanel(f, 3), QString::number(natural.height()));
@@ -194,15 +196,15 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(bool, placeholder);
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(0, 2);
         QCOMPARE(r.show(index), 1);
         const QString name = r.cursor().photos().at(index);
         const DiscPaths &disc = r.run->parts().disc();
         QCOMPARE(disc.size(name), placeholder ? 1'000'001 : 1'000'000);
         // The placeholder is 600x400, the photograph 800x600.
-        QCOMPARE(f.Image1->naturalSize(), placeholder ? QSize(600, 400) : QSize(800, 600));
-        QCOMPARE(f.Image1->toolTip(),
+        QCOMPARE(f.album.photo->naturalSize(), placeholder ? QSize(600, 400) : QSize(800, 600));
+        QCOMPARE(f.album.photo->toolTip(),
                  placeholder ? QString::fromUtf8(uitexts::AlbumPlaceholderHint) : QString());
         const QStringList expected{placeholder ? QString() : QStringLiteral("800"),
                                    placeholder ? QString() : QStringLiteral("600"),
@@ -215,7 +217,7 @@ private Q_SLOTS:
     void missingVariantLeavesDisplayAsItWas()
     {
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(0, 0);
         QCOMPARE(r.show(3), 1); // 195000: old photograph only
         const QStringList panels = statusPanels(f);
@@ -225,24 +227,24 @@ private Q_SLOTS:
         QCOMPARE(name, QStringLiteral("00\\00\\195000S.JPG"));
 
         QCOMPARE(r.cursor().showVariant(PhotoKind::New), -1);
-        QVERIFY(f.Image1->isHidden());
-        QVERIFY(f.RichEdit4->toPlainText().isEmpty());
-        QVERIFY(f.RichEdit6->toPlainText().isEmpty());
+        QVERIFY(f.album.photo->isHidden());
+        QVERIFY(f.album.descriptionPane->toPlainText().isEmpty());
+        QVERIFY(f.album.datingPane->toPlainText().isEmpty());
         QCOMPARE(statusPanels(f), panels);
         QCOMPARE(navigationStates(f), navigation);
         QCOMPARE(variantStates(f), variants);
         QCOMPARE(r.cursor().currentName(), name);
-        QCOMPARE(f.Label6->text(), QStringLiteral("4"));
+        QCOMPARE(f.album.currentNumberLabel->text(), QStringLiteral("4"));
     }
 
     void emptySectionHidesPhotograph()
     {
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(0, 0);
         r.cursor().setSection({});
         QCOMPARE(r.cursor().moveTo(0, PhotoKind::Old), -1);
-        QVERIFY(f.Image1->isHidden());
+        QVERIFY(f.album.photo->isHidden());
     }
 
     void navigationButtonStates_data()
@@ -270,15 +272,15 @@ private Q_SLOTS:
         QFETCH(QString, states);
         QFETCH(QString, position);
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(theme, section);
         QCOMPARE(r.show(index), 1);
         QCOMPARE(navigationStates(f), states);
-        QCOMPARE(f.Label6->text() + u'/' + f.Label4->text(), position);
-        QCOMPARE(f.Label3->text(), QStringLiteral("1"));
+        QCOMPARE(f.album.currentNumberLabel->text() + u'/' + f.album.countLabel->text(), position);
+        QCOMPARE(f.album.firstNumberLabel->text(), QStringLiteral("1"));
         const QStringList parts = position.split(u'/');
-        QCOMPARE(f.ProgressBar1->maximum(), parts[1].toInt());
-        QCOMPARE(f.ProgressBar1->value(), parts[0].toInt());
+        QCOMPARE(f.album.positionBar->maximum(), parts[1].toInt());
+        QCOMPARE(f.album.positionBar->value(), parts[0].toInt());
     }
 
     void variantButtonStates_data()
@@ -300,7 +302,7 @@ private Q_SLOTS:
         QFETCH(char, kind);
         QFETCH(QString, states);
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(0, 0);
         QCOMPARE(r.show(index, PhotoKind(char16_t(kind))), 1);
         QCOMPARE(variantStates(f), states);
@@ -329,32 +331,33 @@ private Q_SLOTS:
         QFETCH(QString, date);
         QFETCH(bool, exists);
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(0, 0);
-        f.RichEdit4->setToolTip(QStringLiteral("раньше"));
+        f.album.descriptionPane->setToolTip(QStringLiteral("раньше"));
         QCOMPARE(r.show(index), 1);
-        QCOMPARE(paneText(f.RichEdit4), description);
+        QCOMPARE(paneText(f.album.descriptionPane), description);
         if (!description.isEmpty())
-            QCOMPARE(f.RichEdit4->lineCount(), int(description.count(u'\n')) + 1);
-        QCOMPARE(f.RichEdit6->toPlainText(), date);
+            QCOMPARE(f.album.descriptionPane->lineCount(), int(description.count(u'\n')) + 1);
+        QCOMPARE(f.album.datingPane->toPlainText(), date);
         const QString descName = photoname::descriptionFor(r.cursor().currentName());
-        QCOMPARE(f.RichEdit4->toolTip(),
+        QCOMPARE(f.album.descriptionPane->toolTip(),
                  exists ? QStringLiteral("Отредактировано: ") +
                               fileDateText(r.run->parts().disc().modified(descName))
                         : QStringLiteral("раньше"));
         // The caret after the placeholder: the description search passes it over.
-        QCOMPARE(f.RichEdit4->textCursor().position(), exists ? 0 : int(description.size()));
-        QCOMPARE(f.RichEdit4->firstVisibleLine(), 0);
-        QVERIFY(isFace(f.RichEdit4));
-        QVERIFY(isFace(f.RichEdit6));
-        QCOMPARE(f.RichEdit6->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
-        QCOMPARE(r.photo().LoadDescription(r.cursor().currentName()), exists ? 1 : 0);
+        QCOMPARE(f.album.descriptionPane->textCursor().position(),
+                 exists ? 0 : int(description.size()));
+        QCOMPARE(f.album.descriptionPane->firstVisibleLine(), 0);
+        QVERIFY(isFace(f.album.descriptionPane));
+        QVERIFY(isFace(f.album.datingPane));
+        QCOMPARE(f.album.datingPane->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+        QCOMPARE(r.photo().loadDescription(r.cursor().currentName()), exists ? 1 : 0);
     }
 
     void dateIsLastLaidOutLine()
     {
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(1, 0);
         // A dating paragraph too long for one line of the pane: the date pane gets its last
         // line as laid out, the lines before it stay with the description.
@@ -365,14 +368,14 @@ private Q_SLOTS:
         DiscBuilder(r.disc.path())
             .description(1, 0, 192200, 'S', {QStringLiteral("Собор")}, longDate);
         QCOMPARE(r.show(0), 1);
-        const QString date = f.RichEdit6->toPlainText();
-        const QString description = paneText(f.RichEdit4);
+        const QString date = f.album.datingPane->toPlainText();
+        const QString description = paneText(f.album.descriptionPane);
         QVERIFY(!date.isEmpty());
         QVERIFY(date.size() < longDate.size());
         QVERIFY(longDate.endsWith(date));
         QVERIFY(description.startsWith(QStringLiteral("Собор\n")));
         QCOMPARE(squeezed(description.mid(6) + date), squeezed(longDate));
-        QVERIFY(f.RichEdit4->lineCount() >= 2);
+        QVERIFY(f.album.descriptionPane->lineCount() >= 2);
     }
 
     void clickSoundOnlyOnAlbumPage_data()
@@ -392,10 +395,10 @@ private Q_SLOTS:
         QFETCH(bool, option);
         QFETCH(int, sounds);
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(0, 0, false);
-        showPage(*f.PageControl1, page);
-        f.CheckBox6->setChecked(option);
+        showPage(*f.shared.pages, page);
+        f.settings.eventSoundOption->setChecked(option);
         QSignalSpy spy(&r.run->parts().sound(), &SoundService::soundRequested);
         QCOMPARE(r.show(1), 1);
         QCOMPARE(spy.count(), sounds);
@@ -406,33 +409,33 @@ private Q_SLOTS:
     void closedPictureGateSkipsDecoding()
     {
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(0, 1);
         QCOMPARE(r.show(1), 1);
-        const QImage before = f.Image1->image();
+        const QImage before = f.album.photo->image();
         const QStringList panels = statusPanels(f);
         {
             // The album search closes the gate for its walk.
             PictureGate::Closed walk(r.run->parts().pictureGate());
             QCOMPARE(r.show(2), 1);
         }
-        QCOMPARE(f.Image1->image().cacheKey(), before.cacheKey());
+        QCOMPARE(f.album.photo->image().cacheKey(), before.cacheKey());
         QCOMPARE(statusPanels(f), panels);
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\01\\192200S.JPG"));
-        QCOMPARE(f.Label6->text(), QStringLiteral("3"));
+        QCOMPARE(f.album.currentNumberLabel->text(), QStringLiteral("3"));
 
         // A search dialog merely left open does not keep the album from showing its pictures.
         r.stage().form5().show();
         QCOMPARE(r.show(3), 1);
         r.stage().form5().hide();
-        QVERIFY(f.Image1->image().cacheKey() != before.cacheKey());
-        QCOMPARE(f.StatusBar1->panelText(7), QStringLiteral("00\\01\\192300S.JPG"));
+        QVERIFY(f.album.photo->image().cacheKey() != before.cacheKey());
+        QCOMPARE(f.album.statusBar->panelText(7), QStringLiteral("00\\01\\192300S.JPG"));
     }
 
     void damagedPictureIsReportedAndDisplayStaysConsistent()
     {
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(0, 0);
         QCOMPARE(r.show(0), 1);
         DiscBuilder(r.disc.path()).file(u"00\\00\\193000S.JPG", QByteArray("not a picture"));
@@ -440,10 +443,10 @@ private Q_SLOTS:
         QCOMPARE(r.show(1), 1);
         QCOMPARE(r.run->messages.size(), 1);
         QVERIFY(r.run->messages[0].text.contains(QStringLiteral("00\\00\\193000S.JPG")));
-        QVERIFY(!f.Image1->hasPicture());
+        QVERIFY(!f.album.photo->hasPicture());
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\193000S.JPG"));
-        QCOMPARE(f.Label6->text(), QStringLiteral("2"));
-        QCOMPARE(f.RichEdit6->toPlainText(), QStringLiteral("1910 год"));
+        QCOMPARE(f.album.currentNumberLabel->text(), QStringLiteral("2"));
+        QCOMPARE(f.album.datingPane->toPlainText(), QStringLiteral("1910 год"));
         QCOMPARE(statusPanel(f, 1), QString());
         QCOMPARE(statusPanel(f, 7), QStringLiteral("00\\00\\193000S.JPG"));
     }
@@ -461,29 +464,30 @@ private Q_SLOTS:
     {
         QFETCH(bool, atSecondPause);
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openSection(0, 1);
         const auto postPageDown = [&f] {
             QCoreApplication::postEvent(
-                f.Panel1, new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
+                f.album.photoFrame,
+                new QKeyEvent(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier));
         };
         QMetaObject::Connection once;
         if (atSecondPause) {
             // The position indicator is set after the first pause and before the second.
-            once = connect(f.ProgressBar1, &QProgressBar::valueChanged, this, [&] {
+            once = connect(f.album.positionBar, &QProgressBar::valueChanged, this, [&] {
                 disconnect(once);
                 postPageDown();
             });
         } else {
             postPageDown();
         }
-        r.navigation().BitBtn2Click();
+        r.navigation().goToNextPhoto();
         disconnect(once);
         QCOMPARE(r.cursor().currentIndex(), 2);
         QCOMPARE(r.cursor().currentName(), r.cursor().photos().at(2));
         QCOMPARE(statusPanel(f, 7), r.cursor().photos().at(2));
-        QCOMPARE(f.Image1->naturalSize(), QSize(1200, 800));
-        QCOMPARE(f.Label6->text(), QStringLiteral("3"));
+        QCOMPARE(f.album.photo->naturalSize(), QSize(1200, 800));
+        QCOMPARE(f.album.currentNumberLabel->text(), QStringLiteral("3"));
     }
 
     // ---- attention effects ----
@@ -528,17 +532,17 @@ private Q_SLOTS:
         QFETCH(QString, planButton);
         QFETCH(bool, inPhase);
         AlbumRun r;
-        TForm1 &f = r.form();
-        f.CheckBox1->setChecked(blinkNew);
-        f.CheckBox5->setChecked(blinkPlan);
+        MainWindow &f = r.form();
+        f.settings.blinkNewOption->setChecked(blinkNew);
+        f.settings.blinkPlanOption->setChecked(blinkPlan);
         r.openSection(0, 0);
         QCOMPARE(r.show(index, PhotoKind(char16_t(kind))), 1);
         QString seen2;
         QString seen3;
         for (int step = 0; step < 4; ++step) {
-            r.effects().BlinkVariantButtons();
-            seen2 += captionState(f.SpeedButton2);
-            seen3 += captionState(f.SpeedButton3);
+            r.effects().blinkVariantButtons();
+            seen2 += captionState(f.album.newVariantButton);
+            seen3 += captionState(f.album.planVariantButton);
         }
         const auto check = [](const QString &seen, const QString &expected) {
             if (expected == u"normal")
@@ -554,19 +558,19 @@ private Q_SLOTS:
     void blinkOptionOffReturnsToNormal()
     {
         AlbumRun r;
-        TForm1 &f = r.form();
-        f.CheckBox1->setChecked(true);
-        f.CheckBox5->setChecked(false);
+        MainWindow &f = r.form();
+        f.settings.blinkNewOption->setChecked(true);
+        f.settings.blinkPlanOption->setChecked(false);
         r.openSection(0, 0);
         QCOMPARE(r.show(1), 1);
         Effects &e = r.effects();
-        while (captionState(f.SpeedButton2) != u'Y')
-            e.BlinkVariantButtons();
-        f.CheckBox1->setChecked(false);
-        e.BlinkVariantButtons();
-        QCOMPARE(captionState(f.SpeedButton2), u'n');
-        e.BlinkVariantButtons();
-        QCOMPARE(captionState(f.SpeedButton2), u'n');
+        while (captionState(f.album.newVariantButton) != u'Y')
+            e.blinkVariantButtons();
+        f.settings.blinkNewOption->setChecked(false);
+        e.blinkVariantButtons();
+        QCOMPARE(captionState(f.album.newVariantButton), u'n');
+        e.blinkVariantButtons();
+        QCOMPARE(captionState(f.album.newVariantButton), u'n');
     }
 
     void descriptionFlashSequence_data()
@@ -582,50 +586,50 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(QString, flashes);
         AlbumRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         Effects &e = r.effects();
         r.openSection(0, 0);
-        QCOMPARE(f.ComboBox8->itemText(0), QStringLiteral("Первые 5 раз"));
-        f.ComboBox8->setCurrentIndex(mode);
+        QCOMPARE(f.settings.flashModeList->itemText(0), QStringLiteral("Первые 5 раз"));
+        f.settings.flashModeList->setCurrentIndex(mode);
         // Photographs shown with the option off are not counted.
-        QVERIFY(!f.CheckBox8->isChecked());
+        QVERIFY(!f.settings.flashDescriptionOption->isChecked());
         r.show(1);
         r.show(2);
         QCOMPARE(e.descriptionFlashCount(), 0);
-        QVERIFY(!f.Timer4->isActive());
-        f.CheckBox8->setChecked(true);
+        QVERIFY(!f.shared.flashTimer->isActive());
+        f.settings.flashDescriptionOption->setChecked(true);
 
         for (int i = 0; i < flashes.size(); ++i) {
             if (i == 7) {
                 // Switching the option off and on again does not start the count anew.
-                f.CheckBox8->setChecked(false);
-                f.CheckBox8->setChecked(true);
+                f.settings.flashDescriptionOption->setChecked(false);
+                f.settings.flashDescriptionOption->setChecked(true);
             }
             QCOMPARE(r.show(i % 5), 1);
             const bool flash = flashes[i] == u'1';
             if (flash) {
-                QVERIFY(f.Timer4->isActive());
-                QCOMPARE(f.Timer4->interval(), 600);
-                QVERIFY(isFace(f.RichEdit4) && isFace(f.RichEdit6));
-                e.Timer4Timer();
-                QVERIFY(isGrey(f.RichEdit4) && isGrey(f.RichEdit6));
-                QCOMPARE(f.Timer4->interval(), 50);
-                QVERIFY(f.Timer4->isActive());
-                e.Timer4Timer();
-                QVERIFY(isFace(f.RichEdit4) && isFace(f.RichEdit6));
-                QCOMPARE(f.Timer4->interval(), 550);
-                e.Timer4Timer();
-                QVERIFY(isFace(f.RichEdit4) && isGrey(f.RichEdit6));
-                QCOMPARE(f.Timer4->interval(), 40);
-                e.Timer4Timer();
-                QVERIFY(isFace(f.RichEdit4) && isFace(f.RichEdit6));
-                QVERIFY(!f.Timer4->isActive());
+                QVERIFY(f.shared.flashTimer->isActive());
+                QCOMPARE(f.shared.flashTimer->interval(), 600);
+                QVERIFY(isFace(f.album.descriptionPane) && isFace(f.album.datingPane));
+                e.flashStep();
+                QVERIFY(isGrey(f.album.descriptionPane) && isGrey(f.album.datingPane));
+                QCOMPARE(f.shared.flashTimer->interval(), 50);
+                QVERIFY(f.shared.flashTimer->isActive());
+                e.flashStep();
+                QVERIFY(isFace(f.album.descriptionPane) && isFace(f.album.datingPane));
+                QCOMPARE(f.shared.flashTimer->interval(), 550);
+                e.flashStep();
+                QVERIFY(isFace(f.album.descriptionPane) && isGrey(f.album.datingPane));
+                QCOMPARE(f.shared.flashTimer->interval(), 40);
+                e.flashStep();
+                QVERIFY(isFace(f.album.descriptionPane) && isFace(f.album.datingPane));
+                QVERIFY(!f.shared.flashTimer->isActive());
             } else {
                 // The sixth start still arms the timer, but its first step shows nothing.
-                if (f.Timer4->isActive())
-                    e.Timer4Timer();
-                QVERIFY(!f.Timer4->isActive());
-                QVERIFY(isFace(f.RichEdit4) && isFace(f.RichEdit6));
+                if (f.shared.flashTimer->isActive())
+                    e.flashStep();
+                QVERIFY(!f.shared.flashTimer->isActive());
+                QVERIFY(isFace(f.album.descriptionPane) && isFace(f.album.datingPane));
             }
         }
         QCOMPARE(e.descriptionFlashCount(), mode == 0 ? 6 : int(flashes.size()));
@@ -634,17 +638,17 @@ private Q_SLOTS:
     void newPhotographRestartsFlash()
     {
         AlbumRun r({{37, QStringLiteral("1")}, {39, QStringLiteral("1")}});
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         Effects &e = r.effects();
         r.openSection(0, 0);
-        QVERIFY(f.CheckBox8->isChecked());
+        QVERIFY(f.settings.flashDescriptionOption->isChecked());
         QCOMPARE(r.show(0), 1);
-        e.Timer4Timer();
-        QVERIFY(isGrey(f.RichEdit4) && isGrey(f.RichEdit6));
+        e.flashStep();
+        QVERIFY(isGrey(f.album.descriptionPane) && isGrey(f.album.datingPane));
         QCOMPARE(r.show(1), 1);
-        QVERIFY(isFace(f.RichEdit4) && isFace(f.RichEdit6));
-        QVERIFY(f.Timer4->isActive());
-        QCOMPARE(f.Timer4->interval(), 600);
+        QVERIFY(isFace(f.album.descriptionPane) && isFace(f.album.datingPane));
+        QVERIFY(f.shared.flashTimer->isActive());
+        QCOMPARE(f.shared.flashTimer->interval(), 600);
     }
 };
 

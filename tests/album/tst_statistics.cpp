@@ -8,8 +8,8 @@
 #include "platform/files/discpaths.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,11 +53,11 @@ Place placeOf(const AlbumCursor &cursor)
     return {cursor.currentIndex(), cursor.currentKind(), cursor.currentName()};
 }
 
-QStringList totals(const TForm1 &f)
+QStringList totals(const MainWindow &f)
 {
     QStringList t;
     for (int panel : {1, 3, 5, 7, 9})
-        t.append(f.StatusBar2->panelText(panel));
+        t.append(f.contents.statusBar->panelText(panel));
     return t;
 }
 
@@ -154,26 +154,26 @@ private Q_SLOTS:
         StageRun run(disc.path());
         QVERIFY(run.start());
         const qsizetype shownAtStart = run.messages.size();
-        TForm1 &f = run.stage().form1();
+        MainWindow &f = run.stage().form1();
         AlbumCursor &cursor = run.parts().cursor();
         QCOMPARE(cursor.moveTo(1, PhotoKind::New), 1);
         const Place before = placeOf(cursor);
 
-        f.StatisticTheme->trigger();
+        f.contents.themeStatisticsAction->trigger();
         const QStringList theme{QStringLiteral("5"), QStringLiteral("2"), QStringLiteral("2"),
                                 QStringLiteral("9"), QString()};
         QCOMPARE(totals(f), theme);
         // Counted again from the disc, not added to the first count.
-        f.StatisticTheme->trigger();
+        f.contents.themeStatisticsAction->trigger();
         QCOMPARE(totals(f), theme);
 
-        f.StatisticAll->trigger();
+        f.contents.allStatisticsAction->trigger();
         QCOMPARE(totals(f), (QStringList{QStringLiteral("6"), QStringLiteral("3"),
                                          QStringLiteral("2"), QStringLiteral("11"), QString()}));
 
         QCOMPARE(placeOf(cursor), before);
-        QCOMPARE(f.ComboBox1->currentIndex(), 0);
-        QCOMPARE(f.ListBox1->currentRow(), 0);
+        QCOMPARE(f.contents.themeList->currentIndex(), 0);
+        QCOMPARE(f.contents.sectionList->currentRow(), 0);
         // No message besides those of the start (the usage notice).
         QCOMPARE(run.messages.size(), shownAtStart);
     }
@@ -195,22 +195,22 @@ private Q_SLOTS:
         StageRun run(disc.path());
         QVERIFY(run.start());
         const qsizetype shownAtStart = run.messages.size();
-        TForm1 &f = run.stage().form1();
+        MainWindow &f = run.stage().form1();
         AlbumCursor &cursor = run.parts().cursor();
         QCOMPARE(cursor.moveTo(2, PhotoKind::Old), 1);
         const Place before = placeOf(cursor);
-        showPage(*f.PageControl1, startPage);
+        showPage(*f.shared.pages, startPage);
 
         // The book list as the library shows it (written here while the library does not load
         // it itself).
-        if (f.ComboBoxEx1->count() == 0)
-            f.ComboBoxEx1->addItem(QStringLiteral("История города"));
+        if (f.library.bookList->count() == 0)
+            f.library.bookList->addItem(QStringLiteral("История города"));
         auto *action = f.findChild<QAction *>(command);
         QVERIFY(action);
         action->trigger();
 
-        QVERIFY(isPageInFront(*f.PageControl1, Page::Library));
-        const QTextDocument *doc = f.RichEdit1->document();
+        QVERIFY(isPageInFront(*f.shared.pages, Page::Library));
+        const QTextDocument *doc = f.library.articlePane->document();
         const QTextBlock title =
             blockWithText(doc, QStringLiteral("Содержание CD \"Энциклопедия Верхнелуговска\""));
         QVERIFY(title.isValid());
@@ -242,17 +242,18 @@ private Q_SLOTS:
         QCOMPARE(late.fontWeight(), int(QFont::Bold));
         QVERIFY(doc->toPlainText().contains(QStringLiteral("2. Библиотека (всего ")));
         // Each book of the library's list with its article titles.
-        for (int i = 0; i < f.ComboBoxEx1->count(); ++i)
-            QVERIFY(blockWithText(doc, f.ComboBoxEx1->itemText(i) + QStringLiteral(" (всего "
-                                                                                   "1 статей):"))
-                        .isValid());
+        for (int i = 0; i < f.library.bookList->count(); ++i)
+            QVERIFY(
+                blockWithText(doc, f.library.bookList->itemText(i) + QStringLiteral(" (всего "
+                                                                                    "1 статей):"))
+                    .isValid());
         QVERIFY(blockWithText(doc, QStringLiteral("    Основание города")).isValid());
         QVERIFY(doc->toPlainText().contains(QStringLiteral("3. Кинозал (всего ")));
 
         // The album stays where the user was.
         QCOMPARE(placeOf(cursor), before);
-        QCOMPARE(f.ComboBox1->currentIndex(), 0);
-        QCOMPARE(f.ListBox1->currentRow(), 0);
+        QCOMPARE(f.contents.themeList->currentIndex(), 0);
+        QCOMPARE(f.contents.sectionList->currentRow(), 0);
         // No message besides those of the start (the usage notice).
         QCOMPARE(run.messages.size(), shownAtStart);
     }

@@ -5,10 +5,10 @@
 #include "platform/widgets/messages.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "ui/albumfinddialog.h"
 #include "ui/formkit.h"
-#include "ui/tform1.h"
-#include "ui/tform4.h"
-#include "ui/tform5.h"
+#include "ui/libraryfinddialog.h"
+#include "ui/mainwindow.h"
 #include "ui/usagenotice.h"
 
 #include <QCheckBox>
@@ -117,9 +117,10 @@ private Q_SLOTS:
 
     void playerButtonsUseGreyedGlyphs()
     {
-        TForm1 f;
-        const QList<QPushButton *> buttons{f.BitBtn9,  f.BitBtn10, f.BitBtn11,
-                                           f.BitBtn13, f.BitBtn14, f.BitBtn15};
+        MainWindow f;
+        const QList<QPushButton *> buttons{f.album.songPlayButton,   f.album.songPauseButton,
+                                           f.album.songStopButton,   f.cinema.filmPlayButton,
+                                           f.cinema.filmPauseButton, f.cinema.filmStopButton};
         for (QPushButton *b : buttons) {
             b->setEnabled(false);
             verifyGreyedOut(b->icon().pixmap(b->iconSize(), QIcon::Disabled).toImage());
@@ -130,9 +131,9 @@ private Q_SLOTS:
     // the next one on its row, at the fonts the machine has.
     void captionsFitTheirControls()
     {
-        TForm1 f1;
-        TForm4 f4;
-        TForm5 f5;
+        MainWindow f1;
+        LibraryFindDialog f4;
+        AlbumFindDialog f5;
         QStringList faults;
         for (QWidget *form : std::initializer_list<QWidget *>{&f1, &f4, &f5}) {
             QList<QAbstractButton *> boxes;

@@ -8,9 +8,9 @@
 #include "tests/support/fulldisc.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
-#include "ui/tform3.h"
+#include "ui/splashwindow.h"
 #include "ui/usagenotice.h"
 
 #include <QDir>
@@ -70,13 +70,13 @@ private Q_SLOTS:
             StageRun run(disc.path(), win.path());
             QVERIFY(run.start());
             QVERIFY(run.loaded);
-            TForm1 &f = run.stage().form1();
-            QCOMPARE(f.StatusBar4->panelText(1), QStringLiteral("INI\\KRAEVED.INI"));
-            QCOMPARE(f.Memo2->text(), QStringLiteral("1"));
+            MainWindow &f = run.stage().form1();
+            QCOMPARE(f.settings.statusBar->panelText(1), QStringLiteral("INI\\KRAEVED.INI"));
+            QCOMPARE(f.settings.runCountField->text(), QStringLiteral("1"));
             QCOMPARE(run.messageTitles(), QStringList{"Внимание! Важная информация:"});
             QVERIFY(run.stage().form3().isHidden());
-            QCOMPARE(run.stage().form3().ProgressBar1->value(), 100);
-            f.PageControl1->setCurrentIndex(2);
+            QCOMPARE(run.stage().form3().loadingBar->value(), 100);
+            f.shared.pages->setCurrentIndex(2);
             run.close();
             const QStringList saved = readTextLines(run.userSettingsFile());
             QCOMPARE(saved.size(), 46);
@@ -86,11 +86,11 @@ private Q_SLOTS:
         }
         StageRun again(disc.path(), win.path());
         QVERIFY(again.start());
-        TForm1 &f = again.stage().form1();
-        QCOMPARE(f.StatusBar4->panelText(1),
+        MainWindow &f = again.stage().form1();
+        QCOMPARE(f.settings.statusBar->panelText(1),
                  QDir::toNativeSeparators(QDir(win.path()).filePath("KRAEVED.INI")));
-        QCOMPARE(f.Memo2->text(), QStringLiteral("2"));
-        QCOMPARE(f.PageControl1->currentIndex(), 2);
+        QCOMPARE(f.settings.runCountField->text(), QStringLiteral("2"));
+        QCOMPARE(f.shared.pages->currentIndex(), 2);
         QVERIFY(again.messages.isEmpty());
     }
 
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QCOMPARE(run.messages[0].text,
                  QStringLiteral("Файл настроек пользователя несовместим с данной версией!\n"
                                 "      \nВсе настройки будут установлены по умолчанию."));
-        QCOMPARE(run.stage().form1().Memo2->text(), QStringLiteral("1"));
+        QCOMPARE(run.stage().form1().settings.runCountField->text(), QStringLiteral("1"));
         run.close();
         const QStringList saved = readTextLines(run.userSettingsFile());
         QCOMPARE(saved.size(), 46);
@@ -141,7 +141,7 @@ private Q_SLOTS:
         StageRun run(disc.path());
         writeUserSettings(run, {{3, QString::number(stored)}});
         QVERIFY(run.start());
-        QCOMPARE(run.stage().form1().Memo2->text(), QString::number(stored + 1));
+        QCOMPARE(run.stage().form1().settings.runCountField->text(), QString::number(stored + 1));
         QCOMPARE(run.messageTitles().contains("Внимание! Важная информация:"), notice);
     }
 
@@ -155,21 +155,21 @@ private Q_SLOTS:
         QElapsedTimer started;
         started.start();
         QVERIFY(run.start());
-        TForm1 &f = run.stage().form1();
-        QCOMPARE(f.PageControl1->currentIndex(), 0);
+        MainWindow &f = run.stage().form1();
+        QCOMPARE(f.shared.pages->currentIndex(), 0);
         // A theme the disc no longer has: the disc's default choice.
-        QCOMPARE(f.ComboBox1->currentIndex(), 1);
-        QCOMPARE(f.ListBox1->count(), 1);
-        QCOMPARE(f.ComboBox5->currentIndex(), 0);
-        QCOMPARE(f.ComboBox8->currentIndex(), 0);
-        QVERIFY(f.CheckBox8->isChecked());
-        QVERIFY(f.ComboBox8->isEnabled());
-        QCOMPARE(f.Memo3->text(), QStringLiteral("7"));
+        QCOMPARE(f.contents.themeList->currentIndex(), 1);
+        QCOMPARE(f.contents.sectionList->count(), 1);
+        QCOMPARE(f.settings.songOrderList->currentIndex(), 0);
+        QCOMPARE(f.settings.flashModeList->currentIndex(), 0);
+        QVERIFY(f.settings.flashDescriptionOption->isChecked());
+        QVERIFY(f.settings.flashModeList->isEnabled());
+        QCOMPARE(f.settings.exportCountField->text(), QStringLiteral("7"));
         // The working-time clock ticks each second from the start (slow builds take more).
         QVERIFY(run.parts().workingSeconds() >= 3725);
         QVERIFY(run.parts().workingSeconds() <= 3725 + started.elapsed() / 1000);
-        QVERIFY(f.CheckBox6->isChecked());
-        QVERIFY(!f.CheckBox2->isChecked());
+        QVERIFY(f.settings.eventSoundOption->isChecked());
+        QVERIFY(!f.settings.previewOption->isChecked());
     }
 
     void shortCompatibleFileIsCompletedFromDefaults()
@@ -181,8 +181,8 @@ private Q_SLOTS:
         QElapsedTimer started;
         started.start();
         QVERIFY(run.start());
-        QCOMPARE(run.stage().form1().Memo2->text(), QStringLiteral("8"));
-        QCOMPARE(run.stage().form1().PageControl1->currentIndex(), 1);
+        QCOMPARE(run.stage().form1().settings.runCountField->text(), QStringLiteral("8"));
+        QCOMPARE(run.stage().form1().shared.pages->currentIndex(), 1);
         QVERIFY(run.parts().workingSeconds() >= 100);
         QVERIFY(run.parts().workingSeconds() <= 100 + started.elapsed() / 1000);
         run.close();
@@ -211,14 +211,14 @@ private Q_SLOTS:
         StageRun run(disc.path());
         writeUserSettings(run, {{33, continuous}, {35, order}});
         QVERIFY(run.start());
-        TForm1 &f = run.stage().form1();
-        QCOMPARE(f.ComboBox6->count(), 3);
+        MainWindow &f = run.stage().form1();
+        QCOMPARE(f.album.songList->count(), 3);
         if (alwaysFirst)
-            QCOMPARE(f.ComboBox6->currentIndex(), 0);
+            QCOMPARE(f.album.songList->currentIndex(), 0);
         else
-            QVERIFY(f.ComboBox6->currentIndex() >= 0 && f.ComboBox6->currentIndex() < 3);
-        QCOMPARE(f.ComboBox6->toolTip(), f.ComboBox6->currentText());
-        QCOMPARE(f.ComboBox5->isEnabled(), continuous == "1");
+            QVERIFY(f.album.songList->currentIndex() >= 0 && f.album.songList->currentIndex() < 3);
+        QCOMPARE(f.album.songList->toolTip(), f.album.songList->currentText());
+        QCOMPARE(f.settings.songOrderList->isEnabled(), continuous == "1");
     }
 
     void withoutSongListTheGramophoneIsHidden()
@@ -229,11 +229,11 @@ private Q_SLOTS:
         StageRun run(disc.path());
         writeUserSettings(run, {{33, "1"}});
         QVERIFY(run.start());
-        TForm1 &f = run.stage().form1();
-        QVERIFY(f.GroupBox11->isHidden());
-        QVERIFY(!f.CheckBox3->isChecked());
-        QVERIFY(!f.CheckBox3->isEnabled());
-        QVERIFY(!f.ComboBox5->isEnabled());
+        MainWindow &f = run.stage().form1();
+        QVERIFY(f.album.gramophoneFrame->isHidden());
+        QVERIFY(!f.settings.continuousMusicOption->isChecked());
+        QVERIFY(!f.settings.continuousMusicOption->isEnabled());
+        QVERIFY(!f.settings.songOrderList->isEnabled());
     }
 
     void failedSaveIsReportedAndTheProgramStillEnds()
@@ -304,8 +304,8 @@ private Q_SLOTS:
         QCOMPARE(run.messages[0].text, text);
         QCOMPARE(run.messages[0].icon, QMessageBox::Critical);
         if (missing.endsWith(".INF"))
-            QCOMPARE(run.stage().form1().ComboBox1->count(), 0);
-        QVERIFY(run.stage().form3().ProgressBar1->value() < 100);
+            QCOMPARE(run.stage().form1().contents.themeList->count(), 0);
+        QVERIFY(run.stage().form3().loadingBar->value() < 100);
         run.close();
         QVERIFY(!QFileInfo::exists(run.userSettingsFile()));
     }
@@ -320,7 +320,7 @@ private Q_SLOTS:
         QVERIFY(!run.loaded);
         QCOMPARE(run.messages.size(), 1);
         QVERIFY(run.messages[0].text.contains("INI\\THEME.INI"));
-        QCOMPARE(run.stage().form3().ProgressBar1->value(), 20);
+        QCOMPARE(run.stage().form3().loadingBar->value(), 20);
         QVERIFY(run.stage().form3().isVisible());
     }
 
@@ -348,18 +348,18 @@ private Q_SLOTS:
         makeDisc(disc.path());
         StageRun run(disc.path());
         QVERIFY(run.start());
-        TForm1 &f = run.stage().form1();
-        QCOMPARE(f.Indeks->text(), QStringLiteral("Индексировать: 192000-205100"));
-        QVERIFY(!f.Indeks->isEnabled());
-        QCOMPARE(f.Memo7->text(), QStringLiteral("12"));
-        QCOMPARE(f.Memo13->text(), QStringLiteral("11.01.2006"));
-        QCOMPARE(f.Memo10->text(), QStringLiteral("11.01.2006"));
-        QCOMPARE(f.Series1->count(), 3);
-        QCOMPARE(f.ComboBox1->count(), 2);
-        QCOMPARE(f.GroupBox5->title(), QStringLiteral(" Выберите тему (2 вариантов): "));
+        MainWindow &f = run.stage().form1();
+        QCOMPARE(f.contents.indexAction->text(), QStringLiteral("Индексировать: 192000-205100"));
+        QVERIFY(!f.contents.indexAction->isEnabled());
+        QCOMPARE(f.settings.oldPhotoCountField->text(), QStringLiteral("12"));
+        QCOMPARE(f.settings.releaseDateField->text(), QStringLiteral("11.01.2006"));
+        QCOMPARE(f.settings.infoBaseDateField->text(), QStringLiteral("11.01.2006"));
+        QCOMPARE(f.settings.contentSeries->count(), 3);
+        QCOMPARE(f.contents.themeList->count(), 2);
+        QCOMPARE(f.contents.themeFrame->title(), QStringLiteral(" Выберите тему (2 вариантов): "));
         QCOMPARE(run.parts().catalogue().rangeStart(), 192000);
         QCOMPARE(run.parts().catalogue().rangeEnd(), 205100);
-        QVERIFY(f.RichEdit4->isReadOnly());
+        QVERIFY(f.album.descriptionPane->isReadOnly());
     }
 
     void maintainerModeUnlocksSixControls()
@@ -368,13 +368,13 @@ private Q_SLOTS:
         makeDisc(disc.path());
         StageRun run(disc.path());
         QVERIFY(run.start({.maintainer = true}));
-        TForm1 &f = run.stage().form1();
-        QVERIFY(!f.RichEdit4->isReadOnly());
-        QVERIFY(!f.RichEdit6->isReadOnly());
-        QVERIFY(f.BitBtn7->isEnabled());
-        QVERIFY(f.Indeks->isEnabled());
-        QVERIFY(f.Editor->isEnabled());
-        QVERIFY(f.Attributes->isEnabled());
+        MainWindow &f = run.stage().form1();
+        QVERIFY(!f.album.descriptionPane->isReadOnly());
+        QVERIFY(!f.album.datingPane->isReadOnly());
+        QVERIFY(f.album.saveDescriptionButton->isEnabled());
+        QVERIFY(f.contents.indexAction->isEnabled());
+        QVERIFY(f.shared.editorAction->isEnabled());
+        QVERIFY(f.shared.attributesAction->isEnabled());
     }
 
     void sectionLoadFillsTheStatusBar()
@@ -383,8 +383,8 @@ private Q_SLOTS:
         makeDisc(disc.path());
         StageRun run(disc.path());
         QVERIFY(run.start());
-        TForm1 &f = run.stage().form1();
-        PanelStatusBar *bar = f.StatusBar2;
+        MainWindow &f = run.stage().form1();
+        PanelStatusBar *bar = f.contents.statusBar;
         // Scanned: two old photographs, one new, one plan-scheme.
         QCOMPARE(bar->panelText(1), QStringLiteral("2"));
         QCOMPARE(bar->panelText(3), QStringLiteral("1"));
@@ -393,12 +393,13 @@ private Q_SLOTS:
         QCOMPARE(bar->panelText(9), QStringLiteral("Нет даты"));
         QCOMPARE(run.parts().cursor().photos().names(),
                  (QStringList{"00\\00\\192005S.JPG", "00\\00\\193000S.JPG"}));
-        QCOMPARE(f.Image2->toolTip(), QStringLiteral("Нет картинки для выбранного раздела"));
+        QCOMPARE(f.contents.sectionPicture->toolTip(),
+                 QStringLiteral("Нет картинки для выбранного раздела"));
 
         // The quiet form does not show the new photographs while scanning.
         run.parts().place().reloadSection(AlbumPlace::Load::Quiet, AlbumPlace::FirstPhoto::Leave);
         QCOMPARE(bar->panelText(3), QStringLiteral("0"));
-        QVERIFY(f.Image2->isHidden());
+        QVERIFY(f.contents.sectionPicture->isHidden());
 
         // With an index file only what it lists counts, and its date is shown.
         DiscBuilder b(disc.path());
@@ -411,7 +412,7 @@ private Q_SLOTS:
         QCOMPARE(bar->panelText(5), QStringLiteral("1"));
         QCOMPARE(bar->panelText(7), QStringLiteral("00\\00\\RAZDEL.IND"));
         QCOMPARE(bar->panelText(9), fileDateText(stamp));
-        QVERIFY(f.Image2->isVisible());
+        QVERIFY(f.contents.sectionPicture->isVisible());
     }
 
     void sectionFolderAndButtonCaptions()
@@ -428,25 +429,25 @@ private Q_SLOTS:
         b.sections(7, sections);
         StageRun run(disc.path());
         QVERIFY(run.start());
-        TForm1 &f = run.stage().form1();
+        MainWindow &f = run.stage().form1();
         AlbumPlace &place = run.parts().place();
         using Load = AlbumPlace::Load;
         using First = AlbumPlace::FirstPhoto;
         QVERIFY(place.selectTheme(7, Load::Normal, First::Leave));
-        QCOMPARE(f.Button1->text(), QStringLiteral("<- Раздел 0"));
-        QVERIFY(!f.Button1->isEnabled());
+        QCOMPARE(f.album.previousSectionButton->text(), QStringLiteral("<- Раздел 0"));
+        QVERIFY(!f.album.previousSectionButton->isEnabled());
         QVERIFY(place.selectSection(12, Load::Normal, First::Leave));
-        QCOMPARE(f.StatusBar2->panelText(7), QStringLiteral("07\\12\\"));
-        QCOMPARE(f.Button1->text(), QStringLiteral("<- Раздел 12"));
-        QCOMPARE(f.Button2->text(), QStringLiteral("Раздел 14 ->"));
-        QVERIFY(f.Button1->isEnabled());
-        QVERIFY(f.Button2->isEnabled());
-        QCOMPARE(f.GroupBox2->title(), QStringLiteral(" Тема 8, раздел 13: "));
-        QCOMPARE(f.RichEdit5->toPlainText(), QStringLiteral("Раздел 12"));
-        QCOMPARE(f.PageControl1->tabText(pageIndex(Page::Album)),
+        QCOMPARE(f.contents.statusBar->panelText(7), QStringLiteral("07\\12\\"));
+        QCOMPARE(f.album.previousSectionButton->text(), QStringLiteral("<- Раздел 12"));
+        QCOMPARE(f.album.nextSectionButton->text(), QStringLiteral("Раздел 14 ->"));
+        QVERIFY(f.album.previousSectionButton->isEnabled());
+        QVERIFY(f.album.nextSectionButton->isEnabled());
+        QCOMPARE(f.album.sectionHeaderFrame->title(), QStringLiteral(" Тема 8, раздел 13: "));
+        QCOMPARE(f.album.sectionTitlePane->toPlainText(), QStringLiteral("Раздел 12"));
+        QCOMPARE(f.shared.pages->tabText(pageIndex(Page::Album)),
                  QStringLiteral("Фотоальбом: Тема 7"));
         QVERIFY(place.selectSection(13, Load::Normal, First::Leave));
-        QVERIFY(!f.Button2->isEnabled());
+        QVERIFY(!f.album.nextSectionButton->isEnabled());
     }
 
     void mainStageArgument_data()

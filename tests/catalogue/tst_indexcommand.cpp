@@ -10,7 +10,7 @@
 #include "tests/support/stageaccess.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -73,15 +73,15 @@ private Q_SLOTS:
         if (oldIndex)
             m_builder->sectionIndex(0, 0, {192005});
         start(true);
-        QVERIFY(form().Indeks->isEnabled());
+        QVERIFY(form().contents.indexAction->isEnabled());
         selectSection(0);
 
-        form().Indeks->trigger();
+        form().contents.indexAction->trigger();
 
         QVERIFY(m_run->messages.isEmpty());
         const QString index = m_builder->filePath(u"00\\00\\RAZDEL.IND");
         QCOMPARE(readAll(index), QByteArray("00\\00\\192005S.JPG\r\n00\\00\\193000S.JPG\r\n"));
-        const PanelStatusBar *bar = form().StatusBar2;
+        const PanelStatusBar *bar = form().contents.statusBar;
         QCOMPARE(bar->panelText(1), QStringLiteral("2"));
         QCOMPARE(bar->panelText(3), QStringLiteral("1"));
         QCOMPARE(bar->panelText(5), QStringLiteral("1"));
@@ -96,7 +96,7 @@ private Q_SLOTS:
     {
         start(true);
         selectSection(1);
-        form().Indeks->trigger();
+        form().contents.indexAction->trigger();
         QVERIFY(m_run->messages.isEmpty());
         const QString index = m_builder->filePath(u"00\\01\\RAZDEL.IND");
         QVERIFY(QFileInfo::exists(index));
@@ -118,7 +118,7 @@ private Q_SLOTS:
         const auto permissions = QFile::permissions(folder);
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                           QFileDevice::ReadUser | QFileDevice::ExeUser);
-        form().Indeks->trigger();
+        form().contents.indexAction->trigger();
         QFile::setPermissions(folder, permissions);
 
         QCOMPARE(readAll(index), before);
@@ -132,14 +132,14 @@ private Q_SLOTS:
     {
         start(false);
         selectSection(0);
-        QVERIFY(!form().Indeks->isEnabled());
-        form().Indeks->trigger();
-        m_run->parts().indexCommand().IndeksClick();
+        QVERIFY(!form().contents.indexAction->isEnabled());
+        form().contents.indexAction->trigger();
+        m_run->parts().indexCommand().indexSections();
         QVERIFY(!QFileInfo::exists(m_builder->filePath(u"00\\00\\RAZDEL.IND")));
     }
 
 private:
-    TForm1 &form() const { return m_run->stage().form1(); }
+    MainWindow &form() const { return m_run->stage().form1(); }
 
     void start(bool maintainer)
     {

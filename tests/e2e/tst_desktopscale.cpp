@@ -16,8 +16,8 @@
 #include "platform/widgets/picturebox.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -196,21 +196,21 @@ private Q_SLOTS:
     {
         StageRun run(m_disc);
         QVERIFY(run.start());
-        TForm1 &main = run.stage().form1();
+        MainWindow &main = run.stage().form1();
         main.setGeometry(main.screen()->availableGeometry());
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        showPage(*main.PageControl1, Page::Album);
+        showPage(*main.shared.pages, Page::Album);
         QCoreApplication::processEvents();
         QCOMPARE(main.devicePixelRatioF(), m_expected);
         // The settings page tells the screen as its user set it up: 1280x800 logical pixels at
         // the scale are so many device pixels, and the scale is so many dots per inch.
-        QCOMPARE(main.StatusBar4->panelText(3), QString::number(qRound(1280 * m_expected)));
-        QCOMPARE(main.StatusBar4->panelText(4), QString::number(qRound(800 * m_expected)));
-        QCOMPARE(main.StatusBar4->panelText(6), QString::number(qRound(96 * m_expected)));
+        QCOMPARE(main.settings.statusBar->panelText(3), QString::number(qRound(1280 * m_expected)));
+        QCOMPARE(main.settings.statusBar->panelText(4), QString::number(qRound(800 * m_expected)));
+        QCOMPARE(main.settings.statusBar->panelText(6), QString::number(qRound(96 * m_expected)));
 
         // The photograph covers the device pixels of its box (as far as the file has them).
-        PictureBox *photo = main.Image1;
+        PictureBox *photo = main.album.photo;
         QTRY_VERIFY(!photo->image().isNull());
         QCOMPARE(photo->pictureRatio(), m_expected);
         const QSize shown = photo->size();
@@ -223,11 +223,11 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 < %2").arg(photo->image().width()).arg(wanted)));
 
         // The description's first line against a label beside it, both as laid out.
-        RichPane *description = main.RichEdit4;
+        RichPane *description = main.album.descriptionPane;
         const QTextBlock first = description->document()->firstBlock();
         QVERIFY(first.layout() && first.layout()->lineCount() > 0);
         const double line = first.layout()->lineAt(0).height();
-        const double label = main.Label4->fontMetrics().height();
+        const double label = main.album.countLabel->fontMetrics().height();
         const double proportion = line / label;
         qInfo("description line %.2f, label %.2f: %.3f", line, label, proportion);
         if (m_isReference) {

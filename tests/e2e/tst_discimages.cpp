@@ -15,8 +15,8 @@
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "tools/mkdisc/imagewriter.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -145,33 +145,35 @@ private Q_SLOTS:
         QVERIFY(run.start());
         QVERIFY(run.loaded);
         QVERIFY2(criticalMessages(run).isEmpty(), qPrintable(criticalMessages(run)));
-        TForm1 &f = run.stage().form1();
-        f.Timer1->stop();
+        MainWindow &f = run.stage().form1();
+        f.shared.pulseTimer->stop();
 
         // The first photograph with its description, then the next one.
         run.parts().place().selectTheme(0);
         run.parts().place().selectSection(0);
-        showPage(*f.PageControl1, Page::Album);
+        showPage(*f.shared.pages, Page::Album);
         QCOMPARE(run.parts().cursor().currentName(), QStringLiteral("00\\00\\192005S.JPG"));
-        QVERIFY(f.Image1->hasPicture());
-        QVERIFY(f.RichEdit4->toPlainText().contains(QStringLiteral("Соборная площадь")));
-        QCOMPARE(f.RichEdit6->toPlainText().trimmed(), QStringLiteral("1905 год"));
-        f.BitBtn2->click();
+        QVERIFY(f.album.photo->hasPicture());
+        QVERIFY(
+            f.album.descriptionPane->toPlainText().contains(QStringLiteral("Соборная площадь")));
+        QCOMPARE(f.album.datingPane->toPlainText().trimmed(), QStringLiteral("1905 год"));
+        f.album.nextPhotoButton->click();
         QCOMPARE(run.parts().cursor().currentName(), QStringLiteral("00\\00\\192006S.JPG"));
-        QVERIFY(f.RichEdit4->toPlainText().contains(QStringLiteral("Гостиный двор у реки")));
+        QVERIFY(f.album.descriptionPane->toPlainText().contains(
+            QStringLiteral("Гостиный двор у реки")));
 
         // The article.
-        showPage(*f.PageControl1, Page::Library);
-        QVERIFY(f.RichEdit1->toPlainText().contains(QStringLiteral("мельницу")));
+        showPage(*f.shared.pages, Page::Library);
+        QVERIFY(f.library.articlePane->toPlainText().contains(QStringLiteral("мельницу")));
 
         // A song and a film, played from inside the image; the film seeks.
-        f.BitBtn9->click();
+        f.album.songPlayButton->click();
         QCOMPARE(run.parts().music().songPlayer().mode(), MediaMode::Playing);
-        f.BitBtn10->click();
-        showPage(*f.PageControl1, Page::Cinema);
-        run.parts().cinema().CinemaTick();
-        QVERIFY(f.BitBtn13->isEnabled());
-        f.BitBtn13->click();
+        f.album.songPauseButton->click();
+        showPage(*f.shared.pages, Page::Cinema);
+        run.parts().cinema().cinemaTick();
+        QVERIFY(f.cinema.filmPlayButton->isEnabled());
+        f.cinema.filmPlayButton->click();
         MediaPlayer &film = run.parts().cinema().filmPlayer();
         QCOMPARE(film.mode(), MediaMode::Playing);
         QCOMPARE(film.lengthFrames(), 100);
@@ -226,15 +228,15 @@ private Q_SLOTS:
         {
             StageRun run(image(QStringLiteral("rockridge")));
             QVERIFY(run.start());
-            TForm1 &f = run.stage().form1();
-            f.Timer1->stop();
+            MainWindow &f = run.stage().form1();
+            f.shared.pulseTimer->stop();
             run.parts().place().selectTheme(0);
             run.parts().place().selectSection(0);
-            showPage(*f.PageControl1, Page::Album);
-            f.EditPhotoshop->trigger();
-            showPage(*f.PageControl1, Page::Cinema);
-            run.parts().cinema().CinemaTick();
-            f.BitBtn16->click();
+            showPage(*f.shared.pages, Page::Album);
+            f.album.editPhotoAction->trigger();
+            showPage(*f.shared.pages, Page::Cinema);
+            run.parts().cinema().cinemaTick();
+            f.cinema.desktopPlayerButton->click();
             // The photograph for the editor, then the film for the desktop's player.
             QCOMPARE(handed.size(), 2);
             const QString cache =
@@ -288,30 +290,30 @@ private Q_SLOTS:
         {
             StageRun run(first, system);
             QVERIFY(run.start());
-            TForm1 &f = run.stage().form1();
-            f.Timer1->stop();
-            QTabBar *tabs = f.PageControl1->tabBar();
+            MainWindow &f = run.stage().form1();
+            f.shared.pulseTimer->stop();
+            QTabBar *tabs = f.shared.pages->tabBar();
             QTest::mouseClick(tabs, Qt::LeftButton, {},
                               tabs->tabRect(pageIndex(Page::Cinema)).center());
-            QVERIFY(isPageInFront(*f.PageControl1, Page::Cinema));
-            QVERIFY(f.Panel6->isVisible());
-            f.Button3->click();
+            QVERIFY(isPageInFront(*f.shared.pages, Page::Cinema));
+            QVERIFY(f.cinema.secondDiscPanel->isVisible());
+            f.cinema.checkDiscButton->click();
             QCOMPARE(asked.size(), beside ? 0 : 1);
             if (!beside)
                 QCOMPARE(asked[0].title, QStringLiteral("Выберите образ второго диска"));
-            QVERIFY(f.Panel6->isHidden());
-            QCOMPARE(f.ComboBox7->count(), 1);
-            run.parts().cinema().CinemaTick();
-            f.BitBtn13->click();
+            QVERIFY(f.cinema.secondDiscPanel->isHidden());
+            QCOMPARE(f.cinema.filmList->count(), 1);
+            run.parts().cinema().cinemaTick();
+            f.cinema.filmPlayButton->click();
             QCOMPARE(run.parts().cinema().filmPlayer().mode(), MediaMode::Playing);
             run.messages.clear();
             QTest::mouseClick(tabs, Qt::LeftButton, {},
                               tabs->tabRect(pageIndex(Page::Album)).center());
-            QVERIFY(isPageInFront(*f.PageControl1, Page::Album));
+            QVERIFY(isPageInFront(*f.shared.pages, Page::Album));
             QVERIFY2(run.messages.isEmpty(), qPrintable(criticalMessages(run)));
             run.parts().place().selectTheme(0);
             run.parts().place().selectSection(0);
-            QVERIFY(f.Image1->hasPicture());
+            QVERIFY(f.album.photo->hasPicture());
         }
         if (beside)
             return;
@@ -320,8 +322,8 @@ private Q_SLOTS:
         StageRun again(first, system);
         QVERIFY(again.start());
         QVERIFY(asked.isEmpty());
-        QCOMPARE(again.stage().form1().ComboBox7->count(), 1);
-        QVERIFY(again.stage().form1().ComboBox7->isEnabled());
+        QCOMPARE(again.stage().form1().cinema.filmList->count(), 1);
+        QVERIFY(again.stage().form1().cinema.filmList->isEnabled());
     }
 
     // Maintainer mode on an image: a description save and indexing are refused with one message,
@@ -336,16 +338,16 @@ private Q_SLOTS:
         StageRun run(iso);
         QVERIFY(run.start({.maintainer = true}));
         QVERIFY(run.loaded);
-        TForm1 &f = run.stage().form1();
-        f.Timer1->stop();
+        MainWindow &f = run.stage().form1();
+        f.shared.pulseTimer->stop();
         run.parts().place().selectTheme(0);
         run.parts().place().selectSection(0);
-        showPage(*f.PageControl1, Page::Album);
+        showPage(*f.shared.pages, Page::Album);
         run.messages.clear();
-        f.RichEdit4->setPlainText(QStringLiteral("Новое описание"));
-        QVERIFY(f.BitBtn7->isEnabled());
-        f.BitBtn7->click();
-        f.Indeks->trigger();
+        f.album.descriptionPane->setPlainText(QStringLiteral("Новое описание"));
+        QVERIFY(f.album.saveDescriptionButton->isEnabled());
+        f.album.saveDescriptionButton->click();
+        f.contents.indexAction->trigger();
         QStringList texts;
         for (const MessageRequest &m : run.messages)
             texts << m.text;

@@ -7,7 +7,7 @@
 #include "platform/files/error.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/demodisc.h"
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -56,21 +56,21 @@ private Q_SLOTS:
         QVERIFY(run.loaded);
         for (const MessageRequest &m : std::as_const(run.messages))
             QVERIFY2(m.icon != QMessageBox::Critical, qPrintable(m.title + u' ' + m.text));
-        TForm1 &f = run.stage().form1();
+        MainWindow &f = run.stage().form1();
 
-        QCOMPARE(f.ComboBox1->count(), int(mkdisc::demoAlbum().size()));
-        QVERIFY(f.ListBox1->count() > 0);
-        QCOMPARE(f.ComboBox6->count(), int(mkdisc::demoSongs().size()));
-        QCOMPARE(f.ComboBox7->count(), int(mkdisc::demoFilms().size()));
+        QCOMPARE(f.contents.themeList->count(), int(mkdisc::demoAlbum().size()));
+        QVERIFY(f.contents.sectionList->count() > 0);
+        QCOMPARE(f.album.songList->count(), int(mkdisc::demoSongs().size()));
+        QCOMPARE(f.cinema.filmList->count(), int(mkdisc::demoFilms().size()));
 
         // The album shows a photograph of the section, not the placeholder, with its description.
         QVERIFY(run.parts().cursor().hasPhoto());
-        QVERIFY(f.Image1->hasPicture());
-        QVERIFY(f.Image1->naturalSize().width() > 100);
-        QVERIFY(!f.RichEdit4->toPlainText().trimmed().isEmpty());
+        QVERIFY(f.album.photo->hasPicture());
+        QVERIFY(f.album.photo->naturalSize().width() > 100);
+        QVERIFY(!f.album.descriptionPane->toPlainText().trimmed().isEmpty());
         // The song and film lists were found and can be chosen from.
-        QVERIFY(f.ComboBox6->isEnabled());
-        QVERIFY(f.ComboBox7->isEnabled());
+        QVERIFY(f.album.songList->isEnabled());
+        QVERIFY(f.cinema.filmList->isEnabled());
         run.close();
     }
 

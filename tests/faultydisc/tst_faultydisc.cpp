@@ -18,10 +18,10 @@
 #include "preview/viewer.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/demodisc.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
 #include "ui/uitexts.h"
+#include "ui/viewerwindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,16 +109,16 @@ private Q_SLOTS:
         QVERIFY(run.loaded);
         for (const MessageRequest &m : std::as_const(run.messages))
             QVERIFY2(m.icon != QMessageBox::Critical, qPrintable(m.title + u' ' + m.text));
-        const TForm1 &f = run.stage().form1();
+        const MainWindow &f = run.stage().form1();
         m_photo = run.parts().cursor().currentName();
         QVERIFY(!m_photo.isEmpty());
-        m_theme = f.ComboBox1->currentIndex();
-        m_book = f.ComboBoxEx1->currentIndex();
-        m_article = f.ComboBoxEx2->currentIndex();
-        m_about = f.ComboBox4->currentIndex();
-        m_song = qMax(0, f.ComboBox6->currentIndex());
-        m_film = qMax(0, f.ComboBox7->currentIndex());
-        m_stripShowsThumbs = f.CheckBox2->isChecked();
+        m_theme = f.contents.themeList->currentIndex();
+        m_book = f.library.bookList->currentIndex();
+        m_article = f.library.articleList->currentIndex();
+        m_about = f.about.aboutEntryList->currentIndex();
+        m_song = qMax(0, f.album.songList->currentIndex());
+        m_film = qMax(0, f.cinema.filmList->currentIndex());
+        m_stripShowsThumbs = f.settings.previewOption->isChecked();
         run.close();
     }
 
@@ -202,15 +202,16 @@ private Q_SLOTS:
             QTest::qWait(1000);
         else
             QTRY_VERIFY_WITH_TIMEOUT(run.loaded, 20000);
-        TForm1 &f = run.stage().form1();
+        MainWindow &f = run.stage().form1();
         if (item == Item::Song)
-            f.BitBtn9->click();
+            f.album.songPlayButton->click();
         if (item == Item::Film) {
-            f.PageControl1->setCurrentIndex(int(Page::Cinema));
+            f.shared.pages->setCurrentIndex(int(Page::Cinema));
             // The play button is enabled by the cinema's next tick.
-            QTRY_VERIFY_WITH_TIMEOUT(f.BitBtn13->isEnabled() || !run.messages.isEmpty(), 3000);
-            if (f.BitBtn13->isEnabled())
-                f.BitBtn13->click();
+            QTRY_VERIFY_WITH_TIMEOUT(
+                f.cinema.filmPlayButton->isEnabled() || !run.messages.isEmpty(), 3000);
+            if (f.cinema.filmPlayButton->isEnabled())
+                f.cinema.filmPlayButton->click();
         }
         QTest::qWait(50);
 
@@ -233,12 +234,12 @@ private Q_SLOTS:
             QVERIFY2(!named, qPrintable(shown(run)));
             const QString hint = QString::fromUtf8(uitexts::PartialPictureHint);
             if (item == Item::Photograph) {
-                QVERIFY(f.Image1->hasPicture());
-                QCOMPARE(f.Image1->toolTip(), hint);
+                QVERIFY(f.album.photo->hasPicture());
+                QCOMPARE(f.album.photo->toolTip(), hint);
                 // The viewer shows the same part with the same word.
                 run.parts().viewer().open();
-                QCOMPARE(run.stage().form2().Image1->toolTip(), hint);
-                QVERIFY(run.stage().form2().Image1->hasPicture());
+                QCOMPARE(run.stage().form2().viewerPicture->toolTip(), hint);
+                QVERIFY(run.stage().form2().viewerPicture->hasPicture());
                 run.stage().form2().close();
             } else {
                 bool stripHint = false;
@@ -250,9 +251,9 @@ private Q_SLOTS:
         }
         }
         // The program still answers: Ctrl+Tab brings the next page to the front.
-        const int page = f.PageControl1->currentIndex();
-        QTest::keyClick(f.PageControl1, Qt::Key_Tab, Qt::ControlModifier);
-        QTRY_VERIFY(f.PageControl1->currentIndex() != page);
+        const int page = f.shared.pages->currentIndex();
+        QTest::keyClick(f.shared.pages, Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_VERIFY(f.shared.pages->currentIndex() != page);
         run.close();
     }
 

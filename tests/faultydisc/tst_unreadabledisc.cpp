@@ -17,10 +17,10 @@
 #include "search/searchwindow.h"
 #include "tests/search/searchfixture.h"
 #include "tests/support/stagerun.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
-#include "ui/tform4.h"
-#include "ui/tform5.h"
+#include "ui/albumfinddialog.h"
+#include "ui/libraryfinddialog.h"
+#include "ui/mainwindow.h"
+#include "ui/viewerwindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -95,7 +95,7 @@ class TestUnreadableDisc : public QObject {
     QStringList m_used;          // what the walk used, for the failure's report
     QList<OpenRequest> m_opened; // hand-offs to other programs
 
-    TForm1 &form() { return m_run->stage().form1(); }
+    MainWindow &form() { return m_run->stage().form1(); }
 
     // The controls of kind T that `window` shows itself (not those of Qt's own making).
     template <typename T> static QList<QPointer<T>> controls(QWidget *window)
@@ -116,8 +116,8 @@ class TestUnreadableDisc : public QObject {
         QWidget *window = w->window();
         if (!window->isVisible())
             window->show();
-        if (window == &form() && page >= 0 && form().PageControl1->currentIndex() != page)
-            form().PageControl1->setCurrentIndex(page);
+        if (window == &form() && page >= 0 && form().shared.pages->currentIndex() != page)
+            form().shared.pages->setCurrentIndex(page);
         settle();
         return w->isVisible() && w->isEnabled();
     }
@@ -357,17 +357,17 @@ private Q_SLOTS:
 
     void everyUseReportsTheFileAndTheProgramGoesOn()
     {
-        TForm1 &f = form();
+        MainWindow &f = form();
         // The windows a user can have open beside the main window, opened while the disc was
         // still whole: the viewer, the two find dialogs, the search window with rows.
         QVERIFY(m_run->parts().place().showPhoto(1, 1, 0, PhotoKind::Old));
-        f.CompareThenNow->trigger();
+        f.album.compareAction->trigger();
         m_run->parts().viewer().open();
-        f.BitBtn8->click();
-        f.BitBtn12->click();
+        f.library.librarySearchButton->click();
+        f.album.descriptionSearchButton->click();
         search::FormSearchAll &searchWindow = m_run->parts().searchWindow();
-        f.SearchEverywhere->trigger();
-        searchWindow.SearchAllEdit->setText(QStringLiteral("улица"));
+        f.shared.searchEverywhereAction->trigger();
+        searchWindow.queryField->setText(QStringLiteral("улица"));
         searchWindow.runSearch();
         const int rows = searchWindow.model().rowCount();
         QVERIFY(rows >= 3);
@@ -391,7 +391,7 @@ private Q_SLOTS:
         for (const QString &path : std::as_const(m_replaced))
             QVERIFY2(QFile::remove(path) && QDir().mkdir(path), qPrintable(path));
 
-        for (int page = 0; page < f.PageControl1->count(); ++page)
+        for (int page = 0; page < f.shared.pages->count(); ++page)
             useEverything(&f, page);
         for (const QPointer<QWidget> &w : std::as_const(windows))
             useEverything(w, -1);
@@ -414,10 +414,10 @@ private Q_SLOTS:
         // The program goes on: not ended, and it still answers its keys.
         QVERIFY(!m_run->finished);
         QVERIFY(f.isVisible());
-        f.PageControl1->setCurrentIndex(0);
+        f.shared.pages->setCurrentIndex(0);
         f.activateWindow();
-        QTest::keyClick(f.PageControl1, Qt::Key_Tab, Qt::ControlModifier);
-        QTRY_COMPARE(f.PageControl1->currentIndex(), 1);
+        QTest::keyClick(f.shared.pages, Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_COMPARE(f.shared.pages->currentIndex(), 1);
     }
 };
 

@@ -19,52 +19,58 @@ private Q_SLOTS:
     void placements_data()
     {
         QTest::addColumn<QSize>("client");
-        QTest::addColumn<QString>("control");
+        QTest::addColumn<Arranged>("control");
         QTest::addColumn<int>("left");
         QTest::addColumn<int>("top");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
         // -1: the rule leaves that value alone.
         const QSize design(792, 545);
-        QTest::newRow("design Panel1 602x402") << design << "Panel1" << -1 << -1 << 602 << 402;
-        QTest::newRow("design RichEdit4 top 410 h 87") << design << "RichEdit4" << -1 << 410
-                                                       << 602 << 87;
-        QTest::newRow("design Panel7 603,131") << design << "Panel7" << 603 << 131 << -1 << -1;
-        QTest::newRow("design Panel2 273x254") << design << "Panel2" << -1 << -1 << 273 << 254;
-        QTest::newRow("design Panel5 617x468 at 85,5") << design << "Panel5" << 85 << 5 << 617
-                                                       << 468;
-        QTest::newRow("design Panel8 centred") << design << "Panel8" << 1 << 1 << -1 << -1;
+        QTest::newRow("design photoFrame 602x402")
+            << design << Arranged::PhotoFrame << -1 << -1 << 602 << 402;
+        QTest::newRow("design descriptionPane top 410 h 87")
+            << design << Arranged::DescriptionPane << -1 << 410 << 602 << 87;
+        QTest::newRow("design positionPanel 603,131")
+            << design << Arranged::PositionPanel << 603 << 131 << -1 << -1;
+        QTest::newRow("design sectionPictureFrame 273x254")
+            << design << Arranged::SectionPictureFrame << -1 << -1 << 273 << 254;
+        QTest::newRow("design screenPanel 617x468 at 85,5")
+            << design << Arranged::ScreenPanel << 85 << 5 << 617 << 468;
+        QTest::newRow("design settingsPanel centred")
+            << design << Arranged::SettingsPanel << 1 << 1 << -1 << -1;
         const QSize big(1016, 707);
-        QTest::newRow("1024x768 Panel1 826x548") << big << "Panel1" << -1 << -1 << 826 << 548;
-        QTest::newRow("1024x768 RichEdit4 top 556 h 103") << big << "RichEdit4" << -1 << 556
-                                                          << 826 << 103;
-        QTest::newRow("1024x768 Panel7 827,169") << big << "Panel7" << 827 << 169 << -1 << -1;
-        QTest::newRow("1024x768 SpeedButton1 285") << big << "SpeedButton1" << 832 << 285 << -1
-                                                   << -1;
-        QTest::newRow("1024x768 SpeedButton2 312") << big << "SpeedButton2" << 832 << 312 << -1
-                                                   << -1;
-        QTest::newRow("1024x768 SpeedButton3 339") << big << "SpeedButton3" << 832 << 339 << -1
-                                                   << -1;
-        QTest::newRow("1024x768 Panel5 831x630 at 90,5") << big << "Panel5" << 90 << 5 << 831
-                                                         << 630;
-        QTest::newRow("1024x768 Panel8 113,82") << big << "Panel8" << 113 << 82 << -1 << -1;
-        QTest::newRow("1024x768 PageControl1") << big << "PageControl1" << -1 << -1 << 1016
-                                               << 707;
-        QTest::newRow("narrow video keeps width W-174") << QSize(900, 900) << "Panel5" << 84 << 142
-                                                        << 726 << 550;
+        QTest::newRow("1024x768 photoFrame 826x548")
+            << big << Arranged::PhotoFrame << -1 << -1 << 826 << 548;
+        QTest::newRow("1024x768 descriptionPane top 556 h 103")
+            << big << Arranged::DescriptionPane << -1 << 556 << 826 << 103;
+        QTest::newRow("1024x768 positionPanel 827,169")
+            << big << Arranged::PositionPanel << 827 << 169 << -1 << -1;
+        QTest::newRow("1024x768 oldVariantButton 285")
+            << big << Arranged::OldVariantButton << 832 << 285 << -1 << -1;
+        QTest::newRow("1024x768 newVariantButton 312")
+            << big << Arranged::NewVariantButton << 832 << 312 << -1 << -1;
+        QTest::newRow("1024x768 planVariantButton 339")
+            << big << Arranged::PlanVariantButton << 832 << 339 << -1 << -1;
+        QTest::newRow("1024x768 screenPanel 831x630 at 90,5")
+            << big << Arranged::ScreenPanel << 90 << 5 << 831 << 630;
+        QTest::newRow("1024x768 settingsPanel 113,82")
+            << big << Arranged::SettingsPanel << 113 << 82 << -1 << -1;
+        QTest::newRow("1024x768 pages") << big << Arranged::Pages << -1 << -1 << 1016 << 707;
+        QTest::newRow("narrow video keeps width W-174")
+            << QSize(900, 900) << Arranged::ScreenPanel << 84 << 142 << 726 << 550;
     }
 
     void placements()
     {
         QFETCH(QSize, client);
-        QFETCH(QString, control);
+        QFETCH(Arranged, control);
         QFETCH(int, left);
         QFETCH(int, top);
         QFETCH(int, width);
         QFETCH(int, height);
         const Arrangement a = at(QSize(1024, 768), client);
         const Placement *p = a.find(control);
-        QVERIFY2(p, qPrintable(control));
+        QVERIFY(p);
         const auto check = [](const std::optional<int> &v, int expected) {
             return expected == -1 || (v && *v == expected);
         };
@@ -122,9 +128,9 @@ private Q_SLOTS:
         QFETCH(int, height);
         QFETCH(int, d);
         const Arrangement a = at(QSize(1280, 1024), QSize(792, height));
-        QCOMPARE(*a.find("RichEdit4")->height, 87 + d);
-        QCOMPARE(*a.find("RichEdit4")->top, height - 135 - d);
-        QCOMPARE(*a.find("Panel1")->height, height - 143 - d);
+        QCOMPARE(*a.find(Arranged::DescriptionPane)->height, 87 + d);
+        QCOMPARE(*a.find(Arranged::DescriptionPane)->top, height - 135 - d);
+        QCOMPARE(*a.find(Arranged::PhotoFrame)->height, height - 143 - d);
     }
 
     void screenRules_data()

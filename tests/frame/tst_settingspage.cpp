@@ -7,8 +7,8 @@
 #include "platform/widgets/opener.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 #include "ui/uitexts.h"
 
 #include <QTemporaryDir>
@@ -72,16 +72,16 @@ private Q_SLOTS:
         StageRun run(disc.path());
         writeUserSettings(run, {{WorkingSecondsLine, QStringLiteral("2147483647")}});
         QVERIFY(run.start());
-        TForm1 &f = run.stage().form1();
-        f.Timer7->stop();
+        MainWindow &f = run.stage().form1();
+        f.shared.workingTimeTimer->stop();
         // The clock may have ticked while the stage started.
         const qint64 loaded = run.parts().workingSeconds();
         QVERIFY(loaded >= 2147483647);
-        QCOMPARE(f.Memo1->text(), FrameController::workingTimeText(loaded));
-        run.parts().frame().WorkingTimeTick();
+        QCOMPARE(f.settings.workingTimeField->text(), FrameController::workingTimeText(loaded));
+        run.parts().frame().workingTimeTick();
         QCOMPARE(run.parts().workingSeconds(), loaded + 1);
-        QCOMPARE(f.Memo1->text(), FrameController::workingTimeText(loaded + 1));
-        QVERIFY(f.Memo1->text().startsWith(QStringLiteral("596523:14:")));
+        QCOMPARE(f.settings.workingTimeField->text(), FrameController::workingTimeText(loaded + 1));
+        QVERIFY(f.settings.workingTimeField->text().startsWith(QStringLiteral("596523:14:")));
         run.close();
         QCOMPARE(readTextLines(run.userSettingsFile()).value(WorkingSecondsLine),
                  QString::number(loaded + 1));
@@ -97,14 +97,14 @@ private Q_SLOTS:
         writeUserSettings(run, {{RunCountLine, QStringLiteral("2147483647")},
                                 {WorkingSecondsLine, QStringLiteral("9223372036854775807")}});
         QVERIFY(run.start());
-        TForm1 &f = run.stage().form1();
-        f.Timer7->stop();
-        QCOMPARE(f.Memo2->text(), QStringLiteral("2147483647"));
+        MainWindow &f = run.stage().form1();
+        f.shared.workingTimeTimer->stop();
+        QCOMPARE(f.settings.runCountField->text(), QStringLiteral("2147483647"));
         const qint64 loaded = run.parts().workingSeconds();
         QVERIFY(loaded > qint64(1) << 61);
-        run.parts().frame().WorkingTimeTick();
+        run.parts().frame().workingTimeTick();
         QCOMPARE(run.parts().workingSeconds(), loaded + 1);
-        QVERIFY(!f.Memo1->text().startsWith(u'-'));
+        QVERIFY(!f.settings.workingTimeField->text().startsWith(u'-'));
         run.close();
         const QStringList saved = readTextLines(run.userSettingsFile());
         QCOMPARE(saved.value(RunCountLine), QStringLiteral("2147483647"));
@@ -117,17 +117,17 @@ private Q_SLOTS:
         makeDisc(disc.path());
         StageRun run(disc.path());
         QVERIFY(run.start());
-        TForm1 &f = run.stage().form1();
-        showPage(*f.PageControl1, Page::Settings);
-        f.CheckBox8->setChecked(true);
-        f.ComboBox8->setCurrentIndex(1);
-        QTest::mouseClick(f.CheckBox8, Qt::LeftButton);
-        QVERIFY(!f.CheckBox8->isChecked());
-        QVERIFY(!f.ComboBox8->isEnabled());
-        QCOMPARE(f.ComboBox8->currentIndex(), 1);
-        QTest::mouseClick(f.CheckBox8, Qt::LeftButton);
-        QVERIFY(f.ComboBox8->isEnabled());
-        QCOMPARE(f.ComboBox8->currentIndex(), 1);
+        MainWindow &f = run.stage().form1();
+        showPage(*f.shared.pages, Page::Settings);
+        f.settings.flashDescriptionOption->setChecked(true);
+        f.settings.flashModeList->setCurrentIndex(1);
+        QTest::mouseClick(f.settings.flashDescriptionOption, Qt::LeftButton);
+        QVERIFY(!f.settings.flashDescriptionOption->isChecked());
+        QVERIFY(!f.settings.flashModeList->isEnabled());
+        QCOMPARE(f.settings.flashModeList->currentIndex(), 1);
+        QTest::mouseClick(f.settings.flashDescriptionOption, Qt::LeftButton);
+        QVERIFY(f.settings.flashModeList->isEnabled());
+        QCOMPARE(f.settings.flashModeList->currentIndex(), 1);
     }
 
     void creditsStandStillWhileThePageIsHidden()
@@ -136,38 +136,41 @@ private Q_SLOTS:
         makeDisc(disc.path());
         StageRun run(disc.path());
         QVERIFY(run.start());
-        TForm1 &f = run.stage().form1();
-        f.Timer6->stop();
+        MainWindow &f = run.stage().form1();
+        f.shared.creditsTimer->stop();
         FrameController &frame = run.parts().frame();
-        showPage(*f.PageControl1, Page::Contents);
-        const QPoint heading = f.Label7->pos();
-        const QPoint rights = f.Label9->pos();
+        showPage(*f.shared.pages, Page::Contents);
+        const QPoint heading = f.settings.creditsHeadingLabel->pos();
+        const QPoint rights = f.settings.creditsRightsLabel->pos();
         const QString maker = QString::fromUtf8(uitexts::MakerName);
-        QCOMPARE(f.Label8->text(), maker);
+        QCOMPARE(f.settings.creditsMakerLabel->text(), maker);
         // Half a minute of ticks with the page hidden: nothing moves.
         for (int i = 0; i < 15; ++i)
-            frame.AlternateCredits();
-        QCOMPARE(f.Label8->text(), maker);
-        QCOMPARE(f.Label7->pos(), heading);
+            frame.alternateCredits();
+        QCOMPARE(f.settings.creditsMakerLabel->text(), maker);
+        QCOMPARE(f.settings.creditsHeadingLabel->pos(), heading);
 
-        showPage(*f.PageControl1, Page::Settings);
-        frame.AlternateCredits();
-        QCOMPARE(f.Label8->text(), QString::fromUtf8(uitexts::AuthorName));
-        QCOMPARE(f.Label7->text(), QString::fromUtf8(uitexts::CreditsHeadingRu));
-        QCOMPARE(f.Label9->text(), QString::fromUtf8(uitexts::CreditsRightsRu));
-        QCOMPARE(f.Label7->pos(), heading + QPoint(8, 0));
-        QCOMPARE(f.Label9->pos(), rights - QPoint(15, 0));
+        showPage(*f.shared.pages, Page::Settings);
+        frame.alternateCredits();
+        QCOMPARE(f.settings.creditsMakerLabel->text(), QString::fromUtf8(uitexts::AuthorName));
+        QCOMPARE(f.settings.creditsHeadingLabel->text(),
+                 QString::fromUtf8(uitexts::CreditsHeadingRu));
+        QCOMPARE(f.settings.creditsRightsLabel->text(),
+                 QString::fromUtf8(uitexts::CreditsRightsRu));
+        QCOMPARE(f.settings.creditsHeadingLabel->pos(), heading + QPoint(8, 0));
+        QCOMPARE(f.settings.creditsRightsLabel->pos(), rights - QPoint(15, 0));
 
-        showPage(*f.PageControl1, Page::Album);
-        frame.AlternateCredits();
-        QCOMPARE(f.Label8->text(), QString::fromUtf8(uitexts::AuthorName));
+        showPage(*f.shared.pages, Page::Album);
+        frame.alternateCredits();
+        QCOMPARE(f.settings.creditsMakerLabel->text(), QString::fromUtf8(uitexts::AuthorName));
 
-        showPage(*f.PageControl1, Page::Settings);
-        frame.AlternateCredits();
-        QCOMPARE(f.Label8->text(), maker);
-        QCOMPARE(f.Label7->text(), QString::fromUtf8(uitexts::CreditsHeadingEn));
-        QCOMPARE(f.Label7->pos(), heading);
-        QCOMPARE(f.Label9->pos(), rights);
+        showPage(*f.shared.pages, Page::Settings);
+        frame.alternateCredits();
+        QCOMPARE(f.settings.creditsMakerLabel->text(), maker);
+        QCOMPARE(f.settings.creditsHeadingLabel->text(),
+                 QString::fromUtf8(uitexts::CreditsHeadingEn));
+        QCOMPARE(f.settings.creditsHeadingLabel->pos(), heading);
+        QCOMPARE(f.settings.creditsRightsLabel->pos(), rights);
     }
 
     void linksOpenOnAnyMouseButton_data()
@@ -192,7 +195,7 @@ private Q_SLOTS:
         makeDisc(disc.path());
         StageRun run(disc.path());
         QVERIFY(run.start());
-        TForm1 &f = run.stage().form1();
+        MainWindow &f = run.stage().form1();
         QList<OpenRequest> requests;
         setOpenResponder([&requests](const OpenRequest &r) {
             requests.append(r);
@@ -221,10 +224,10 @@ private Q_SLOTS:
         makeDisc(disc.path());
         StageRun run(disc.path());
         QVERIFY(run.start());
-        TForm1 &f = run.stage().form1();
-        showPage(*f.PageControl1, Page::Settings);
+        MainWindow &f = run.stage().form1();
+        showPage(*f.shared.pages, Page::Settings);
 
-        const QList<QPieSlice *> slices = f.Series1->slices();
+        const QList<QPieSlice *> slices = f.settings.contentSeries->slices();
         QCOMPARE(slices.size(), 3);
         const QStringList labels{QStringLiteral("Новые"), QStringLiteral("План-схемы"),
                                  QStringLiteral("Старые")};

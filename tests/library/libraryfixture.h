@@ -5,8 +5,8 @@
 #include "library/textcommands.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 
 #include <QDir>
 #include <QLabel>
@@ -81,15 +81,15 @@ struct LibraryRun {
         run = std::make_unique<StageRun>(disc.path());
         if (!run->start(options) || !run->loaded)
             throw std::runtime_error("the program did not start on the library disc");
-        form().Timer1->stop();
+        form().shared.pulseTimer->stop();
         // The usage notice of the first run is not what the tests look at.
         run->messages.clear();
     }
 
-    TForm1 &form() const { return run->stage().form1(); }
+    MainWindow &form() const { return run->stage().form1(); }
     Library &library() const { return run->parts().library(); }
     TextCommands &text() const { return run->parts().textCommands(); }
-    int exports() const { return form().Memo3->text().toInt(); }
+    int exports() const { return form().settings.exportCountField->text().toInt(); }
 
     LibraryPlace &place() const { return run->parts().libraryPlace(); }
 

@@ -16,7 +16,7 @@ namespace {
 // The icons of a list as image-list positions (-1: none).
 QList<int> iconsOf(const QComboBox *list)
 {
-    const QList<QIcon> images = ImageList1();
+    const QList<QIcon> images = libraryIcons();
     QList<int> icons;
     for (int i = 0; i < list->count(); ++i) {
         const QIcon icon = list->itemIcon(i);
@@ -45,23 +45,23 @@ private Q_SLOTS:
     void listsAfterStart()
     {
         LibraryRun r;
-        TForm1 &f = r.form();
-        QCOMPARE(f.ComboBoxEx1->count(), test::BookCount);
-        QCOMPARE(f.GroupBox6->title(), QStringLiteral(" Выберите книгу (всего 13 книг): "));
+        MainWindow &f = r.form();
+        QCOMPARE(f.library.bookList->count(), test::BookCount);
+        QCOMPARE(f.library.bookFrame->title(), QStringLiteral(" Выберите книгу (всего 13 книг): "));
         QList<int> bookIcons(test::BookCount, -1);
         bookIcons[0] = 1;
         bookIcons[1] = 2;
         bookIcons[2] = 5;
         bookIcons[3] = 0;
-        QCOMPARE(iconsOf(f.ComboBoxEx1), bookIcons);
+        QCOMPARE(iconsOf(f.library.bookList), bookIcons);
         // Book 0 restored at start: its three articles, icons from "12x4".
-        QCOMPARE(f.ComboBoxEx1->currentIndex(), 0);
-        QCOMPARE(itemsOf(f.ComboBoxEx2).size(), 3);
-        QCOMPARE(iconsOf(f.ComboBoxEx2), (QList<int>{1, 2, -1}));
-        QCOMPARE(f.GroupBox7->title(),
+        QCOMPARE(f.library.bookList->currentIndex(), 0);
+        QCOMPARE(itemsOf(f.library.articleList).size(), 3);
+        QCOMPARE(iconsOf(f.library.articleList), (QList<int>{1, 2, -1}));
+        QCOMPARE(f.library.articleFrame->title(),
                  QStringLiteral(" Содержание данной книги (всего 3 статей): "));
-        QCOMPARE(f.ComboBoxEx2->toolTip(), QStringLiteral("TEXT\\00\\00.RTF"));
-        QVERIFY(paneText(f.RichEdit1).contains(QStringLiteral("Текст первой статьи.")));
+        QCOMPARE(f.library.articleList->toolTip(), QStringLiteral("TEXT\\00\\00.RTF"));
+        QVERIFY(paneText(f.library.articlePane).contains(QStringLiteral("Текст первой статьи.")));
     }
 
     void articlePaths_data()
@@ -88,28 +88,28 @@ private Q_SLOTS:
         QFETCH(QString, text);
         LibraryRun r;
         QCOMPARE(r.openArticle(book, article), result);
-        QCOMPARE(r.form().ComboBoxEx2->toolTip(), path);
+        QCOMPARE(r.form().library.articleList->toolTip(), path);
         if (result < 0)
-            QCOMPARE(paneText(r.form().RichEdit1), text);
+            QCOMPARE(paneText(r.form().library.articlePane), text);
         else
-            QVERIFY2(paneText(r.form().RichEdit1).contains(text),
-                     qPrintable(paneText(r.form().RichEdit1)));
-        QCOMPARE(r.form().RichEdit1->textCursor().position(), 0);
+            QVERIFY2(paneText(r.form().library.articlePane).contains(text),
+                     qPrintable(paneText(r.form().library.articlePane)));
+        QCOMPARE(r.form().library.articlePane->textCursor().position(), 0);
     }
 
     void userChoiceSelectsBookAndArticle()
     {
         LibraryRun r;
-        TForm1 &f = r.form();
-        f.ComboBoxEx1->setCurrentIndex(12);
-        Q_EMIT f.ComboBoxEx1->activated(12);
-        QCOMPARE(f.ComboBoxEx2->count(), 4);
-        QCOMPARE(f.ComboBoxEx2->currentIndex(), 0);
-        QCOMPARE(f.ComboBoxEx2->toolTip(), QStringLiteral("TEXT\\12\\00.RTF"));
-        f.ComboBoxEx2->setCurrentIndex(3);
-        Q_EMIT f.ComboBoxEx2->activated(3);
-        QCOMPARE(f.ComboBoxEx2->toolTip(), QStringLiteral("TEXT\\12\\03.RTF"));
-        QVERIFY(paneText(f.RichEdit1).contains(QStringLiteral("двенадцать-три")));
+        MainWindow &f = r.form();
+        f.library.bookList->setCurrentIndex(12);
+        Q_EMIT f.library.bookList->activated(12);
+        QCOMPARE(f.library.articleList->count(), 4);
+        QCOMPARE(f.library.articleList->currentIndex(), 0);
+        QCOMPARE(f.library.articleList->toolTip(), QStringLiteral("TEXT\\12\\00.RTF"));
+        f.library.articleList->setCurrentIndex(3);
+        Q_EMIT f.library.articleList->activated(3);
+        QCOMPARE(f.library.articleList->toolTip(), QStringLiteral("TEXT\\12\\03.RTF"));
+        QVERIFY(paneText(f.library.articlePane).contains(QStringLiteral("двенадцать-три")));
     }
 
     void soundOnlyOnTheLibraryPage_data()
@@ -127,8 +127,8 @@ private Q_SLOTS:
         QFETCH(Page, page);
         QFETCH(int, sounds);
         LibraryRun r;
-        r.form().CheckBox6->setChecked(option);
-        showPage(*r.form().PageControl1, page);
+        r.form().settings.eventSoundOption->setChecked(option);
+        showPage(*r.form().shared.pages, page);
         r.openArticle(0, 0);
         QSignalSpy spy(&r.run->parts().sound(), &SoundService::soundRequested);
         QCOMPARE(r.place().selectArticle(1), 1);
@@ -143,26 +143,26 @@ private Q_SLOTS:
     void statisticsKeepTheSelection()
     {
         LibraryRun r;
-        TForm1 &f = r.form();
+        MainWindow &f = r.form();
         r.openArticle(7, 11);
-        const QStringList articles = itemsOf(f.ComboBoxEx2);
-        const QString caption = f.GroupBox7->title();
-        f.LibStat->trigger();
-        QCOMPARE(paneText(f.RichEdit1).split(u'\n'),
+        const QStringList articles = itemsOf(f.library.articleList);
+        const QString caption = f.library.articleFrame->title();
+        f.library.libraryStatisticsAction->trigger();
+        QCOMPARE(paneText(f.library.articlePane).split(u'\n'),
                  (QStringList{QStringLiteral("Статистика библиотеки"), QString(),
                               QStringLiteral("Всего книг: 13"), QString(),
                               QStringLiteral("Всего документов: %1").arg(test::ArticleTotal)}));
-        QCOMPARE(f.ComboBoxEx1->currentIndex(), 7);
-        QCOMPARE(f.ComboBoxEx2->currentIndex(), 11);
-        QCOMPARE(itemsOf(f.ComboBoxEx2), articles);
-        QCOMPARE(f.GroupBox7->title(), caption);
+        QCOMPARE(f.library.bookList->currentIndex(), 7);
+        QCOMPARE(f.library.articleList->currentIndex(), 11);
+        QCOMPARE(itemsOf(f.library.articleList), articles);
+        QCOMPARE(f.library.articleFrame->title(), caption);
         QVERIFY(r.run->messages.isEmpty());
 
         // Book 0's icons come back too.
         r.openArticle(0, 1);
-        f.LibStat->trigger();
-        QCOMPARE(f.ComboBoxEx2->currentIndex(), 1);
-        QCOMPARE(iconsOf(f.ComboBoxEx2), (QList<int>{1, 2, -1}));
+        f.library.libraryStatisticsAction->trigger();
+        QCOMPARE(f.library.articleList->currentIndex(), 1);
+        QCOMPARE(iconsOf(f.library.articleList), (QList<int>{1, 2, -1}));
     }
 
     void aboutEntries_data()
@@ -185,31 +185,34 @@ private Q_SLOTS:
         QFETCH(QString, side);
         QFETCH(bool, picture);
         LibraryRun r;
-        TForm1 &f = r.form();
-        QCOMPARE(f.ComboBox4->count(), 7);
-        QCOMPARE(f.GroupBox8->title(), QStringLiteral(" Содержание (всего 7 статей): "));
+        MainWindow &f = r.form();
+        QCOMPARE(f.about.aboutEntryList->count(), 7);
+        QCOMPARE(f.about.aboutFrame->title(), QStringLiteral(" Содержание (всего 7 статей): "));
         r.openAbout(entry);
-        QCOMPARE(f.ComboBox4->toolTip(),
+        QCOMPARE(f.about.aboutEntryList->toolTip(),
                  QStringLiteral("ABOUT\\%1.JPG").arg(entry, 2, 10, QLatin1Char('0')));
-        QVERIFY2(paneText(f.RichEdit3).contains(main), qPrintable(paneText(f.RichEdit3)));
-        QVERIFY2(paneText(f.RichEdit2).contains(side), qPrintable(paneText(f.RichEdit2)));
-        QCOMPARE(f.Image17->isVisibleTo(f.Panel3), picture);
-        QCOMPARE(f.Image17->hasPicture(), picture);
-        QCOMPARE(f.Panel3->findChild<QLabel *>(QStringLiteral("Panel3Caption"))->text(),
-                 QStringLiteral("800x600"));
+        QVERIFY2(paneText(f.about.aboutTextPane).contains(main),
+                 qPrintable(paneText(f.about.aboutTextPane)));
+        QVERIFY2(paneText(f.about.aboutSummaryPane).contains(side),
+                 qPrintable(paneText(f.about.aboutSummaryPane)));
+        QCOMPARE(f.about.aboutPicture->isVisibleTo(f.about.aboutPictureFrame), picture);
+        QCOMPARE(f.about.aboutPicture->hasPicture(), picture);
+        QCOMPARE(
+            f.about.aboutPictureFrame->findChild<QLabel *>(QStringLiteral("Panel3Caption"))->text(),
+            QStringLiteral("800x600"));
     }
 
     void aboutUserChoice()
     {
         LibraryRun r;
-        TForm1 &f = r.form();
-        showPage(*f.PageControl1, Page::About);
+        MainWindow &f = r.form();
+        showPage(*f.shared.pages, Page::About);
         QSignalSpy spy(&r.run->parts().sound(), &SoundService::soundRequested);
-        f.CheckBox6->setChecked(true);
-        f.ComboBox4->setCurrentIndex(3);
-        Q_EMIT f.ComboBox4->activated(3);
-        QCOMPARE(f.ComboBox4->toolTip(), QStringLiteral("ABOUT\\03.JPG"));
-        QVERIFY(f.Image17->hasPicture());
+        f.settings.eventSoundOption->setChecked(true);
+        f.about.aboutEntryList->setCurrentIndex(3);
+        Q_EMIT f.about.aboutEntryList->activated(3);
+        QCOMPARE(f.about.aboutEntryList->toolTip(), QStringLiteral("ABOUT\\03.JPG"));
+        QVERIFY(f.about.aboutPicture->hasPicture());
         QCOMPARE(spy.size(), 0); // no event sound on this page
     }
 };

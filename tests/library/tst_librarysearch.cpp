@@ -6,9 +6,9 @@
 #include "library/librarysearch.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "ui/libraryfinddialog.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
-#include "ui/tform4.h"
 
 #include <QSignalBlocker>
 #include <QTemporaryDir>
@@ -66,16 +66,16 @@ class TestLibrarySearch : public QObject {
     QTemporaryDir m_disc;
     std::unique_ptr<test::StageRun> m_run;
 
-    TForm1 &form() const { return m_run->stage().form1(); }
-    TForm4 &dialog() const { return m_run->stage().form4(); }
+    MainWindow &form() const { return m_run->stage().form1(); }
+    LibraryFindDialog &dialog() const { return m_run->stage().form4(); }
     LibrarySearch &search() const { return m_run->parts().librarySearch(); }
 
     // The library page on an article, the dialog closed.
     void openAt(int book, int article)
     {
-        TForm1 &f = form();
+        MainWindow &f = form();
         LibraryPlace &place = m_run->parts().libraryPlace();
-        showPage(*f.PageControl1, Page::Library);
+        showPage(*f.shared.pages, Page::Library);
         QVERIFY(place.selectBook(book));
         QVERIFY(place.selectArticle(article) != 0);
         m_run->messages.clear();
@@ -85,22 +85,22 @@ class TestLibrarySearch : public QObject {
 
     void find(const QString &pattern, Scope scope, bool up = false, bool matchCase = false)
     {
-        TForm4 &d = dialog();
-        form().BitBtn8->click();
+        LibraryFindDialog &d = dialog();
+        form().library.librarySearchButton->click();
         QVERIFY(d.isVisible());
-        d.Edit1->setText(pattern);
-        (scope == Article ? d.RadioButton5
-         : scope == Book  ? d.RadioButton4
-                          : d.RadioButton3)
+        d.patternField->setText(pattern);
+        (scope == Article ? d.currentScopeOption
+         : scope == Book  ? d.groupScopeOption
+                          : d.everywhereOption)
             ->setChecked(true);
-        (up ? d.RadioButton1 : d.RadioButton2)->setChecked(true);
-        d.CheckBox1->setChecked(matchCase);
-        d.Button1->click();
+        (up ? d.upOption : d.downOption)->setChecked(true);
+        d.matchCaseOption->setChecked(matchCase);
+        d.findNextButton->click();
     }
 
-    QString selected() const { return form().RichEdit1->textCursor().selectedText(); }
-    int book() const { return form().ComboBoxEx1->currentIndex(); }
-    int article() const { return form().ComboBoxEx2->currentIndex(); }
+    QString selected() const { return form().library.articlePane->textCursor().selectedText(); }
+    int book() const { return form().library.bookList->currentIndex(); }
+    int article() const { return form().library.articleList->currentIndex(); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -109,7 +109,7 @@ private Q_SLOTS:
         m_run = std::make_unique<test::StageRun>(m_disc.path());
         QVERIFY(m_run->start());
         QVERIFY(m_run->loaded);
-        form().Timer1->stop();
+        form().shared.pulseTimer->stop();
     }
 
     void cleanupTestCase() { m_run.reset(); }
@@ -119,19 +119,19 @@ private Q_SLOTS:
     void currentArticleTwiceThenTheMiss()
     {
         openAt(0, 0);
-        TForm1 &f = form();
+        MainWindow &f = form();
         find(u("ярмарка"), Article);
         QCOMPARE(selected(), u("Ярмарка"));
-        QCOMPARE(f.RichEdit1->textCursor().selectionStart(), 0);
+        QCOMPARE(f.library.articlePane->textCursor().selectionStart(), 0);
         QVERIFY(!dialog().isVisible());
 
-        QTest::keyClick(f.ComboBoxEx1, Qt::Key_F4);
+        QTest::keyClick(f.library.bookList, Qt::Key_F4);
         QCOMPARE(selected(), u("ярмарка"));
-        QVERIFY(f.RichEdit1->textCursor().selectionStart() > 0);
+        QVERIFY(f.library.articlePane->textCursor().selectionStart() > 0);
         QVERIFY(!dialog().isVisible());
         QVERIFY(m_run->messages.isEmpty());
 
-        QTest::keyClick(f.ComboBoxEx1, Qt::Key_F4);
+        QTest::keyClick(f.library.bookList, Qt::Key_F4);
         QVERIFY(dialog().isVisible());
         QCOMPARE(m_run->messages.size(), 1);
         QCOMPARE(m_run->messages.at(0).text, u("Текст \"ярмарка\" в текущем тексте не найден"));
@@ -230,26 +230,26 @@ private Q_SLOTS:
         QFETCH(int, firstVisible);
         openAt(0, 3);
         find(pattern, Article);
-        RichPane *pane = form().RichEdit1;
+        RichPane *pane = form().library.articlePane;
         QCOMPARE(pane->lineOfPosition(pane->textCursor().selectionStart()), line);
         QCOMPARE(pane->firstVisibleLine(), firstVisible);
     }
 
     void scopeChangeRules()
     {
-        TForm4 &d = dialog();
-        d.RadioButton1->setChecked(true);
-        d.RadioButton5->setChecked(true);
-        QVERIFY(!d.RadioButton1->isEnabled());
-        QVERIFY(!d.RadioButton2->isEnabled());
-        d.RadioButton4->setChecked(true);
-        QVERIFY(d.RadioButton1->isEnabled());
-        QVERIFY(d.RadioButton2->isEnabled());
-        d.RadioButton3->setChecked(true);
-        QVERIFY(d.RadioButton1->isEnabled());
+        LibraryFindDialog &d = dialog();
+        d.upOption->setChecked(true);
+        d.currentScopeOption->setChecked(true);
+        QVERIFY(!d.upOption->isEnabled());
+        QVERIFY(!d.downOption->isEnabled());
+        d.groupScopeOption->setChecked(true);
+        QVERIFY(d.upOption->isEnabled());
+        QVERIFY(d.downOption->isEnabled());
+        d.everywhereOption->setChecked(true);
+        QVERIFY(d.upOption->isEnabled());
         // Which direction is checked does not change.
-        QVERIFY(d.RadioButton1->isChecked());
-        d.RadioButton2->setChecked(true);
+        QVERIFY(d.upOption->isChecked());
+        d.downOption->setChecked(true);
     }
 
     void cancelDuringALibraryWalk()
@@ -257,13 +257,13 @@ private Q_SLOTS:
         // "Отмена" clicked from a timer while the walk goes down the library: it stops on the
         // article then shown, without a message.
         openAt(0, 0);
-        TForm4 &d = dialog();
+        LibraryFindDialog &d = dialog();
         bool asked = false;
         // Every article the walk loads changes the pane's text.
-        const auto conn = connect(form().RichEdit1, &QTextEdit::textChanged, this, [&] {
-            if (!asked && form().ComboBoxEx1->currentIndex() == 5) {
+        const auto conn = connect(form().library.articlePane, &QTextEdit::textChanged, this, [&] {
+            if (!asked && form().library.bookList->currentIndex() == 5) {
                 asked = true;
-                QTimer::singleShot(0, d.Button2, &QPushButton::click);
+                QTimer::singleShot(0, d.cancelButton, &QPushButton::click);
             }
         });
         find(u("Трамвай"), Everywhere);

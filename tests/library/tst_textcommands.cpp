@@ -78,7 +78,7 @@ struct PaneState {
 void showAlbumPhoto(LibraryRun &r)
 {
     r.run->parts().cursor().moveTo(0, PhotoKind::Old);
-    showPage(*r.form().PageControl1, Page::Album);
+    showPage(*r.form().shared.pages, Page::Album);
 }
 
 } // namespace
@@ -112,13 +112,13 @@ private Q_SLOTS:
         if (page == Page::Album)
             showAlbumPhoto(r);
         else
-            showPage(*r.form().PageControl1, page);
+            showPage(*r.form().shared.pages, page);
         RichPane *pane = r.text().paneOf(page);
         pane->selectRange(2, 3);
         const QString before = paneText(pane);
         const int exports = r.exports();
 
-        r.form().SaveTextAs->trigger();
+        r.form().shared.saveTextAction->trigger();
 
         QCOMPARE(paragraphsOfFile(file), expected);
         QCOMPARE(paneText(pane), before);
@@ -136,11 +136,11 @@ private Q_SLOTS:
     void cancelledSaveDoesNothing()
     {
         LibraryRun r;
-        showPage(*r.form().PageControl1, Page::Library);
+        showPage(*r.form().shared.pages, Page::Library);
         setDialogResponder([](const DialogRequest &) { return DialogAnswer::cancel(); });
         const int exports = r.exports();
-        r.form().SaveTextAs->trigger();
-        r.form().PrintText->trigger();
+        r.form().shared.saveTextAction->trigger();
+        r.form().shared.printTextAction->trigger();
         setDialogResponder({});
         QVERIFY(r.run->messages.isEmpty());
         QCOMPARE(r.exports(), exports);
@@ -173,8 +173,8 @@ private Q_SLOTS:
             file = out.filePath(QStringLiteral("plain/article.rtf"));
         }
         DialogAnswers answers(file);
-        showPage(*r.form().PageControl1, Page::Library);
-        const PaneState before = PaneState::of(r.form().RichEdit1);
+        showPage(*r.form().shared.pages, Page::Library);
+        const PaneState before = PaneState::of(r.form().library.articlePane);
         const int exports = r.exports();
         {
             std::unique_ptr<FullDisc> full;
@@ -183,7 +183,7 @@ private Q_SLOTS:
                 if (!full->active())
                     QSKIP("the file-size limit cannot be set here");
             }
-            r.form().SaveTextAs->trigger();
+            r.form().shared.saveTextAction->trigger();
         }
         QFile::setPermissions(out.filePath(QStringLiteral("locked")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -192,7 +192,7 @@ private Q_SLOTS:
                  qPrintable(r.run->messages.constFirst().text));
         QVERIFY(r.run->messages.constFirst().title != QStringLiteral("Текст сохранен в файле."));
         QCOMPARE(r.exports(), exports);
-        QCOMPARE(PaneState::of(r.form().RichEdit1).text, before.text);
+        QCOMPARE(PaneState::of(r.form().library.articlePane).text, before.text);
         QVERIFY(!QFile::exists(file));
     }
 
@@ -224,11 +224,11 @@ private Q_SLOTS:
         if (page == Page::Album)
             showAlbumPhoto(r);
         else
-            showPage(*r.form().PageControl1, page);
+            showPage(*r.form().shared.pages, page);
         const QString before = paneText(r.text().paneOf(page));
         const int exports = r.exports();
 
-        r.form().PrintText->trigger();
+        r.form().shared.printTextAction->trigger();
 
         const QString printed = pdfText(pdf).simplified();
         QVERIFY2(printed.contains(text), qPrintable(printed));
@@ -246,55 +246,55 @@ private Q_SLOTS:
     void menuStates()
     {
         LibraryRun r;
-        TForm1 &f = r.form();
-        showPage(*f.PageControl1, Page::Library);
-        f.RichEdit1->collapseSelection();
-        r.text().PopupMenu2Change();
-        QVERIFY(!f.Copy->isEnabled());
-        QVERIFY(f.FindAt->isEnabled());
-        QVERIFY(f.FindNext->isEnabled());
-        f.RichEdit1->selectRange(0, 4);
-        r.text().PopupMenu2Change();
-        QVERIFY(f.Copy->isEnabled());
+        MainWindow &f = r.form();
+        showPage(*f.shared.pages, Page::Library);
+        f.library.articlePane->collapseSelection();
+        r.text().updateTextMenu();
+        QVERIFY(!f.shared.copyAction->isEnabled());
+        QVERIFY(f.shared.findAction->isEnabled());
+        QVERIFY(f.shared.findNextAction->isEnabled());
+        f.library.articlePane->selectRange(0, 4);
+        r.text().updateTextMenu();
+        QVERIFY(f.shared.copyAction->isEnabled());
 
-        showPage(*f.PageControl1, Page::About);
-        r.text().PopupMenu2Change();
-        QVERIFY(!f.FindAt->isEnabled());
-        QVERIFY(!f.FindNext->isEnabled());
-        QVERIFY(!f.Copy->isEnabled());
+        showPage(*f.shared.pages, Page::About);
+        r.text().updateTextMenu();
+        QVERIFY(!f.shared.findAction->isEnabled());
+        QVERIFY(!f.shared.findNextAction->isEnabled());
+        QVERIFY(!f.shared.copyAction->isEnabled());
         // Without the maintainer's mode the font and editor commands stay off.
-        QVERIFY(!f.Attributes->isEnabled());
-        QVERIFY(!f.Editor->isEnabled());
+        QVERIFY(!f.shared.attributesAction->isEnabled());
+        QVERIFY(!f.shared.editorAction->isEnabled());
     }
 
     void copyAndCopyAll()
     {
         LibraryRun r;
-        TForm1 &f = r.form();
-        showPage(*f.PageControl1, Page::Library);
+        MainWindow &f = r.form();
+        showPage(*f.shared.pages, Page::Library);
         const int exports = r.exports();
-        f.RichEdit1->selectRange(0, 9);
-        f.Copy->trigger();
+        f.library.articlePane->selectRange(0, 9);
+        f.shared.copyAction->trigger();
         const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
         QCOMPARE(mime->text(), QStringLiteral("Основание"));
         QVERIFY(mime->hasFormat(QStringLiteral("text/rtf")));
         QCOMPARE(r.exports(), exports + 1);
 
-        f.CopyAll->trigger();
+        f.shared.copyAllAction->trigger();
         mime = QGuiApplication::clipboard()->mimeData();
         QVERIFY(mime->text().contains(QStringLiteral("Текст первой статьи.")));
         QVERIFY(mime->text().contains(Attribution));
         QVERIFY(mime->hasFormat(QStringLiteral("text/rtf")));
         QVERIFY(mime->hasHtml());
-        QVERIFY(!paneText(f.RichEdit1).contains(Attribution));
-        QVERIFY(!f.RichEdit1->textCursor().hasSelection());
+        QVERIFY(!paneText(f.library.articlePane).contains(Attribution));
+        QVERIFY(!f.library.articlePane->textCursor().hasSelection());
         QCOMPARE(r.exports(), exports + 2);
         QCOMPARE(r.run->messageTitles(),
                  (QStringList{QStringLiteral("Выделенный текст скопирован в Буфер Обмена."),
                               QStringLiteral("Текст скопирован в Буфер Обмена.")}));
 
-        showPage(*f.PageControl1, Page::About);
-        f.CopyAll->trigger();
+        showPage(*f.shared.pages, Page::About);
+        f.shared.copyAllAction->trigger();
         QCOMPARE(QGuiApplication::clipboard()->text().trimmed(),
                  QStringLiteral("Основной текст 0."));
         QCOMPARE(r.exports(), exports + 3);
@@ -304,10 +304,10 @@ private Q_SLOTS:
     {
         LibraryRun r;
         DialogAnswers answers(QStringLiteral("/nonexistent/x.rtf"));
-        showPage(*r.form().PageControl1, Page::Cinema);
-        r.form().SaveTextAs->trigger();
-        r.form().CopyAll->trigger();
-        r.form().PrintText->trigger();
+        showPage(*r.form().shared.pages, Page::Cinema);
+        r.form().shared.saveTextAction->trigger();
+        r.form().shared.copyAllAction->trigger();
+        r.form().shared.printTextAction->trigger();
         QVERIFY(answers.requests.isEmpty());
         QVERIFY(r.run->messages.isEmpty());
     }
@@ -336,9 +336,9 @@ private Q_SLOTS:
         if (page == Page::Album)
             showAlbumPhoto(r);
         else
-            showPage(*r.form().PageControl1, page);
-        QVERIFY(r.form().Editor->isEnabled());
-        r.form().Editor->trigger();
+            showPage(*r.form().shared.pages, page);
+        QVERIFY(r.form().shared.editorAction->isEnabled());
+        r.form().shared.editorAction->trigger();
         setOpenResponder({});
         qunsetenv("KRAEVED_TEXT_EDITOR");
         QCOMPARE(requests.size(), 1);
@@ -352,8 +352,8 @@ private Q_SLOTS:
     void maintainerAttributes()
     {
         LibraryRun r(MainStageOptions{.maintainer = true});
-        TForm1 &f = r.form();
-        showPage(*f.PageControl1, Page::Library);
+        MainWindow &f = r.form();
+        showPage(*f.shared.pages, Page::Library);
         QList<DialogRequest> requests;
         QFont chosen(QStringLiteral("DejaVu Serif"));
         chosen.setPointSize(14);
@@ -362,12 +362,12 @@ private Q_SLOTS:
             requests.append(q);
             return DialogAnswer::withFont(chosen, Qt::red);
         });
-        f.RichEdit1->selectRange(0, 9);
-        f.Attributes->trigger();
+        f.library.articlePane->selectRange(0, 9);
+        f.shared.attributesAction->trigger();
         setDialogResponder({});
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.constFirst().objectName, QStringLiteral("FontDialog1"));
-        QTextCursor c(f.RichEdit1->document());
+        QTextCursor c(f.library.articlePane->document());
         c.setPosition(4);
         QVERIFY(c.charFormat().font().bold());
         QCOMPARE(c.charFormat().foreground().color(), QColor(Qt::red));

@@ -1,6 +1,6 @@
 // The cinema on a real X server (run under xvfb-run, see CMakeLists.txt) and under a Wayland
 // compositor at output scale 2 (weston's headless backend): a screenshot of the main window
-// shows a film frame inside Panel5, one pixel inside its border, also after the window was
+// shows a film frame inside screenPanel, one pixel inside its border, also after the window was
 // resized. The film's picture is drawn by libmpv through Mesa's software OpenGL.
 
 #include "mediadisc.h"
@@ -9,8 +9,8 @@
 #include "platform/media/mediaplayer.h"
 #include "platform/media/videosurface.h"
 #include "tests/support/stagerun.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -39,19 +39,21 @@ int colourCount(const QImage &image)
     return int(colours.size());
 }
 
-// What the screen shows of Panel5, in logical pixels. A Wayland compositor lets no client read
+// What the screen shows of screenPanel, in logical pixels. A Wayland compositor lets no client read
 // the screen: there the window's own picture is taken, the film surface's frame included, which
 // is what the window hands to the compositor.
-QImage panelOnScreen(const TForm1 &f)
+QImage panelOnScreen(const MainWindow &f)
 {
-    const QPoint at = f.Panel5->mapTo(&f, QPoint(0, 0));
+    const QPoint at = f.cinema.screenPanel->mapTo(&f, QPoint(0, 0));
     QImage shot = f.screen()
-                      ->grabWindow(f.winId(), at.x(), at.y(), f.Panel5->width(), f.Panel5->height())
+                      ->grabWindow(f.winId(), at.x(), at.y(), f.cinema.screenPanel->width(),
+                                   f.cinema.screenPanel->height())
                       .toImage();
     if (shot.isNull())
-        shot = f.Panel5->grab().toImage();
-    if (shot.size() != f.Panel5->size())
-        shot = shot.scaled(f.Panel5->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        shot = f.cinema.screenPanel->grab().toImage();
+    if (shot.size() != f.cinema.screenPanel->size())
+        shot = shot.scaled(f.cinema.screenPanel->size(), Qt::IgnoreAspectRatio,
+                           Qt::FastTransformation);
     return shot.convertToFormat(QImage::Format_RGB32);
 }
 
@@ -90,8 +92,8 @@ private Q_SLOTS:
         qunsetenv("KRAEVED_MPV_VO");
         QVERIFY(run.start());
         QVERIFY(run.loaded);
-        TForm1 &f = run.stage().form1();
-        f.Timer1->stop();
+        MainWindow &f = run.stage().form1();
+        f.shared.pulseTimer->stop();
         Cinema &cinema = run.parts().cinema();
         // Loaded, with no film shown yet: no OpenGL surface or context, and the film player
         // has not started the media library.
@@ -99,10 +101,10 @@ private Q_SLOTS:
         QVERIFY(f.findChildren<QOpenGLWidget *>().isEmpty());
         QVERIFY(!cinema.filmPlayer().isLibraryStarted());
 
-        showPage(*f.PageControl1, Page::Cinema);
+        showPage(*f.shared.pages, Page::Cinema);
         f.activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        cinema.CinemaTick();
+        cinema.cinemaTick();
         QTest::qWait(200);
         const QImage idle = panelOnScreen(f);
         idle.save(QDir(QStringLiteral(KRAEVED_BINARY_DIR)).filePath("cinema_screen_idle.png"));
@@ -113,13 +115,14 @@ private Q_SLOTS:
         QVERIFY(!cinema.filmPlayer().isLibraryStarted());
 
         // The surface joins the window, which is on the screen already, with the first film.
-        f.BitBtn13->click();
+        f.cinema.filmPlayButton->click();
         VideoSurface *surface = cinema.surface();
         QVERIFY(surface);
         QSignalSpy frames(surface, &VideoSurface::frameDrawn);
         QCOMPARE(cinema.filmPlayer().mode(), MediaMode::Playing);
-        QCOMPARE(surface->parentWidget(), f.Panel5);
-        QCOMPARE(surface->geometry(), QRect(1, 1, f.Panel5->width() - 2, f.Panel5->height() - 2));
+        QCOMPARE(surface->parentWidget(), f.cinema.screenPanel);
+        QCOMPARE(surface->geometry(), QRect(1, 1, f.cinema.screenPanel->width() - 2,
+                                            f.cinema.screenPanel->height() - 2));
         QVERIFY(surface->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(surface->isRendering(), Wait);
         QTRY_VERIFY_WITH_TIMEOUT(frames.size() > 5, Wait);
@@ -136,8 +139,10 @@ private Q_SLOTS:
         QCOMPARE(borderRing(shot), ringIdle);
 
         // The arrangement gives the panel another size: the picture follows the panel.
-        f.Panel5->resize(f.Panel5->width() - 120, f.Panel5->height() - 80);
-        QCOMPARE(cinema.pictureRect(), QRect(1, 1, f.Panel5->width() - 2, f.Panel5->height() - 2));
+        f.cinema.screenPanel->resize(f.cinema.screenPanel->width() - 120,
+                                     f.cinema.screenPanel->height() - 80);
+        QCOMPARE(cinema.pictureRect(), QRect(1, 1, f.cinema.screenPanel->width() - 2,
+                                             f.cinema.screenPanel->height() - 2));
         QCOMPARE(surface->geometry(), cinema.pictureRect());
         const int drawn = int(frames.size());
         QTRY_VERIFY_WITH_TIMEOUT(frames.size() > drawn + 3, Wait);
@@ -146,12 +151,13 @@ private Q_SLOTS:
                                  Wait);
 
         // A click on the picture pauses the film; the picture stays.
-        QTest::mouseClick(f.Panel5, Qt::LeftButton, {}, f.Panel5->rect().center());
+        QTest::mouseClick(f.cinema.screenPanel, Qt::LeftButton, {},
+                          f.cinema.screenPanel->rect().center());
         QCOMPARE(cinema.filmPlayer().mode(), MediaMode::Paused);
         QVERIFY(surface->isVisible());
 
         // Stopped, the panel shows its own face again.
-        f.BitBtn15->click();
+        f.cinema.filmStopButton->click();
         QVERIFY(surface->isHidden());
         run.close();
     }

@@ -1,5 +1,5 @@
 // The gramophone, the event sounds and the cinema driven through the real main window on
-// fixture discs with songs and films made by ffmpeg (null video and audio outputs). Timer1 is
+// fixture discs with songs and films made by ffmpeg (null video and audio outputs). pulseTimer is
 // stopped in every test; its tick handlers are called directly.
 
 #include "mediadisc.h"
@@ -13,8 +13,8 @@
 #include "platform/media/mediaplayer.h"
 #include "platform/widgets/opener.h"
 #include "tests/support/stagerun.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -34,9 +34,9 @@ using kraeved::test::StageRun;
 
 namespace {
 
-constexpr int AlbumPage = pageIndex(Page::Album);
-constexpr int LibraryPage = pageIndex(Page::Library);
-constexpr int CinemaPage = pageIndex(Page::Cinema);
+constexpr int AlbumTab = pageIndex(Page::Album);
+constexpr int LibraryTab = pageIndex(Page::Library);
+constexpr int CinemaTab = pageIndex(Page::Cinema);
 
 constexpr int Wait = 20000;
 
@@ -44,13 +44,13 @@ const QString Mp3Title = QStringLiteral("Воспроизведение музы
 const QString SecondDiscTitle = QStringLiteral("Внимание!");
 const QString EmptyList = QStringLiteral("Список доступных фильмов пуст...");
 
-// Starts the program on `disc`, stops Timer1 and forgets the messages of the start.
+// Starts the program on `disc`, stops pulseTimer and forgets the messages of the start.
 std::unique_ptr<StageRun> startOn(const QString &disc)
 {
     auto run = std::make_unique<StageRun>(disc);
     if (!run->start() || !run->loaded)
         return nullptr;
-    run->stage().form1().Timer1->stop();
+    run->stage().form1().shared.pulseTimer->stop();
     run->messages.clear();
     return run;
 }
@@ -70,7 +70,7 @@ QList<bool> buttons(QPushButton *a, QPushButton *b, QPushButton *c)
 class TestMediaBehaviour : public QObject {
     Q_OBJECT
 
-    TForm1 &form() const { return m_run->stage().form1(); }
+    MainWindow &form() const { return m_run->stage().form1(); }
     MusicPlayer &music() const { return m_run->parts().music(); }
     Cinema &cinema() const { return m_run->parts().cinema(); }
     MediaPlayer &songPlayer() const { return music().songPlayer(); }
@@ -94,22 +94,22 @@ class TestMediaBehaviour : public QObject {
 
     void clickTab(int index)
     {
-        QTabBar *bar = form().PageControl1->tabBar();
+        QTabBar *bar = form().shared.pages->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     }
 
     // Continuous playback on in the given order ("Случайно" 0, "По порядку" 1).
     void continuous(bool on, int order = 0)
     {
-        form().CheckBox3->setChecked(on);
-        form().ComboBox5->setCurrentIndex(order);
+        form().settings.continuousMusicOption->setChecked(on);
+        form().settings.songOrderList->setCurrentIndex(order);
     }
 
     // Plays the selected song by the play button and waits until it has played to its end.
     bool playSongToItsEnd()
     {
         QSignalSpy ended(&songPlayer(), &MediaPlayer::endOfFile);
-        form().BitBtn9->click();
+        form().album.songPlayButton->click();
         if (songPlayer().mode() != MediaMode::Playing)
             return false;
         return ended.wait(Wait) && songPlayer().mode() == MediaMode::Stopped;
@@ -136,16 +136,16 @@ class TestMediaBehaviour : public QObject {
     void reachSecondDiscPlaying()
     {
         QVERIFY(startCopy(withoutFilms));
-        TForm1 &f = form();
-        showPage(*f.PageControl1, Page::Cinema);
+        MainWindow &f = form();
+        showPage(*f.shared.pages, Page::Cinema);
         insertSecondDisc();
         if (QTest::currentTestFailed())
             return;
-        f.Button3->click();
-        cinema().CinemaTick();
-        QVERIFY(f.Panel6->isHidden());
-        QVERIFY(f.BitBtn13->isEnabled());
-        f.BitBtn13->click();
+        f.cinema.checkDiscButton->click();
+        cinema().cinemaTick();
+        QVERIFY(f.cinema.secondDiscPanel->isHidden());
+        QVERIFY(f.cinema.filmPlayButton->isEnabled());
+        f.cinema.filmPlayButton->click();
         QCOMPARE(filmPlayer().mode(), MediaMode::Playing);
     }
 
@@ -171,31 +171,32 @@ private Q_SLOTS:
     void inOrderAfterTheLastSongComesTheFirst()
     {
         QVERIFY(startCopy());
-        TForm1 &f = form();
+        MainWindow &f = form();
         continuous(true, 1);
-        f.ComboBox6->setCurrentIndex(2);
+        f.album.songList->setCurrentIndex(2);
         QVERIFY(playSongToItsEnd());
-        QCOMPARE(f.ComboBox6->toolTip(), QStringLiteral("Полька"));
-        music().MusicTick();
-        QCOMPARE(f.ComboBox6->currentIndex(), 0);
+        QCOMPARE(f.album.songList->toolTip(), QStringLiteral("Полька"));
+        music().musicTick();
+        QCOMPARE(f.album.songList->currentIndex(), 0);
         QCOMPARE(songPlayer().mode(), MediaMode::Playing);
         QVERIFY(songPlayer().fileName().endsWith(QStringLiteral("00.MP3")));
-        QCOMPARE(f.ComboBox6->toolTip(), QStringLiteral("Вальс"));
-        QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{false, true, true}));
+        QCOMPARE(f.album.songList->toolTip(), QStringLiteral("Вальс"));
+        QCOMPARE(buttons(f.album.songPlayButton, f.album.songPauseButton, f.album.songStopButton),
+                 (QList<bool>{false, true, true}));
     }
 
     void randomWithOneSongPlaysItAgain()
     {
         QVERIFY(startCopy(
             [](DiscBuilder &b) { b.textFile(u"MUSIC\\MUSIC.INI", {QStringLiteral("Вальс")}); }));
-        TForm1 &f = form();
-        QCOMPARE(f.ComboBox6->count(), 1);
+        MainWindow &f = form();
+        QCOMPARE(f.album.songList->count(), 1);
         continuous(true, 0);
         QVERIFY(playSongToItsEnd());
         for (int round = 0; round < 2; ++round) {
             QSignalSpy ended(&songPlayer(), &MediaPlayer::endOfFile);
-            music().MusicTick();
-            QCOMPARE(f.ComboBox6->currentIndex(), 0);
+            music().musicTick();
+            QCOMPARE(f.album.songList->currentIndex(), 0);
             QCOMPARE(songPlayer().mode(), MediaMode::Playing);
             QVERIFY(ended.wait(Wait));
         }
@@ -227,64 +228,68 @@ private Q_SLOTS:
     void stopThenWaitingStartsNothing()
     {
         QVERIFY(startCopy());
-        TForm1 &f = form();
+        MainWindow &f = form();
         continuous(true, 1);
-        f.BitBtn9->click();
+        f.album.songPlayButton->click();
         QCOMPARE(songPlayer().mode(), MediaMode::Playing);
         QVERIFY(!music().musicStoppedByUser());
-        f.BitBtn11->click();
+        f.album.songStopButton->click();
         QVERIFY(music().musicStoppedByUser());
-        QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{true, false, false}));
+        QCOMPARE(buttons(f.album.songPlayButton, f.album.songPauseButton, f.album.songStopButton),
+                 (QList<bool>{true, false, false}));
         // Longer than the one-second song: nothing starts, whatever continuous playback says.
         for (int tick = 0; tick < 4; ++tick) {
             QTest::qWait(400);
-            music().MusicTick();
+            music().musicTick();
             QCOMPARE(songPlayer().mode(), MediaMode::Stopped);
-            QCOMPARE(f.ComboBox6->currentIndex(), 0);
+            QCOMPARE(f.album.songList->currentIndex(), 0);
         }
-        QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{true, false, false}));
+        QCOMPARE(buttons(f.album.songPlayButton, f.album.songPauseButton, f.album.songStopButton),
+                 (QList<bool>{true, false, false}));
 
         // Play starts the selected song again and continuous playback goes on after it.
         QSignalSpy ended(&songPlayer(), &MediaPlayer::endOfFile);
-        f.BitBtn9->click();
+        f.album.songPlayButton->click();
         QVERIFY(!music().musicStoppedByUser());
         QCOMPARE(songPlayer().mode(), MediaMode::Playing);
         QVERIFY(ended.wait(Wait));
-        music().MusicTick();
-        QCOMPARE(f.ComboBox6->currentIndex(), 1);
+        music().musicTick();
+        QCOMPARE(f.album.songList->currentIndex(), 1);
         QCOMPARE(songPlayer().mode(), MediaMode::Playing);
     }
 
     void pauseHoldsAcrossTicks()
     {
         QVERIFY(startCopy());
-        TForm1 &f = form();
+        MainWindow &f = form();
         continuous(true, 1);
-        f.BitBtn9->click();
-        f.BitBtn10->click();
+        f.album.songPlayButton->click();
+        f.album.songPauseButton->click();
         QCOMPARE(songPlayer().mode(), MediaMode::Paused);
         for (int tick = 0; tick < 4; ++tick) {
             QTest::qWait(400);
-            music().MusicTick();
+            music().musicTick();
             QCOMPARE(songPlayer().mode(), MediaMode::Paused);
-            QCOMPARE(f.ComboBox6->currentIndex(), 0);
-            QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{false, true, true}));
+            QCOMPARE(f.album.songList->currentIndex(), 0);
+            QCOMPARE(
+                buttons(f.album.songPlayButton, f.album.songPauseButton, f.album.songStopButton),
+                (QList<bool>{false, true, true}));
         }
-        f.BitBtn10->click();
+        f.album.songPauseButton->click();
         QCOMPARE(songPlayer().mode(), MediaMode::Playing);
     }
 
     void choosingASongStartsIt()
     {
         QVERIFY(startCopy());
-        TForm1 &f = form();
-        f.BitBtn9->click();
-        f.BitBtn10->click();
-        f.ComboBox6->setCurrentIndex(1);
-        Q_EMIT f.ComboBox6->activated(1);
+        MainWindow &f = form();
+        f.album.songPlayButton->click();
+        f.album.songPauseButton->click();
+        f.album.songList->setCurrentIndex(1);
+        Q_EMIT f.album.songList->activated(1);
         QCOMPARE(songPlayer().mode(), MediaMode::Playing);
         QVERIFY(songPlayer().fileName().endsWith(QStringLiteral("01.MP3")));
-        QCOMPARE(f.ComboBox6->toolTip(), QStringLiteral("Марш"));
+        QCOMPARE(f.album.songList->toolTip(), QStringLiteral("Марш"));
     }
 
     void enteringTheCinemaStopsASong_data()
@@ -298,14 +303,14 @@ private Q_SLOTS:
     {
         QFETCH(bool, paused);
         QVERIFY(startCopy());
-        TForm1 &f = form();
+        MainWindow &f = form();
         continuous(true, 1);
-        showPage(*f.PageControl1, Page::Album);
-        f.BitBtn9->click();
+        showPage(*f.shared.pages, Page::Album);
+        f.album.songPlayButton->click();
         if (paused)
-            f.BitBtn10->click();
-        showPage(*f.PageControl1, Page::Cinema);
-        music().MusicTick();
+            f.album.songPauseButton->click();
+        showPage(*f.shared.pages, Page::Cinema);
+        music().musicTick();
         if (paused) {
             QCOMPARE(songPlayer().mode(), MediaMode::Paused);
             QVERIFY(!music().musicStoppedByUser());
@@ -313,12 +318,13 @@ private Q_SLOTS:
         }
         QCOMPARE(songPlayer().mode(), MediaMode::Stopped);
         QVERIFY(music().musicStoppedByUser());
-        QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{true, false, false}));
+        QCOMPARE(buttons(f.album.songPlayButton, f.album.songPauseButton, f.album.songStopButton),
+                 (QList<bool>{true, false, false}));
         // Back on the album page nothing starts again.
-        showPage(*f.PageControl1, Page::Album);
+        showPage(*f.shared.pages, Page::Album);
         for (int tick = 0; tick < 3; ++tick) {
             QTest::qWait(500);
-            music().MusicTick();
+            music().musicTick();
             QCOMPARE(songPlayer().mode(), MediaMode::Stopped);
         }
     }
@@ -326,15 +332,17 @@ private Q_SLOTS:
     void withoutContinuousPlaybackASongPlaysOnce()
     {
         QVERIFY(startCopy());
-        TForm1 &f = form();
+        MainWindow &f = form();
         continuous(false);
-        f.ComboBox6->setCurrentIndex(1);
+        f.album.songList->setCurrentIndex(1);
         QVERIFY(playSongToItsEnd());
         for (int tick = 0; tick < 3; ++tick) {
-            music().MusicTick();
+            music().musicTick();
             QCOMPARE(songPlayer().mode(), MediaMode::Stopped);
-            QCOMPARE(f.ComboBox6->currentIndex(), 1);
-            QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{true, false, false}));
+            QCOMPARE(f.album.songList->currentIndex(), 1);
+            QCOMPARE(
+                buttons(f.album.songPlayButton, f.album.songPauseButton, f.album.songStopButton),
+                (QList<bool>{true, false, false}));
         }
         QVERIFY(!music().musicStoppedByUser());
     }
@@ -359,15 +367,15 @@ private Q_SLOTS:
                 b.file(u"MUSIC\\00.MP3", noise);
             b.file(u"MUSIC\\01.MP3", noise);
         }));
-        TForm1 &f = form();
+        MainWindow &f = form();
         if (byTick) {
             continuous(true, 1);
-            f.ComboBox6->setCurrentIndex(0);
+            f.album.songList->setCurrentIndex(0);
             QVERIFY(playSongToItsEnd());
             QCOMPARE(run().messages.size(), 0);
-            music().MusicTick(); // song 01 is tried
+            music().musicTick(); // song 01 is tried
         } else {
-            f.BitBtn9->click();
+            f.album.songPlayButton->click();
         }
         QCOMPARE(songPlayer().lastError(), MediaError::UnsupportedType);
         // The failed open is reported at once, as an error.
@@ -376,7 +384,7 @@ private Q_SLOTS:
         QVERIFY(run().messages[0].text.contains(QStringLiteral(".MP3")));
 
         for (int tick = 0; tick < 4; ++tick)
-            music().MusicTick();
+            music().musicTick();
         QCOMPARE(run().messages.size(), 2);
         const MessageRequest &m = run().messages[1];
         QCOMPARE(m.title, Mp3Title);
@@ -386,8 +394,9 @@ private Q_SLOTS:
                                         "формате MP3!\n  \nУстановите драйвер \"Mplayer.exe\", "
                                         "который находится\nна данном компакт-диске в папке "
                                         "\"_setup\"."));
-        QVERIFY(!f.ComboBox6->isEnabled());
-        QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{false, false, false}));
+        QVERIFY(!f.album.songList->isEnabled());
+        QCOMPARE(buttons(f.album.songPlayButton, f.album.songPauseButton, f.album.songStopButton),
+                 (QList<bool>{false, false, false}));
     }
 
     void missingSongFilesAreReportedOnceEach()
@@ -397,43 +406,45 @@ private Q_SLOTS:
             b.remove(u"MUSIC\\01.MP3");
             b.remove(u"MUSIC\\02.MP3");
         }));
-        TForm1 &f = form();
+        MainWindow &f = form();
         continuous(false);
-        f.BitBtn9->click();
+        f.album.songPlayButton->click();
         QCOMPARE(run().messages.size(), 1);
         QVERIFY(run().messages[0].text.contains(QStringLiteral("00.MP3")));
         // The buttons stay as Play left them until the next tick shows the stopped player.
-        QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{false, true, true}));
-        music().MusicTick();
-        QCOMPARE(buttons(f.BitBtn9, f.BitBtn10, f.BitBtn11), (QList<bool>{true, false, false}));
+        QCOMPARE(buttons(f.album.songPlayButton, f.album.songPauseButton, f.album.songStopButton),
+                 (QList<bool>{false, true, true}));
+        music().musicTick();
+        QCOMPARE(buttons(f.album.songPlayButton, f.album.songPauseButton, f.album.songStopButton),
+                 (QList<bool>{true, false, false}));
 
         // Continuous playback goes on from song to song; each missing file is reported once.
         continuous(true, 1);
-        f.BitBtn9->click();
+        f.album.songPlayButton->click();
         QCOMPARE(run().messages.size(), 2);
         for (int tick = 0; tick < 9; ++tick)
-            music().MusicTick();
+            music().musicTick();
         QCOMPARE(run().messages.size(), 4);
         QVERIFY(run().messages[2].text.contains(QStringLiteral("01.MP3")));
         QVERIFY(run().messages[3].text.contains(QStringLiteral("02.MP3")));
         QCOMPARE(songPlayer().lastError(), MediaError::FileMissing);
-        QVERIFY(f.ComboBox6->isEnabled());
+        QVERIFY(f.album.songList->isEnabled());
     }
 
     void eventSoundPlaysOnItsOwnPageOnly()
     {
         QVERIFY(startCopy());
-        TForm1 &f = form();
+        MainWindow &f = form();
         SoundService &service = m_run->parts().sound();
         EventSound &sound = service.eventSound();
         QTRY_VERIFY_WITH_TIMEOUT(!sound.isBusy(), Wait);
-        f.CheckBox6->setChecked(true);
+        f.settings.eventSoundOption->setChecked(true);
 
-        showPage(*f.PageControl1, Page::Library);
+        showPage(*f.shared.pages, Page::Library);
         service.playEventSound(disc::clickSound(), Page::Album);
         QVERIFY(!sound.isBusy());
 
-        showPage(*f.PageControl1, Page::Album);
+        showPage(*f.shared.pages, Page::Album);
         QSignalSpy finished(&sound, &EventSound::finished);
         service.playEventSound(disc::clickSound(), Page::Album);
         QVERIFY(sound.isBusy());
@@ -441,7 +452,7 @@ private Q_SLOTS:
         QVERIFY(!service.playSound(disc::listSound()));
         QVERIFY(finished.wait(Wait));
 
-        f.CheckBox6->setChecked(false);
+        f.settings.eventSoundOption->setChecked(false);
         service.playEventSound(disc::clickSound(), Page::Album);
         QVERIFY(!sound.isBusy());
         QVERIFY(!service.playSound(QStringLiteral("INI\\NOSUCH.WAV")));
@@ -496,114 +507,123 @@ private Q_SLOTS:
     void filmPlaysShowsItsTimesAndSeeks()
     {
         QVERIFY(startCopy());
-        TForm1 &f = form();
-        showPage(*f.PageControl1, Page::Cinema);
-        cinema().CinemaTick();
-        QCOMPARE(f.ComboBox7->count(), 3);
-        QCOMPARE(f.ComboBox7->toolTip(), QStringLiteral("VIDEO\\00.AVI"));
-        QVERIFY(f.BitBtn13->isEnabled());
-        QVERIFY(f.BitBtn16->isEnabled());
-        QVERIFY(f.Panel6->isHidden());
+        MainWindow &f = form();
+        showPage(*f.shared.pages, Page::Cinema);
+        cinema().cinemaTick();
+        QCOMPARE(f.cinema.filmList->count(), 3);
+        QCOMPARE(f.cinema.filmList->toolTip(), QStringLiteral("VIDEO\\00.AVI"));
+        QVERIFY(f.cinema.filmPlayButton->isEnabled());
+        QVERIFY(f.cinema.desktopPlayerButton->isEnabled());
+        QVERIFY(f.cinema.secondDiscPanel->isHidden());
 
-        f.BitBtn13->click();
+        f.cinema.filmPlayButton->click();
         QCOMPARE(filmPlayer().mode(), MediaMode::Playing);
-        cinema().CinemaTick();
-        QCOMPARE(f.Label23->text(), QStringLiteral("1м.33сек."));
-        QVERIFY(f.Label22->isEnabled());
-        QVERIFY(f.Label23->isEnabled());
-        QCOMPARE(f.ProgressBar2->maximum(), 2325);
-        QVERIFY(f.ProgressBar2->isEnabled());
-        QCOMPARE(buttons(f.BitBtn13, f.BitBtn14, f.BitBtn15), (QList<bool>{false, true, true}));
-        QVERIFY(!f.BitBtn16->isEnabled());
-        QVERIFY(!f.ComboBox7->isEnabled());
+        cinema().cinemaTick();
+        QCOMPARE(f.cinema.filmEndLabel->text(), QStringLiteral("1м.33сек."));
+        QVERIFY(f.cinema.filmStartLabel->isEnabled());
+        QVERIFY(f.cinema.filmEndLabel->isEnabled());
+        QCOMPARE(f.cinema.seekBar->maximum(), 2325);
+        QVERIFY(f.cinema.seekBar->isEnabled());
+        QCOMPARE(
+            buttons(f.cinema.filmPlayButton, f.cinema.filmPauseButton, f.cinema.filmStopButton),
+            (QList<bool>{false, true, true}));
+        QVERIFY(!f.cinema.desktopPlayerButton->isEnabled());
+        QVERIFY(!f.cinema.filmList->isEnabled());
 
         // A press of any button in the middle of a 642-pixel bar goes to frame 1162.
-        f.ProgressBar2->resize(642, f.ProgressBar2->height());
+        f.cinema.seekBar->resize(642, f.cinema.seekBar->height());
         QSignalSpy seeks(&filmPlayer(), &MediaPlayer::seekFinished);
         qint64 landed = -1;
         connect(&filmPlayer(), &MediaPlayer::seekFinished, this,
                 [&] { landed = filmPlayer().positionFrames(); });
-        QTest::mousePress(f.ProgressBar2, Qt::RightButton, {}, QPoint(321, 4));
-        QCOMPARE(f.Label23->text(), QStringLiteral("1162"));
-        QCOMPARE(f.ProgressBar2->value(), 1162);
+        QTest::mousePress(f.cinema.seekBar, Qt::RightButton, {}, QPoint(321, 4));
+        QCOMPARE(f.cinema.filmEndLabel->text(), QStringLiteral("1162"));
+        QCOMPARE(f.cinema.seekBar->value(), 1162);
         QVERIFY(seeks.size() == 1 || seeks.wait(Wait));
         QVERIFY2(landed >= 1161 && landed <= 1162 + 25, qPrintable(QString::number(landed)));
         QCOMPARE(filmPlayer().mode(), MediaMode::Playing);
-        QTest::mouseRelease(f.ProgressBar2, Qt::RightButton, {}, QPoint(321, 4));
-        cinema().CinemaTick();
-        QCOMPARE(f.Label23->text(), QStringLiteral("1м.33сек."));
-        QVERIFY(f.ProgressBar2->value() >= 1161);
+        QTest::mouseRelease(f.cinema.seekBar, Qt::RightButton, {}, QPoint(321, 4));
+        cinema().cinemaTick();
+        QCOMPARE(f.cinema.filmEndLabel->text(), QStringLiteral("1м.33сек."));
+        QVERIFY(f.cinema.seekBar->value() >= 1161);
 
         // A minute and a few frames in, the left label reads one minute. (A paused seek may
         // land a frame short of its target, so the target is not the minute's first frame.)
-        f.BitBtn14->click();
+        f.cinema.filmPauseButton->click();
         QCOMPARE(filmPlayer().mode(), MediaMode::Paused);
         filmPlayer().seekToFrame(1510);
         QVERIFY(seeks.wait(Wait));
-        cinema().ShowFilmTimes();
-        QCOMPARE(f.Label22->text(), QStringLiteral("1м.0сек."));
-        QCOMPARE(f.ProgressBar2->value(), int(filmPlayer().positionFrames()));
-        QVERIFY(qAbs(f.ProgressBar2->value() - 1510) <= 1);
+        cinema().showFilmTimes();
+        QCOMPARE(f.cinema.filmStartLabel->text(), QStringLiteral("1м.0сек."));
+        QCOMPARE(f.cinema.seekBar->value(), int(filmPlayer().positionFrames()));
+        QVERIFY(qAbs(f.cinema.seekBar->value() - 1510) <= 1);
 
         // Paused, the ticks change nothing; a seek resumes playing.
-        cinema().CinemaTick();
-        QCOMPARE(f.Label22->text(), QStringLiteral("1м.0сек."));
-        QCOMPARE(buttons(f.BitBtn13, f.BitBtn14, f.BitBtn15), (QList<bool>{false, true, true}));
-        QTest::mouseClick(f.ProgressBar2, Qt::LeftButton, {}, QPoint(64, 4));
-        QCOMPARE(f.Label23->text(), QString::number(Cinema::seekTarget(64, 642, 2325)));
+        cinema().cinemaTick();
+        QCOMPARE(f.cinema.filmStartLabel->text(), QStringLiteral("1м.0сек."));
+        QCOMPARE(
+            buttons(f.cinema.filmPlayButton, f.cinema.filmPauseButton, f.cinema.filmStopButton),
+            (QList<bool>{false, true, true}));
+        QTest::mouseClick(f.cinema.seekBar, Qt::LeftButton, {}, QPoint(64, 4));
+        QCOMPARE(f.cinema.filmEndLabel->text(), QString::number(Cinema::seekTarget(64, 642, 2325)));
         QTRY_COMPARE_WITH_TIMEOUT(filmPlayer().mode(), MediaMode::Playing, Wait);
     }
 
     void clickOnThePicturePausesAndResumes()
     {
         QVERIFY(startCopy());
-        TForm1 &f = form();
-        showPage(*f.PageControl1, Page::Cinema);
-        cinema().CinemaTick();
+        MainWindow &f = form();
+        showPage(*f.shared.pages, Page::Cinema);
+        cinema().cinemaTick();
         // Nothing plays: the pause button is off and a click does nothing.
-        QTest::mouseClick(f.Panel5, Qt::LeftButton, {}, f.Panel5->rect().center());
+        QTest::mouseClick(f.cinema.screenPanel, Qt::LeftButton, {},
+                          f.cinema.screenPanel->rect().center());
         QCOMPARE(filmPlayer().mode(), MediaMode::NotOpen);
 
-        f.BitBtn13->click();
-        QTest::mouseClick(f.Panel5, Qt::LeftButton, {}, f.Panel5->rect().center());
+        f.cinema.filmPlayButton->click();
+        QTest::mouseClick(f.cinema.screenPanel, Qt::LeftButton, {},
+                          f.cinema.screenPanel->rect().center());
         QCOMPARE(filmPlayer().mode(), MediaMode::Paused);
         // The right button is no click.
-        QTest::mouseClick(f.Panel5, Qt::RightButton, {}, f.Panel5->rect().center());
+        QTest::mouseClick(f.cinema.screenPanel, Qt::RightButton, {},
+                          f.cinema.screenPanel->rect().center());
         QCOMPARE(filmPlayer().mode(), MediaMode::Paused);
-        QTest::mouseClick(f.Panel5, Qt::LeftButton, {}, QPoint(3, 3));
+        QTest::mouseClick(f.cinema.screenPanel, Qt::LeftButton, {}, QPoint(3, 3));
         QCOMPARE(filmPlayer().mode(), MediaMode::Playing);
     }
 
     void stopResetsTheBarAndTheNextTickTheLabels()
     {
         QVERIFY(startCopy());
-        TForm1 &f = form();
-        showPage(*f.PageControl1, Page::Cinema);
-        f.BitBtn13->click();
+        MainWindow &f = form();
+        showPage(*f.shared.pages, Page::Cinema);
+        f.cinema.filmPlayButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(filmPlayer().positionFrames() > 10, Wait);
-        cinema().CinemaTick();
-        QVERIFY(f.ProgressBar2->value() > 0);
+        cinema().cinemaTick();
+        QVERIFY(f.cinema.seekBar->value() > 0);
 
-        f.BitBtn15->click();
+        f.cinema.filmStopButton->click();
         QCOMPARE(filmPlayer().mode(), MediaMode::Stopped);
-        QCOMPARE(f.ProgressBar2->value(), 0);
-        QCOMPARE(buttons(f.BitBtn13, f.BitBtn14, f.BitBtn15), (QList<bool>{true, false, false}));
-        QVERIFY(f.BitBtn16->isEnabled());
-        cinema().CinemaTick();
-        QCOMPARE(f.Label22->text(), QStringLiteral("Начало"));
-        QCOMPARE(f.Label23->text(), QStringLiteral("Конец"));
-        QVERIFY(!f.Label22->isEnabled());
-        QVERIFY(!f.Label23->isEnabled());
-        QVERIFY(!f.ProgressBar2->isEnabled());
-        QVERIFY(f.ComboBox7->isEnabled());
+        QCOMPARE(f.cinema.seekBar->value(), 0);
+        QCOMPARE(
+            buttons(f.cinema.filmPlayButton, f.cinema.filmPauseButton, f.cinema.filmStopButton),
+            (QList<bool>{true, false, false}));
+        QVERIFY(f.cinema.desktopPlayerButton->isEnabled());
+        cinema().cinemaTick();
+        QCOMPARE(f.cinema.filmStartLabel->text(), QStringLiteral("Начало"));
+        QCOMPARE(f.cinema.filmEndLabel->text(), QStringLiteral("Конец"));
+        QVERIFY(!f.cinema.filmStartLabel->isEnabled());
+        QVERIFY(!f.cinema.filmEndLabel->isEnabled());
+        QVERIFY(!f.cinema.seekBar->isEnabled());
+        QVERIFY(f.cinema.filmList->isEnabled());
 
         // The disabled bar does not seek.
-        QTest::mouseClick(f.ProgressBar2, Qt::LeftButton, {}, QPoint(100, 4));
-        QCOMPARE(f.Label23->text(), QStringLiteral("Конец"));
+        QTest::mouseClick(f.cinema.seekBar, Qt::LeftButton, {}, QPoint(100, 4));
+        QCOMPARE(f.cinema.filmEndLabel->text(), QStringLiteral("Конец"));
         QCOMPARE(filmPlayer().mode(), MediaMode::Stopped);
 
         // Play opens the film anew: it starts from its beginning.
-        f.BitBtn13->click();
+        f.cinema.filmPlayButton->click();
         QCOMPARE(filmPlayer().mode(), MediaMode::Playing);
         QVERIFY(filmPlayer().positionFrames() < 25);
     }
@@ -611,50 +631,50 @@ private Q_SLOTS:
     void missingFilmDisablesPlayAndWin()
     {
         QVERIFY(startCopy());
-        TForm1 &f = form();
-        showPage(*f.PageControl1, Page::Cinema);
-        cinema().CinemaTick();
-        QVERIFY(f.BitBtn13->isEnabled());
+        MainWindow &f = form();
+        showPage(*f.shared.pages, Page::Cinema);
+        cinema().cinemaTick();
+        QVERIFY(f.cinema.filmPlayButton->isEnabled());
 
-        f.ComboBox7->setCurrentIndex(2);
-        Q_EMIT f.ComboBox7->activated(2);
-        QCOMPARE(f.ComboBox7->toolTip(), QStringLiteral("VIDEO\\02.AVI"));
+        f.cinema.filmList->setCurrentIndex(2);
+        Q_EMIT f.cinema.filmList->activated(2);
+        QCOMPARE(f.cinema.filmList->toolTip(), QStringLiteral("VIDEO\\02.AVI"));
         QVERIFY(cinema().filmUnavailable());
-        QVERIFY(!f.BitBtn13->isEnabled());
-        QVERIFY(!f.BitBtn16->isEnabled());
-        cinema().CinemaTick();
-        QVERIFY(!f.BitBtn13->isEnabled());
-        QVERIFY(!f.BitBtn16->isEnabled());
-        QVERIFY(f.ComboBox7->isEnabled());
+        QVERIFY(!f.cinema.filmPlayButton->isEnabled());
+        QVERIFY(!f.cinema.desktopPlayerButton->isEnabled());
+        cinema().cinemaTick();
+        QVERIFY(!f.cinema.filmPlayButton->isEnabled());
+        QVERIFY(!f.cinema.desktopPlayerButton->isEnabled());
+        QVERIFY(f.cinema.filmList->isEnabled());
 
-        f.ComboBox7->setCurrentIndex(1);
-        Q_EMIT f.ComboBox7->activated(1);
+        f.cinema.filmList->setCurrentIndex(1);
+        Q_EMIT f.cinema.filmList->activated(1);
         QVERIFY(!cinema().filmUnavailable());
-        cinema().CinemaTick();
-        QVERIFY(f.BitBtn13->isEnabled());
-        QVERIFY(f.BitBtn16->isEnabled());
+        cinema().cinemaTick();
+        QVERIFY(f.cinema.filmPlayButton->isEnabled());
+        QVERIFY(f.cinema.desktopPlayerButton->isEnabled());
         QVERIFY(run().messages.isEmpty());
     }
 
     void noSelectedFilmNamesNoFile()
     {
         QVERIFY(startCopy());
-        TForm1 &f = form();
-        showPage(*f.PageControl1, Page::Cinema);
-        cinema().CinemaTick();
-        QVERIFY(f.BitBtn13->isEnabled());
-        f.ComboBox7->setCurrentIndex(-1);
-        cinema().SelectFilm();
+        MainWindow &f = form();
+        showPage(*f.shared.pages, Page::Cinema);
+        cinema().cinemaTick();
+        QVERIFY(f.cinema.filmPlayButton->isEnabled());
+        f.cinema.filmList->setCurrentIndex(-1);
+        cinema().selectFilm();
         QVERIFY(cinema().filmUnavailable());
-        QVERIFY(!f.BitBtn13->isEnabled());
-        QVERIFY(!f.BitBtn16->isEnabled());
-        QVERIFY(!m_run->parts().disc().exists(f.ComboBox7->toolTip()));
+        QVERIFY(!f.cinema.filmPlayButton->isEnabled());
+        QVERIFY(!f.cinema.desktopPlayerButton->isEnabled());
+        QVERIFY(!m_run->parts().disc().exists(f.cinema.filmList->toolTip()));
     }
 
     void winHandsTheFilmToTheDesktop()
     {
         QVERIFY(startCopy());
-        TForm1 &f = form();
+        MainWindow &f = form();
         // The hand-off goes through the program's opener, which a responder answers.
         QList<OpenRequest> requests;
         setOpenResponder([&requests](const OpenRequest &r) {
@@ -662,11 +682,11 @@ private Q_SLOTS:
             return true;
         });
         const auto unset = qScopeGuard([] { setOpenResponder({}); });
-        showPage(*f.PageControl1, Page::Cinema);
-        f.ComboBox7->setCurrentIndex(1);
-        Q_EMIT f.ComboBox7->activated(1);
-        cinema().CinemaTick();
-        f.BitBtn16->click();
+        showPage(*f.shared.pages, Page::Cinema);
+        f.cinema.filmList->setCurrentIndex(1);
+        Q_EMIT f.cinema.filmList->activated(1);
+        cinema().cinemaTick();
+        f.cinema.desktopPlayerButton->click();
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0].kind, OpenKind::File);
         QCOMPARE(requests[0].url, QUrl::fromLocalFile(discFile(QStringLiteral("VIDEO\\01.AVI"))));
@@ -676,41 +696,42 @@ private Q_SLOTS:
     void withoutTheFilmListTheSecondDiscIsAskedFor()
     {
         QVERIFY(startCopy(withoutFilms));
-        TForm1 &f = form();
+        MainWindow &f = form();
         QVERIFY(cinema().videoDiscMode());
         QVERIFY(cinema().filmUnavailable());
-        showPage(*f.PageControl1, Page::Cinema);
+        showPage(*f.shared.pages, Page::Cinema);
         for (int tick = 0; tick < 3; ++tick) {
-            cinema().CinemaTick();
-            QCOMPARE(f.ComboBox7->count(), 1);
-            QCOMPARE(f.ComboBox7->currentText(), EmptyList);
-            QVERIFY(!f.ComboBox7->isEnabled());
-            QVERIFY(!f.Panel6->isHidden());
-            QCOMPARE(buttons(f.BitBtn13, f.BitBtn14, f.BitBtn15),
-                     (QList<bool>{false, false, false}));
-            QVERIFY(!f.BitBtn16->isEnabled());
+            cinema().cinemaTick();
+            QCOMPARE(f.cinema.filmList->count(), 1);
+            QCOMPARE(f.cinema.filmList->currentText(), EmptyList);
+            QVERIFY(!f.cinema.filmList->isEnabled());
+            QVERIFY(!f.cinema.secondDiscPanel->isHidden());
+            QCOMPARE(
+                buttons(f.cinema.filmPlayButton, f.cinema.filmPauseButton, f.cinema.filmStopButton),
+                (QList<bool>{false, false, false}));
+            QVERIFY(!f.cinema.desktopPlayerButton->isEnabled());
         }
 
         // "Проверить" without the second disc: still asked for, no message.
-        f.Button3->click();
-        QVERIFY(!f.Panel6->isHidden());
-        QCOMPARE(f.ComboBox7->currentText(), EmptyList);
+        f.cinema.checkDiscButton->click();
+        QVERIFY(!f.cinema.secondDiscPanel->isHidden());
+        QCOMPARE(f.cinema.filmList->currentText(), EmptyList);
         QVERIFY(run().messages.isEmpty());
 
         // With it: the list, film 0, and within one tick Play and Win.
         insertSecondDisc();
         if (QTest::currentTestFailed())
             return;
-        f.Button3->click();
-        QVERIFY(f.Panel6->isHidden());
-        QCOMPARE(f.ComboBox7->count(), 3);
-        QCOMPARE(f.ComboBox7->currentIndex(), 0);
-        QCOMPARE(f.ComboBox7->currentText(), QStringLiteral("Полёт"));
-        QVERIFY(f.ComboBox7->isEnabled());
+        f.cinema.checkDiscButton->click();
+        QVERIFY(f.cinema.secondDiscPanel->isHidden());
+        QCOMPARE(f.cinema.filmList->count(), 3);
+        QCOMPARE(f.cinema.filmList->currentIndex(), 0);
+        QCOMPARE(f.cinema.filmList->currentText(), QStringLiteral("Полёт"));
+        QVERIFY(f.cinema.filmList->isEnabled());
         QVERIFY(!cinema().filmUnavailable());
-        cinema().CinemaTick();
-        QVERIFY(f.BitBtn13->isEnabled());
-        QVERIFY(f.BitBtn16->isEnabled());
+        cinema().cinemaTick();
+        QVERIFY(f.cinema.filmPlayButton->isEnabled());
+        QVERIFY(f.cinema.desktopPlayerButton->isEnabled());
         QVERIFY(run().messages.isEmpty());
     }
 
@@ -719,12 +740,12 @@ private Q_SLOTS:
         reachSecondDiscPlaying();
         if (QTest::currentTestFailed())
             return;
-        TForm1 &f = form();
+        MainWindow &f = form();
 
         // Cancel: the film is stopped and closed, the user stays.
         run().answer = [](const MessageRequest &) { return QMessageBox::Cancel; };
-        clickTab(AlbumPage);
-        QCOMPARE(f.PageControl1->currentIndex(), CinemaPage);
+        clickTab(AlbumTab);
+        QCOMPARE(f.shared.pages->currentIndex(), CinemaTab);
         QCOMPARE(countTitled(run(), SecondDiscTitle), 1);
         const MessageRequest m = run().messages.last();
         QCOMPARE(m.icon, QMessageBox::Critical);
@@ -732,7 +753,7 @@ private Q_SLOTS:
         QCOMPARE(m.text, QStringLiteral("Для возврата к просмотру других вкладок\nвставьте CD#1 "
                                         "\"Энциклопедия Верхнелуговска\"."));
         QCOMPARE(filmPlayer().mode(), MediaMode::NotOpen);
-        QVERIFY(f.Panel6->isHidden());
+        QVERIFY(f.cinema.secondDiscPanel->isHidden());
 
         // Retry without the first disc asks again; with it the change goes through.
         int asked = 0;
@@ -742,29 +763,29 @@ private Q_SLOTS:
                               discFile(disc::defaultSettingsFile()));
             return QMessageBox::Retry;
         };
-        clickTab(AlbumPage);
+        clickTab(AlbumTab);
         QCOMPARE(asked, 2);
-        QCOMPARE(f.PageControl1->currentIndex(), AlbumPage);
-        QVERIFY(!f.Panel6->isHidden());
+        QCOMPARE(f.shared.pages->currentIndex(), AlbumTab);
+        QVERIFY(!f.cinema.secondDiscPanel->isHidden());
         QCOMPARE(countTitled(run(), SecondDiscTitle), 3);
 
-        // With Panel6 back, changes go through without a prompt.
-        clickTab(CinemaPage);
-        QCOMPARE(f.PageControl1->currentIndex(), CinemaPage);
-        clickTab(LibraryPage);
-        QCOMPARE(f.PageControl1->currentIndex(), LibraryPage);
+        // With secondDiscPanel back, changes go through without a prompt.
+        clickTab(CinemaTab);
+        QCOMPARE(f.shared.pages->currentIndex(), CinemaTab);
+        clickTab(LibraryTab);
+        QCOMPARE(f.shared.pages->currentIndex(), LibraryTab);
         QCOMPARE(countTitled(run(), SecondDiscTitle), 3);
 
         // First disc back: the ticks run as idle; Play without the second disc asks for it.
-        showPage(*f.PageControl1, Page::Cinema);
-        cinema().CinemaTick();
-        QVERIFY(f.BitBtn13->isEnabled());
-        QCOMPARE(f.ComboBox7->currentText(), QStringLiteral("Полёт"));
+        showPage(*f.shared.pages, Page::Cinema);
+        cinema().cinemaTick();
+        QVERIFY(f.cinema.filmPlayButton->isEnabled());
+        QCOMPARE(f.cinema.filmList->currentText(), QStringLiteral("Полёт"));
         QFile::remove(discFile(disc::filmListFile()));
-        f.BitBtn13->click();
+        f.cinema.filmPlayButton->click();
         QCOMPARE(filmPlayer().mode(), MediaMode::NotOpen);
-        QCOMPARE(f.ComboBox7->currentText(), EmptyList);
-        QVERIFY(!f.ComboBox7->isEnabled());
+        QCOMPARE(f.cinema.filmList->currentText(), EmptyList);
+        QVERIFY(!f.cinema.filmList->isEnabled());
         QVERIFY(cinema().filmUnavailable());
     }
 
@@ -773,23 +794,23 @@ private Q_SLOTS:
         reachSecondDiscPlaying();
         if (QTest::currentTestFailed())
             return;
-        TForm1 &f = form();
+        MainWindow &f = form();
         run().answer = [](const MessageRequest &) { return QMessageBox::Cancel; };
-        QTabBar *bar = f.PageControl1->tabBar();
+        QTabBar *bar = f.shared.pages->tabBar();
         // Each way of changing the tab asks first and, cancelled, changes nothing.
         const auto refused = [&](const char *what, const std::function<void()> &attempt) {
             const qsizetype before = run().messages.size();
             attempt();
             const bool asked =
                 run().messages.size() > before && run().messages.last().title == SecondDiscTitle;
-            const bool stayed = f.PageControl1->currentIndex() == CinemaPage;
+            const bool stayed = f.shared.pages->currentIndex() == CinemaTab;
             if (!asked || !stayed)
                 qWarning("%s: asked %d, stayed %d", what, int(asked), int(stayed));
             return asked && stayed;
         };
 
         for (int tab = 0; tab < bar->count(); ++tab) {
-            if (tab == CinemaPage)
+            if (tab == CinemaTab)
                 continue;
             const QPoint at = bar->tabRect(tab).center();
             QVERIFY(refused("click", [&] { QTest::mouseClick(bar, Qt::LeftButton, {}, at); }));
@@ -814,7 +835,7 @@ private Q_SLOTS:
             const Qt::KeyboardModifiers mods = sw.second;
             QVERIFY(refused("Ctrl+Tab", [&] {
                 QKeyEvent press(QEvent::KeyPress, key, mods);
-                QApplication::sendEvent(f.Panel5, &press);
+                QApplication::sendEvent(f.cinema.screenPanel, &press);
             }));
         }
 
@@ -826,34 +847,34 @@ private Q_SLOTS:
                               Qt::NoScrollPhase, false);
             QApplication::sendEvent(bar, &wheel);
         }
-        QCOMPARE(f.PageControl1->currentIndex(), CinemaPage);
+        QCOMPARE(f.shared.pages->currentIndex(), CinemaTab);
         QCOMPARE(run().messages.size(), asked);
         // Keys that change no tab ask nothing.
         QTest::keyClick(bar, Qt::Key_Up);
         QTest::keyClick(bar, Qt::Key_Space);
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QApplication::sendEvent(f.Panel5, &tab);
+        QApplication::sendEvent(f.cinema.screenPanel, &tab);
         QCOMPARE(run().messages.size(), asked);
         QCOMPARE(countTitled(run(), SecondDiscTitle), int(asked));
 
         // The program's own change of the page asks nothing.
-        showPage(*f.PageControl1, Page::Album);
-        QCOMPARE(f.PageControl1->currentIndex(), AlbumPage);
+        showPage(*f.shared.pages, Page::Album);
+        QCOMPARE(f.shared.pages->currentIndex(), AlbumTab);
         QCOMPARE(run().messages.size(), asked);
     }
 
     void withTheFilmsOnThisDiscTabChangesNeverAsk()
     {
         QVERIFY(startCopy());
-        TForm1 &f = form();
-        showPage(*f.PageControl1, Page::Cinema);
-        f.BitBtn13->click();
-        clickTab(AlbumPage);
-        QCOMPARE(f.PageControl1->currentIndex(), AlbumPage);
-        QTest::keyClick(f.PageControl1->tabBar(), Qt::Key_Right);
-        QCOMPARE(f.PageControl1->currentIndex(), LibraryPage);
-        clickTab(CinemaPage);
-        QCOMPARE(f.PageControl1->currentIndex(), CinemaPage);
+        MainWindow &f = form();
+        showPage(*f.shared.pages, Page::Cinema);
+        f.cinema.filmPlayButton->click();
+        clickTab(AlbumTab);
+        QCOMPARE(f.shared.pages->currentIndex(), AlbumTab);
+        QTest::keyClick(f.shared.pages->tabBar(), Qt::Key_Right);
+        QCOMPARE(f.shared.pages->currentIndex(), LibraryTab);
+        clickTab(CinemaTab);
+        QCOMPARE(f.shared.pages->currentIndex(), CinemaTab);
         QVERIFY(run().messages.isEmpty());
         QVERIFY(!cinema().videoDiscMode());
         // The film was left alone by the change of tabs.
@@ -863,12 +884,12 @@ private Q_SLOTS:
     void closingStopsTheSongAndTheFilm()
     {
         QVERIFY(startCopy());
-        TForm1 &f = form();
+        MainWindow &f = form();
         continuous(true, 1);
-        showPage(*f.PageControl1, Page::Album);
-        f.BitBtn9->click();
-        showPage(*f.PageControl1, Page::Cinema);
-        f.BitBtn13->click();
+        showPage(*f.shared.pages, Page::Album);
+        f.album.songPlayButton->click();
+        showPage(*f.shared.pages, Page::Cinema);
+        f.cinema.filmPlayButton->click();
         QCOMPARE(songPlayer().mode(), MediaMode::Playing);
         QCOMPARE(filmPlayer().mode(), MediaMode::Playing);
         QVERIFY(music().isPlaying());

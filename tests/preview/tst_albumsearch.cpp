@@ -8,9 +8,9 @@
 #include "preview/albumsearch.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "ui/albumfinddialog.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
-#include "ui/tform5.h"
 
 #include <QSignalBlocker>
 #include <QTemporaryDir>
@@ -66,19 +66,19 @@ class TestAlbumSearch : public QObject {
     QTemporaryDir m_disc;
     std::unique_ptr<test::StageRun> m_run;
 
-    TForm1 &form() const { return m_run->stage().form1(); }
-    TForm5 &dialog() const { return m_run->stage().form5(); }
+    MainWindow &form() const { return m_run->stage().form1(); }
+    AlbumFindDialog &dialog() const { return m_run->stage().form5(); }
     AlbumCursor &cursor() const { return m_run->parts().cursor(); }
     AlbumSearch &search() const { return m_run->parts().albumSearch(); }
 
     // The album page on photograph `index` of a section, the dialog closed and reset.
     void openAt(int theme, int section, int index)
     {
-        TForm1 &f = form();
+        MainWindow &f = form();
         AlbumPlace &place = m_run->parts().place();
         QVERIFY(place.selectTheme(theme));
         QVERIFY(place.selectSection(section));
-        showPage(*f.PageControl1, Page::Album);
+        showPage(*f.shared.pages, Page::Album);
         QCOMPARE(cursor().moveTo(index, PhotoKind::Old), 1);
         m_run->messages.clear();
     }
@@ -87,17 +87,17 @@ class TestAlbumSearch : public QObject {
     void find(const QString &pattern, QRadioButton *scope = nullptr, bool matchCase = false,
               bool up = false)
     {
-        TForm5 &d = dialog();
-        form().BitBtn12->click();
+        AlbumFindDialog &d = dialog();
+        form().album.descriptionSearchButton->click();
         QVERIFY(d.isVisible());
-        d.Edit1->setText(pattern);
-        (scope ? scope : d.RadioButton5)->setChecked(true);
-        (up ? d.RadioButton1 : d.RadioButton2)->setChecked(true);
-        d.CheckBox1->setChecked(matchCase);
-        d.Button1->click();
+        d.patternField->setText(pattern);
+        (scope ? scope : d.currentScopeOption)->setChecked(true);
+        (up ? d.upOption : d.downOption)->setChecked(true);
+        d.matchCaseOption->setChecked(matchCase);
+        d.findNextButton->click();
     }
 
-    QString selected() const { return form().RichEdit4->textCursor().selectedText(); }
+    QString selected() const { return form().album.descriptionPane->textCursor().selectedText(); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -106,7 +106,7 @@ private Q_SLOTS:
         m_run = std::make_unique<test::StageRun>(m_disc.path());
         QVERIFY(m_run->start());
         QVERIFY(m_run->loaded);
-        form().Timer1->stop();
+        form().shared.pulseTimer->stop();
     }
 
     void cleanupTestCase() { m_run.reset(); }
@@ -116,24 +116,24 @@ private Q_SLOTS:
     void hitTwoPlacesOnThenFindAgainInTheSameDescription()
     {
         openAt(0, 0, 0);
-        TForm1 &f = form();
-        f.Image1->clear();
+        MainWindow &f = form();
+        f.album.photo->clear();
         find(u("Собор"));
         QCOMPARE(cursor().currentIndex(), 2);
         QCOMPARE(selected(), u("Собор"));
-        QCOMPARE(f.RichEdit4->textCursor().selectionStart(), 0);
+        QCOMPARE(f.album.descriptionPane->textCursor().selectionStart(), 0);
         QVERIFY(!dialog().isVisible());
         QVERIFY(m_run->messages.isEmpty());
         // The picture of the photograph found is loaded at the end of the walk.
-        QVERIFY(f.Image1->hasPicture());
-        QCOMPARE(f.StatusBar1->panelText(7), u("00\\00\\192003S.JPG"));
+        QVERIFY(f.album.photo->hasPicture());
+        QCOMPARE(f.album.statusBar->panelText(7), u("00\\00\\192003S.JPG"));
         QVERIFY(m_run->parts().pictureGate().isOpen());
 
         // Find-next goes on right after the selected match, in the same description.
-        search().FindNextCommand();
+        search().findNextCommand();
         QCOMPARE(cursor().currentIndex(), 2);
         QCOMPARE(selected(), u("Собор"));
-        QVERIFY(f.RichEdit4->textCursor().selectionStart() > 0);
+        QVERIFY(f.album.descriptionPane->textCursor().selectionStart() > 0);
         QVERIFY(!dialog().isVisible());
     }
 
@@ -173,16 +173,16 @@ private Q_SLOTS:
         // shown, with the section's message; the dialog stays open.
         QFETCH(QString, pattern);
         openAt(0, 0, 0);
-        TForm1 &f = form();
-        f.Image1->clear();
+        MainWindow &f = form();
+        f.album.photo->clear();
         find(pattern);
         QCOMPARE(cursor().currentIndex(), 3);
         QCOMPARE(m_run->messages.size(), 1);
         QCOMPARE(m_run->messages.at(0).text,
                  u("Текст \"") + pattern + u("\" в текущем разделе не найден"));
         QVERIFY(dialog().isVisible());
-        QVERIFY(f.Image1->hasPicture());
-        QCOMPARE(f.StatusBar1->panelText(7), u("00\\00\\192004S.JPG"));
+        QVERIFY(f.album.photo->hasPicture());
+        QCOMPARE(f.album.statusBar->panelText(7), u("00\\00\\192004S.JPG"));
     }
 
     void upwardWalkInTheSection()
@@ -220,11 +220,11 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(QString, message);
         openAt(0, fromSection, 0);
-        TForm5 &d = dialog();
-        find(pattern, scope == 4 ? d.RadioButton4 : d.RadioButton3);
-        TForm1 &f = form();
-        QCOMPARE(f.ComboBox1->currentIndex(), theme);
-        QCOMPARE(f.ListBox1->currentRow(), section);
+        AlbumFindDialog &d = dialog();
+        find(pattern, scope == 4 ? d.groupScopeOption : d.everywhereOption);
+        MainWindow &f = form();
+        QCOMPARE(f.contents.themeList->currentIndex(), theme);
+        QCOMPARE(f.contents.sectionList->currentRow(), section);
         QCOMPARE(cursor().currentIndex(), index);
         if (message.isEmpty()) {
             QVERIFY(m_run->messages.isEmpty());
@@ -234,53 +234,53 @@ private Q_SLOTS:
             QCOMPARE(m_run->messages.at(0).text, u("Текст \"") + pattern + u("\" ") + message);
         }
         // The contents page follows the section the walk reached.
-        QVERIFY(f.Image2->isVisibleTo(f.Image2->parentWidget()));
-        QVERIFY(f.Image1->hasPicture());
-        d.RadioButton5->setChecked(true);
+        QVERIFY(f.contents.sectionPicture->isVisibleTo(f.contents.sectionPicture->parentWidget()));
+        QVERIFY(f.album.photo->hasPicture());
+        d.currentScopeOption->setChecked(true);
     }
 
     void scopeChangeRules()
     {
-        TForm5 &d = dialog();
-        d.RadioButton5->setChecked(true);
-        d.RadioButton1->setChecked(true);
-        QVERIFY(d.RadioButton1->isEnabled());
-        d.RadioButton4->setChecked(true);
-        QVERIFY(!d.RadioButton1->isEnabled());
-        QVERIFY(d.RadioButton2->isChecked());
-        d.RadioButton3->setChecked(true);
-        QVERIFY(!d.RadioButton1->isEnabled());
-        QVERIFY(d.RadioButton2->isChecked());
-        d.RadioButton5->setChecked(true);
-        QVERIFY(d.RadioButton1->isEnabled());
-        QVERIFY(d.RadioButton2->isChecked());
+        AlbumFindDialog &d = dialog();
+        d.currentScopeOption->setChecked(true);
+        d.upOption->setChecked(true);
+        QVERIFY(d.upOption->isEnabled());
+        d.groupScopeOption->setChecked(true);
+        QVERIFY(!d.upOption->isEnabled());
+        QVERIFY(d.downOption->isChecked());
+        d.everywhereOption->setChecked(true);
+        QVERIFY(!d.upOption->isEnabled());
+        QVERIFY(d.downOption->isChecked());
+        d.currentScopeOption->setChecked(true);
+        QVERIFY(d.upOption->isEnabled());
+        QVERIFY(d.downOption->isChecked());
     }
 
     void keysOfTheDialogAndTheMainWindow()
     {
         openAt(0, 0, 0);
-        TForm1 &f = form();
-        TForm5 &d = dialog();
+        MainWindow &f = form();
+        AlbumFindDialog &d = dialog();
         // F3 opens the dialog; Enter in the pattern searches.
         f.activateWindow();
-        f.BitBtn2->setFocus();
-        QTest::keyClick(f.BitBtn2, Qt::Key_F3);
+        f.album.nextPhotoButton->setFocus();
+        QTest::keyClick(f.album.nextPhotoButton, Qt::Key_F3);
         QVERIFY(d.isVisible());
         QCOMPARE(d.windowModality(), Qt::ApplicationModal);
-        d.Edit1->setText(u("ряды"));
-        d.RadioButton5->setChecked(true);
-        d.RadioButton2->setChecked(true);
-        QTest::keyClick(d.Edit1, Qt::Key_Return);
+        d.patternField->setText(u("ряды"));
+        d.currentScopeOption->setChecked(true);
+        d.downOption->setChecked(true);
+        QTest::keyClick(d.patternField, Qt::Key_Return);
         QCOMPARE(cursor().currentIndex(), 1);
         QVERIFY(!d.isVisible());
         // F4 shows the dialog without modality and goes on with its pattern: a miss now.
-        f.BitBtn2->setFocus();
-        QTest::keyClick(f.BitBtn2, Qt::Key_F4);
+        f.album.nextPhotoButton->setFocus();
+        QTest::keyClick(f.album.nextPhotoButton, Qt::Key_F4);
         QVERIFY(d.isVisible());
         QCOMPARE(d.windowModality(), Qt::NonModal);
         QCOMPARE(m_run->messages.size(), 1);
         // Esc closes it.
-        QTest::keyClick(d.Edit1, Qt::Key_Escape);
+        QTest::keyClick(d.patternField, Qt::Key_Escape);
         QVERIFY(!d.isVisible());
     }
 
@@ -290,14 +290,14 @@ private Q_SLOTS:
         // until the walk's first step lets it run): the walk ends where it stood, without a
         // message, the picture of that photograph loaded.
         openAt(1, 1, 0);
-        TForm5 &d = dialog();
-        QTimer::singleShot(0, d.Button2, &QPushButton::click);
-        form().Image1->clear();
+        AlbumFindDialog &d = dialog();
+        QTimer::singleShot(0, d.cancelButton, &QPushButton::click);
+        form().album.photo->clear();
         find(u("Трамвай"));
         QVERIFY(cursor().currentIndex() < 39);
         QVERIFY(m_run->messages.isEmpty());
         QVERIFY(!d.isVisible());
-        QVERIFY(form().Image1->hasPicture());
+        QVERIFY(form().album.photo->hasPicture());
         QVERIFY(!search().isWalking());
     }
 
@@ -309,10 +309,10 @@ private Q_SLOTS:
         QList<int> shown;
         const auto conn =
             connect(&cursor(), &AlbumCursor::photoShown, this, [&](int index) { shown << index; });
-        find(u("Изба"), dialog().RadioButton3);
+        find(u("Изба"), dialog().everywhereOption);
         disconnect(conn);
-        QCOMPARE(form().ComboBox1->currentIndex(), 1);
-        QCOMPARE(form().ListBox1->currentRow(), 1);
+        QCOMPARE(form().contents.themeList->currentIndex(), 1);
+        QCOMPARE(form().contents.sectionList->currentRow(), 1);
         QCOMPARE(cursor().currentIndex(), 0);
         QCOMPARE(selected(), u("Изба"));
         // The theme and section loads show their first photograph, which is the match here.

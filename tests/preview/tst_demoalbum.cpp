@@ -12,9 +12,9 @@
 #include "preview/viewer.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/demodisc.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
+#include "ui/viewerwindow.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -40,19 +40,19 @@ private Q_SLOTS:
         QVERIFY(run.loaded);
         run.messages.clear();
         MainStage &stage = run.stage();
-        TForm1 &f = stage.form1();
-        TForm2 &viewerForm = stage.form2();
+        MainWindow &f = stage.form1();
+        ViewerWindow &viewerForm = stage.form2();
         const test::StageAccess parts = run.parts();
         AlbumCursor &cursor = parts.cursor();
 
         const QList<mkdisc::DemoTheme> &themes = mkdisc::demoAlbum();
-        QCOMPARE(f.ComboBox1->count(), int(themes.size()));
+        QCOMPARE(f.contents.themeList->count(), int(themes.size()));
         int viewed = 0;
         for (int t = 0; t < themes.size(); ++t) {
             QVERIFY(parts.place().selectTheme(t));
             for (int s = 0; s < themes[t].sections.size(); ++s) {
                 const QString where = QStringLiteral("theme %1, section %2").arg(t).arg(s);
-                showPage(*f.PageControl1, Page::Contents);
+                showPage(*f.shared.pages, Page::Contents);
                 QVERIFY(parts.place().selectSection(s));
                 const int count = cursor.photoCount();
                 QVERIFY2(count == themes[t].sections[s].places.size(), qPrintable(where));
@@ -62,12 +62,12 @@ private Q_SLOTS:
                 int pages = 0;
                 while (true) {
                     ++pages;
-                    for (PictureBox *slot : f.thumbnailSlots())
+                    for (PictureBox *slot : f.contents.thumbnailSlots())
                         slotsShown += slot->isHidden() ? 0 : 1;
-                    if (!f.BitBtn6->isEnabled())
+                    if (!f.contents.stripDownButton->isEnabled())
                         break;
-                    QTest::mouseClick(f.BitBtn6, Qt::LeftButton);
-                    QVERIFY2(f.BitBtn5->isEnabled(), qPrintable(where));
+                    QTest::mouseClick(f.contents.stripDownButton, Qt::LeftButton);
+                    QVERIFY2(f.contents.stripUpButton->isEnabled(), qPrintable(where));
                 }
                 QVERIFY2(slotsShown == count, qPrintable(where));
                 QVERIFY2(pages == std::max(1, (count + 13) / 14), qPrintable(where));
@@ -78,12 +78,13 @@ private Q_SLOTS:
                     parts.viewer().open();
                     QVERIFY2(viewerForm.isVisible(), qPrintable(photo));
                     if (parts.viewer().mode() == ViewerMode::ScreenSize)
-                        parts.viewer().Image1Click();
+                        parts.viewer().onPictureClicked();
                     // Actual size, or fits as it is: the photograph itself at its own size.
                     const QString path = *parts.disc().find(cursor.currentName());
-                    QVERIFY2(viewerForm.Image1->naturalSize() == JpegDecoder::naturalSize(path),
+                    QVERIFY2(viewerForm.viewerPicture->naturalSize() ==
+                                 JpegDecoder::naturalSize(path),
                              qPrintable(photo));
-                    QVERIFY2(!parts.viewer().PlaceholderShown(), qPrintable(photo));
+                    QVERIFY2(!parts.viewer().placeholderShown(), qPrintable(photo));
                     QTest::keyClick(&viewerForm, Qt::Key_Escape);
                     QVERIFY2(!viewerForm.isVisible(), qPrintable(photo));
                     ++viewed;

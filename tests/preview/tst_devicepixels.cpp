@@ -18,8 +18,8 @@
 #include "tools/mkdisc/discbuilder.h"
 #include "tools/mkdisc/pictures.h"
 #include "ui/formkit.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
+#include "ui/mainwindow.h"
+#include "ui/viewerwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -135,8 +135,8 @@ private:
     QTemporaryDir m_system;
     std::unique_ptr<StageRun> m_run;
 
-    TForm1 &main() const { return m_run->stage().form1(); }
-    TForm2 &viewerForm() const { return m_run->stage().form2(); }
+    MainWindow &main() const { return m_run->stage().form1(); }
+    ViewerWindow &viewerForm() const { return m_run->stage().form2(); }
     AlbumCursor &cursor() const { return m_run->parts().cursor(); }
 
     QByteArray photoBytes(Photo photo) const
@@ -185,7 +185,7 @@ private:
         QWindow *window = main().windowHandle();
         QVERIFY(window);
         window->setScreen(QGuiApplication::screens().at(screen));
-        QTRY_COMPARE(main().Image1->deviceRatio(), screen == 0 ? 2.0 : 3.0);
+        QTRY_COMPARE(main().album.photo->deviceRatio(), screen == 0 ? 2.0 : 3.0);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
@@ -213,14 +213,14 @@ private Q_SLOTS:
     {
         QCOMPARE(cursor().moveTo(AlbumPhoto, PhotoKind::Old), 1);
         // The layout stays logical: shrunk into the panel as at 100 %.
-        QVERIFY(main().Image1->stretch());
-        QVERIFY(main().Image1->width() < 600);
-        verifySharp(main().Image1, AlbumPhoto);
+        QVERIFY(main().album.photo->stretch());
+        QVERIFY(main().album.photo->width() < 600);
+        verifySharp(main().album.photo, AlbumPhoto);
     }
 
     void thumbnailHasTheFilesPixels()
     {
-        PictureBox *slot = main().thumbnailSlots().at(ThumbPhoto);
+        PictureBox *slot = main().contents.thumbnailSlots().at(ThumbPhoto);
         QVERIFY(slot->isVisibleTo(&main()));
         QVERIFY(slot->width() < 200);
         verifySharp(slot, ThumbPhoto);
@@ -232,7 +232,7 @@ private Q_SLOTS:
         m_run->parts().viewer().open();
         QVERIFY(viewerForm().isVisible());
         QCOMPARE(m_run->parts().viewer().mode(), ViewerMode::ScreenSize);
-        verifySharp(viewerForm().Image1, ViewerPhoto);
+        verifySharp(viewerForm().viewerPicture, ViewerPhoto);
         viewerForm().close();
     }
 
@@ -262,7 +262,7 @@ private Q_SLOTS:
 
     void glyphsAreDrawnAtTheDevicePixels()
     {
-        const QPushButton *button = main().BitBtn2;
+        const QPushButton *button = main().album.nextPhotoButton;
         const QIcon icon = button->icon();
         const QPixmap pm = icon.pixmap(button->iconSize(), button->devicePixelRatioF());
         QCOMPARE(pm.deviceIndependentSize().toSize(), QSize(16, 16));
@@ -281,8 +281,8 @@ private Q_SLOTS:
     void aMoveToADenserScreenDecodesAgain()
     {
         QCOMPARE(cursor().moveTo(ViewerPhoto, PhotoKind::Old), 1);
-        PictureBox *photo = main().Image1;
-        PictureBox *thumb = main().thumbnailSlots().at(ThumbPhoto);
+        PictureBox *photo = main().album.photo;
+        PictureBox *thumb = main().contents.thumbnailSlots().at(ThumbPhoto);
         const QSize natural = photo->naturalSize();
         const auto heldFor = [](const PictureBox *box, QSize natural, qreal ratio) {
             const QSize device = deviceSize(box->size(), ratio);

@@ -12,8 +12,8 @@
 #include "preview/viewer.h"
 #include "tests/album/albumfixture.h"
 #include "tests/support/stageaccess.h"
-#include "ui/tform2.h"
 #include "ui/usagenotice.h"
+#include "ui/viewerwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -83,7 +83,7 @@ private Q_SLOTS:
         answerDialogs(DialogAnswer::file(target));
         const int before = exports();
 
-        form().SaveFotoAs->trigger();
+        form().album.savePhotoAction->trigger();
 
         QCOMPARE(m_requests.size(), 1);
         QCOMPARE(m_requests.first().objectName, QStringLiteral("SavePictureDialog1"));
@@ -99,8 +99,8 @@ private Q_SLOTS:
         QCOMPARE(m_album->show(0), 1);
         answerDialogs(DialogAnswer::cancel());
         const int before = exports();
-        form().SaveFotoAs->trigger();
-        form().PrintFoto->trigger();
+        form().album.savePhotoAction->trigger();
+        form().album.printPhotoAction->trigger();
         QCOMPARE(m_requests.size(), 2);
         QCOMPARE(exports(), before);
         QVERIFY(m_album->run->messages.isEmpty());
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QApplication::clipboard()->clear();
         const int before = exports();
 
-        form().CopyToClipboard->trigger();
+        form().album.copyPhotoAction->trigger();
 
         QCOMPARE(QApplication::clipboard()->image().size(), size);
         QCOMPARE(exports(), before + 1);
@@ -145,7 +145,7 @@ private Q_SLOTS:
             return false; // no editor: still silent
         });
         const int before = exports();
-        form().EditPhotoshop->trigger();
+        form().album.editPhotoAction->trigger();
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().kind, OpenKind::ImageEditor);
         QCOMPARE(opened.first().target,
@@ -176,7 +176,7 @@ private Q_SLOTS:
         answerDialogs(DialogAnswer::pdf(pdf));
         const int before = exports();
 
-        form().PrintFoto->trigger();
+        form().album.printPhotoAction->trigger();
 
         QCOMPARE(m_requests.size(), 1);
         QCOMPARE(m_requests.first().kind, DialogKind::Print);
@@ -205,15 +205,16 @@ private Q_SLOTS:
     {
         parts().place().reloadSection(AlbumPlace::Load::Quiet, AlbumPlace::FirstPhoto::Leave);
         QVERIFY(!cursor().hasPhoto());
-        for (QAction *a : {form().SaveFotoAs, form().CopyToClipboard, form().EditPhotoshop,
-                           form().PrintFoto, form().CompareThenNow})
+        for (QAction *a : {form().album.savePhotoAction, form().album.copyPhotoAction,
+                           form().album.editPhotoAction, form().album.printPhotoAction,
+                           form().album.compareAction})
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
         answerDialogs(DialogAnswer::file(m_out.filePath(QStringLiteral("none.jpg"))));
-        parts().photoExport().SaveFotoAsClick();
-        parts().photoExport().PrintFotoClick();
+        parts().photoExport().savePhotoAs();
+        parts().photoExport().printPhoto();
         QVERIFY(m_requests.isEmpty());
         m_album->openSection(0, 0);
-        QVERIFY(form().SaveFotoAs->isEnabled());
+        QVERIFY(form().album.savePhotoAction->isEnabled());
     }
 
     // The comparison needs the place's old and new photographs, whichever variant is shown.
@@ -234,9 +235,10 @@ private Q_SLOTS:
         QFETCH(char, kind);
         QFETCH(bool, enabled);
         QCOMPARE(m_album->show(index, static_cast<PhotoKind>(char16_t(kind))), 1);
-        QCOMPARE(form().CompareThenNow->isEnabled(), enabled);
+        QCOMPARE(form().album.compareAction->isEnabled(), enabled);
         // All the other commands stay as they are.
-        QVERIFY(form().SaveFotoAs->isEnabled() && form().PrintFoto->isEnabled());
+        QVERIFY(form().album.savePhotoAction->isEnabled() &&
+                form().album.printPhotoAction->isEnabled());
     }
 
     // The window opens modal over the main window; Esc closes it and the album is exactly as
@@ -246,7 +248,7 @@ private Q_SLOTS:
         QCOMPARE(m_album->show(0, PhotoKind::New), 1);
         const auto state = albumState();
 
-        form().CompareThenNow->trigger();
+        form().album.compareAction->trigger();
         QVERIFY(m_album->run->messages.isEmpty());
         CompareWindow *window = openComparison();
         QVERIFY(window);
@@ -260,11 +262,11 @@ private Q_SLOTS:
     }
 
 private:
-    TForm1 &form() const { return m_album->form(); }
+    MainWindow &form() const { return m_album->form(); }
     AlbumCursor &cursor() const { return m_album->cursor(); }
     StageAccess parts() const { return m_album->run->parts(); }
 
-    int exports() const { return form().Memo3->text().toInt(); }
+    int exports() const { return form().settings.exportCountField->text().toInt(); }
 
     void answerDialogs(const DialogAnswer &answer)
     {
@@ -287,15 +289,17 @@ private:
 
     QStringList albumState() const
     {
-        const TForm1 &f = form();
+        const MainWindow &f = form();
         QStringList s{QString::number(cursor().currentIndex()), cursor().currentName(),
-                      f.RichEdit4->toPlainText(), f.RichEdit6->toPlainText()};
+                      f.album.descriptionPane->toPlainText(), f.album.datingPane->toPlainText()};
         for (const QAbstractButton *b :
-             {static_cast<QAbstractButton *>(f.SpeedButton1),
-              static_cast<QAbstractButton *>(f.SpeedButton2),
-              static_cast<QAbstractButton *>(f.SpeedButton3),
-              static_cast<QAbstractButton *>(f.BitBtn1), static_cast<QAbstractButton *>(f.BitBtn2),
-              static_cast<QAbstractButton *>(f.BitBtn3), static_cast<QAbstractButton *>(f.BitBtn4)})
+             {static_cast<QAbstractButton *>(f.album.oldVariantButton),
+              static_cast<QAbstractButton *>(f.album.newVariantButton),
+              static_cast<QAbstractButton *>(f.album.planVariantButton),
+              static_cast<QAbstractButton *>(f.album.previousPhotoButton),
+              static_cast<QAbstractButton *>(f.album.nextPhotoButton),
+              static_cast<QAbstractButton *>(f.album.firstPhotoButton),
+              static_cast<QAbstractButton *>(f.album.lastPhotoButton)})
             s << QStringLiteral("%1:%2:%3")
                      .arg(b->objectName())
                      .arg(b->isEnabled())

@@ -10,8 +10,8 @@
 #include "preview/thumbstrip.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -114,7 +114,7 @@ private:
     std::unique_ptr<StageRun> m_run;
     int m_beeps = 0;
 
-    TForm1 &form() const { return m_run->stage().form1(); }
+    MainWindow &form() const { return m_run->stage().form1(); }
     ThumbStrip &strip() const { return m_run->parts().strip(); }
 
     // Chooses a section as the user does and waits for the strip's first page.
@@ -127,7 +127,7 @@ private:
     QList<int> visibleSlots() const
     {
         QList<int> shown;
-        const QList<PictureBox *> slots = form().thumbnailSlots();
+        const QList<PictureBox *> slots = form().contents.thumbnailSlots();
         for (int s = 0; s < slots.size(); ++s)
             if (!slots[s]->isHidden())
                 shown.append(s);
@@ -138,7 +138,7 @@ private:
     {
         QStringList hints;
         for (int s : visibleSlots())
-            hints.append(form().thumbnailSlots()[s]->toolTip());
+            hints.append(form().contents.thumbnailSlots()[s]->toolTip());
         return hints;
     }
 
@@ -165,10 +165,10 @@ private Q_SLOTS:
     void init()
     {
         // Every test starts with the preview and its hints on, on the contents page.
-        showPage(*form().PageControl1, Page::Contents);
-        form().CheckBox7->setChecked(true);
-        if (!form().CheckBox2->isChecked())
-            form().CheckBox2->click();
+        showPage(*form().shared.pages, Page::Contents);
+        form().settings.previewHintsOption->setChecked(true);
+        if (!form().settings.previewOption->isChecked())
+            form().settings.previewOption->click();
         m_run->messages.clear();
         m_beeps = 0;
     }
@@ -197,36 +197,36 @@ private Q_SLOTS:
         QCOMPARE(slotHints(), hints);
         QCOMPARE(visibleSlots().size(), hints.size());
         QCOMPARE(visibleSlots().last(), hints.size() - 1);
-        QVERIFY(!form().BitBtn5->isEnabled());
-        QCOMPARE(form().BitBtn6->isEnabled(), down);
+        QVERIFY(!form().contents.stripUpButton->isEnabled());
+        QCOMPARE(form().contents.stripDownButton->isEnabled(), down);
         QCOMPARE(strip().previewCursor(), 14);
-        QVERIFY(form().Label1->isHidden());
+        QVERIFY(form().contents.previewOffLabel->isHidden());
     }
 
     void pagingThroughFifteenWithTheButtons()
     {
         loadSection(Fifteen);
-        QTest::mouseClick(form().BitBtn6, Qt::LeftButton);
+        QTest::mouseClick(form().contents.stripDownButton, Qt::LeftButton);
         QCOMPARE(visibleSlots(), QList<int>{0});
         QCOMPARE(slotHints(), pagingHints(192215, 1));
-        QVERIFY(form().BitBtn5->isEnabled());
-        QVERIFY(!form().BitBtn6->isEnabled());
+        QVERIFY(form().contents.stripUpButton->isEnabled());
+        QVERIFY(!form().contents.stripDownButton->isEnabled());
         QCOMPARE(strip().previewCursor(), 28);
 
-        QTest::mouseClick(form().BitBtn5, Qt::LeftButton);
+        QTest::mouseClick(form().contents.stripUpButton, Qt::LeftButton);
         QCOMPARE(slotHints(), pagingHints(192201, 14));
-        QVERIFY(!form().BitBtn5->isEnabled());
-        QVERIFY(form().BitBtn6->isEnabled());
+        QVERIFY(!form().contents.stripUpButton->isEnabled());
+        QVERIFY(form().contents.stripDownButton->isEnabled());
         QCOMPARE(strip().previewCursor(), 14);
     }
 
     void pagingThroughTwentyFive()
     {
         loadSection(TwentyFive);
-        QTest::mouseClick(form().BitBtn6, Qt::LeftButton);
+        QTest::mouseClick(form().contents.stripDownButton, Qt::LeftButton);
         QCOMPARE(slotHints(), pagingHints(192315, 11));
-        QVERIFY(form().BitBtn5->isEnabled());
-        QVERIFY(!form().BitBtn6->isEnabled());
+        QVERIFY(form().contents.stripUpButton->isEnabled());
+        QVERIFY(!form().contents.stripDownButton->isEnabled());
         // A slot of the second page stands for index 14 + s.
         QCOMPARE(strip().previewCursor() - 14 + 10, 24);
     }
@@ -242,13 +242,13 @@ private Q_SLOTS:
     {
         QFETCH(Qt::MouseButton, button);
         loadSection(TwentyFive);
-        QTest::mouseClick(form().BitBtn6, Qt::LeftButton);
-        // Slot 10: the fourth slot of the lower row, Image13.
-        PictureBox *slot = form().Image13;
+        QTest::mouseClick(form().contents.stripDownButton, Qt::LeftButton);
+        // Slot 10: the fourth slot of the lower row, thumbnail11.
+        PictureBox *slot = form().contents.thumbnail11;
         QVERIFY(!slot->isHidden());
         QTest::mouseClick(slot, button, {}, QPoint(slot->width() / 2, slot->height() / 2));
         QCOMPARE(m_run->parts().cursor().currentIndex(), 24);
-        QCOMPARE(form().PageControl1->currentWidget(), form().TabSheet2);
+        QCOMPARE(form().shared.pages->currentWidget(), form().shared.albumSheet);
         QVERIFY(m_run->messages.isEmpty());
     }
 
@@ -282,10 +282,10 @@ private Q_SLOTS:
         QFETCH(QString, hint);
         QFETCH(int, beeps);
         loadSection(Sizes);
-        form().CheckBox7->setChecked(hints);
+        form().settings.previewHintsOption->setChecked(hints);
         m_beeps = 0;
-        QCOMPARE(strip().PreviewFillSlot(4, index), 1);
-        PictureBox *slot = form().Image7;
+        QCOMPARE(strip().previewFillSlot(4, index), 1);
+        PictureBox *slot = form().contents.thumbnail5;
         QVERIFY(!slot->isHidden());
         QCOMPARE(slot->naturalSize(), natural);
         QCOMPARE(slot->toolTip(), hint);
@@ -311,9 +311,9 @@ private Q_SLOTS:
         QVERIFY2(m_run->messages[0].text.contains(u"192405I.JPG"),
                  qPrintable(m_run->messages[0].text));
         // The slot keeps its cell, so the photograph can still be opened from it.
-        QVERIFY(!form().Image7->isHidden());
-        QCOMPARE(form().Image7->geometry(), QRect(426, 24, 99, 66));
-        QCOMPARE(form().Image6->naturalSize(), QSize(60, 40));
+        QVERIFY(!form().contents.thumbnail5->isHidden());
+        QCOMPARE(form().contents.thumbnail5->geometry(), QRect(426, 24, 99, 66));
+        QCOMPARE(form().contents.thumbnail4->naturalSize(), QSize(60, 40));
     }
 
     void hints_data()
@@ -331,14 +331,14 @@ private Q_SLOTS:
     {
         QFETCH(int, number);
         QFETCH(QString, hint);
-        QCOMPARE(strip().PreviewHint(DiscBuilder::photoName(0, Hints, number, 'S')), hint);
-        form().CheckBox7->setChecked(false);
-        QCOMPARE(strip().PreviewHint(DiscBuilder::photoName(0, Hints, number, 'S')), QString());
+        QCOMPARE(strip().previewHint(DiscBuilder::photoName(0, Hints, number, 'S')), hint);
+        form().settings.previewHintsOption->setChecked(false);
+        QCOMPARE(strip().previewHint(DiscBuilder::photoName(0, Hints, number, 'S')), QString());
     }
 
     void hintTakesLinesAsLaidOutAt476Pixels()
     {
-        const QString hint = strip().PreviewHint(DiscBuilder::photoName(0, Hints, 192504, 'S'));
+        const QString hint = strip().previewHint(DiscBuilder::photoName(0, Hints, 192504, 'S'));
         const QString prefix = u("1905 год - ");
         QVERIFY2(hint.startsWith(prefix), qPrintable(hint));
         const QString firstLine = hint.mid(prefix.size());
@@ -348,13 +348,13 @@ private Q_SLOTS:
         QVERIFY2(firstLine.trimmed().size() < LongParagraph.size(), qPrintable(firstLine));
         QVERIFY2(firstLine.size() > 40, qPrintable(firstLine));
 
-        // The same lines as the hidden box RichEdit7 lays out.
+        // The same lines as the hidden box hintLayoutPane lays out.
         const QString path = m_disc.filePath(QStringLiteral("00/05/192504S.RTF"));
-        form().RichEdit7->loadFile(path);
-        const QList<TextLine> lines = form().RichEdit7->lines();
+        form().contents.hintLayoutPane->loadFile(path);
+        const QList<TextLine> lines = form().contents.hintLayoutPane->lines();
         QVERIFY(lines.size() >= 3);
-        QCOMPARE(hint, form().RichEdit7->lineText(int(lines.size()) - 1) + u(" - ") +
-                           form().RichEdit7->lineText(0));
+        QCOMPARE(hint, form().contents.hintLayoutPane->lineText(int(lines.size()) - 1) + u(" - ") +
+                           form().contents.hintLayoutPane->lineText(0));
     }
 
     void picturesAreFittedAndCentredInTheirCells_data()
@@ -375,7 +375,7 @@ private Q_SLOTS:
         QFETCH(QRect, geometry);
         QFETCH(bool, stretched);
         loadSection(Fitting);
-        PictureBox *box = form().thumbnailSlots()[slot];
+        PictureBox *box = form().contents.thumbnailSlots()[slot];
         QCOMPARE(box->geometry(), geometry);
         QCOMPARE(box->stretch(), stretched);
     }
@@ -391,11 +391,11 @@ private Q_SLOTS:
         grid.rowTop = {32, 140};
         strip().setGrid(grid);
         // Moved to the cell origins, not centred, sizes kept.
-        QCOMPARE(form().Image4->geometry(), QRect(144, 32, 44, 66));
-        QCOMPARE(form().Image10->geometry(), QRect(10, 140, 99, 66));
-        strip().PreviewReset();
-        QCOMPARE(form().Image3->geometry(), QRect(10, 32, 127, 84));
-        QCOMPARE(form().Image4->geometry(), QRect(144 + 35, 32, 56, 85));
+        QCOMPARE(form().contents.thumbnail2->geometry(), QRect(144, 32, 44, 66));
+        QCOMPARE(form().contents.thumbnail8->geometry(), QRect(10, 140, 99, 66));
+        strip().previewReset();
+        QCOMPARE(form().contents.thumbnail1->geometry(), QRect(10, 32, 127, 84));
+        QCOMPARE(form().contents.thumbnail2->geometry(), QRect(144 + 35, 32, 56, 85));
         strip().setGrid(design);
     }
 
@@ -408,10 +408,10 @@ private Q_SLOTS:
             photos.append(i == 1 || i == 14 ? u("00\\02\\199999S.JPG") : names[i]);
         photos.append(names.last());
         m_run->parts().cursor().setSection(photos);
-        strip().PreviewReset();
+        strip().previewReset();
         QCOMPARE(visibleSlots(), (QList<int>{0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
         // The entry after the page's last slot names nothing, though one after it does.
-        QVERIFY(!form().BitBtn6->isEnabled());
+        QVERIFY(!form().contents.stripDownButton->isEnabled());
     }
 
     void switchingThePreview_data()
@@ -424,23 +424,23 @@ private Q_SLOTS:
     void switchingThePreview()
     {
         QFETCH(QString, control);
-        TForm1 &f = form();
+        MainWindow &f = form();
         QAbstractButton *button = f.findChild<QAbstractButton *>(control);
         QVERIFY(button);
         loadSection(Fifteen);
-        QTest::mouseClick(f.BitBtn6, Qt::LeftButton);
-        QVERIFY(f.SpeedButton4->isChecked());
+        QTest::mouseClick(f.contents.stripDownButton, Qt::LeftButton);
+        QVERIFY(f.contents.previewButton->isChecked());
 
         button->click();
-        QVERIFY(!f.SpeedButton4->isChecked());
-        QVERIFY(!f.CheckBox2->isChecked());
+        QVERIFY(!f.contents.previewButton->isChecked());
+        QVERIFY(!f.settings.previewOption->isChecked());
         QVERIFY(visibleSlots().isEmpty());
-        QVERIFY(!f.Label1->isHidden());
-        QVERIFY(!f.Label2->isHidden());
-        QVERIFY(!f.Label5->isHidden());
-        QVERIFY(!f.BitBtn5->isEnabled());
-        QVERIFY(!f.BitBtn6->isEnabled());
-        QCOMPARE(f.SpeedButton4->toolTip(), u("Вкл. предпросмотр"));
+        QVERIFY(!f.contents.previewOffLabel->isHidden());
+        QVERIFY(!f.contents.contactLabel->isHidden());
+        QVERIFY(!f.contents.authorMailLink->isHidden());
+        QVERIFY(!f.contents.stripUpButton->isEnabled());
+        QVERIFY(!f.contents.stripDownButton->isEnabled());
+        QCOMPARE(f.contents.previewButton->toolTip(), u("Вкл. предпросмотр"));
 
         // A section chosen while the preview is off leaves the strip alone.
         loadSection(Five);
@@ -449,17 +449,17 @@ private Q_SLOTS:
 
         m_beeps = 0;
         button->click();
-        QVERIFY(f.SpeedButton4->isChecked());
-        QVERIFY(f.CheckBox2->isChecked());
-        QVERIFY(f.Label1->isHidden());
-        QVERIFY(f.Label2->isHidden());
-        QVERIFY(f.Label5->isHidden());
+        QVERIFY(f.contents.previewButton->isChecked());
+        QVERIFY(f.settings.previewOption->isChecked());
+        QVERIFY(f.contents.previewOffLabel->isHidden());
+        QVERIFY(f.contents.contactLabel->isHidden());
+        QVERIFY(f.contents.authorMailLink->isHidden());
         // The first page, filled once.
         QCOMPARE(slotHints(), pagingHints(192201, 14));
         QCOMPARE(m_beeps, 14);
-        QVERIFY(!f.BitBtn5->isEnabled());
-        QVERIFY(f.BitBtn6->isEnabled());
-        QCOMPARE(f.SpeedButton4->toolTip(), u("Выкл. предпросмотр"));
+        QVERIFY(!f.contents.stripUpButton->isEnabled());
+        QVERIFY(f.contents.stripDownButton->isEnabled());
+        QCOMPARE(f.contents.previewButton->toolTip(), u("Выкл. предпросмотр"));
     }
 };
 

@@ -1,4 +1,4 @@
-// The full-size viewer TForm2, opened over the real main window: its three states, the
+// The full-size viewer ViewerWindow, opened over the real main window: its three states, the
 // placeholder limit, dragging and scrolling, the right button, the keys and the wheel.
 
 #include "album/albumcursor.h"
@@ -9,8 +9,8 @@
 #include "preview/viewer.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
+#include "ui/mainwindow.h"
+#include "ui/viewerwindow.h"
 
 #include <QFile>
 #include <QScrollBar>
@@ -73,12 +73,12 @@ private:
     QTemporaryDir m_system;
     std::unique_ptr<StageRun> m_run;
 
-    TForm1 &main() const { return m_run->stage().form1(); }
-    TForm2 &form() const { return m_run->stage().form2(); }
+    MainWindow &main() const { return m_run->stage().form1(); }
+    ViewerWindow &form() const { return m_run->stage().form2(); }
     Viewer &viewer() const { return m_run->parts().viewer(); }
     AlbumCursor &cursor() const { return m_run->parts().cursor(); }
-    QScrollBar *hbar() const { return form().ScrollBox->horizontalScrollBar(); }
-    QScrollBar *vbar() const { return form().ScrollBox->verticalScrollBar(); }
+    QScrollBar *hbar() const { return form().scrollArea->horizontalScrollBar(); }
+    QScrollBar *vbar() const { return form().scrollArea->verticalScrollBar(); }
 
     // Puts a photograph on the album page through the album cursor, so the viewer has
     // CurrentPhotoName and the navigation buttons to work with.
@@ -98,19 +98,19 @@ private:
 
     void releaseRightButtonOnPicture()
     {
-        QTest::mouseClick(form().Image1, Qt::RightButton, {}, QPoint(5, 5));
+        QTest::mouseClick(form().viewerPicture, Qt::RightButton, {}, QPoint(5, 5));
     }
 
     void sendMove(QPoint pos)
     {
-        QMouseEvent move(QEvent::MouseMove, pos, form().Image1->mapToGlobal(pos), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(form().Image1, &move);
+        QMouseEvent move(QEvent::MouseMove, pos, form().viewerPicture->mapToGlobal(pos),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form().viewerPicture, &move);
     }
 
     void wheel(int delta)
     {
-        QWidget *target = form().ScrollBox->viewport();
+        QWidget *target = form().scrollArea->viewport();
         const QPoint pos(10, 10);
         QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -125,7 +125,7 @@ private:
             openAt(Large);
         } else if (state == u"ActualSize") {
             openAt(Large);
-            viewer().Image1Click();
+            viewer().onPictureClicked();
         } else {
             openAt(TooLong);
         }
@@ -185,20 +185,20 @@ private Q_SLOTS:
         openAt(Small);
         QCOMPARE(viewer().mode(), ViewerMode::FitsAsIs);
         QCOMPARE(form().windowTitle(), FitsAsIsCaption);
-        QCOMPARE(form().Image1->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(form().viewerPicture->cursor().shape(), Qt::ArrowCursor);
         // Centred in 790x740.
-        QCOMPARE(form().Image1->geometry(), QRect(95, 170, 600, 400));
-        QVERIFY(!form().Image1->stretch());
-        QVERIFY(!viewer().PlaceholderShown());
+        QCOMPARE(form().viewerPicture->geometry(), QRect(95, 170, 600, 400));
+        QVERIFY(!form().viewerPicture->stretch());
+        QVERIFY(!viewer().placeholderShown());
 
-        QTest::mouseClick(form().Image1, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseClick(form().viewerPicture, Qt::LeftButton, {}, QPoint(50, 50));
         QCOMPARE(viewer().mode(), ViewerMode::FitsAsIs);
-        QCOMPARE(form().Image1->geometry(), QRect(95, 170, 600, 400));
+        QCOMPARE(form().viewerPicture->geometry(), QRect(95, 170, 600, 400));
 
         if (onPicture)
             releaseRightButtonOnPicture();
         else
-            QTest::mouseClick(form().ScrollBox->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+            QTest::mouseClick(form().scrollArea->viewport(), Qt::RightButton, {}, QPoint(20, 20));
         QVERIFY(!form().isVisible());
     }
 
@@ -207,37 +207,38 @@ private Q_SLOTS:
         openAt(Large);
         QCOMPARE(viewer().mode(), ViewerMode::ScreenSize);
         QCOMPARE(form().windowTitle(), ScreenSizeCaption);
-        QCOMPARE(screenCursorId(form().Image1->cursor()), int(ScreenCursor::MagnifierHollow));
+        QCOMPARE(screenCursorId(form().viewerPicture->cursor()),
+                 int(ScreenCursor::MagnifierHollow));
         // 1200x900 into 790x740: 790x592, centred vertically.
-        QCOMPARE(form().Image1->geometry(), QRect(0, 74, 790, 592));
-        QVERIFY(form().Image1->stretch());
-        QCOMPARE(form().Image1->naturalSize(), QSize(1200, 900));
+        QCOMPARE(form().viewerPicture->geometry(), QRect(0, 74, 790, 592));
+        QVERIFY(form().viewerPicture->stretch());
+        QCOMPARE(form().viewerPicture->naturalSize(), QSize(1200, 900));
         // Decoded at the reduced size, not in full.
-        QVERIFY2(form().Image1->image().width() < 1200,
-                 qPrintable(QString::number(form().Image1->image().width())));
+        QVERIFY2(form().viewerPicture->image().width() < 1200,
+                 qPrintable(QString::number(form().viewerPicture->image().width())));
         QCOMPARE(hbar()->maximum(), 0);
 
-        QTest::mouseClick(form().Image1, Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseClick(form().viewerPicture, Qt::LeftButton, {}, QPoint(100, 100));
         QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
         QCOMPARE(form().windowTitle(), ActualSizeCaption);
-        QCOMPARE(form().Image1->cursor().shape(), Qt::PointingHandCursor);
-        QCOMPARE(form().Image1->geometry(), QRect(0, 0, 1200, 900));
-        QVERIFY(!form().Image1->stretch());
-        QCOMPARE(form().Image1->image().size(), QSize(1200, 900));
+        QCOMPARE(form().viewerPicture->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(form().viewerPicture->geometry(), QRect(0, 0, 1200, 900));
+        QVERIFY(!form().viewerPicture->stretch());
+        QCOMPARE(form().viewerPicture->image().size(), QSize(1200, 900));
         QVERIFY(hbar()->maximum() > 300);
         QVERIFY(vbar()->maximum() > 100);
         QCOMPARE(hbar()->value(), 0);
         QCOMPARE(vbar()->value(), 0);
 
         // A left click at actual size does nothing.
-        QTest::mouseClick(form().Image1, Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseClick(form().viewerPicture, Qt::LeftButton, {}, QPoint(100, 100));
         QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
 
         releaseRightButtonOnPicture();
         QVERIFY(form().isVisible());
         QCOMPARE(viewer().mode(), ViewerMode::ScreenSize);
         QCOMPARE(form().windowTitle(), ScreenSizeCaption);
-        QCOMPARE(form().Image1->geometry(), QRect(0, 74, 790, 592));
+        QCOMPARE(form().viewerPicture->geometry(), QRect(0, 74, 790, 592));
         QCOMPARE(hbar()->value(), 0);
 
         releaseRightButtonOnPicture();
@@ -248,15 +249,15 @@ private Q_SLOTS:
     {
         openAt(Large);
         // Dragging does nothing while the photograph is reduced.
-        QTest::mousePress(form().Image1, Qt::LeftButton, {}, QPoint(300, 300));
+        QTest::mousePress(form().viewerPicture, Qt::LeftButton, {}, QPoint(300, 300));
         sendMove(QPoint(300, 300));
         sendMove(QPoint(250, 280));
         QCOMPARE(hbar()->value(), 0);
         QCOMPARE(vbar()->value(), 0);
-        QTest::mouseRelease(form().Image1, Qt::LeftButton, {}, QPoint(250, 280));
+        QTest::mouseRelease(form().viewerPicture, Qt::LeftButton, {}, QPoint(250, 280));
         QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
 
-        QTest::mousePress(form().Image1, Qt::LeftButton, {}, QPoint(300, 300));
+        QTest::mousePress(form().viewerPicture, Qt::LeftButton, {}, QPoint(300, 300));
         QCOMPARE(viewer().DragAnchor, QPoint(-1, -1));
         sendMove(QPoint(300, 300));
         QCOMPARE(viewer().DragAnchor, QPoint(300, 300));
@@ -265,7 +266,7 @@ private Q_SLOTS:
         QCOMPARE(vbar()->value(), 20);
         // The picture moved with the scroll position: the grabbed point is under the mouse
         // again, at the same picture position.
-        QCOMPARE(form().Image1->mapTo(form().ScrollBox->viewport(), QPoint(300, 300)),
+        QCOMPARE(form().viewerPicture->mapTo(form().scrollArea->viewport(), QPoint(300, 300)),
                  QPoint(250, 280));
         sendMove(QPoint(300, 300));
         QCOMPARE(hbar()->value(), 50);
@@ -273,7 +274,7 @@ private Q_SLOTS:
         sendMove(QPoint(-5000, -5000));
         QCOMPARE(hbar()->value(), hbar()->maximum());
         QCOMPARE(vbar()->value(), vbar()->maximum());
-        QTest::mouseRelease(form().Image1, Qt::LeftButton, {}, QPoint(300, 300));
+        QTest::mouseRelease(form().viewerPicture, Qt::LeftButton, {}, QPoint(300, 300));
         QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
     }
 
@@ -288,9 +289,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, receiver);
         openAt(Large);
-        viewer().Image1Click();
+        viewer().onPictureClicked();
         QWidget *target =
-            receiver == u"TForm2" ? static_cast<QWidget *>(&form()) : form().ScrollBox;
+            receiver == u"TForm2" ? static_cast<QWidget *>(&form()) : form().scrollArea;
         QTest::keyClick(target, Qt::Key_Right);
         QTest::keyClick(target, Qt::Key_Right);
         QTest::keyClick(target, Qt::Key_Down);
@@ -317,12 +318,12 @@ private Q_SLOTS:
         QFETCH(int, photo);
         QFETCH(bool, placeholder);
         openAt(photo);
-        QCOMPARE(viewer().PlaceholderShown(), placeholder);
+        QCOMPARE(viewer().placeholderShown(), placeholder);
         if (!placeholder) {
             QCOMPARE(viewer().mode(), ViewerMode::FitsAsIs);
-            QCOMPARE(form().Image1->naturalSize(), QSize(640, 480));
-            QVERIFY(form().Image1->toolTip().isEmpty());
-            viewer().Image1Click();
+            QCOMPARE(form().viewerPicture->naturalSize(), QSize(640, 480));
+            QVERIFY(form().viewerPicture->toolTip().isEmpty());
+            viewer().onPictureClicked();
             QCOMPARE(viewer().mode(), ViewerMode::FitsAsIs);
             return;
         }
@@ -330,22 +331,23 @@ private Q_SLOTS:
         // photograph.
         QCOMPARE(viewer().mode(), ViewerMode::ScreenSize);
         QCOMPARE(form().windowTitle(), ScreenSizeCaption);
-        QCOMPARE(form().Image1->naturalSize(), QSize(600, 400));
-        QCOMPARE(form().Image1->toolTip(), u("Возможен просмотр только в реальном масштабе"));
-        QCOMPARE(form().Image1->geometry(), QRect(95, 170, 600, 400));
+        QCOMPARE(form().viewerPicture->naturalSize(), QSize(600, 400));
+        QCOMPARE(form().viewerPicture->toolTip(),
+                 u("Возможен просмотр только в реальном масштабе"));
+        QCOMPARE(form().viewerPicture->geometry(), QRect(95, 170, 600, 400));
 
-        QTest::mouseClick(form().Image1, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseClick(form().viewerPicture, Qt::LeftButton, {}, QPoint(50, 50));
         QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
-        QVERIFY(!viewer().PlaceholderShown());
-        QVERIFY(form().Image1->toolTip().isEmpty());
-        QCOMPARE(form().Image1->naturalSize(), QSize(640, 480));
+        QVERIFY(!viewer().placeholderShown());
+        QVERIFY(form().viewerPicture->toolTip().isEmpty());
+        QCOMPARE(form().viewerPicture->naturalSize(), QSize(640, 480));
         // Centred in 790x760.
-        QCOMPARE(form().Image1->geometry(), QRect(75, 140, 640, 480));
+        QCOMPARE(form().viewerPicture->geometry(), QRect(75, 140, 640, 480));
 
         releaseRightButtonOnPicture();
         QCOMPARE(viewer().mode(), ViewerMode::ScreenSize);
-        QVERIFY(viewer().PlaceholderShown());
-        QCOMPARE(form().Image1->naturalSize(), QSize(600, 400));
+        QVERIFY(viewer().placeholderShown());
+        QCOMPARE(form().viewerPicture->naturalSize(), QSize(600, 400));
     }
 
     void navigationKeys_data()
@@ -377,7 +379,7 @@ private Q_SLOTS:
         const QSize natural = to == Large || to == LastLarge ? QSize(1200, 900)
                               : to == MillionBytes           ? QSize(640, 480)
                                                              : QSize(600, 400);
-        QCOMPARE(form().Image1->naturalSize(), natural);
+        QCOMPARE(form().viewerPicture->naturalSize(), natural);
         QCOMPARE(viewer().mode(),
                  to == Small || to == MillionBytes ? ViewerMode::FitsAsIs : ViewerMode::ScreenSize);
     }
@@ -385,19 +387,19 @@ private Q_SLOTS:
     void navigationKeepsTheActualSizeState()
     {
         openAt(Large);
-        viewer().Image1Click();
+        viewer().onPictureClicked();
         QTest::keyClick(&form(), Qt::Key_Right);
         QTest::keyClick(&form(), Qt::Key_PageDown);
         QCOMPARE(cursor().currentIndex(), int(MillionBytes));
         QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
         QCOMPARE(form().windowTitle(), ActualSizeCaption);
-        QCOMPARE(form().Image1->geometry(), QRect(75, 140, 640, 480));
+        QCOMPARE(form().viewerPicture->geometry(), QRect(75, 140, 640, 480));
         // The placeholder never stands in at actual size.
         QTest::keyClick(&form(), Qt::Key_PageDown);
         QCOMPARE(cursor().currentIndex(), int(TooLong));
         QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
-        QVERIFY(!viewer().PlaceholderShown());
-        QCOMPARE(form().Image1->naturalSize(), QSize(640, 480));
+        QVERIFY(!viewer().placeholderShown());
+        QCOMPARE(form().viewerPicture->naturalSize(), QSize(640, 480));
         // Back to the reduced view: ScreenSize and FitsAsIs are decided afresh.
         QTest::keyClick(&form(), Qt::Key_Home);
         QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
@@ -423,7 +425,7 @@ private Q_SLOTS:
         wheel(120);
         QCOMPARE(cursor().currentIndex(), int(Small));
         // The wheel never scrolls the picture.
-        viewer().ViewerShowActualSize();
+        viewer().viewerShowActualSize();
         wheel(-120);
         QCOMPARE(cursor().currentIndex(), int(Large));
         QCOMPARE(vbar()->value(), 0);

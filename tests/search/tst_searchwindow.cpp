@@ -9,8 +9,8 @@
 #include "search/searchwindow.h"
 #include "tests/search/searchfixture.h"
 #include "tests/support/stagerun.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -28,7 +28,7 @@ class TestSearchWindow : public QObject {
     QTemporaryDir m_disc;
     std::unique_ptr<test::StageRun> m_run;
 
-    TForm1 &form() { return m_run->stage().form1(); }
+    MainWindow &form() { return m_run->stage().form1(); }
     search::FormSearchAll &window() { return m_run->parts().searchWindow(); }
 
     // Ctrl+F in the main window, then the text typed into the focused edit.
@@ -41,23 +41,23 @@ class TestSearchWindow : public QObject {
         QTest::keyClick(form().focusWidget() ? form().focusWidget() : &form(), Qt::Key_F,
                         Qt::ControlModifier);
         QTRY_VERIFY(window().isVisible());
-        QTRY_COMPARE(QApplication::focusWidget(), window().SearchAllEdit);
+        QTRY_COMPARE(QApplication::focusWidget(), window().queryField);
         // The earlier text is selected: typing replaces it. Key by key, as a keyboard types
         // Cyrillic letters (keyClicks takes Latin-1 only).
         for (const QChar c : text) {
-            QTest::sendKeyEvent(QTest::Press, window().SearchAllEdit, Qt::Key_unknown, QString(c),
+            QTest::sendKeyEvent(QTest::Press, window().queryField, Qt::Key_unknown, QString(c),
                                 Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, window().SearchAllEdit, Qt::Key_unknown, QString(c),
+            QTest::sendKeyEvent(QTest::Release, window().queryField, Qt::Key_unknown, QString(c),
                                 Qt::NoModifier);
         }
-        QCOMPARE(window().SearchAllEdit->text(), text);
+        QCOMPARE(window().queryField->text(), text);
     }
     void openFirstRow()
     {
-        QTRY_VERIFY(window().SearchAllStatus->text().startsWith(QStringLiteral("Найдено")));
-        QTest::keyClick(window().SearchAllEdit, Qt::Key_Down);
-        QCOMPARE(QApplication::focusWidget(), window().SearchAllResults);
-        QTest::keyClick(window().SearchAllResults, Qt::Key_Return);
+        QTRY_VERIFY(window().statusLabel->text().startsWith(QStringLiteral("Найдено")));
+        QTest::keyClick(window().queryField, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), window().resultList);
+        QTest::keyClick(window().resultList, Qt::Key_Return);
         QVERIFY(window().isVisible());
     }
 
@@ -76,14 +76,14 @@ private Q_SLOTS:
     void photographInAnotherThemeAndSection()
     {
         typeQuery(QStringLiteral("домна"));
-        QTRY_COMPARE(window().SearchAllStatus->text(), QStringLiteral("Найдено: 1"));
+        QTRY_COMPARE(window().statusLabel->text(), QStringLiteral("Найдено: 1"));
         openFirstRow();
-        TForm1 &f = form();
-        QVERIFY(isPageInFront(*f.PageControl1, Page::Album));
-        QCOMPARE(f.ComboBox1->currentIndex(), 1);
-        QCOMPARE(f.ListBox1->currentRow(), 1);
+        MainWindow &f = form();
+        QVERIFY(isPageInFront(*f.shared.pages, Page::Album));
+        QCOMPARE(f.contents.themeList->currentIndex(), 1);
+        QCOMPARE(f.contents.sectionList->currentRow(), 1);
         QCOMPARE(m_run->parts().cursor().currentName(), QStringLiteral("01\\01\\193010S.JPG"));
-        QCOMPARE(f.RichEdit4->textCursor().selectedText(), QStringLiteral("Домна"));
+        QCOMPARE(f.album.descriptionPane->textCursor().selectedText(), QStringLiteral("Домна"));
     }
 
     void newVariantAndPhrase()
@@ -91,50 +91,50 @@ private Q_SLOTS:
         typeQuery(QStringLiteral("\"старый дом\" ёлки"));
         openFirstRow();
         QCOMPARE(m_run->parts().cursor().currentName(), QStringLiteral("01\\01\\193010N.JPG"));
-        QCOMPARE(form().RichEdit4->textCursor().selectedText(), QStringLiteral("ёлки"));
+        QCOMPARE(form().album.descriptionPane->textCursor().selectedText(), QStringLiteral("ёлки"));
     }
 
     void matchOnlyInTheDatingLine()
     {
         typeQuery(QStringLiteral("1898"));
         openFirstRow();
-        TForm1 &f = form();
+        MainWindow &f = form();
         QCOMPARE(m_run->parts().cursor().currentName(), QStringLiteral("00\\01\\192100S.JPG"));
-        QVERIFY(!f.RichEdit4->textCursor().hasSelection());
-        QCOMPARE(f.RichEdit6->textCursor().selectedText(), QStringLiteral("1898"));
+        QVERIFY(!f.album.descriptionPane->textCursor().hasSelection());
+        QCOMPARE(f.album.datingPane->textCursor().selectedText(), QStringLiteral("1898"));
     }
 
     void articleWithTheMatchSelected()
     {
         typeQuery(QStringLiteral("базар"));
         openFirstRow();
-        TForm1 &f = form();
-        QVERIFY(isPageInFront(*f.PageControl1, Page::Library));
-        QCOMPARE(f.ComboBoxEx1->currentIndex(), 0);
-        QCOMPARE(f.ComboBoxEx2->currentIndex(), 1);
-        QCOMPARE(f.RichEdit1->textCursor().selectedText(), QStringLiteral("базар"));
+        MainWindow &f = form();
+        QVERIFY(isPageInFront(*f.shared.pages, Page::Library));
+        QCOMPARE(f.library.bookList->currentIndex(), 0);
+        QCOMPARE(f.library.articleList->currentIndex(), 1);
+        QCOMPARE(f.library.articlePane->textCursor().selectedText(), QStringLiteral("базар"));
     }
 
     void aboutEntry()
     {
         typeQuery(QStringLiteral("авторами"));
         openFirstRow();
-        TForm1 &f = form();
-        QVERIFY(isPageInFront(*f.PageControl1, Page::About));
-        QCOMPARE(f.ComboBox4->currentIndex(), 1);
-        QCOMPARE(f.RichEdit3->textCursor().selectedText(), QStringLiteral("авторами"));
+        MainWindow &f = form();
+        QVERIFY(isPageInFront(*f.shared.pages, Page::About));
+        QCOMPARE(f.about.aboutEntryList->currentIndex(), 1);
+        QCOMPARE(f.about.aboutTextPane->textCursor().selectedText(), QStringLiteral("авторами"));
     }
 
     void enterTakesTheSuggestion()
     {
         typeQuery(QStringLiteral("улиуа"));
-        QTRY_VERIFY(window().SearchAllStatus->text().contains(QStringLiteral("Ничего не найдено")));
-        QVERIFY(window().SearchAllStatus->text().contains(
+        QTRY_VERIFY(window().statusLabel->text().contains(QStringLiteral("Ничего не найдено")));
+        QVERIFY(window().statusLabel->text().contains(
             QStringLiteral("Возможно, вы имели в виду: <a href=\"suggestion\">улица</a>")));
-        QTest::keyClick(window().SearchAllEdit, Qt::Key_Return);
-        QCOMPARE(window().SearchAllEdit->text(), QStringLiteral("улица"));
+        QTest::keyClick(window().queryField, Qt::Key_Return);
+        QCOMPARE(window().queryField->text(), QStringLiteral("улица"));
         QVERIFY(window().model().rowCount() > 3);
-        QVERIFY(window().SearchAllStatus->text().startsWith(QStringLiteral("Найдено")));
+        QVERIFY(window().statusLabel->text().startsWith(QStringLiteral("Найдено")));
     }
 
     // A screen reader is given the whole row as the window draws it: the place, the dating
@@ -164,11 +164,11 @@ private Q_SLOTS:
         typeQuery(query);
         // Searched now rather than after the pause: the last query also found one row.
         window().runSearch();
-        QCOMPARE(window().SearchAllStatus->text(), QStringLiteral("Найдено: 1"));
+        QCOMPARE(window().statusLabel->text(), QStringLiteral("Найдено: 1"));
         // Without a screen reader on the offscreen platform Qt sends the list's interface no
         // model changes, and its cached rows would be those of the last search: a reader that
         // comes now is given a new one.
-        QListView *view = window().SearchAllResults;
+        QListView *view = window().resultList;
         QAccessible::deleteAccessibleInterface(
             QAccessible::uniqueId(QAccessible::queryAccessibleInterface(view)));
         QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view);
@@ -186,8 +186,8 @@ private Q_SLOTS:
 
     void popupMenuEndsWithTheSearch()
     {
-        const QList<QAction *> actions = form().PopupMenu2->actions();
-        QCOMPARE(actions.last(), form().SearchEverywhere);
+        const QList<QAction *> actions = form().shared.textMenu->actions();
+        QCOMPARE(actions.last(), form().shared.searchEverywhereAction);
         QVERIFY(actions[actions.size() - 2]->isSeparator());
         QCOMPARE(window().windowTitle(), QStringLiteral("Поиск по энциклопедии"));
     }

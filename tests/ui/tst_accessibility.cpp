@@ -6,11 +6,11 @@
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "ui/accessnames.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
-#include "ui/tform3.h"
-#include "ui/tform4.h"
-#include "ui/tform5.h"
+#include "ui/albumfinddialog.h"
+#include "ui/libraryfinddialog.h"
+#include "ui/mainwindow.h"
+#include "ui/splashwindow.h"
+#include "ui/viewerwindow.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -72,7 +72,7 @@ private Q_SLOTS:
         QVERIFY(m_run->start());
         QVERIFY(m_run->loaded);
         MainStage &stage = m_run->stage();
-        stage.form1().Timer1->stop();
+        stage.form1().shared.pulseTimer->stop();
         // Every focusable control enabled, so that none escapes the walk for being greyed out.
         for (QWidget *w : stage.form1().findChildren<QWidget *>())
             w->setEnabled(true);
@@ -101,12 +101,12 @@ private Q_SLOTS:
         QWidget *form = nullptr;
         if (window == u"TForm1") {
             form = &stage.form1();
-            stage.form1().PageControl1->setCurrentIndex(page);
+            stage.form1().shared.pages->setCurrentIndex(page);
             // The parts of the pages the program shows when there is something to show: the
             // strip's thumbnails and the cinema's second-disc request.
-            for (PictureBox *slot : stage.form1().thumbnailSlots())
+            for (PictureBox *slot : stage.form1().contents.thumbnailSlots())
                 slot->setVisible(true);
-            stage.form1().Panel6->setVisible(true);
+            stage.form1().cinema.secondDiscPanel->setVisible(true);
         } else if (window == u"TForm2") {
             form = &stage.form2();
         } else if (window == u"TForm3") {
@@ -193,9 +193,9 @@ private Q_SLOTS:
     void focusOrderFollowsLayout()
     {
         QFETCH(int, page);
-        TForm1 &f = m_run->stage().form1();
-        f.PageControl1->setCurrentIndex(page);
-        QWidget *sheet = f.PageControl1->widget(page);
+        MainWindow &f = m_run->stage().form1();
+        f.shared.pages->setCurrentIndex(page);
+        QWidget *sheet = f.shared.pages->widget(page);
         QTest::qWait(1);
         const QList<QWidget *> stops = tabStops(sheet);
         QVERIFY(!stops.isEmpty());

@@ -15,11 +15,12 @@
 #include <QtCharts/QPieSlice>
 
 #include "frame/arrangement.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
-#include "ui/tform3.h"
-#include "ui/tform4.h"
-#include "ui/tform5.h"
+#include "frame/framecontroller.h"
+#include "ui/albumfinddialog.h"
+#include "ui/libraryfinddialog.h"
+#include "ui/mainwindow.h"
+#include "ui/splashwindow.h"
+#include "ui/viewerwindow.h"
 
 using namespace kraeved;
 
@@ -31,241 +32,239 @@ struct Entry {
     const char *className;
 };
 
-// One row of the name table: the member's own name, the member, the class it must have.
-#define E(form, member, cls) (Entry{#member, (form).member, cls})
-
-QList<Entry> form1Entries(const TForm1 &f)
+QList<Entry> form1Entries(const MainWindow &f)
 {
     const char *rich = "kraeved::RichPane";
     const char *pic = "kraeved::PictureBox";
     const char *bar = "kraeved::PanelStatusBar";
     return {
-        E(f, PageControl1, "QTabWidget"),
-        E(f, TabSheet1, "QWidget"),
-        E(f, TabSheet2, "QWidget"),
-        E(f, TabSheet3, "QWidget"),
-        E(f, TabSheet4, "QWidget"),
-        E(f, TabSheet5, "QWidget"),
-        E(f, TabSheet6, "QWidget"),
-        E(f, Memo4, "QPlainTextEdit"),
-        E(f, Memo5, "QPlainTextEdit"),
-        E(f, ComboBox9, "QComboBox"),
-        E(f, Timer1, "QTimer"),
-        E(f, Timer2, "QTimer"),
-        E(f, Timer4, "QTimer"),
-        E(f, Timer5, "QTimer"),
-        E(f, Timer6, "QTimer"),
-        E(f, Timer7, "QTimer"),
+        {"PageControl1", f.shared.pages, "QTabWidget"},
+        {"TabSheet1", f.shared.contentsSheet, "QWidget"},
+        {"TabSheet2", f.shared.albumSheet, "QWidget"},
+        {"TabSheet3", f.shared.librarySheet, "QWidget"},
+        {"TabSheet4", f.shared.cinemaSheet, "QWidget"},
+        {"TabSheet5", f.shared.aboutSheet, "QWidget"},
+        {"TabSheet6", f.shared.settingsSheet, "QWidget"},
+        {"Memo4", f.shared.indexBufferStore, "QPlainTextEdit"},
+        {"Memo5", f.shared.infoBaseStore, "QPlainTextEdit"},
+        {"ComboBox9", f.shared.settingsLineStore, "QComboBox"},
+        {"Timer1", f.shared.pulseTimer, "QTimer"},
+        {"Timer2", f.shared.loadingTimer, "QTimer"},
+        {"Timer4", f.shared.flashTimer, "QTimer"},
+        {"Timer5", f.shared.slideShowTimer, "QTimer"},
+        {"Timer6", f.shared.creditsTimer, "QTimer"},
+        {"Timer7", f.shared.workingTimeTimer, "QTimer"},
         // contents page
-        E(f, GroupBox5, "QGroupBox"),
-        E(f, ComboBox1, "QComboBox"),
-        E(f, Label12, "QLabel"),
-        E(f, Panel2, "QFrame"),
-        E(f, Image2, pic),
-        E(f, GroupBox3, "QGroupBox"),
-        E(f, ListBox1, "QListWidget"),
-        E(f, GroupBox4, "QGroupBox"),
-        E(f, Image3, pic),
-        E(f, Image4, pic),
-        E(f, Image5, pic),
-        E(f, Image6, pic),
-        E(f, Image7, pic),
-        E(f, Image8, pic),
-        E(f, Image9, pic),
-        E(f, Image10, pic),
-        E(f, Image11, pic),
-        E(f, Image12, pic),
-        E(f, Image13, pic),
-        E(f, Image14, pic),
-        E(f, Image15, pic),
-        E(f, Image16, pic),
-        E(f, BitBtn5, "QPushButton"),
-        E(f, SpeedButton4, "QToolButton"),
-        E(f, BitBtn6, "QPushButton"),
-        E(f, Label1, "QLabel"),
-        E(f, Label2, "QLabel"),
-        E(f, Label5, "QLabel"),
-        E(f, RichEdit7, rich),
-        E(f, StatusBar2, bar),
-        E(f, PopupMenu1, "QMenu"),
-        E(f, StatisticTheme, "QAction"),
-        E(f, StatisticAll, "QAction"),
-        E(f, StatisticWide, "QAction"),
-        E(f, N1, "QAction"),
-        E(f, Indeks, "QAction"),
+        {"GroupBox5", f.contents.themeFrame, "QGroupBox"},
+        {"ComboBox1", f.contents.themeList, "QComboBox"},
+        {"Label12", f.contents.themeArrowLabel, "QLabel"},
+        {"Panel2", f.contents.sectionPictureFrame, "QFrame"},
+        {"Image2", f.contents.sectionPicture, pic},
+        {"GroupBox3", f.contents.sectionFrame, "QGroupBox"},
+        {"ListBox1", f.contents.sectionList, "QListWidget"},
+        {"GroupBox4", f.contents.stripFrame, "QGroupBox"},
+        {"Image3", f.contents.thumbnail1, pic},
+        {"Image4", f.contents.thumbnail2, pic},
+        {"Image5", f.contents.thumbnail3, pic},
+        {"Image6", f.contents.thumbnail4, pic},
+        {"Image7", f.contents.thumbnail5, pic},
+        {"Image8", f.contents.thumbnail6, pic},
+        {"Image9", f.contents.thumbnail7, pic},
+        {"Image10", f.contents.thumbnail8, pic},
+        {"Image11", f.contents.thumbnail9, pic},
+        {"Image12", f.contents.thumbnail10, pic},
+        {"Image13", f.contents.thumbnail11, pic},
+        {"Image14", f.contents.thumbnail12, pic},
+        {"Image15", f.contents.thumbnail13, pic},
+        {"Image16", f.contents.thumbnail14, pic},
+        {"BitBtn5", f.contents.stripUpButton, "QPushButton"},
+        {"SpeedButton4", f.contents.previewButton, "QToolButton"},
+        {"BitBtn6", f.contents.stripDownButton, "QPushButton"},
+        {"Label1", f.contents.previewOffLabel, "QLabel"},
+        {"Label2", f.contents.contactLabel, "QLabel"},
+        {"Label5", f.contents.authorMailLink, "QLabel"},
+        {"RichEdit7", f.contents.hintLayoutPane, rich},
+        {"StatusBar2", f.contents.statusBar, bar},
+        {"PopupMenu1", f.contents.sectionMenu, "QMenu"},
+        {"StatisticTheme", f.contents.themeStatisticsAction, "QAction"},
+        {"StatisticAll", f.contents.allStatisticsAction, "QAction"},
+        {"StatisticWide", f.contents.wideStatisticsAction, "QAction"},
+        {"N1", f.contents.sectionIndexSeparator, "QAction"},
+        {"Indeks", f.contents.indexAction, "QAction"},
         // album page
-        E(f, Panel1, "QFrame"),
-        E(f, Image1, pic),
-        E(f, RichEdit4, rich),
-        E(f, GroupBox2, "QGroupBox"),
-        E(f, RichEdit5, rich),
-        E(f, Button1, "QPushButton"),
-        E(f, Button2, "QPushButton"),
-        E(f, Panel7, "QFrame"),
-        E(f, Label3, "QLabel"),
-        E(f, Label6, "QLabel"),
-        E(f, Label4, "QLabel"),
-        E(f, ProgressBar1, "QProgressBar"),
-        E(f, BitBtn3, "QPushButton"),
-        E(f, BitBtn1, "QPushButton"),
-        E(f, BitBtn2, "QPushButton"),
-        E(f, BitBtn4, "QPushButton"),
-        E(f, CheckBox9, "QCheckBox"),
-        E(f, Edit1, "QLineEdit"),
-        E(f, UpDown1, "QSpinBox"),
-        E(f, SpeedButton1, "QToolButton"),
-        E(f, SpeedButton2, "QToolButton"),
-        E(f, SpeedButton3, "QToolButton"),
-        E(f, VariantButtons, "QButtonGroup"),
-        E(f, GroupBox11, "QGroupBox"),
-        E(f, ComboBox6, "QComboBox"),
-        E(f, BitBtn9, "QPushButton"),
-        E(f, BitBtn10, "QPushButton"),
-        E(f, BitBtn11, "QPushButton"),
-        E(f, GroupBox1, "QGroupBox"),
-        E(f, RichEdit6, rich),
-        E(f, BitBtn12, "QPushButton"),
-        E(f, BitBtn7, "QPushButton"),
-        E(f, StatusBar1, bar),
-        E(f, PopupMenu2, "QMenu"),
-        E(f, SaveTextAs, "QAction"),
-        E(f, Copy, "QAction"),
-        E(f, CopyAll, "QAction"),
-        E(f, N2, "QAction"),
-        E(f, FindAt, "QAction"),
-        E(f, FindNext, "QAction"),
-        E(f, N3, "QAction"),
-        E(f, PrintText, "QAction"),
-        E(f, N4, "QAction"),
-        E(f, Attributes, "QAction"),
-        E(f, N5, "QAction"),
-        E(f, Editor, "QAction"),
-        E(f, N9, "QAction"),
-        E(f, SearchEverywhere, "QAction"),
-        E(f, PopupMenu3, "QMenu"),
-        E(f, SaveFotoAs, "QAction"),
-        E(f, CopyToClipboard, "QAction"),
-        E(f, EditPhotoshop, "QAction"),
-        E(f, N6, "QAction"),
-        E(f, PrintFoto, "QAction"),
-        E(f, N8, "QAction"),
-        E(f, CompareThenNow, "QAction"),
+        {"Panel1", f.album.photoFrame, "QFrame"},
+        {"Image1", f.album.photo, pic},
+        {"RichEdit4", f.album.descriptionPane, rich},
+        {"GroupBox2", f.album.sectionHeaderFrame, "QGroupBox"},
+        {"RichEdit5", f.album.sectionTitlePane, rich},
+        {"Button1", f.album.previousSectionButton, "QPushButton"},
+        {"Button2", f.album.nextSectionButton, "QPushButton"},
+        {"Panel7", f.album.positionPanel, "QFrame"},
+        {"Label3", f.album.firstNumberLabel, "QLabel"},
+        {"Label6", f.album.currentNumberLabel, "QLabel"},
+        {"Label4", f.album.countLabel, "QLabel"},
+        {"ProgressBar1", f.album.positionBar, "QProgressBar"},
+        {"BitBtn3", f.album.firstPhotoButton, "QPushButton"},
+        {"BitBtn1", f.album.previousPhotoButton, "QPushButton"},
+        {"BitBtn2", f.album.nextPhotoButton, "QPushButton"},
+        {"BitBtn4", f.album.lastPhotoButton, "QPushButton"},
+        {"CheckBox9", f.album.slideShowOption, "QCheckBox"},
+        {"Edit1", f.album.slideIntervalField, "QLineEdit"},
+        {"UpDown1", f.album.slideIntervalArrows, "QSpinBox"},
+        {"SpeedButton1", f.album.oldVariantButton, "QToolButton"},
+        {"SpeedButton2", f.album.newVariantButton, "QToolButton"},
+        {"SpeedButton3", f.album.planVariantButton, "QToolButton"},
+        {"VariantButtons", f.album.variantButtons, "QButtonGroup"},
+        {"GroupBox11", f.album.gramophoneFrame, "QGroupBox"},
+        {"ComboBox6", f.album.songList, "QComboBox"},
+        {"BitBtn9", f.album.songPlayButton, "QPushButton"},
+        {"BitBtn10", f.album.songPauseButton, "QPushButton"},
+        {"BitBtn11", f.album.songStopButton, "QPushButton"},
+        {"GroupBox1", f.album.datingFrame, "QGroupBox"},
+        {"RichEdit6", f.album.datingPane, rich},
+        {"BitBtn12", f.album.descriptionSearchButton, "QPushButton"},
+        {"BitBtn7", f.album.saveDescriptionButton, "QPushButton"},
+        {"StatusBar1", f.album.statusBar, bar},
+        {"PopupMenu2", f.shared.textMenu, "QMenu"},
+        {"SaveTextAs", f.shared.saveTextAction, "QAction"},
+        {"Copy", f.shared.copyAction, "QAction"},
+        {"CopyAll", f.shared.copyAllAction, "QAction"},
+        {"N2", f.shared.textSaveSeparator, "QAction"},
+        {"FindAt", f.shared.findAction, "QAction"},
+        {"FindNext", f.shared.findNextAction, "QAction"},
+        {"N3", f.shared.textCopySeparator, "QAction"},
+        {"PrintText", f.shared.printTextAction, "QAction"},
+        {"N4", f.shared.textFindSeparator, "QAction"},
+        {"Attributes", f.shared.attributesAction, "QAction"},
+        {"N5", f.shared.textPrintSeparator, "QAction"},
+        {"Editor", f.shared.editorAction, "QAction"},
+        {"N9", f.shared.textEditorSeparator, "QAction"},
+        {"SearchEverywhere", f.shared.searchEverywhereAction, "QAction"},
+        {"PopupMenu3", f.album.photoMenu, "QMenu"},
+        {"SaveFotoAs", f.album.savePhotoAction, "QAction"},
+        {"CopyToClipboard", f.album.copyPhotoAction, "QAction"},
+        {"EditPhotoshop", f.album.editPhotoAction, "QAction"},
+        {"N6", f.album.photoEditSeparator, "QAction"},
+        {"PrintFoto", f.album.printPhotoAction, "QAction"},
+        {"N8", f.album.photoPrintSeparator, "QAction"},
+        {"CompareThenNow", f.album.compareAction, "QAction"},
         // library page
-        E(f, GroupBox6, "QGroupBox"),
-        E(f, ComboBoxEx1, "QComboBox"),
-        E(f, BitBtn8, "QPushButton"),
-        E(f, GroupBox7, "QGroupBox"),
-        E(f, ComboBoxEx2, "QComboBox"),
-        E(f, RichEdit1, rich),
-        E(f, PopupMenu4, "QMenu"),
-        E(f, LibStat, "QAction"),
-        E(f, N7, "QAction"),
+        {"GroupBox6", f.library.bookFrame, "QGroupBox"},
+        {"ComboBoxEx1", f.library.bookList, "QComboBox"},
+        {"BitBtn8", f.library.librarySearchButton, "QPushButton"},
+        {"GroupBox7", f.library.articleFrame, "QGroupBox"},
+        {"ComboBoxEx2", f.library.articleList, "QComboBox"},
+        {"RichEdit1", f.library.articlePane, rich},
+        {"PopupMenu4", f.library.libraryMenu, "QMenu"},
+        {"LibStat", f.library.libraryStatisticsAction, "QAction"},
+        {"N7", f.library.libraryWideStatisticsAction, "QAction"},
         // cinema page
-        E(f, Panel5, "QFrame"),
-        E(f, Panel6, "QFrame"),
-        E(f, Label13, "QLabel"),
-        E(f, Label29, "QLabel"),
-        E(f, Button3, "QPushButton"),
-        E(f, ProgressBar2, "QProgressBar"),
-        E(f, Label22, "QLabel"),
-        E(f, Label23, "QLabel"),
-        E(f, Label24, "QLabel"),
-        E(f, Label25, "QLabel"),
-        E(f, ComboBox7, "QComboBox"),
-        E(f, BitBtn13, "QPushButton"),
-        E(f, BitBtn14, "QPushButton"),
-        E(f, BitBtn15, "QPushButton"),
-        E(f, BitBtn16, "QPushButton"),
+        {"Panel5", f.cinema.screenPanel, "QFrame"},
+        {"Panel6", f.cinema.secondDiscPanel, "QFrame"},
+        {"Label13", f.cinema.secondDiscTitleLabel, "QLabel"},
+        {"Label29", f.cinema.secondDiscPromptLabel, "QLabel"},
+        {"Button3", f.cinema.checkDiscButton, "QPushButton"},
+        {"ProgressBar2", f.cinema.seekBar, "QProgressBar"},
+        {"Label22", f.cinema.filmStartLabel, "QLabel"},
+        {"Label23", f.cinema.filmEndLabel, "QLabel"},
+        {"Label24", f.cinema.codecLabel, "QLabel"},
+        {"Label25", f.cinema.frameRateLabel, "QLabel"},
+        {"ComboBox7", f.cinema.filmList, "QComboBox"},
+        {"BitBtn13", f.cinema.filmPlayButton, "QPushButton"},
+        {"BitBtn14", f.cinema.filmPauseButton, "QPushButton"},
+        {"BitBtn15", f.cinema.filmStopButton, "QPushButton"},
+        {"BitBtn16", f.cinema.desktopPlayerButton, "QPushButton"},
         // about page
-        E(f, GroupBox8, "QGroupBox"),
-        E(f, ComboBox4, "QComboBox"),
-        E(f, RichEdit2, rich),
-        E(f, Panel3, "QFrame"),
-        E(f, Image17, pic),
-        E(f, RichEdit3, rich),
+        {"GroupBox8", f.about.aboutFrame, "QGroupBox"},
+        {"ComboBox4", f.about.aboutEntryList, "QComboBox"},
+        {"RichEdit2", f.about.aboutSummaryPane, rich},
+        {"Panel3", f.about.aboutPictureFrame, "QFrame"},
+        {"Image17", f.about.aboutPicture, pic},
+        {"RichEdit3", f.about.aboutTextPane, rich},
         // settings page
-        E(f, Panel8, "QFrame"),
-        E(f, GroupBox9, "QGroupBox"),
-        E(f, CheckBox4, "QCheckBox"),
-        E(f, CheckBox2, "QCheckBox"),
-        E(f, CheckBox7, "QCheckBox"),
-        E(f, GroupBox10, "QGroupBox"),
-        E(f, CheckBox1, "QCheckBox"),
-        E(f, CheckBox5, "QCheckBox"),
-        E(f, CheckBox8, "QCheckBox"),
-        E(f, ComboBox8, "QComboBox"),
-        E(f, GroupBox13, "QGroupBox"),
-        E(f, CheckBox6, "QCheckBox"),
-        E(f, CheckBox3, "QCheckBox"),
-        E(f, ComboBox5, "QComboBox"),
-        E(f, GroupBox12, "QGroupBox"),
-        E(f, Memo10, "QLineEdit"),
-        E(f, Memo6, "QLineEdit"),
-        E(f, Memo7, "QLineEdit"),
-        E(f, Memo8, "QLineEdit"),
-        E(f, Memo9, "QLineEdit"),
-        E(f, Memo12, "QLineEdit"),
-        E(f, Memo11, "QLineEdit"),
-        E(f, Label14, "QLabel"),
-        E(f, Label15, "QLabel"),
-        E(f, Label16, "QLabel"),
-        E(f, Label17, "QLabel"),
-        E(f, Label18, "QLabel"),
-        E(f, Label19, "QLabel"),
-        E(f, Label20, "QLabel"),
-        E(f, Chart1, "QChartView"),
-        E(f, Series1, "QPieSeries"),
-        E(f, GroupBox14, "QGroupBox"),
-        E(f, Memo13, "QLineEdit"),
-        E(f, Memo2, "QLineEdit"),
-        E(f, Memo1, "QLineEdit"),
-        E(f, Memo3, "QLineEdit"),
-        E(f, Label21, "QLabel"),
-        E(f, Label26, "QLabel"),
-        E(f, Label27, "QLabel"),
-        E(f, Label28, "QLabel"),
-        E(f, Label30, "QLabel"),
-        E(f, Label10, "QLabel"),
-        E(f, Label11, "QLabel"),
-        E(f, Panel4, "QFrame"),
-        E(f, Label7, "QLabel"),
-        E(f, Label8, "QLabel"),
-        E(f, Label9, "QLabel"),
-        E(f, StatusBar4, bar),
+        {"Panel8", f.settings.settingsPanel, "QFrame"},
+        {"GroupBox9", f.settings.programOptionsFrame, "QGroupBox"},
+        {"CheckBox4", f.settings.maximiseOption, "QCheckBox"},
+        {"CheckBox2", f.settings.previewOption, "QCheckBox"},
+        {"CheckBox7", f.settings.previewHintsOption, "QCheckBox"},
+        {"GroupBox10", f.settings.effectsFrame, "QGroupBox"},
+        {"CheckBox1", f.settings.blinkNewOption, "QCheckBox"},
+        {"CheckBox5", f.settings.blinkPlanOption, "QCheckBox"},
+        {"CheckBox8", f.settings.flashDescriptionOption, "QCheckBox"},
+        {"ComboBox8", f.settings.flashModeList, "QComboBox"},
+        {"GroupBox13", f.settings.soundFrame, "QGroupBox"},
+        {"CheckBox6", f.settings.eventSoundOption, "QCheckBox"},
+        {"CheckBox3", f.settings.continuousMusicOption, "QCheckBox"},
+        {"ComboBox5", f.settings.songOrderList, "QComboBox"},
+        {"GroupBox12", f.settings.infoBaseFrame, "QGroupBox"},
+        {"Memo10", f.settings.infoBaseDateField, "QLineEdit"},
+        {"Memo6", f.settings.photoCountField, "QLineEdit"},
+        {"Memo7", f.settings.oldPhotoCountField, "QLineEdit"},
+        {"Memo8", f.settings.newPhotoCountField, "QLineEdit"},
+        {"Memo9", f.settings.planCountField, "QLineEdit"},
+        {"Memo12", f.settings.articleCountField, "QLineEdit"},
+        {"Memo11", f.settings.filmCountField, "QLineEdit"},
+        {"Label14", f.settings.infoBaseDateCaption, "QLabel"},
+        {"Label15", f.settings.photoCountCaption, "QLabel"},
+        {"Label16", f.settings.oldPhotoCountCaption, "QLabel"},
+        {"Label17", f.settings.newPhotoCountCaption, "QLabel"},
+        {"Label18", f.settings.planCountCaption, "QLabel"},
+        {"Label19", f.settings.articleCountCaption, "QLabel"},
+        {"Label20", f.settings.filmCountCaption, "QLabel"},
+        {"Chart1", f.settings.contentChart, "QChartView"},
+        {"Series1", f.settings.contentSeries, "QPieSeries"},
+        {"GroupBox14", f.settings.programStatsFrame, "QGroupBox"},
+        {"Memo13", f.settings.releaseDateField, "QLineEdit"},
+        {"Memo2", f.settings.runCountField, "QLineEdit"},
+        {"Memo1", f.settings.workingTimeField, "QLineEdit"},
+        {"Memo3", f.settings.exportCountField, "QLineEdit"},
+        {"Label21", f.settings.releaseDateCaption, "QLabel"},
+        {"Label26", f.settings.runCountCaption, "QLabel"},
+        {"Label27", f.settings.workingTimeCaption, "QLabel"},
+        {"Label28", f.settings.exportCountCaption, "QLabel"},
+        {"Label30", f.settings.webSiteLink, "QLabel"},
+        {"Label10", f.settings.wishesLabel, "QLabel"},
+        {"Label11", f.settings.wishesMailLink, "QLabel"},
+        {"Panel4", f.settings.creditsPanel, "QFrame"},
+        {"Label7", f.settings.creditsHeadingLabel, "QLabel"},
+        {"Label8", f.settings.creditsMakerLabel, "QLabel"},
+        {"Label9", f.settings.creditsRightsLabel, "QLabel"},
+        {"StatusBar4", f.settings.statusBar, bar},
     };
 }
 
-QList<Entry> form2Entries(const TForm2 &f)
+QList<Entry> form2Entries(const ViewerWindow &f)
 {
-    return {E(f, ScrollBox, "QScrollArea"), E(f, ScrollContents, "QWidget"),
-            E(f, Image1, "kraeved::PictureBox")};
+    return {{"ScrollBox", f.scrollArea, "QScrollArea"},
+            {"ScrollContents", f.scrollContents, "QWidget"},
+            {"Image1", f.viewerPicture, "kraeved::PictureBox"}};
 }
 
-QList<Entry> form3Entries(const TForm3 &f)
+QList<Entry> form3Entries(const SplashWindow &f)
 {
-    return {E(f, GroupBox1, "QGroupBox"),
-            E(f, Image1, "kraeved::PictureBox"),
-            E(f, Label1, "QLabel"),
-            E(f, Label2, "QLabel"),
-            E(f, Label3, "QLabel"),
-            E(f, Label4, "QLabel"),
-            E(f, ProgressBar1, "QProgressBar")};
+    return {{"GroupBox1", f.splashFrame, "QGroupBox"},
+            {"Image1", f.splashPicture, "kraeved::PictureBox"},
+            {"Label1", f.titleFirstLineLabel, "QLabel"},
+            {"Label2", f.titleSecondLineLabel, "QLabel"},
+            {"Label3", f.makerLabel, "QLabel"},
+            {"Label4", f.loadingStepLabel, "QLabel"},
+            {"ProgressBar1", f.loadingBar, "QProgressBar"}};
 }
 
 QList<Entry> searchEntries(const SearchDialog &f)
 {
-    return {E(f, Label1, "QLabel"),
-            E(f, Edit1, "QLineEdit"),
-            E(f, Button1, "QPushButton"),
-            E(f, Button2, "QPushButton"),
-            E(f, GroupBox1, "QGroupBox"),
-            E(f, RadioButton1, "QRadioButton"),
-            E(f, RadioButton2, "QRadioButton"),
-            E(f, GroupBox2, "QGroupBox"),
-            E(f, RadioButton3, "QRadioButton"),
-            E(f, RadioButton4, "QRadioButton"),
-            E(f, RadioButton5, "QRadioButton"),
-            E(f, CheckBox1, "QCheckBox")};
+    return {{"Label1", f.patternLabel, "QLabel"},
+            {"Edit1", f.patternField, "QLineEdit"},
+            {"Button1", f.findNextButton, "QPushButton"},
+            {"Button2", f.cancelButton, "QPushButton"},
+            {"GroupBox1", f.directionFrame, "QGroupBox"},
+            {"RadioButton1", f.upOption, "QRadioButton"},
+            {"RadioButton2", f.downOption, "QRadioButton"},
+            {"GroupBox2", f.scopeFrame, "QGroupBox"},
+            {"RadioButton3", f.everywhereOption, "QRadioButton"},
+            {"RadioButton4", f.groupScopeOption, "QRadioButton"},
+            {"RadioButton5", f.currentScopeOption, "QRadioButton"},
+            {"CheckBox1", f.matchCaseOption, "QCheckBox"}};
 }
 
 #undef E
@@ -277,11 +276,11 @@ class TestForms : public QObject {
 
 private:
     QTemporaryDir m_windir;
-    TForm1 *f1 = nullptr;
-    TForm2 *f2 = nullptr;
-    TForm3 *f3 = nullptr;
-    TForm4 *f4 = nullptr;
-    TForm5 *f5 = nullptr;
+    MainWindow *f1 = nullptr;
+    ViewerWindow *f2 = nullptr;
+    SplashWindow *f3 = nullptr;
+    LibraryFindDialog *f4 = nullptr;
+    AlbumFindDialog *f5 = nullptr;
 
     QWidget *form(const QString &name) const
     {
@@ -316,11 +315,11 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_windir.isValid());
         qputenv("KRAEVED_WINDIR", m_windir.path().toLocal8Bit());
-        f1 = new TForm1;
-        f2 = new TForm2;
-        f3 = new TForm3;
-        f4 = new TForm4;
-        f5 = new TForm5;
+        f1 = new MainWindow;
+        f2 = new ViewerWindow;
+        f3 = new SplashWindow;
+        f4 = new LibraryFindDialog;
+        f5 = new AlbumFindDialog;
     }
 
     void cleanupTestCase()
@@ -527,42 +526,44 @@ private Q_SLOTS:
     // The window-size rules at the design client area and the form as built are two
     // independent sources of the design places: every control the rules place gets, on a
     // screen that lets the rules run, exactly the place the form gave it.
-    static Arrangement designArrangement(const TForm1 &f)
+    static Arrangement designArrangement(const MainWindow &f)
     {
         ArrangementInputs in;
         in.screen = QSize(1280, 1024);
-        in.client = QSize(TForm1::DesignClientWidth, TForm1::DesignClientHeight);
-        in.panel6Width = f.Panel6->width();
-        in.panel8Size = f.Panel8->size();
+        in.client = QSize(MainWindow::DesignClientWidth, MainWindow::DesignClientHeight);
+        in.panel6Width = f.cinema.secondDiscPanel->width();
+        in.panel8Size = f.settings.settingsPanel->size();
         return arrangeMainWindow(in);
     }
 
     void arrangementAtDesignSizeIsTheFormsPlacement_data()
     {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<Arranged>("control");
         const Arrangement a = designArrangement(*f1);
         QVERIFY(!a.keepDesign);
-        QStringList seen;
+        const ArrangedControls arranged = arrangedControls(*f1);
+        QList<Arranged> seen;
         for (const Placement &p : a.placements)
             if (!seen.contains(p.control)) {
                 seen.append(p.control);
-                QTest::addRow("%s", qPrintable(p.control)) << p.control;
+                QTest::addRow("%s", qPrintable(arranged.value(p.control)->objectName()))
+                    << p.control;
             }
     }
 
     void arrangementAtDesignSizeIsTheFormsPlacement()
     {
-        QFETCH(QString, name);
+        QFETCH(Arranged, control);
         // A fresh form: the other cases may have moved controls of the shared one.
-        const TForm1 fresh;
-        const auto *w = fresh.findChild<QWidget *>(name);
+        const MainWindow fresh;
+        const QWidget *w = arrangedControls(fresh).value(control);
         QVERIFY(w);
         // The section picture's rule keeps the aspect 1.07, which the design's 269x250 does not
         // have: at the design size the rule gives 267x250, centred in its frame.
-        const QMap<QString, QRect> ruleDiffers{{QStringLiteral("Image2"), {3, 2, 267, 250}}};
+        const QMap<Arranged, QRect> ruleDiffers{{Arranged::SectionPicture, {3, 2, 267, 250}}};
         QRect arranged = w->geometry();
         for (const Placement &p : designArrangement(fresh).placements) {
-            if (p.control != name)
+            if (p.control != control)
                 continue;
             if (p.left)
                 arranged.moveLeft(*p.left);
@@ -573,7 +574,7 @@ private Q_SLOTS:
             if (p.height)
                 arranged.setHeight(*p.height);
         }
-        QCOMPARE(arranged, ruleDiffers.value(name, w->geometry()));
+        QCOMPARE(arranged, ruleDiffers.value(control, w->geometry()));
     }
 
     // Controls whose place is given but whose size follows their text.
@@ -609,8 +610,8 @@ private Q_SLOTS:
         QCOMPARE(w->pos(), pos);
     }
 
-    // Every control the window arrangement places exists on the main window under that name
-    // and is a widget: a misspelt name would silently leave a control at its design place.
+    // Every control the window arrangement places is handed to it by the main window: a key
+    // without its control would silently leave a control at its design place.
     void arrangementNamesControls_data()
     {
         QTest::addColumn<QSize>("screen");
@@ -630,21 +631,22 @@ private Q_SLOTS:
         in.client = client;
         const Arrangement a = arrangeMainWindow(in);
         QVERIFY(!a.placements.isEmpty());
-        for (const Placement &p : a.placements)
-            QVERIFY2(f1->findChild<QWidget *>(p.control),
-                     qPrintable(QStringLiteral("no control named %1").arg(p.control)));
-        // The window hands the arrangement exactly the controls it places, and those are the
-        // controls of those names.
-        QSet<QString> handed;
-        for (QWidget *w : f1->arrangedControls()) {
+        // The window hands the arrangement exactly the controls it places, each a control of
+        // its own on the main window.
+        const ArrangedControls arranged = arrangedControls(*f1);
+        QSet<QWidget *> handed;
+        for (QWidget *w : arranged) {
             QVERIFY(w);
-            QCOMPARE(f1->findChild<QWidget *>(w->objectName()), w);
-            handed.insert(w->objectName());
+            QVERIFY(f1->isAncestorOf(w));
+            handed.insert(w);
         }
-        QSet<QString> placed;
-        for (const Placement &p : a.placements)
+        QCOMPARE(handed.size(), ArrangedCount);
+        QSet<Arranged> placed;
+        for (const Placement &p : a.placements) {
+            QVERIFY2(arranged.value(p.control), qPrintable(QString::number(int(p.control))));
             placed.insert(p.control);
-        QCOMPARE(handed, placed);
+        }
+        QCOMPARE(placed.size(), ArrangedCount);
     }
 
     void windowSizes()
@@ -686,13 +688,13 @@ private Q_SLOTS:
         const char *captions[] = {
             "Оглавление фотоальбома", "Фотоальбом:", "Библиотека", "Кинозал", "О программе",
             "Настройка и статистика"};
-        QCOMPARE(f1->PageControl1->count(), 6);
+        QCOMPARE(f1->shared.pages->count(), 6);
         for (int i = 0; i < 6; ++i) {
-            QCOMPARE(f1->PageControl1->widget(i)->objectName(),
+            QCOMPARE(f1->shared.pages->widget(i)->objectName(),
                      QStringLiteral("TabSheet%1").arg(i + 1));
-            QCOMPARE(f1->PageControl1->tabText(i), QString::fromUtf8(captions[i]));
+            QCOMPARE(f1->shared.pages->tabText(i), QString::fromUtf8(captions[i]));
         }
-        QCOMPARE(f1->PageControl1->currentIndex(), 0);
+        QCOMPARE(f1->shared.pages->currentIndex(), 0);
     }
 
     // Captions, hints, enabled and checked states at design.
@@ -1007,21 +1009,22 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(f1));
         for (QSize size : {QSize(792, 545), QSize(1016, 707)}) {
             f1->resize(size);
-            f1->PageControl1->setGeometry(0, 0, size.width(), size.height());
+            f1->shared.pages->setGeometry(0, 0, size.width(), size.height());
             for (int page = 0; page < 6; ++page) {
-                f1->PageControl1->setCurrentIndex(page);
+                f1->shared.pages->setCurrentIndex(page);
                 QCoreApplication::processEvents();
             }
-            for (PanelStatusBar *bar : {f1->StatusBar1, f1->StatusBar2}) {
+            for (PanelStatusBar *bar : {f1->album.statusBar, f1->contents.statusBar}) {
                 const QWidget *page = bar->parentWidget();
                 QCOMPARE(bar->geometry().bottom(), page->height() - 1);
                 QCOMPARE(bar->width(), page->width());
             }
-            QCOMPARE(f1->StatusBar4->geometry().bottom(), f1->Panel8->contentsRect().bottom());
+            QCOMPARE(f1->settings.statusBar->geometry().bottom(),
+                     f1->settings.settingsPanel->contentsRect().bottom());
         }
         f1->resize(792, 545);
-        f1->PageControl1->setGeometry(0, 0, 792, 545);
-        f1->PageControl1->setCurrentIndex(0);
+        f1->shared.pages->setGeometry(0, 0, 792, 545);
+        f1->shared.pages->setCurrentIndex(0);
         f1->hide();
     }
 
@@ -1054,97 +1057,112 @@ private Q_SLOTS:
     void menusInOrderAndDetached()
     {
         const QList<QAction *> text = {
-            f1->SaveTextAs, f1->N2,       f1->Copy, f1->CopyAll,         f1->N3,
-            f1->FindAt,     f1->FindNext, f1->N4,   f1->PrintText,       f1->N5,
-            f1->Attributes, f1->Editor,   f1->N9,   f1->SearchEverywhere};
-        QCOMPARE(f1->PopupMenu2->actions(), text);
-        for (QAction *sep : {f1->N1, f1->N2, f1->N3, f1->N4, f1->N5, f1->N6, f1->N8, f1->N9})
+            f1->shared.saveTextAction,      f1->shared.textSaveSeparator,
+            f1->shared.copyAction,          f1->shared.copyAllAction,
+            f1->shared.textCopySeparator,   f1->shared.findAction,
+            f1->shared.findNextAction,      f1->shared.textFindSeparator,
+            f1->shared.printTextAction,     f1->shared.textPrintSeparator,
+            f1->shared.attributesAction,    f1->shared.editorAction,
+            f1->shared.textEditorSeparator, f1->shared.searchEverywhereAction};
+        QCOMPARE(f1->shared.textMenu->actions(), text);
+        for (QAction *sep : {f1->contents.sectionIndexSeparator, f1->shared.textSaveSeparator,
+                             f1->shared.textCopySeparator, f1->shared.textFindSeparator,
+                             f1->shared.textPrintSeparator, f1->album.photoEditSeparator,
+                             f1->album.photoPrintSeparator, f1->shared.textEditorSeparator})
             QVERIFY(sep->isSeparator());
-        QCOMPARE(f1->PopupMenu1->actions(),
-                 (QList<QAction *>{f1->StatisticTheme, f1->StatisticAll, f1->StatisticWide, f1->N1,
-                                   f1->Indeks}));
-        QCOMPARE(f1->PopupMenu3->actions(),
-                 (QList<QAction *>{f1->SaveFotoAs, f1->CopyToClipboard, f1->EditPhotoshop, f1->N6,
-                                   f1->PrintFoto, f1->N8, f1->CompareThenNow}));
-        QCOMPARE(f1->PopupMenu4->actions(), (QList<QAction *>{f1->LibStat, f1->N7}));
+        QCOMPARE(
+            f1->contents.sectionMenu->actions(),
+            (QList<QAction *>{f1->contents.themeStatisticsAction, f1->contents.allStatisticsAction,
+                              f1->contents.wideStatisticsAction, f1->contents.sectionIndexSeparator,
+                              f1->contents.indexAction}));
+        QCOMPARE(f1->album.photoMenu->actions(),
+                 (QList<QAction *>{f1->album.savePhotoAction, f1->album.copyPhotoAction,
+                                   f1->album.editPhotoAction, f1->album.photoEditSeparator,
+                                   f1->album.printPhotoAction, f1->album.photoPrintSeparator,
+                                   f1->album.compareAction}));
+        QCOMPARE(f1->library.libraryMenu->actions(),
+                 (QList<QAction *>{f1->library.libraryStatisticsAction,
+                                   f1->library.libraryWideStatisticsAction}));
 
-        QCOMPARE(f1->PopupMenu1->defaultAction(), f1->StatisticTheme);
-        QCOMPARE(f1->PopupMenu2->defaultAction(), f1->SaveTextAs);
-        QCOMPARE(f1->PopupMenu3->defaultAction(), f1->SaveFotoAs);
-        QCOMPARE(f1->PopupMenu4->defaultAction(), f1->LibStat);
-        QVERIFY(f1->SaveTextAs->font().bold());
+        QCOMPARE(f1->contents.sectionMenu->defaultAction(), f1->contents.themeStatisticsAction);
+        QCOMPARE(f1->shared.textMenu->defaultAction(), f1->shared.saveTextAction);
+        QCOMPARE(f1->album.photoMenu->defaultAction(), f1->album.savePhotoAction);
+        QCOMPARE(f1->library.libraryMenu->defaultAction(), f1->library.libraryStatisticsAction);
+        QVERIFY(f1->shared.saveTextAction->font().bold());
 
-        for (QMenu *m : {f1->PopupMenu1, f1->PopupMenu2, f1->PopupMenu3, f1->PopupMenu4})
+        for (QMenu *m : {f1->contents.sectionMenu, f1->shared.textMenu, f1->album.photoMenu,
+                         f1->library.libraryMenu})
             QCOMPARE(m->parent(), f1);
         // The menus are attached by the behaviour; the form only asks for custom menus.
-        for (QWidget *w : std::initializer_list<QWidget *>{f1->ListBox1, f1->RichEdit4,
-                                                           f1->RichEdit1, f1->RichEdit3, f1->Image1,
-                                                           f1->ComboBoxEx1, f1->ComboBoxEx2})
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 f1->contents.sectionList, f1->album.descriptionPane, f1->library.articlePane,
+                 f1->about.aboutTextPane, f1->album.photo, f1->library.bookList,
+                 f1->library.articleList})
             QCOMPARE(w->contextMenuPolicy(), Qt::CustomContextMenu);
     }
 
     void variantButtonsAreExclusive()
     {
-        QVERIFY(f1->VariantButtons->exclusive());
-        QCOMPARE(f1->VariantButtons->buttons().size(), 3);
-        f1->SpeedButton3->setChecked(true);
-        QVERIFY(!f1->SpeedButton1->isChecked());
-        QVERIFY(!f1->SpeedButton2->isChecked());
-        f1->SpeedButton1->setChecked(true);
-        QVERIFY(!f1->SpeedButton3->isChecked());
-        QVERIFY(f1->SpeedButton4->isCheckable());
-        QVERIFY(!f1->VariantButtons->buttons().contains(f1->SpeedButton4));
+        QVERIFY(f1->album.variantButtons->exclusive());
+        QCOMPARE(f1->album.variantButtons->buttons().size(), 3);
+        f1->album.planVariantButton->setChecked(true);
+        QVERIFY(!f1->album.oldVariantButton->isChecked());
+        QVERIFY(!f1->album.newVariantButton->isChecked());
+        f1->album.oldVariantButton->setChecked(true);
+        QVERIFY(!f1->album.planVariantButton->isChecked());
+        QVERIFY(f1->contents.previewButton->isCheckable());
+        QVERIFY(!f1->album.variantButtons->buttons().contains(f1->contents.previewButton));
     }
 
     // The arrows keep the interval field's number, between 2 and 99 without wrapping.
     void upDownDrivesIntervalField()
     {
-        f1->UpDown1->stepUp();
-        QCOMPARE(f1->Edit1->text(), QStringLiteral("11"));
-        f1->UpDown1->setValue(99);
-        f1->UpDown1->stepUp();
-        QCOMPARE(f1->Edit1->text(), QStringLiteral("99"));
-        f1->UpDown1->setValue(2);
-        f1->UpDown1->stepDown();
-        QCOMPARE(f1->Edit1->text(), QStringLiteral("2"));
-        f1->UpDown1->setValue(10);
-        QCOMPARE(f1->Edit1->text(), QStringLiteral("10"));
+        f1->album.slideIntervalArrows->stepUp();
+        QCOMPARE(f1->album.slideIntervalField->text(), QStringLiteral("11"));
+        f1->album.slideIntervalArrows->setValue(99);
+        f1->album.slideIntervalArrows->stepUp();
+        QCOMPARE(f1->album.slideIntervalField->text(), QStringLiteral("99"));
+        f1->album.slideIntervalArrows->setValue(2);
+        f1->album.slideIntervalArrows->stepDown();
+        QCOMPARE(f1->album.slideIntervalField->text(), QStringLiteral("2"));
+        f1->album.slideIntervalArrows->setValue(10);
+        QCOMPARE(f1->album.slideIntervalField->text(), QStringLiteral("10"));
     }
 
     void richPanesLook()
     {
         const QColor face = f1->palette().color(QPalette::Button);
-        QCOMPARE(f1->RichEdit4->palette().color(QPalette::Base), face);
-        QCOMPARE(f1->RichEdit6->palette().color(QPalette::Base), face);
-        QCOMPARE(f1->RichEdit4->font().pixelSize(), 13);
-        QVERIFY(f1->RichEdit4->font().bold());
-        QCOMPARE(f1->RichEdit6->font().pixelSize(), 19);
-        QVERIFY(f1->RichEdit6->font().bold());
-        QCOMPARE(f1->RichEdit1->font().pixelSize(), 16);
-        QCOMPARE(f1->RichEdit4->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(f1->RichEdit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(f1->RichEdit3->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(f1->RichEdit2->frameShape(), QFrame::NoFrame);
+        QCOMPARE(f1->album.descriptionPane->palette().color(QPalette::Base), face);
+        QCOMPARE(f1->album.datingPane->palette().color(QPalette::Base), face);
+        QCOMPARE(f1->album.descriptionPane->font().pixelSize(), 13);
+        QVERIFY(f1->album.descriptionPane->font().bold());
+        QCOMPARE(f1->album.datingPane->font().pixelSize(), 19);
+        QVERIFY(f1->album.datingPane->font().bold());
+        QCOMPARE(f1->library.articlePane->font().pixelSize(), 16);
+        QCOMPARE(f1->album.descriptionPane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(f1->library.articlePane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(f1->about.aboutTextPane->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(f1->about.aboutSummaryPane->frameShape(), QFrame::NoFrame);
         // A date typed into the date pane is centred.
-        f1->RichEdit6->setPlainText(QStringLiteral("1905"));
-        QCOMPARE(f1->RichEdit6->document()->firstBlock().layout()->textOption().alignment() &
+        f1->album.datingPane->setPlainText(QStringLiteral("1905"));
+        QCOMPARE(f1->album.datingPane->document()->firstBlock().layout()->textOption().alignment() &
                      Qt::AlignHorizontal_Mask,
                  Qt::AlignHCenter);
-        f1->RichEdit6->clear();
+        f1->album.datingPane->clear();
         // The hidden hint pane lays text out 476 pixels wide whether or not it is shown.
-        QCOMPARE(f1->RichEdit7->lineWrapMode(), QTextEdit::FixedPixelWidth);
-        QVERIFY(f1->RichEdit7->lineWrapColumnOrWidth() <= 476);
-        QVERIFY(f1->RichEdit7->lineWrapColumnOrWidth() > 460);
+        QCOMPARE(f1->contents.hintLayoutPane->lineWrapMode(), QTextEdit::FixedPixelWidth);
+        QVERIFY(f1->contents.hintLayoutPane->lineWrapColumnOrWidth() <= 476);
+        QVERIFY(f1->contents.hintLayoutPane->lineWrapColumnOrWidth() > 460);
     }
 
     void picturesStretchAsDesigned()
     {
-        QVERIFY(f1->Image2->stretch());
-        QVERIFY(f1->Image17->stretch());
-        QVERIFY(!f1->Image1->stretch());
-        QVERIFY(f3->Image1->stretch());
-        QVERIFY(f3->Image1->hasPicture());
-        QCOMPARE(f3->Image1->image().size(), QSize(69, 90));
+        QVERIFY(f1->contents.sectionPicture->stretch());
+        QVERIFY(f1->about.aboutPicture->stretch());
+        QVERIFY(!f1->album.photo->stretch());
+        QVERIFY(f3->splashPicture->stretch());
+        QVERIFY(f3->splashPicture->hasPicture());
+        QCOMPARE(f3->splashPicture->image().size(), QSize(69, 90));
     }
 
     void memoFieldsShowOneBoldValue_data()
@@ -1167,26 +1185,26 @@ private Q_SLOTS:
 
     void splashTitleFitsItsFrame()
     {
-        for (QLabel *l : {f3->Label1, f3->Label2}) {
+        for (QLabel *l : {f3->titleFirstLineLabel, f3->titleSecondLineLabel}) {
             QCOMPARE(l->font().pixelSize(), 32);
             QVERIFY(l->font().bold());
             QCOMPARE(l->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-            QVERIFY2(l->x() + l->sizeHint().width() <= f3->GroupBox1->width(),
+            QVERIFY2(l->x() + l->sizeHint().width() <= f3->splashFrame->width(),
                      qPrintable(l->text()));
         }
-        QCOMPARE(f3->Label3->palette().color(QPalette::WindowText), QColor(192, 192, 192));
-        QCOMPARE(f3->Label4->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(f3->makerLabel->palette().color(QPalette::WindowText), QColor(192, 192, 192));
+        QCOMPARE(f3->loadingStepLabel->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     }
 
     void chartPresentation()
     {
-        QChart *chart = f1->Chart1->chart();
+        QChart *chart = f1->settings.contentChart->chart();
         QVERIFY(chart);
         QCOMPARE(chart->title(), QString::fromUtf8("Графическое представление содержимого "
                                                    "Фотоальбома"));
         QVERIFY(!chart->legend()->isVisible());
-        QCOMPARE(chart->series(), (QList<QAbstractSeries *>{f1->Series1}));
-        QCOMPARE(f1->Series1->count(), 0);
+        QCOMPARE(chart->series(), (QList<QAbstractSeries *>{f1->settings.contentSeries}));
+        QCOMPARE(f1->settings.contentSeries->count(), 0);
 
         // The slices' order, colours, pulled-out slice and marks are the content chart's
         // (frame/contentchart.h), which fills this series from the album's counts.
@@ -1194,7 +1212,7 @@ private Q_SLOTS:
 
     void libraryIcons()
     {
-        const QList<QIcon> icons = ImageList1();
+        const QList<QIcon> icons = kraeved::libraryIcons();
         QCOMPARE(icons.size(), 6);
         QList<QImage> images;
         for (const QIcon &icon : icons) {
@@ -1206,7 +1224,7 @@ private Q_SLOTS:
         for (int i = 0; i < images.size(); ++i)
             for (int j = i + 1; j < images.size(); ++j)
                 QVERIFY2(images[i] != images[j], qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
-        QCOMPARE(f1->ComboBoxEx1->iconSize(), QSize(16, 16));
+        QCOMPARE(f1->library.bookList->iconSize(), QSize(16, 16));
     }
 
     // The viewer's contents follow the picture: scroll ranges appear when it reaches beyond
@@ -1216,29 +1234,31 @@ private Q_SLOTS:
         f2->resize(640, 480);
         f2->show();
         QVERIFY(QTest::qWaitForWindowExposed(f2));
-        QScrollBar *h = f2->ScrollBox->horizontalScrollBar();
-        QScrollBar *v = f2->ScrollBox->verticalScrollBar();
+        QScrollBar *h = f2->scrollArea->horizontalScrollBar();
+        QScrollBar *v = f2->scrollArea->verticalScrollBar();
 
-        f2->Image1->setGeometry(0, 0, 2000, 1500);
+        f2->viewerPicture->setGeometry(0, 0, 2000, 1500);
         QCoreApplication::processEvents();
         QVERIFY(h->maximum() > 0);
         QVERIFY(v->maximum() > 0);
         h->setValue(100);
         v->setValue(50);
-        QCOMPARE(f2->Image1->mapTo(f2->ScrollBox->viewport(), QPoint(0, 0)), QPoint(-100, -50));
+        QCOMPARE(f2->viewerPicture->mapTo(f2->scrollArea->viewport(), QPoint(0, 0)),
+                 QPoint(-100, -50));
 
         // Wider than the client area only: no vertical range.
-        f2->Image1->setGeometry(0, 0, 1200, 200);
+        f2->viewerPicture->setGeometry(0, 0, 1200, 200);
         QCoreApplication::processEvents();
         QVERIFY(h->maximum() > 0);
         QCOMPARE(v->maximum(), 0);
 
         // Centred and smaller than the client area: no ranges at all.
-        f2->Image1->setGeometry(100, 80, 300, 200);
+        f2->viewerPicture->setGeometry(100, 80, 300, 200);
         QCoreApplication::processEvents();
         QCOMPARE(h->maximum(), 0);
         QCOMPARE(v->maximum(), 0);
-        QCOMPARE(f2->Image1->mapTo(f2->ScrollBox->viewport(), QPoint(0, 0)), QPoint(100, 80));
+        QCOMPARE(f2->viewerPicture->mapTo(f2->scrollArea->viewport(), QPoint(0, 0)),
+                 QPoint(100, 80));
         f2->hide();
     }
 };

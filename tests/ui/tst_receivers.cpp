@@ -6,11 +6,11 @@
 
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
-#include "ui/tform3.h"
-#include "ui/tform4.h"
-#include "ui/tform5.h"
+#include "ui/albumfinddialog.h"
+#include "ui/libraryfinddialog.h"
+#include "ui/mainwindow.h"
+#include "ui/splashwindow.h"
+#include "ui/viewerwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -61,8 +61,8 @@ bool hasReceiver(const QAbstractButton *button)
                                  QMetaMethod::fromSignal(&QAbstractButton::released)});
 }
 
-// Controls are named by their window and name ("TForm1.BitBtn2"): the two search dialogs share
-// their control names.
+// Controls are named by their window and name ("TForm1.nextPhotoButton"): the two search dialogs
+// share their control names.
 
 // Commands whose behaviour is not built yet: they exist in the windows, but nothing answers
 // them.
@@ -125,9 +125,7 @@ private Q_SLOTS:
         const auto check = [&](const QWidget *window, const QString &control, bool connected) {
             if (control.isEmpty() || control.startsWith(u"qt_"))
                 return;
-            const QString name =
-                QString::fromLatin1(window->metaObject()->className()).section(u':', -1) + u'.' +
-                control;
+            const QString name = window->objectName() + u'.' + control;
             seen.insert(name);
             const bool listed = NotBuiltYet.contains(name) || ReadWhereUsed.contains(name);
             if (!connected && !listed)

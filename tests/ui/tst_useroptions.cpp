@@ -4,7 +4,7 @@
 
 #include <QtTest>
 
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 #include "ui/useroptions.h"
 
 using namespace kraeved;
@@ -70,8 +70,8 @@ private Q_SLOTS:
     {
         QFETCH(UserOptions::Values, restored);
         QFETCH(UserOptions::Values, expected);
-        TForm1 f;
-        UserOptions options(f, f.settings());
+        MainWindow f;
+        UserOptions options(f, f.settings);
         // Start from the opposite state so that every box has to be written.
         options.restoreViewOptions(allOn());
         options.restoreAttentionAndMusic(allOn());
@@ -96,33 +96,33 @@ private Q_SLOTS:
     // whether the option is restored (also to the state it already had) or clicked.
     void linkedBoxesFollowTheirOption()
     {
-        TForm1 f;
-        UserOptions options(f, f.settings());
-        f.ComboBox8->setEnabled(true);
+        MainWindow f;
+        UserOptions options(f, f.settings);
+        f.settings.flashModeList->setEnabled(true);
         UserOptions::Values v; // the flashing stays off, as the form starts
         options.restoreViewOptions(v);
-        QVERIFY(!f.ComboBox8->isEnabled());
+        QVERIFY(!f.settings.flashModeList->isEnabled());
 
         v.flashDescription = true;
         options.restoreViewOptions(v);
-        QVERIFY(f.ComboBox8->isEnabled());
-        f.CheckBox8->click();
-        QVERIFY(!f.CheckBox8->isChecked());
-        QVERIFY(!f.ComboBox8->isEnabled());
+        QVERIFY(f.settings.flashModeList->isEnabled());
+        f.settings.flashDescriptionOption->click();
+        QVERIFY(!f.settings.flashDescriptionOption->isChecked());
+        QVERIFY(!f.settings.flashModeList->isEnabled());
 
         v.continuousMusic = true;
         options.restoreAttentionAndMusic(v);
-        QVERIFY(f.ComboBox5->isEnabled());
-        f.CheckBox3->click();
-        QVERIFY(!f.ComboBox5->isEnabled());
-        f.CheckBox3->click();
-        QVERIFY(f.ComboBox5->isEnabled());
+        QVERIFY(f.settings.songOrderList->isEnabled());
+        f.settings.continuousMusicOption->click();
+        QVERIFY(!f.settings.songOrderList->isEnabled());
+        f.settings.continuousMusicOption->click();
+        QVERIFY(f.settings.songOrderList->isEnabled());
 
         // A disc without songs switches the music off for good.
         options.setMusicAvailable(false);
-        QVERIFY(!f.CheckBox3->isChecked());
-        QVERIFY(!f.CheckBox3->isEnabled());
-        QVERIFY(!f.ComboBox5->isEnabled());
+        QVERIFY(!f.settings.continuousMusicOption->isChecked());
+        QVERIFY(!f.settings.continuousMusicOption->isEnabled());
+        QVERIFY(!f.settings.songOrderList->isEnabled());
         QVERIFY(!options.continuousMusic());
     }
 };

@@ -1,7 +1,7 @@
 #include "tools/stagerun/stagerun.h"
 
 #include "catalogue/disclayout.h"
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -43,8 +43,8 @@
 #include "tools/mkdisc/demodisc.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "tools/stagerun/stagerun.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,7 +90,7 @@ struct Photo {
     std::vector<double> unpaintedCpu; // display CPU time with painting off
 };
 
-void sendKey(TForm1 &f, Qt::Key key)
+void sendKey(MainWindow &f, Qt::Key key)
 {
     QWidget *target = f.focusWidget() ? f.focusWidget() : &f;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -151,7 +151,7 @@ int run(const QStringList &args)
     };
     if (!run.start({}, 60000) || !run.loaded)
         throw Error(QStringLiteral("Программа не загрузилась на диске %1.").arg(discDir));
-    TForm1 &f = run.stage().form1();
+    MainWindow &f = run.stage().form1();
     const test::StageAccess parts = run.parts();
     const AlbumCursor &album = parts.cursor();
     const CatalogueView &catalogue = parts.catalogue();
@@ -161,7 +161,7 @@ int run(const QStringList &args)
     int bestTheme = -1;
     int bestSection = -1;
     int bestCount = 0;
-    for (int theme = 0; theme < f.ComboBox1->count(); ++theme) {
+    for (int theme = 0; theme < f.contents.themeList->count(); ++theme) {
         const int sections = int(readDiscTextLines(disc, disc::sectionListFile(theme)).size());
         for (int section = 0; section < sections; ++section) {
             const SectionLoadResult r =
@@ -179,17 +179,17 @@ int run(const QStringList &args)
             QStringLiteral("На диске %1 нет раздела из двух фотографий и более.").arg(discDir));
 
     // Chosen as the user chooses: the theme, the section, then the album page.
-    f.ComboBox1->setCurrentIndex(bestTheme);
-    f.ListBox1->setCurrentRow(bestSection);
-    showPage(*f.PageControl1, Page::Album);
-    f.BitBtn12->setFocus();
+    f.contents.themeList->setCurrentIndex(bestTheme);
+    f.contents.sectionList->setCurrentRow(bestSection);
+    showPage(*f.shared.pages, Page::Album);
+    f.album.descriptionSearchButton->setFocus();
     if (!sound)
-        f.CheckBox6->setChecked(false);
+        f.settings.eventSoundOption->setChecked(false);
     QCoreApplication::processEvents();
     if (album.photoCount() != bestCount)
         throw Error(QStringLiteral("Раздел не загрузился."));
 
-    const qreal ratio = f.Image1->deviceRatio();
+    const qreal ratio = f.album.photo->deviceRatio();
     std::vector<Photo> photos;
     for (int i = 0; i < bestCount; ++i) {
         Photo p;
@@ -201,7 +201,7 @@ int run(const QStringList &args)
             throw Error(QStringLiteral("Файл %1 не найден.").arg(p.name));
         p.decoded = QFile::encodeName(*file);
         p.natural = JpegDecoder::naturalSize(*file);
-        p.place = PhotoDisplay::fitInPanel(f.Panel1->size(), p.natural);
+        p.place = PhotoDisplay::fitInPanel(f.album.photoFrame->size(), p.natural);
         // The album decodes for the shown size in the screen's device pixels.
         p.eighths =
             p.place.scaled
@@ -265,8 +265,9 @@ int run(const QStringList &args)
         "thread in brackets)\n",
         qPrintable(QDir::toNativeSeparators(discDir)),
         qPrintable(photoname::sectionFolder(bestTheme, bestSection)),
-        qPrintable(f.ListBox1->item(bestSection)->text()), bestCount, f.Panel1->width(),
-        f.Panel1->height(), ratio, rounds, f.CheckBox6->isChecked() ? "on" : "off");
+        qPrintable(f.contents.sectionList->item(bestSection)->text()), bestCount,
+        f.album.photoFrame->width(), f.album.photoFrame->height(), ratio, rounds,
+        f.settings.eventSoundOption->isChecked() ? "on" : "off");
     std::printf("%-18s %-9s %-9s %-5s %17s %17s %13s\n", "photograph", "natural", "shown", "DCT",
                 "display", "libjpeg", "ratio");
     double wallDisplay = 0;

@@ -26,8 +26,8 @@
 #include "tools/mkdisc/imagewriter.h"
 #include "tools/stagerun/stageaccess.h"
 #include "tools/stagerun/stagerun.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -97,28 +97,28 @@ Figures runOnce(const QString &disc, int sections, int places)
     if (!run.start() || !run.loaded)
         throw Error(QStringLiteral("the program did not load on %1").arg(disc));
     out.start = double(clock.nsecsElapsed()) / 1e6;
-    TForm1 &f = run.stage().form1();
-    f.Timer1->stop();
+    MainWindow &f = run.stage().form1();
+    f.shared.pulseTimer->stop();
 
     AlbumPlace &place = run.parts().place();
     place.selectTheme(0);
-    showPage(*f.PageControl1, Page::Album);
+    showPage(*f.shared.pages, Page::Album);
     clock.restart();
     int shown = 0;
     for (int s = 0; s < sections && shown < 200; ++s) {
         place.selectSection(s);
         ++shown;
         for (int p = 1; p < places && shown < 200; ++p, ++shown)
-            f.BitBtn2->click();
+            f.album.nextPhotoButton->click();
     }
     QCoreApplication::processEvents();
     out.paging = double(clock.nsecsElapsed()) / 1e6;
 
-    showPage(*f.PageControl1, Page::Cinema);
-    run.parts().cinema().CinemaTick();
+    showPage(*f.shared.pages, Page::Cinema);
+    run.parts().cinema().cinemaTick();
     MediaPlayer &film = run.parts().cinema().filmPlayer();
     clock.restart();
-    f.BitBtn13->click();
+    f.cinema.filmPlayButton->click();
     while (film.positionFrames() < 1 && clock.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (film.positionFrames() < 1)

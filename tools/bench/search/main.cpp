@@ -27,9 +27,9 @@
 #include "tools/mkdisc/demodisc.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "tools/stagerun/stagerun.h"
+#include "ui/albumfinddialog.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
-#include "ui/tform5.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,16 +108,16 @@ Figures measure(const QString &discDir, const QString &systemDir, int rounds)
     if (!run.start({}, 120000) || !run.loaded)
         throw Error(QStringLiteral("Программа не загрузилась на диске %1.").arg(discDir));
     QList<MessageRequest> &messages = run.messages;
-    TForm1 &f = run.stage().form1();
-    TForm5 &d = run.stage().form5();
+    MainWindow &f = run.stage().form1();
+    AlbumFindDialog &d = run.stage().form5();
     const test::StageAccess parts = run.parts();
     const DiscPaths &disc = parts.disc();
-    f.Timer1->stop();
+    f.shared.pulseTimer->stop();
 
     // The description files of every old photograph of the album, as the walk meets them.
     QStringList descriptions;
     Figures fig;
-    for (int theme = 0; theme < f.ComboBox1->count(); ++theme) {
+    for (int theme = 0; theme < f.contents.themeList->count(); ++theme) {
         const int sections = int(readDiscTextLines(disc, disc::sectionListFile(theme)).size());
         for (int section = 0; section < sections; ++section) {
             const SectionLoadResult r =
@@ -134,14 +134,14 @@ Figures measure(const QString &discDir, const QString &systemDir, int rounds)
 
     const auto walk = [&] {
         parts.place().selectTheme(0);
-        showPage(*f.PageControl1, Page::Album);
+        showPage(*f.shared.pages, Page::Album);
         messages.clear();
-        f.BitBtn12->click();
-        d.Edit1->setText(QStringLiteral("Трамвайное депо"));
-        d.RadioButton3->setChecked(true);
+        f.album.descriptionSearchButton->click();
+        d.patternField->setText(QStringLiteral("Трамвайное депо"));
+        d.everywhereOption->setChecked(true);
         QElapsedTimer t;
         t.start();
-        d.Button1->click();
+        d.findNextButton->click();
         const double ms = t.nsecsElapsed() / 1e6;
         d.hide();
         if (messages.size() != 1 || !messages.first().text.endsWith(u"в фотоальбоме не найден"))

@@ -23,9 +23,9 @@
 #include "preview/viewer.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "tools/stagerun/stagerun.h"
+#include "ui/mainwindow.h"
 #include "ui/pages.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
+#include "ui/viewerwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -126,7 +126,7 @@ void makeDisc(const QString &root, const Plan &plan)
 // photographs pass it.
 void photoPass(test::StageRun &run, const Plan &plan)
 {
-    TForm1 &f = run.stage().form1();
+    MainWindow &f = run.stage().form1();
     AlbumCursor &cursor = run.parts().cursor();
     ThumbStrip &strip = run.parts().strip();
     for (int s = 0; s < plan.sections; ++s) {
@@ -136,8 +136,8 @@ void photoPass(test::StageRun &run, const Plan &plan)
             cursor.moveTo(i, PhotoKind::Old);
             cursor.showVariant(PhotoKind::New);
             cursor.showVariant(PhotoKind::Plan);
-            if (i % 14 == 13 && f.CheckBox2->isChecked())
-                strip.PreviewPageDown();
+            if (i % 14 == 13 && f.settings.previewOption->isChecked())
+                strip.previewPageDown();
         }
     }
 }
@@ -182,26 +182,26 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "  %s\n", qPrintable(m.text));
             return 1;
         }
-        TForm1 &f = run.stage().form1();
-        f.PageControl1->setCurrentIndex(int(Page::Album));
-        f.CheckBox2->setChecked(true);
+        MainWindow &f = run.stage().form1();
+        f.shared.pages->setCurrentIndex(int(Page::Album));
+        f.settings.previewOption->setChecked(true);
 
         // Every part used below is used once before the first figure, so that the figures
         // compare use with use: the viewer's window, the library's text pane and each page
         // take their memory on their first showing, once for the whole run.
         AlbumCursor &cursor = run.parts().cursor();
         LibraryPlace &library = run.parts().libraryPlace();
-        const int pages = f.PageControl1->count();
+        const int pages = f.shared.pages->count();
         cursor.moveTo(0, PhotoKind::Old);
         run.parts().viewer().open();
         QCoreApplication::processEvents();
         run.stage().form2().close();
         library.reloadBook();
         for (int p = 0; p < pages; ++p) {
-            f.PageControl1->setCurrentIndex(p);
+            f.shared.pages->setCurrentIndex(p);
             QCoreApplication::processEvents();
         }
-        f.PageControl1->setCurrentIndex(int(Page::Album));
+        f.shared.pages->setCurrentIndex(int(Page::Album));
         std::printf("after one use of each part: %8.1f MB resident\n", residentMb());
 
         clock.restart();
@@ -235,7 +235,7 @@ int main(int argc, char **argv)
             for (int a = 0; a < plan.articles; ++a, ++loaded) {
                 if (!library.selectArticle(a))
                     library.reloadArticle();
-                f.PageControl1->setCurrentIndex(loaded % pages);
+                f.shared.pages->setCurrentIndex(loaded % pages);
                 QCoreApplication::processEvents();
             }
         }

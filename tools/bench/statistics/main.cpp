@@ -23,7 +23,7 @@
 #include "tools/bench/common/median.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "tools/stagerun/stagerun.h"
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -132,7 +132,7 @@ int main(int argc, char **argv)
         if (run) {
             const test::StageAccess parts = run->parts();
             parts.disc().forget();
-            parts.statistics().StatisticWideClick();
+            parts.statistics().showWideStatistics();
             QCoreApplication::processEvents();
             return;
         }

@@ -3,7 +3,7 @@
 // One page of the thumbnail strip: 14 photographs of about 1200x800 without thumbnail files,
 // each with a description (the hints are on, as the disc's settings have it). Made here with
 // DiscBuilder, or the first 14 JPEG files of DIR copied onto the disc. The main stage runs
-// in-process on the offscreen platform, and its real PreviewFill is timed against
+// in-process on the offscreen platform, and its real previewFill is timed against
 //   - the limit: a bare libjpeg-turbo loop decoding the same 14 files with the DCT scaling the
 //     strip asks for (read the file, decode, nothing else), and
 //   - the naive way: a full decode of each file, then QImage's smooth scaling to the cell.
@@ -32,7 +32,7 @@
 #include "tools/bench/common/xftdpi.h"
 #include "tools/mkdisc/discbuilder.h"
 #include "tools/stagerun/stagerun.h"
-#include "ui/tform1.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -180,12 +180,12 @@ int main(int argc, char **argv)
             return 1;
         }
         MainStage &stage = run.stage();
-        TForm1 &f = stage.form1();
+        MainWindow &f = stage.form1();
         ThumbStrip &strip = run.parts().strip();
         const AlbumCursor &album = run.parts().cursor();
         const QSize cell(strip.grid().cellWidth, strip.grid().cellHeight);
         // The strip's pictures are made for the device pixels of its cells.
-        const qreal ratio = f.Image3->devicePixelRatioF();
+        const qreal ratio = f.contents.thumbnail1->devicePixelRatioF();
 
         struct File {
             QByteArray path;
@@ -214,7 +214,7 @@ int main(int argc, char **argv)
             return 1;
         }
 
-        const auto fill = [&] { strip.PreviewReset(); };
+        const auto fill = [&] { strip.previewReset(); };
         const auto limit = [&] {
             for (const File &file : files)
                 if (!bench::bareJpegDecode(file.path.constData(), file.eighths))
@@ -235,7 +235,7 @@ int main(int argc, char **argv)
         // What the fill showed: every slot, each decoded no larger than its scale allows.
         int shown = 0;
         int placeholders = 0;
-        const QList<PictureBox *> slots = f.thumbnailSlots();
+        const QList<PictureBox *> slots = f.contents.thumbnailSlots();
         for (int s = 0; s < PagePhotos; ++s) {
             if (slots[s]->isHidden())
                 continue;
@@ -246,11 +246,11 @@ int main(int argc, char **argv)
 
         // Each comparison in rounds of its own: the naive way's large buffers would leave the
         // caches cold for whatever runs after them.
-        f.CheckBox7->setChecked(true);
+        f.settings.previewHintsOption->setChecked(true);
         const auto on = measure(rounds, {fill, limit});
-        f.CheckBox7->setChecked(false);
+        f.settings.previewHintsOption->setChecked(false);
         const auto off = measure(rounds, {fill, limit});
-        f.CheckBox7->setChecked(true);
+        f.settings.previewHintsOption->setChecked(true);
         const auto slow = measure(rounds, {naive, limit});
 
         qint64 minBytes = files.front().bytes;

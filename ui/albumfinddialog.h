@@ -5,10 +5,10 @@
 namespace kraeved {
 
 // The album description search dialog "Поиск текста в описаниях к старым фотографиям".
-class TForm5 : public SearchDialog {
+class AlbumFindDialog : public SearchDialog {
     Q_OBJECT
 public:
-    explicit TForm5(QWidget *parent = nullptr);
+    explicit AlbumFindDialog(QWidget *parent = nullptr);
 };
 
 } // namespace kraeved

@@ -5,10 +5,10 @@
 namespace kraeved {
 
 // The library search dialog "Поиск текста в библиотеке".
-class TForm4 : public SearchDialog {
+class LibraryFindDialog : public SearchDialog {
     Q_OBJECT
 public:
-    explicit TForm4(QWidget *parent = nullptr);
+    explicit LibraryFindDialog(QWidget *parent = nullptr);
 };
 
 } // namespace kraeved

@@ -1,8 +1,8 @@
-#include "ui/tform4.h"
+#include "ui/libraryfinddialog.h"
 
 namespace kraeved {
 
-TForm4::TForm4(QWidget *parent)
+LibraryFindDialog::LibraryFindDialog(QWidget *parent)
     : SearchDialog({"TForm4", "Поиск текста в библиотеке", " Просмотр книги/библиотеки ",
                     "С текущей статьи вверх", "С текущей статьи вниз", "Вся библиотека",
                     "Данная книга", "Текущая статья"},

@@ -1,4 +1,4 @@
-#include "ui/tform3.h"
+#include "ui/splashwindow.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -15,7 +15,7 @@ namespace kraeved {
 
 using namespace formkit;
 
-QImage TForm3::splashPicture(qreal ratio)
+QImage SplashWindow::drawSplashPicture(qreal ratio)
 {
     // An old town: sky, a church with a dome and a cross, houses and the river bank.
     QImage img(qCeil(69 * ratio), qCeil(90 * ratio), QImage::Format_RGB32);
@@ -53,7 +53,7 @@ QImage TForm3::splashPicture(qreal ratio)
     return img;
 }
 
-TForm3::TForm3(QWidget *parent)
+SplashWindow::SplashWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("TForm3"));
@@ -65,13 +65,14 @@ TForm3::TForm3(QWidget *parent)
     setPalette(pal);
     setCursor(Qt::WaitCursor);
 
-    NAMED(GroupBox1, groupBox(this, QString(), {4, 2, 333, 105}));
+    splashFrame = named(groupBox(this, QString(), {4, 2, 333, 105}), "GroupBox1");
 
-    NAMED(Image1, picture(GroupBox1, {4, 9, 69, 90}, true));
+    splashPicture = named(picture(splashFrame, {4, 9, 69, 90}, true), "Image1");
     // Drawn at the device pixels of the screen, and again on a screen of another density.
-    Image1->setImage(splashPicture(Image1->deviceRatio()), QSize(69, 90));
-    connect(Image1, &PictureBox::densityChanged, this, guard(this, [this] {
-                Image1->setImage(splashPicture(Image1->deviceRatio()), QSize(69, 90));
+    splashPicture->setImage(drawSplashPicture(splashPicture->deviceRatio()), QSize(69, 90));
+    connect(splashPicture, &PictureBox::densityChanged, this, guard(this, [this] {
+                splashPicture->setImage(drawSplashPicture(splashPicture->deviceRatio()),
+                                        QSize(69, 90));
             }));
 
     const QColor blue(0, 0, 255);
@@ -83,33 +84,37 @@ TForm3::TForm3(QWidget *parent)
     // Slightly narrowed so that both words stay inside the frame.
     QFont title = pixelFont(QStringLiteral("MS Sans Serif"), 32, true);
     title.setStretch(94);
-    NAMED(Label1, label(GroupBox1, QString::fromUtf8("Энциклопедия"), QPoint(107, 10)));
-    NAMED(Label2, label(GroupBox1, QString::fromUtf8("Верхнелуговска"), QPoint(83, 35)));
-    for (QLabel *l : {Label1, Label2}) {
+    titleFirstLineLabel =
+        named(label(splashFrame, QString::fromUtf8("Энциклопедия"), QPoint(107, 10)), "Label1");
+    titleSecondLineLabel =
+        named(label(splashFrame, QString::fromUtf8("Верхнелуговска"), QPoint(83, 35)), "Label2");
+    for (QLabel *l : {titleFirstLineLabel, titleSecondLineLabel}) {
         l->setFont(title);
         colour(l, blue);
         l->adjustSize();
     }
-    NAMED(Label3, label(GroupBox1, QString::fromUtf8(uitexts::MakerName), QPoint(247, 8)));
-    Label3->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, true));
-    colour(Label3, QColor(192, 192, 192));
-    Label3->adjustSize();
-    Label3->raise();
+    makerLabel =
+        named(label(splashFrame, QString::fromUtf8(uitexts::MakerName), QPoint(247, 8)), "Label3");
+    makerLabel->setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11, true));
+    colour(makerLabel, QColor(192, 192, 192));
+    makerLabel->adjustSize();
+    makerLabel->raise();
 
-    NAMED(Label4, label(GroupBox1, QString::fromUtf8("Загрузка программы ..."), {88, 80, 233, 13},
-                        Qt::AlignCenter));
-    Label4->setFixedSize(233, 13);
+    loadingStepLabel = named(label(splashFrame, QString::fromUtf8("Загрузка программы ..."),
+                                   {88, 80, 233, 13}, Qt::AlignCenter),
+                             "Label4");
+    loadingStepLabel->setFixedSize(233, 13);
 
-    NAMED(ProgressBar1, new ThinProgressBar(GroupBox1));
-    ProgressBar1->setGeometry(74, 94, 257, 9);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
+    loadingBar = named(new ThinProgressBar(splashFrame), "ProgressBar1");
+    loadingBar->setGeometry(74, 94, 257, 9);
+    loadingBar->setRange(0, 100);
+    loadingBar->setValue(0);
+    loadingBar->setTextVisible(false);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 }
 
-TForm3::~TForm3() = default;
+SplashWindow::~SplashWindow() = default;
 
 } // namespace kraeved

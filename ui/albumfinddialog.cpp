@@ -1,8 +1,8 @@
-#include "ui/tform5.h"
+#include "ui/albumfinddialog.h"
 
 namespace kraeved {
 
-TForm5::TForm5(QWidget *parent)
+AlbumFindDialog::AlbumFindDialog(QWidget *parent)
     : SearchDialog({"TForm5", "Поиск текста в описаниях к старым фотографиям",
                     " Просмотр фотоальбома ", "С текущего фото вверх", "С текущего фото вниз",
                     "Весь фотоальбом", "Данная тема", "Текущий раздел"},
