@@ -205,7 +205,9 @@ void Navigation::slideShowTick()
         --m_slideCountdown;
     m_albumPage.nextPhotoButton->setText(QString::number(m_slideCountdown));
 
-    if (m_slideCountdown == 0 && m_albumPage.nextPhotoButton->isEnabled()) {
+    // A next photograph exists while one is on display and it is not the section's last.
+    const bool hasNext = m_cursor.hasPhoto() && !m_cursor.isLast();
+    if (m_slideCountdown == 0 && hasNext) {
         m_slideCountdown = slideInterval();
         m_albumPage.nextPhotoButton->setText(QString::number(m_slideCountdown));
         // The move a Page Down would make: on the album page, unless a text pane keeps the key
@@ -216,7 +218,7 @@ void Navigation::slideShowTick()
         return;
     }
 
-    if (!m_albumPage.nextPhotoButton->isEnabled()) {
+    if (!hasNext) {
         // The last photograph of the section is on display: the show ends.
         m_albumPage.nextPhotoButton->setText(QString());
         m_albumPage.slideShowOption->setChecked(false);

@@ -78,7 +78,6 @@ bool Startup::loadInfoBase()
         return false;
     }
     m_infoBase.setLines(readDiscTextLines(m_disc, disc::infoBaseFile()));
-    m_shared.infoBaseStore->setPlainText(m_infoBase.lines().join(u'\n'));
     if (m_maintainer) {
         m_albumPage.descriptionPane->setReadOnly(false);
         m_albumPage.datingPane->setReadOnly(false);

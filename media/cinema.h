@@ -95,7 +95,7 @@ public:
     // the picture (the film then plays unseen).
     VideoSurface *surface() const { return m_surface; }
 
-    // The film player (object name MediaPlayer2), made with the cinema.
+    // The film player (object name "MediaPlayer2"), made with the cinema.
     MediaPlayer &filmPlayer() const { return *m_player; }
     // The films are on the second disc, which the program was started from.
     bool videoDiscMode() const { return m_videoDiscMode; }

@@ -52,7 +52,7 @@ public:
     // once more when it hits `current`. 0 for an empty list.
     static int randomSong(int count, int current, qint64 seconds);
 
-    // The song player (object name MediaPlayer1), made with the gramophone.
+    // The song player (object name "MediaPlayer1"), made with the gramophone.
     MediaPlayer &songPlayer() const { return *m_player; }
     // The user stopped the music (or has not played a song yet): continuous playback waits.
     bool musicStoppedByUser() const { return m_stoppedByUser; }

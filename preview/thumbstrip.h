@@ -65,7 +65,7 @@ public:
     void onPreviewToggled();
     void onUpPressed() { previewPageUp(); }
     void onDownPressed() { previewPageDown(); }
-    // Image3MouseDown … Image16MouseDown: a mouse button pressed on slot `slot` (0 … 13).
+    // A mouse button pressed on thumbnail slot `slot` (0 … 13).
     void onThumbnailPressed(int slot);
 
     // A section was loaded: its first page is previewed when the load was the normal one and

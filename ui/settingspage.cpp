@@ -116,7 +116,7 @@ void SettingsPage::build(QWidget *page)
     chart->addSeries(contentSeries);
     contentChart = named(new QChartView(chart, p), "Chart1");
     // The view owns the chart; making it the chart's QObject parent as well puts the series
-    // (held by the chart) among the form's descendants, so findChild reaches Series1.
+    // (held by the chart) among the form's descendants, so findChild reaches contentSeries.
     chart->setParent(contentChart);
     contentChart->setGeometry(392, 180, 389, 169);
     contentChart->setRenderHint(QPainter::Antialiasing);

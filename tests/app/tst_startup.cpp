@@ -13,6 +13,7 @@
 #include "ui/splashwindow.h"
 #include "ui/usagenotice.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -120,6 +121,40 @@ private Q_SLOTS:
         const QStringList saved = readTextLines(run.userSettingsFile());
         QCOMPARE(saved.size(), 46);
         QCOMPARE(saved[1], QStringLiteral("2"));
+    }
+
+    // The variant saved at close is the one the album shows, as the album cursor holds it, even
+    // when the variant buttons were left in another state.
+    void savedVariantIsTheOneOnDisplay_data()
+    {
+        QTest::addColumn<int>("photo");
+        QTest::addColumn<PhotoKind>("kind");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("new photograph of 192005") << 0 << PhotoKind::New << "N";
+        QTest::newRow("plan-scheme of 193000") << 1 << PhotoKind::Plan << "P";
+        QTest::newRow("old photograph of 192005") << 0 << PhotoKind::Old << "S";
+    }
+
+    void savedVariantIsTheOneOnDisplay()
+    {
+        QFETCH(int, photo);
+        QFETCH(PhotoKind, kind);
+        QFETCH(QString, saved);
+        QTemporaryDir disc;
+        makeDisc(disc.path());
+        StageRun run(disc.path());
+        QVERIFY(run.start());
+        AlbumCursor &cursor = run.parts().cursor();
+        QCOMPARE(cursor.moveTo(photo, kind), 1);
+        QCOMPARE(cursor.currentKind(), kind);
+        // The buttons out of step with the display: only the cursor says what is shown.
+        MainWindow &f = run.stage().form1();
+        QAbstractButton *other =
+            kind == PhotoKind::Old ? f.album.newVariantButton : f.album.oldVariantButton;
+        other->setChecked(true);
+        run.close();
+        const QStringList lines = readTextLines(run.userSettingsFile());
+        QCOMPARE(lines.value(13), saved);
     }
 
     void usageNoticeOnParticularRuns_data()

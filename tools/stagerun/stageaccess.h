@@ -4,7 +4,14 @@
 
 namespace kraeved {
 class SettingsController;
-}
+
+// The windows' design names, for tests that still spell them: the same classes.
+using TForm1 = MainWindow;
+using TForm2 = ViewerWindow;
+using TForm3 = SplashWindow;
+using TForm4 = LibraryFindDialog;
+using TForm5 = AlbumFindDialog;
+} // namespace kraeved
 
 namespace kraeved::test {
 
