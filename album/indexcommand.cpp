@@ -39,21 +39,21 @@ void IndexCommand::indexSections()
         return;
     }
     try {
-        indexSection();
+        indexSelectedSection();
     } catch (const Error &e) {
         showMessage(&m_window, QMessageBox::Warning, failureTitle(),
                     e.message() + QStringLiteral("\nПрежний файл индекса оставлен без изменений."));
     }
 }
 
-int IndexCommand::indexSection()
+int IndexCommand::indexSelectedSection()
 {
     if (m_place.theme() < 0 || m_place.section() < 0)
         return -1;
     {
         HourglassScope hourglass;
-        kraeved::indexSection(m_disc, m_place.sectionFolder(), m_catalogue.rangeStart(),
-                              m_catalogue.rangeEnd());
+        indexSection(m_disc, m_place.sectionFolder(), m_catalogue.rangeStart(),
+                     m_catalogue.rangeEnd());
     }
     // The section is loaded again, now from the new file: the counts, the index path and its
     // date in the status bar, the first photograph on display.

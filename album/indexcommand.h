@@ -27,7 +27,7 @@ public:
     void indexSections();
     // Indexes the selected section and reloads it. 1 when written; −1 without a selected
     // section. Throws Error when the file cannot be written.
-    int indexSection();
+    int indexSelectedSection();
 
     // The title of the message that reports a failed write.
     static QString failureTitle();

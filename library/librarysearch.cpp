@@ -5,16 +5,18 @@
 #include "ui/formwidgets.h"
 #include "ui/libraryfinddialog.h"
 #include "ui/searchcommands.h"
-#include "ui/uitexts.h"
 
 #include <QCoreApplication>
-#include <QScopeGuard>
 
 namespace kraeved {
 
 LibrarySearch::LibrarySearch(QWidget &window, const LibraryPage &libraryPage,
                              LibraryFindDialog &dialog, LibraryPlace &place)
-    : m_window(window), m_libraryPage(libraryPage), m_dialog(dialog), m_place(place)
+    : m_window(window), m_libraryPage(libraryPage), m_dialog(dialog), m_place(place),
+      m_walk(dialog,
+             {{[this] { return findInArticle(); }, QStringLiteral("в текущем тексте не найден")},
+              {[this] { return findInBook(); }, QStringLiteral("в данной книге не найден")},
+              {[this] { return findInLibrary(); }, QStringLiteral("в библиотеке не найден")}})
 {
     connect(m_libraryPage.librarySearchButton, &QPushButton::clicked, this,
             guard(&m_window, [this] { openSearchDialog(); }));
@@ -40,8 +42,7 @@ void LibrarySearch::findNextCommand()
 
 void LibrarySearch::cancelSearch()
 {
-    m_stop = true;
-    m_dialog.close();
+    m_walk.cancel();
 }
 
 void LibrarySearch::onScopeChanged()
@@ -54,51 +55,17 @@ void LibrarySearch::onScopeChanged()
 
 void LibrarySearch::findNext()
 {
-    // A second start from inside the walk (Enter or the button pressed again) is ignored.
-    if (m_walking)
-        return;
-    LibraryFindDialog &d = m_dialog;
-    m_stop = false;
-    int result = 1;
-    QString ending;
-    {
-        m_walking = true;
-        const auto done = qScopeGuard([this] { m_walking = false; });
-        if (d.currentScopeOption->isChecked()) {
-            result = findInArticle();
-            ending = QStringLiteral("в текущем тексте не найден");
-        } else if (d.groupScopeOption->isChecked()) {
-            result = findInBook();
-            ending = QStringLiteral("в данной книге не найден");
-        } else if (d.everywhereOption->isChecked()) {
-            result = findInLibrary();
-            ending = QStringLiteral("в библиотеке не найден");
-        }
-    }
-    if (result == -1)
-        showMessage(&d, QMessageBox::NoIcon, QString::fromUtf8(uitexts::ApplicationTitle),
-                    d.missMessage(ending));
+    m_walk.findNext();
 }
 
 int LibrarySearch::findInArticle()
 {
-    LibraryFindDialog &d = m_dialog;
     // "Отмена" is seen here.
     QCoreApplication::processEvents();
-    if (m_stop)
+    if (m_walk.stopRequested())
         return 1;
-    const QString pattern = d.patternField->text();
-    if (pattern.isEmpty())
-        return 1;
-    RichPane *pane = m_libraryPage.articlePane;
-    const int p = pane->find(pattern, pane->searchStart(), d.matchCaseOption->isChecked());
-    if (p < 0)
-        return -1;
-    pane->setFocus();
     // The match's line becomes the eleventh visible line.
-    pane->showMatch(p, int(pattern.size()), 10);
-    d.close();
-    return p;
+    return m_walk.findInPane(*m_libraryPage.articlePane, 10);
 }
 
 int LibrarySearch::findInBook()

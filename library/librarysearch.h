@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/findwalk.h"
+
 #include <QObject>
 #include <QString>
 
@@ -49,16 +51,15 @@ public:
     // "Отмена": stops a walk under way at its next article, and closes the dialog.
     void cancelSearch();
 
-    bool isWalking() const { return m_walking; }
+    bool isWalking() const { return m_walk.isWalking(); }
 
 private:
     QWidget &m_window;
     const LibraryPage &m_libraryPage;
     LibraryFindDialog &m_dialog;
     LibraryPlace &m_place;
-
-    bool m_stop = false; // LibraryFindStop
-    bool m_walking = false;
+    // The walk of one "Найти далее"; its stop request is LibraryFindStop.
+    FindWalk m_walk;
 };
 
 } // namespace kraeved

@@ -75,8 +75,16 @@ Cinema::Cinema(QWidget &window, const CinemaPage &cinemaPage, const DiscPaths &d
 
 Cinema::~Cinema()
 {
-    delete m_surface;
-    delete m_player;
+    // The player and the surface are the window's and go with it (the surface first, being a
+    // child of a page made before the player). No film plays on without its cinema: the
+    // file is closed here, and the surface hides itself with it.
+    if (m_player)
+        m_player->close();
+}
+
+MediaPlayer &Cinema::filmPlayer() const
+{
+    return *m_player;
 }
 
 QString Cinema::filmPath(int index)

@@ -4,6 +4,7 @@
 #include "platform/files/localcopies.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -96,7 +97,7 @@ public:
     VideoSurface *surface() const { return m_surface; }
 
     // The film player (object name "MediaPlayer2"), made with the cinema.
-    MediaPlayer &filmPlayer() const { return *m_player; }
+    MediaPlayer &filmPlayer() const;
     // The films are on the second disc, which the program was started from.
     bool videoDiscMode() const { return m_videoDiscMode; }
     // The selected film cannot be played: its file is missing or the second disc is not in.
@@ -123,9 +124,11 @@ private:
     std::optional<DiscPaths> m_secondDisc;
     // Files of an image handed to another program, copied out for this run.
     LocalCopies m_copies;
-    MediaPlayer *m_player = nullptr;
+    // The window's (found there by its name); closed when the cinema goes.
+    QPointer<MediaPlayer> m_player;
     bool m_videoDiscMode = false;
     bool m_filmUnavailable = false;
+    // screenPanel's child: it goes with the window, before the player.
     VideoSurface *m_surface = nullptr;
     bool m_opening = false;
     bool m_inPlayFilm = false;

@@ -49,7 +49,15 @@ MusicPlayer::MusicPlayer(QWidget &window, const SharedControls &shared, const Al
 
 MusicPlayer::~MusicPlayer()
 {
-    delete m_player;
+    // The player is the window's and goes with it. No song plays on without its gramophone:
+    // the file is closed here.
+    if (m_player)
+        m_player->close();
+}
+
+MediaPlayer &MusicPlayer::songPlayer() const
+{
+    return *m_player;
 }
 
 QString MusicPlayer::songPath(int index)

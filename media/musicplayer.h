@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -53,7 +54,7 @@ public:
     static int randomSong(int count, int current, qint64 seconds);
 
     // The song player (object name "MediaPlayer1"), made with the gramophone.
-    MediaPlayer &songPlayer() const { return *m_player; }
+    MediaPlayer &songPlayer() const;
     // The user stopped the music (or has not played a song yet): continuous playback waits.
     bool musicStoppedByUser() const { return m_stoppedByUser; }
 
@@ -69,7 +70,8 @@ private:
     const AlbumPage &m_albumPage;
     UserOptions &m_options;
     const DiscPaths &m_disc;
-    MediaPlayer *m_player = nullptr;
+    // The window's (found there by its name); closed when the gramophone goes.
+    QPointer<MediaPlayer> m_player;
     bool m_stoppedByUser = true;
     bool m_ticking = false;
     bool m_opening = false;

@@ -12,33 +12,24 @@
 #include "ui/albumfinddialog.h"
 #include "ui/formwidgets.h"
 #include "ui/searchcommands.h"
-#include "ui/uitexts.h"
 
 #include <QCoreApplication>
 
 namespace kraeved {
 
-namespace {
-
-// Keeps a flag set for a scope.
-class FlagScope {
-public:
-    explicit FlagScope(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = false; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-};
-
-} // namespace
-
 AlbumSearch::AlbumSearch(QWidget &window, const AlbumPage &albumPage, AlbumFindDialog &dialog,
                          const DiscPaths &disc, AlbumPlace &place, AlbumCursor &cursor,
                          const CatalogueView &catalogue, PictureGate &pictures)
     : m_window(window), m_albumPage(albumPage), m_dialog(dialog), m_disc(disc), m_place(place),
-      m_cursor(cursor), m_catalogue(catalogue), m_pictures(pictures)
+      m_cursor(cursor), m_catalogue(catalogue), m_pictures(pictures),
+      m_walk(dialog,
+             {{[this] { return walkScope(&AlbumSearch::findInSection); },
+               QStringLiteral("в текущем разделе не найден")},
+              {[this] { return walkScope(&AlbumSearch::findInTheme); },
+               QStringLiteral("в данной теме не найден")},
+              {[this] { return walkScope(&AlbumSearch::findInAlbum); },
+               QStringLiteral("в фотоальбоме не найден")}},
+             [this] { finishWalk(); })
 {
     connect(m_albumPage.descriptionSearchButton, &QPushButton::clicked, this,
             guard(&m_window, [this] { openSearchDialog(); }));
@@ -63,8 +54,7 @@ void AlbumSearch::findNextCommand()
 
 void AlbumSearch::cancelSearch()
 {
-    m_stop = true;
-    m_dialog.close();
+    m_walk.cancel();
 }
 
 void AlbumSearch::onScopeChanged()
@@ -80,65 +70,36 @@ void AlbumSearch::onScopeChanged()
 
 void AlbumSearch::findNext()
 {
-    // A second start from inside the walk (Enter or the button pressed again) is ignored.
-    if (m_walking)
-        return;
-    AlbumFindDialog &d = m_dialog;
-    m_stop = false;
-    int result = 1;
-    QString ending;
-    {
-        FlagScope walking(m_walking);
-        PictureGate::Closed noPictures(m_pictures);
-        m_scan.reset();
-        m_reachedPlace = currentPlace();
-        m_reachedIndex = m_cursor.photoCount() > 0 ? m_cursor.currentIndex() : -1;
-        if (d.currentScopeOption->isChecked()) {
-            result = findInSection();
-            ending = QStringLiteral("в текущем разделе не найден");
-        } else if (d.groupScopeOption->isChecked()) {
-            result = findInTheme();
-            ending = QStringLiteral("в данной теме не найден");
-        } else if (d.everywhereOption->isChecked()) {
-            result = findInAlbum();
-            ending = QStringLiteral("в фотоальбоме не найден");
-        }
-        // A miss leaves the album on the last photograph of the scope.
-        if (result == -1)
-            standOn(m_reachedPlace, m_reachedIndex);
-        m_scan.reset();
-    }
-    if (result == -1) {
-        finishWalk();
-        showMessage(&d, QMessageBox::NoIcon, QString::fromUtf8(uitexts::ApplicationTitle),
-                    d.missMessage(ending));
-    }
+    m_walk.findNext();
+}
+
+int AlbumSearch::walkScope(int (AlbumSearch::*find)())
+{
+    PictureGate::Closed noPictures(m_pictures);
+    m_scan.reset();
+    m_reachedPlace = currentPlace();
+    m_reachedIndex = m_cursor.photoCount() > 0 ? m_cursor.currentIndex() : -1;
+    const int result = (this->*find)();
+    // A miss leaves the album on the last photograph of the scope.
+    if (result == -1)
+        standOn(m_reachedPlace, m_reachedIndex);
+    m_scan.reset();
+    return result;
 }
 
 int AlbumSearch::findInDescription()
 {
     // "Отмена" is seen here.
     QCoreApplication::processEvents();
-    if (m_stop)
+    if (m_walk.stopRequested())
         return 1;
     return searchPane();
 }
 
 int AlbumSearch::searchPane()
 {
-    AlbumFindDialog &d = m_dialog;
-    const QString pattern = d.patternField->text();
-    if (pattern.isEmpty())
-        return 1;
-    RichPane *pane = m_albumPage.descriptionPane;
-    const int p = pane->find(pattern, pane->searchStart(), d.matchCaseOption->isChecked());
-    if (p < 0)
-        return -1;
-    pane->setFocus();
     // The line before the match becomes the first visible line.
-    pane->showMatch(p, int(pattern.size()), 1);
-    d.close();
-    return 1;
+    return m_walk.findInPane(*m_albumPage.descriptionPane, 1) == -1 ? -1 : 1;
 }
 
 int AlbumSearch::findInSection()
@@ -212,7 +173,7 @@ int AlbumSearch::walkPhotos(Place place, const QStringList &photos, int from, bo
         m_reachedIndex = index;
         // Input and "Отмена" are seen before every step.
         QCoreApplication::processEvents();
-        if (m_stop) {
+        if (m_walk.stopRequested()) {
             standOn(place, index);
             return 1;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/findwalk.h"
+
 #include <QObject>
 #include <QString>
 
@@ -68,7 +70,7 @@ public:
     void cancelSearch();
 
     // A walk is under way.
-    bool isWalking() const { return m_walking; }
+    bool isWalking() const { return m_walk.isWalking(); }
 
 private:
     // A section of the album: theme and section rows.
@@ -86,6 +88,9 @@ private:
     // Passes at most `limit` sections of a theme from `first` on (of `count`), down, each from its
     // first photograph.
     int walkSections(int theme, int first, int count, int limit);
+    // One scope's walk (`find`) with the picture gate closed and a fresh quiet search; a miss
+    // leaves the album on the last photograph passed.
+    int walkScope(int (AlbumSearch::*find)());
     // The quiet search of the pattern and letter case the dialog holds now.
     DescriptionScan &scan();
     // The number of sections of a theme, from its list file.
@@ -112,9 +117,8 @@ private:
     const CatalogueView &m_catalogue;
     PictureGate &m_pictures;
     std::unique_ptr<DescriptionScan> m_scan; // during a walk
-
-    bool m_stop = false; // AlbumFindStop
-    bool m_walking = false;
+    // The walk of one "Найти далее"; its stop request is AlbumFindStop.
+    FindWalk m_walk;
     // Where a walk that runs out ends: the last photograph passed (−1: an empty section).
     Place m_reachedPlace;
     int m_reachedIndex = -1;

@@ -19,14 +19,11 @@ SearchCommands::SearchCommands(SearchDialog &dialog, Handlers handlers, QObject 
                     if (checked)
                         m_handlers.scopeChanged();
                 }));
-    m_keys = new KeyPreview(d, [this](int key) { return keyPressed(key); });
+    m_keys = std::make_unique<KeyPreview>(d, [this](int key) { return keyPressed(key); });
 }
 
-SearchCommands::~SearchCommands()
-{
-    // The dialog outlives this object; its key preview must not call into it.
-    delete m_keys;
-}
+// The dialog outlives this object; the key preview goes with it and calls into it no more.
+SearchCommands::~SearchCommands() = default;
 
 bool SearchCommands::keyPressed(int key)
 {

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 namespace kraeved {
 
@@ -30,7 +31,8 @@ private:
 
     SearchDialog &m_dialog;
     Handlers m_handlers;
-    KeyPreview *m_keys = nullptr;
+    // Last, so that it goes first: no key reaches the handlers once they are gone.
+    std::unique_ptr<KeyPreview> m_keys;
 };
 
 } // namespace kraeved

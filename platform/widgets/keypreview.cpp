@@ -9,7 +9,7 @@
 namespace kraeved {
 
 KeyPreview::KeyPreview(QWidget &window, Handler handler)
-    : QObject(&window), m_window(window), m_handler(std::move(handler))
+    : m_window(&window), m_handler(std::move(handler))
 {
     qApp->installEventFilter(this);
 }
@@ -25,13 +25,13 @@ bool KeyPreview::eventFilter(QObject *watched, QEvent *event)
         m_last = nullptr;
         return false;
     }
-    if (event == m_last || !watched->isWidgetType() ||
-        static_cast<QWidget *>(watched)->window() != &m_window)
+    if (event == m_last || !m_window || !watched->isWidgetType() ||
+        static_cast<QWidget *>(watched)->window() != m_window)
         return false;
     m_last = event;
     // A key whose handling failed was meant for the handler: the control does not get it too.
     bool taken = true;
-    runGuarded(&m_window, [&] { taken = m_handler(static_cast<QKeyEvent *>(event)->key()); });
+    runGuarded(m_window, [&] { taken = m_handler(static_cast<QKeyEvent *>(event)->key()); });
     return taken;
 }
 

@@ -14,6 +14,9 @@ namespace kraeved {
 // of its controls before the control does. It returns true to keep the key from the control,
 // false to let it through. A key a control ignores and passes on to its parents is seen once.
 // The handler runs guarded: an error it throws is shown over the window.
+// It belongs to whoever made it, not to the window: the handler calls into its maker, so the
+// preview has to go with the maker even when the window stays. Once the window is gone the
+// preview takes no key.
 class KeyPreview : public QObject {
     Q_OBJECT
 public:
@@ -25,7 +28,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget &m_window;
+    QPointer<QWidget> m_window;
     Handler m_handler;
     const QEvent *m_last = nullptr;
 };

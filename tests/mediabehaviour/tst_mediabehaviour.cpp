@@ -9,14 +9,18 @@
 #include "media/cinema.h"
 #include "media/musicplayer.h"
 #include "media/soundservice.h"
+#include "platform/files/discpaths.h"
 #include "platform/media/eventsound.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/widgets/opener.h"
 #include "tests/support/stagerun.h"
 #include "ui/mainwindow.h"
+#include "ui/pageguard.h"
 #include "ui/pages.h"
+#include "ui/useroptions.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -898,6 +902,63 @@ private Q_SLOTS:
         QCOMPARE(songPlayer().mode(), MediaMode::Stopped);
         QCOMPARE(filmPlayer().mode(), MediaMode::Stopped);
         QVERIFY(QFileInfo::exists(run().userSettingsFile()));
+    }
+
+    // ---- the players' owner ----
+
+    // The players are the main window's, found there by their names like its controls, with no
+    // second owner: the window may go before the gramophone and the cinema or after them, and
+    // a song or film does not play on when its gramophone or cinema is gone.
+    void playersAreTheWindows_data()
+    {
+        QTest::addColumn<bool>("windowFirst");
+        QTest::newRow("gramophone and cinema first") << false;
+        QTest::newRow("window first") << true;
+    }
+
+    void playersAreTheWindows()
+    {
+        QFETCH(bool, windowFirst);
+        // Silent, unseen playback, as in the program the other tests run.
+        qputenv("KRAEVED_MPV_VO", "null");
+        qputenv("KRAEVED_MPV_AO", "null");
+        auto window = std::make_unique<MainWindow>();
+        MainWindow &f = *window;
+        const DiscPaths disc(m_master.path());
+        PageGuard pageGuard(*f.shared.pages);
+        UserOptions options(f, f.settings);
+        auto music = std::make_unique<MusicPlayer>(f, f.shared, f.album, options, disc);
+        auto cinema = std::make_unique<Cinema>(f, f.cinema, disc, pageGuard);
+        const QPointer<MediaPlayer> song = &music->songPlayer();
+        const QPointer<MediaPlayer> film = &cinema->filmPlayer();
+        QCOMPARE(f.findChild<MediaPlayer *>(QStringLiteral("MediaPlayer1")), song.data());
+        QCOMPARE(f.findChild<MediaPlayer *>(QStringLiteral("MediaPlayer2")), film.data());
+
+        music->loadSongList();
+        music->playSong();
+        QCOMPARE(cinema->loadFilmList(false), 1);
+        cinema->selectFilm();
+        QCOMPARE(cinema->playFilm(), 1);
+        QCOMPARE(song->mode(), MediaMode::Playing);
+        QCOMPARE(film->mode(), MediaMode::Playing);
+
+        if (windowFirst) {
+            window.reset();
+            QVERIFY(!song);
+            QVERIFY(!film);
+            cinema.reset();
+            music.reset();
+            return;
+        }
+        cinema.reset();
+        music.reset();
+        QVERIFY(song);
+        QVERIFY(film);
+        QCOMPARE(song->mode(), MediaMode::NotOpen);
+        QCOMPARE(film->mode(), MediaMode::NotOpen);
+        window.reset();
+        QVERIFY(!song);
+        QVERIFY(!film);
     }
 
 private:
