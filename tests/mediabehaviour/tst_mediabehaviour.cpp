@@ -925,10 +925,11 @@ private Q_SLOTS:
         auto window = std::make_unique<MainWindow>();
         MainWindow &f = *window;
         const DiscPaths disc(m_master.path());
-        PageGuard pageGuard(*f.shared.pages);
+        // The page guard watches the tab widget: as in the program, it goes before the window.
+        auto pageGuard = std::make_unique<PageGuard>(*f.shared.pages);
         UserOptions options(f, f.settings);
         auto music = std::make_unique<MusicPlayer>(f, f.shared, f.album, options, disc);
-        auto cinema = std::make_unique<Cinema>(f, f.cinema, disc, pageGuard);
+        auto cinema = std::make_unique<Cinema>(f, f.cinema, disc, *pageGuard);
         const QPointer<MediaPlayer> song = &music->songPlayer();
         const QPointer<MediaPlayer> film = &cinema->filmPlayer();
         QCOMPARE(f.findChild<MediaPlayer *>(QStringLiteral("MediaPlayer1")), song.data());
@@ -943,6 +944,7 @@ private Q_SLOTS:
         QCOMPARE(film->mode(), MediaMode::Playing);
 
         if (windowFirst) {
+            pageGuard.reset();
             window.reset();
             QVERIFY(!song);
             QVERIFY(!film);
@@ -956,6 +958,7 @@ private Q_SLOTS:
         QVERIFY(film);
         QCOMPARE(song->mode(), MediaMode::NotOpen);
         QCOMPARE(film->mode(), MediaMode::NotOpen);
+        pageGuard.reset();
         window.reset();
         QVERIFY(!song);
         QVERIFY(!film);
