@@ -118,9 +118,11 @@ namespace {
 
 // A file opened for reading only when it is a regular file: a pipe, a device, a socket or a
 // folder is refused before anything waits on it (opening a FIFO blocks until a writer comes).
-// Returns the descriptor, or -1 with the reason.
-int openRegular(const QString &path, const QString &shown, QString &reason)
+// Returns the descriptor, or -1 with the reason; `shown` names a data file in the reason, empty
+// for the image itself.
+int openRegular(const QString &path, const QString &dataFile, QString &reason)
 {
+    const QString shown = dataFile.isEmpty() ? QStringLiteral("файл") : dataFile;
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0) {
@@ -131,11 +133,13 @@ int openRegular(const QString &path, const QString &shown, QString &reason)
         return -1;
     }
     const auto notRegular = [&] {
-        reason = QStringLiteral("%1 — не обычный файл, а %2")
-                     .arg(shown, S_ISDIR(st.st_mode)    ? QStringLiteral("папка")
-                                 : S_ISFIFO(st.st_mode) ? QStringLiteral("канал (FIFO)")
-                                 : S_ISSOCK(st.st_mode) ? QStringLiteral("сокет")
-                                                        : QStringLiteral("устройство"));
+        const QString kind = S_ISDIR(st.st_mode)    ? QStringLiteral("папка")
+                             : S_ISFIFO(st.st_mode) ? QStringLiteral("канал (FIFO)")
+                             : S_ISSOCK(st.st_mode) ? QStringLiteral("сокет")
+                                                    : QStringLiteral("устройство");
+        reason = dataFile.isEmpty()
+                     ? QStringLiteral("это не обычный файл, а %1").arg(kind)
+                     : QStringLiteral("%1 — не обычный файл, а %2").arg(dataFile, kind);
         return -1;
     };
     if (!S_ISREG(st.st_mode))
@@ -585,7 +589,7 @@ void DiscImage::load()
     Handle &h = *m_handle;
     const QFileInfo info(m_path);
     QString reason;
-    const int imageFd = openRegular(info.absoluteFilePath(), QStringLiteral("файл"), reason);
+    const int imageFd = openRegular(info.absoluteFilePath(), QString(), reason);
     if (imageFd < 0) {
         if (info.isDir())
             refuse(QStringLiteral("это папка, а не файл образа"));
