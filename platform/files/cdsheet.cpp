@@ -80,6 +80,17 @@ std::optional<qint64> sectorsOf(const QString &msf)
     return (v[0] * 60 + v[1]) * 75 + v[2];
 }
 
+// A path without "." and "..": those above the root stay at the root, as the system takes them.
+QString cleanFilePath(const QString &path)
+{
+    QString clean = QDir::cleanPath(path);
+    while (clean.startsWith(QStringLiteral("/../")))
+        clean.remove(0, 3);
+    if (clean == u"/..")
+        clean = QStringLiteral("/");
+    return clean;
+}
+
 qint64 fileSize(const QString &path)
 {
     const QFileInfo info(path);
@@ -94,7 +105,7 @@ QString sheetFile(const QString &folder, const QString &name)
     const bool drive = relative.size() >= 2 && relative[1] == u':' && relative[0].isLetter();
     if (relative.startsWith(u'/') || drive)
         relative = relative.section(u'/', -1);
-    const QString direct = QDir::cleanPath(QDir(folder).filePath(relative));
+    const QString direct = cleanFilePath(QDir(folder).filePath(relative));
     if (relative.isEmpty() || QFileInfo::exists(direct))
         return direct;
     // Each part found without regard to letter case, as sheets written on another system
@@ -102,7 +113,7 @@ QString sheetFile(const QString &folder, const QString &name)
     QString at = folder;
     for (const QString &part : relative.split(u'/', Qt::SkipEmptyParts)) {
         if (part == u"." || part == u"..") {
-            at = QDir::cleanPath(at + u'/' + part);
+            at = cleanFilePath(at + u'/' + part);
             continue;
         }
         QString found;
@@ -119,7 +130,7 @@ QString sheetFile(const QString &folder, const QString &name)
             return direct;
         at = QDir(at).filePath(found);
     }
-    return QDir::cleanPath(at);
+    return cleanFilePath(at);
 }
 
 std::vector<SheetTrack> readCueSheet(const QByteArray &bytes, const QString &folder)

@@ -19,7 +19,12 @@
 #include <QtEndian>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kraeved;
 using mkdisc::IsoFlavour;
@@ -384,6 +389,107 @@ private Q_SLOTS:
         QCOMPARE(wrong.load(), 0);
     }
 
+    // What a sheet names, or the image itself, that is no regular file or not there: refused at
+    // once with a message naming the image and the file at fault. Nothing waits on a pipe and
+    // nothing reads a device.
+    void notARegularFileIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // "@" stands for the case's folder
+        QTest::newRow("a FIFO as the image") << "fifo-image"
+                                             << "это не обычный файл, а канал (FIFO)";
+        QTest::newRow("a FIFO as the CUE sheet") << "fifo-cue"
+                                                 << "это не обычный файл, а канал (FIFO)";
+        QTest::newRow("a FIFO as the CUE's BIN")
+            << "fifo-bin"
+            << "файл данных «@/disc.bin» — не обычный файл, а канал (FIFO)";
+        QTest::newRow("a FIFO as the TOC's DATAFILE")
+            << "fifo-toc"
+            << "файл данных «@/data.iso» — не обычный файл, а канал (FIFO)";
+        QTest::newRow("a device as the TOC's DATAFILE")
+            << "device-toc"
+            << "файл данных «/dev/zero» — не обычный файл, а устройство";
+        QTest::newRow("a link to a device as the CUE's BIN")
+            << "device-link"
+            << "файл данных «@/disc.bin» — не обычный файл, а устройство";
+        QTest::newRow("a folder as the CUE's BIN")
+            << "folder-bin"
+            << "файл данных «@/disc.bin» — не обычный файл, а папка";
+        QTest::newRow("an absolute DATAFILE is looked for beside the TOC")
+            << "absolute-toc"
+            << "файл данных «@/shadow» не найден";
+        QTest::newRow("the CUE's file missing") << "missing-bin"
+                                                << "файл данных «@/Disc (Track 1).bin» не найден";
+        QTest::newRow("a CUE of audio tracks only") << "audio-cue"
+                                                    << "на образе нет дорожки данных (только звук)";
+    }
+
+    void notARegularFileIsRefusedAtOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString dir = tempPath(QStringLiteral("refused-") + kind);
+        QVERIFY(QDir().mkpath(dir));
+        const auto in = [&](const QString &name) { return dir + u'/' + name; };
+        const auto fifo = [&](const QString &name) {
+            QCOMPARE(::mkfifo(QFile::encodeName(in(name)).constData(), 0600), 0);
+        };
+        const QString cue = QStringLiteral(
+            "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n");
+        QString image = in(QStringLiteral("disc.cue"));
+        if (kind == u"fifo-image") {
+            image = in(QStringLiteral("fifo.iso"));
+            fifo(QStringLiteral("fifo.iso"));
+        } else if (kind == u"fifo-cue") {
+            fifo(QStringLiteral("disc.cue"));
+        } else if (kind == u"fifo-bin") {
+            fifo(QStringLiteral("disc.bin"));
+            writeAll(image, cue.toUtf8());
+        } else if (kind == u"fifo-toc" || kind == u"device-toc" || kind == u"absolute-toc") {
+            image = in(QStringLiteral("disc.toc"));
+            QString name = QStringLiteral("data.iso");
+            if (kind == u"fifo-toc")
+                fifo(name);
+            else if (kind == u"device-toc")
+                name = QStringLiteral("../../../../../../../../../../../../dev/zero");
+            else
+                name = QStringLiteral("/etc/shadow");
+            writeAll(image,
+                     QStringLiteral("CD_ROM\nTRACK MODE1\nDATAFILE \"%1\"\n").arg(name).toUtf8());
+        } else if (kind == u"device-link") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), in(QStringLiteral("disc.bin"))));
+            writeAll(image, cue.toUtf8());
+        } else if (kind == u"folder-bin") {
+            QVERIFY(QDir().mkpath(in(QStringLiteral("disc.bin"))));
+            writeAll(image, cue.toUtf8());
+        } else if (kind == u"missing-bin") {
+            writeAll(image,
+                     QString(cue)
+                         .replace(QStringLiteral("disc.bin"), QStringLiteral("Disc (Track 1).bin"))
+                         .toUtf8());
+        } else if (kind == u"audio-cue") {
+            mkdisc::writeAudioFrames(in(QStringLiteral("disc.bin")), 100);
+            writeAll(image, QString(cue)
+                                .replace(QStringLiteral("MODE1/2352"), QStringLiteral("AUDIO"))
+                                .toUtf8());
+        }
+
+        // Opened on a thread of its own: a hang would be seen here, and the pipes then get a
+        // writer so that the thread can end.
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        QString failure;
+        std::thread opening([&, done] {
+            failure = DiscPaths(image).failure();
+            done->store(true);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done->load(), 10000);
+        if (!done->load())
+            for (const QString &name : QDir(dir).entryList(QDir::System))
+                ::close(::open(QFile::encodeName(in(name)).constData(), O_RDWR | O_NONBLOCK));
+        opening.join();
+        QCOMPARE(failure, imageFailureMessage(image, QString(reason).replace(u'@', dir)));
+    }
+
     // A damaged image, or a file that is no image at all, is refused as a whole: one message
     // naming the image and the reason, and every read of it fails with that message.
     void damagedImageIsRefused_data()
@@ -404,6 +510,11 @@ private Q_SLOTS:
                                     << "не образ";
         QTest::newRow("a broken record length") << "record"
                                                 << "повреждены";
+        QTest::newRow("the root at sector 0") << "root0"
+                                              << "корневой каталог указывает на служебную область";
+        QTest::newRow("two folders at one place") << "shared"
+                                                  << "каталоги «INI» и «MUSIC» записаны на одном "
+                                                     "месте образа";
     }
 
     void damagedImageIsRefused()
@@ -440,6 +551,10 @@ private Q_SLOTS:
             iso.clear();
         } else if (damage == u"record") {
             iso[ini + 32] = char(200); // a name longer than its record
+        } else if (damage == u"root0") {
+            setExtent(iso, 16 * 2048 + 156, 0);
+        } else if (damage == u"shared") {
+            setExtent(iso, music, qFromLittleEndian<quint32>(iso.constData() + ini + 2));
         }
         const QString image = tempPath(QStringLiteral("damaged-%1.iso").arg(damage));
         writeAll(image, iso);
