@@ -7,8 +7,10 @@
 #include "platform/files/discimage.h"
 #include "platform/files/discpaths.h"
 #include "platform/widgets/dialogs.h"
+#include "platform/widgets/endsignals.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/translations.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -205,6 +207,9 @@ int main(int argc, char **argv)
         auto stage =
             startMainStage(image.isEmpty() ? QDir::currentPath() : image, systemFolder(), options);
         QObject::connect(stage.get(), &MainStage::finished, &app, &QApplication::quit);
+        // Logout, shutdown or a closed terminal end the program as closing its window does.
+        MainStage *ending = stage.get();
+        handleEndSignals(ending, [ending] { ending->form1().close(); });
         QObject::connect(stage.get(), &MainStage::loaded, &app,
                          guard(nullptr, [&loaded] { loaded = true; }));
         if (!cmd.press.isEmpty())
