@@ -82,11 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (input.startsWith("CUE\n") || input.startsWith("TOC\n")) {
         imagePath = imageFolder() + (input.startsWith("CUE") ? QStringLiteral("/image.cue")
                                                              : QStringLiteral("/image.toc"));
-        const QByteArrayView rest = input.mid(4);
+        const QByteArrayView rest = input.sliced(4);
         qsizetype end = rest.indexOf(QByteArrayView("\0\0\0\0", 4));
         if (end < 0)
             end = rest.size();
-        const QByteArrayView dataFile = rest.mid(std::min(end + 4, rest.size()));
+        const QByteArrayView dataFile = rest.sliced(std::min(end + 4, rest.size()));
         if (!writeFile(imagePath, rest.data(), std::size_t(end)) ||
             !writeFile(imageFolder() + QStringLiteral("/data.bin"), dataFile.data(),
                        std::size_t(dataFile.size())))

@@ -659,7 +659,8 @@ void DiscImage::load()
                        : QStringLiteral("это не образ диска ISO 9660 (файл короче его начала)"));
         refuse(QStringLiteral("на образе нет файловой системы ISO 9660"));
     }
-    const auto [pos0, frame] = *found;
+    const qint64 pos0 = found->first;
+    const qint64 frame = found->second;
 
     // The primary volume descriptor and a Joliet one, read from sector 16 to the set's end.
     h.place(pos0, frame, first, limit);

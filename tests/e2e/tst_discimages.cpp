@@ -110,6 +110,41 @@ class TestDiscImages : public QObject {
             mkdisc::writeBinCue(image(QStringLiteral("plain")),
                                 m_dir.filePath(QStringLiteral("disc.bin")), cue);
             return cue;
+        } else if (kind == u"cue-case") {
+            // The sheet names its file in another case, as a sheet written on another system.
+            const QString cue = m_dir.filePath(QStringLiteral("Other.cue"));
+            mkdisc::writeRawFrames(image(QStringLiteral("plain")),
+                                   m_dir.filePath(QStringLiteral("OTHER (TRACK 1).BIN")),
+                                   mkdisc::FrameKind::Mode2Raw);
+            QFile f(cue);
+            if (f.open(QIODevice::WriteOnly))
+                f.write("FILE \"Other (Track 1).bin\" BINARY\n  TRACK 01 MODE2/2352\n"
+                        "    INDEX 01 00:00:00\n");
+            return cue;
+        } else if (kind == u"raw") {
+            mkdisc::writeRawFrames(image(QStringLiteral("plain")), iso,
+                                   mkdisc::FrameKind::Mode1Raw);
+        } else if (kind == u"toc-extra") {
+            // Audio first, then the data track mastered for sector 750 (CD-Extra).
+            const QString session = m_dir.filePath(QStringLiteral("session.iso"));
+            mkdisc::writeIsoImage(m_folder, session, IsoFlavour::Plain, QStringLiteral("KRAEVED"),
+                                  {QStringLiteral("-C"), QStringLiteral("0,750")});
+            const QString bin = m_dir.filePath(QStringLiteral("extra.bin"));
+            mkdisc::writeAudioFrames(bin, 750);
+            mkdisc::writeRawFrames(session, bin, mkdisc::FrameKind::Mode1Raw, 750, true);
+            const QString toc = m_dir.filePath(QStringLiteral("extra.toc"));
+            QFile f(toc);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(QStringLiteral("CD_ROM_XA\nTRACK AUDIO\nFILE \"extra.bin\" 0 00:10:00\n"
+                                       "TRACK MODE1_RAW\nDATAFILE \"extra.bin\" #%1\n")
+                            .arg(750 * 2352)
+                            .toUtf8());
+            return toc;
+        } else if (kind == u"nrg") {
+            const QString nrg = m_dir.filePath(QStringLiteral("disc.nrg"));
+            if (!QFileInfo::exists(nrg))
+                mkdisc::writeNrg(image(QStringLiteral("plain")), nrg, mkdisc::FrameKind::Cooked);
+            return nrg;
         }
         return iso;
     }
@@ -146,6 +181,10 @@ private Q_SLOTS:
         QTest::newRow("plain level 1") << "plain";
         QTest::newRow("lower-case Joliet") << "lower";
         QTest::newRow("BIN/CUE") << "bincue";
+        QTest::newRow("CUE naming its BIN in another case, MODE2/2352") << "cue-case";
+        QTest::newRow("raw frames without a CUE") << "raw";
+        QTest::newRow("CD-Extra TOC, data at 750") << "toc-extra";
+        QTest::newRow("NRG mode 1") << "nrg";
     }
 
     void everyImageRunsTheProgram()
