@@ -657,6 +657,9 @@ void DiscImage::load()
             refuse(info.size() >= 17 * Block
                        ? QStringLiteral("это не образ диска ISO 9660")
                        : QStringLiteral("это не образ диска ISO 9660 (файл короче его начала)"));
+        if (sheet)
+            refuse(QStringLiteral("в дорожке данных (%1) нет файловой системы ISO 9660")
+                       .arg(dataFileShown(candidates.front().file)));
         refuse(QStringLiteral("на образе нет файловой системы ISO 9660"));
     }
     const qint64 pos0 = found->first;

@@ -422,6 +422,9 @@ private Q_SLOTS:
                                                 << "файл данных «@/Disc (Track 1).bin» не найден";
         QTest::newRow("a CUE of audio tracks only") << "audio-cue"
                                                     << "на образе нет дорожки данных (только звук)";
+        QTest::newRow("a CUE whose data track holds no file system")
+            << "no-filesystem"
+            << "в дорожке данных (файл данных «@/disc.bin») нет файловой системы ISO 9660";
     }
 
     void notARegularFileIsRefusedAtOnce()
@@ -467,6 +470,9 @@ private Q_SLOTS:
                      QString(cue)
                          .replace(QStringLiteral("disc.bin"), QStringLiteral("Disc (Track 1).bin"))
                          .toUtf8());
+        } else if (kind == u"no-filesystem") {
+            writeAll(in(QStringLiteral("disc.bin")), QByteArray(100 * 2352, '\0'));
+            writeAll(image, cue.toUtf8());
         } else if (kind == u"audio-cue") {
             mkdisc::writeAudioFrames(in(QStringLiteral("disc.bin")), 100);
             writeAll(image, QString(cue)
