@@ -1,9 +1,13 @@
 #include "app/launcher.h"
 
+#include "catalogue/disclayout.h"
 #include "frame/screenscale.h"
 #include "platform/files/atomicfile.h"
+#include "platform/files/discchoice.h"
+#include "platform/files/discimage.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
+#include "platform/widgets/dialogs.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/translations.h"
 
@@ -21,6 +25,57 @@
 #include <unistd.h>
 
 namespace kraeved {
+
+QString discFault(const QString &disc)
+{
+    const QString marker = disc::infoBaseFile();
+    if (isDiscImageFile(disc)) {
+        const DiscPaths image(QFileInfo(disc).absoluteFilePath());
+        if (!image.failure().isEmpty())
+            return image.failure();
+        if (!image.isFile(marker))
+            return QStringLiteral("Образ диска «%1» — не диск энциклопедии: в нём нет файла "
+                                  "\"%2\".")
+                .arg(image.root(), marker);
+        return QString();
+    }
+    const QFileInfo folder(disc);
+    if (!folder.isDir())
+        return QStringLiteral("Папка диска \"%1\" не найдена.").arg(disc);
+    if (!DiscPaths(folder.absoluteFilePath()).isFile(marker))
+        return QStringLiteral("Папка «%1» — не диск энциклопедии: в ней нет файла \"%2\".")
+            .arg(folder.absoluteFilePath(), marker);
+    return QString();
+}
+
+StartDisc chooseStartDisc(const QString &systemDir, const QStringList &mounts)
+{
+    QString disc = findDiscFolder(mounts, disc::infoBaseFile());
+    if (disc.isEmpty()) {
+        disc = rememberedDisc(systemDir);
+        const QString fault = disc.isEmpty() ? QString() : discFault(disc);
+        if (!fault.isEmpty()) {
+            showMessage(nullptr, QMessageBox::Warning,
+                        QStringLiteral("Диск, открытый в прошлый раз, не открывается:"), fault);
+            forgetDisc(systemDir);
+            disc.clear();
+        }
+    }
+    if (disc.isEmpty()) {
+        const std::optional<QString> chosen = askOpenFileName(nullptr, openDiscDialogRequest());
+        if (!chosen)
+            return {QString(), 0};
+        disc = discOfChoice(*chosen);
+        const QString fault =
+            disc.isEmpty() ? QStringLiteral("Файл «%1» не найден.").arg(*chosen) : discFault(disc);
+        if (!fault.isEmpty()) {
+            showMessage(nullptr, QMessageBox::Critical,
+                        QStringLiteral("Работа программы невозможна:"), fault);
+            return {QString(), 1};
+        }
+    }
+    return {disc, 0};
+}
 
 CopyResult installProgramCopy(const QString &source, const QString &target)
 {

@@ -33,6 +33,22 @@ bool isMainStageArgument(const QStringList &arguments);
 // brings the program to the largest scale that leaves them (see fittingScale).
 QProcessEnvironment programEnvironment(const QScreen *screen);
 
+// What keeps a disc (a folder or an image) from opening as the encyclopedia, in the words of the
+// message naming it; empty when it opens and holds its information base. An image is opened and
+// indexed for this, so a refused one is never started, nor remembered.
+QString discFault(const QString &disc);
+
+// The disc the launcher takes when none was given and the current folder is none: a mounted
+// disc, else the one opened last, else the one the user chooses in the open dialog. A remembered
+// disc that no longer opens is said once (a warning naming it and the fault), forgotten, and the
+// user is asked. `disc` is empty when there is none to start: `exitCode` then says how to end
+// (0: the user cancelled; 1: the chosen one does not open, after the message).
+struct StartDisc {
+    QString disc;
+    int exitCode = 0;
+};
+StartDisc chooseStartDisc(const QString &systemDir, const QStringList &mounts);
+
 // The launcher stage: copies the running executable into the system folder and starts the
 // copy with "WIN" and our own options in the current folder, in programEnvironment().
 // Returns the exit code: 0 when the copy was started, 1 when it could not be copied or started

@@ -7,8 +7,10 @@
 #include "platform/files/discimage.h"
 #include "platform/files/discpaths.h"
 #include "platform/widgets/dialogs.h"
+#include "platform/widgets/endsignals.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/translations.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -159,24 +161,26 @@ int main(int argc, char **argv)
     if (!cmd.discDir.isEmpty() && !takeDisc(cmd.discDir))
         return 1;
     if (!cmd.mainStage) {
-        const QString marker = disc::infoBaseFile();
-        if (cmd.discDir.isEmpty() && !DiscPaths(QDir::currentPath()).isFile(marker)) {
+        // A disc is remembered, and the program started on it, only once it is known to open:
+        // a refused image is said here, ends the launcher with 1 and is never taken again.
+        const auto refuse = [](const QString &fault) {
+            showMessage(nullptr, QMessageBox::Critical,
+                        QStringLiteral("Работа программы невозможна:"), fault);
+            return 1;
+        };
+        if (cmd.discDir.isEmpty() && !DiscPaths(QDir::currentPath()).isFile(disc::infoBaseFile())) {
             // Started outside a disc folder (from the desktop's menu): a mounted disc, else the
             // disc opened last, else the one the user points at.
-            QString disc = findDiscFolder(mountFolders(), marker);
-            if (disc.isEmpty())
-                disc = rememberedDisc(systemFolder());
-            if (disc.isEmpty()) {
-                const std::optional<QString> chosen =
-                    askOpenFileName(nullptr, openDiscDialogRequest());
-                if (!chosen)
-                    return 0;
-                disc = discOfChoice(*chosen);
-            }
-            if (disc.isEmpty() || !takeDisc(disc))
+            const StartDisc start = chooseStartDisc(systemFolder(), mountFolders());
+            if (start.disc.isEmpty())
+                return start.exitCode;
+            if (!takeDisc(start.disc))
                 return 1;
             rememberDisc(systemFolder(), image.isEmpty() ? QDir::currentPath() : image);
         } else if (!cmd.discDir.isEmpty()) {
+            const QString fault = discFault(image.isEmpty() ? QDir::currentPath() : image);
+            if (!fault.isEmpty())
+                return refuse(fault);
             rememberDisc(systemFolder(), image.isEmpty() ? QDir::currentPath() : image);
         }
         QStringList passOn;
@@ -197,10 +201,17 @@ int main(int argc, char **argv)
     options.screenshotPath = cmd.screenshot;
     int code = 0;
     bool screenshotSaved = true;
+    // A disc that did not load (a refused image, no information base) ends with 1.
+    bool loaded = false;
     const bool started = runGuarded(nullptr, [&] {
         auto stage =
             startMainStage(image.isEmpty() ? QDir::currentPath() : image, systemFolder(), options);
         QObject::connect(stage.get(), &MainStage::finished, &app, &QApplication::quit);
+        // Logout, shutdown or a closed terminal end the program as closing its window does.
+        MainStage *ending = stage.get();
+        handleEndSignals(ending, [ending] { ending->form1().close(); });
+        QObject::connect(stage.get(), &MainStage::loaded, &app,
+                         guard(nullptr, [&loaded] { loaded = true; }));
         if (!cmd.press.isEmpty())
             schedulePressAndClose(*stage, cmd.press);
         if (!options.screenshotPath.isEmpty())
@@ -208,7 +219,7 @@ int main(int argc, char **argv)
                                options.screenshotPath, &screenshotSaved);
         code = app.exec();
     });
-    if (!started || !screenshotSaved)
+    if (!started || !screenshotSaved || !loaded)
         return 1;
     return code;
 }

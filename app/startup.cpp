@@ -70,10 +70,13 @@ bool Startup::loadInfoBase()
         return false;
     }
     if (!m_disc.exists(disc::infoBaseFile())) {
+        // On an image, the message names it: the file is missing from that image.
+        QString text = QStringLiteral("Отсутствует необходимый файл конфигурации "
+                                      "\"INI\\KRAEVED.INF\"");
+        if (m_disc.isImage())
+            text += QStringLiteral(" на образе диска «%1»").arg(m_disc.root());
         showMessage(&m_window, QMessageBox::Critical,
-                    QStringLiteral("Работа программы невозможна:"),
-                    QStringLiteral("Отсутствует необходимый файл конфигурации "
-                                   "\"INI\\KRAEVED.INF\""));
+                    QStringLiteral("Работа программы невозможна:"), text);
         m_exit.request();
         return false;
     }

@@ -275,7 +275,8 @@ void Validator::readInfoBase()
 {
     const QString path = disc::infoBaseFile();
     if (!find(path))
-        throw Error(QStringLiteral("Это не диск энциклопедии: нет файла \"%1\".").arg(path));
+        throw Error(QStringLiteral("«%1» — не диск энциклопедии: нет файла \"%2\".")
+                        .arg(m_disc.root(), path));
     m_info = splitTextLines(readDiscFileHead(m_disc, path, MaxListBytes));
     if (m_info.size() < 20)
         add(FindingKind::InfoBaseMalformed, path,

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format git
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n
   libjpeg62-turbo-dev libmpv-dev libxapian-dev libzim-dev libiso9660-dev libcdio-dev
-  xorriso genisoimage
+  xorriso genisoimage cdrdao
   fonts-liberation fonts-dejavu-core
   ffmpeg
   xvfb xauth x11-xserver-utils weston libgl1-mesa-dri

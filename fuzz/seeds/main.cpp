@@ -255,9 +255,21 @@ void writeSeeds(const QString &out)
                     mkdisc::writeBinCue(iso, dir.filePath(QStringLiteral("raw.bin")),
                                         dir.filePath(QStringLiteral("raw.cue")));
                     QFile raw(dir.filePath(QStringLiteral("raw.bin")));
-                    if (raw.open(QIODevice::ReadOnly))
-                        seeds.add(QStringLiteral("image"), QStringLiteral("raw.bin"),
-                                  raw.readAll());
+                    if (raw.open(QIODevice::ReadOnly)) {
+                        const QByteArray frames = raw.readAll();
+                        seeds.add(QStringLiteral("image"), QStringLiteral("raw.bin"), frames);
+                        // Sheets naming a data file beside them, as the target reads them:
+                        // "CUE\n" or "TOC\n", the text, four zero bytes, the data file.
+                        const QByteArray gap(4, '\0');
+                        seeds.add(QStringLiteral("image"), QStringLiteral("raw.cue"),
+                                  "CUE\nFILE \"DATA.BIN\" BINARY\n  TRACK 01 MODE1/2352\n"
+                                  "    INDEX 01 00:00:00\n" +
+                                      gap + frames);
+                        in.seek(0);
+                        seeds.add(QStringLiteral("image"), QStringLiteral("mode1.toc"),
+                                  "TOC\nCD_ROM\nTRACK MODE1\nDATAFILE \"data.bin\"\n" + gap +
+                                      in.readAll());
+                    }
                 }
             } catch (const Error &e) {
                 std::fprintf(stderr, "fuzz-seeds: no %s seed (%s)\n", f.name,

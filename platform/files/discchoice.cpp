@@ -107,6 +107,12 @@ void rememberDisc(const QString &systemDir, const QString &disc)
     writeChoice(systemDir, QStringLiteral("last"), QFileInfo(disc).absoluteFilePath());
 }
 
+void forgetDisc(const QString &systemDir)
+{
+    if (readChoices(systemDir).contains(QStringLiteral("last")))
+        writeChoice(systemDir, QStringLiteral("last"), QString());
+}
+
 QString rememberedSecondDisc(const QString &systemDir, const QString &firstDisc)
 {
     return existing(readChoices(systemDir).value(QStringLiteral("second\t") +

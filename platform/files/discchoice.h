@@ -16,6 +16,8 @@ QString discOfChoice(const QString &chosen);
 // The disc opened last (a folder or an image), or empty when none was remembered or it is gone.
 QString rememberedDisc(const QString &systemDir);
 void rememberDisc(const QString &systemDir, const QString &disc);
+// The disc opened last is no longer remembered.
+void forgetDisc(const QString &systemDir);
 
 // The second disc (the films') chosen for a first disc, or empty; the same first disc gets it
 // again at the next start.

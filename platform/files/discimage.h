@@ -17,18 +17,22 @@
 namespace kraeved {
 
 // A disc image read as a tree of files, nothing mounted: ISO 9660 (plain, Joliet or Rock Ridge)
-// in 2048-byte sectors or raw 2352/2336-byte frames, and the CD images libcdio opens (BIN/CUE,
-// NRG, cdrdao TOC). DiscPaths stands in front of it; nothing else uses it directly.
+// in 2048-byte sectors or raw 2352/2336-byte frames (the frame size found from the bytes), and
+// CD images: a CUE sheet or a cdrdao TOC file (read by cdsheet.h, their data files looked for
+// from the sheet's own folder) and NRG (its footer's track list). The file system is looked for
+// in the last data track, at its sector 16. Only regular files are opened, image and data files
+// alike, so a pipe or a device never blocks or feeds the program. DiscPaths stands in front of
+// it; nothing else uses it directly.
 //
 // An image is untrusted input. Opening it reads the whole directory tree once into memory and
-// checks it: every record must lie inside the image, no folder may lead back to one above it,
-// the depth and the number of names are capped, and the directory records are checked before
-// the library parses them. Any failure refuses the whole image with one message naming it and
-// the reason; a single file that cannot be read later is an unreadable file like any other.
-// Names are matched without regard to letter case, the version suffix ";1" and a bare final
-// dot left out.
+// checks it: every record must lie inside the image, no folder may lead back to one above it or
+// share its place with another, the depth and the number of names are capped, and the
+// directory records are checked before they are parsed. Any failure refuses the whole image with
+// one message naming it and the reason; a single file that cannot be read later is an unreadable
+// file like any other. Names are matched without regard to letter case, the version suffix ";1" and
+// a bare final dot left out.
 //
-// Thread-safe: the library's handle is used under a lock, so any number of threads may list
+// Thread-safe: the image's file is read under a lock, so any number of threads may list
 // and read one image at once (each with files of its own).
 class DiscImage : public std::enable_shared_from_this<DiscImage> {
 public:

@@ -4,17 +4,71 @@
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace kraeved {
 
-LocalCopies::LocalCopies() = default;
+namespace {
 
-LocalCopies::~LocalCopies() = default;
+// The file in a run's folder that the run holds locked while it lives.
+constexpr const char *LockName = ".kraeved-run.lock";
+
+QString copiesBase()
+{
+    QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        cache = QDir::tempPath();
+    return QDir(cache).filePath(QStringLiteral("kraeved"));
+}
+
+} // namespace
+
+void LocalCopies::removeStaleCopies()
+{
+    const QDir base(copiesBase());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QFileInfo &run :
+         base.entryInfoList({QStringLiteral("run-*")},
+                            QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
+        const QByteArray lock = QFile::encodeName(QDir(run.filePath()).filePath(LockName));
+        const int fd = ::open(lock.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            // No lock: a run that ended before it took one (or of an older version), unless
+            // it was made a moment ago and is taking it now.
+            if (errno == ENOENT && run.lastModified().toUTC().secsTo(now) > 60)
+                QDir(run.filePath()).removeRecursively();
+            continue;
+        }
+        // The system lets a lock go when its process ends however it ends (kill -9 too).
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            QDir(run.filePath()).removeRecursively();
+        ::close(fd);
+    }
+}
+
+LocalCopies::LocalCopies()
+{
+    removeStaleCopies();
+}
+
+LocalCopies::~LocalCopies()
+{
+    m_folder.reset();
+    if (m_lock >= 0)
+        ::close(m_lock);
+}
 
 QString LocalCopies::copyPath(const QString &discPath) const
 {
@@ -38,16 +92,20 @@ QString LocalCopies::localFile(const DiscPaths &disc, const QString &discPath,
     if (!DiscPaths::isSafe(discPath))
         throwUnreadableFile(discPath, QStringLiteral("файл не найден"));
     if (!m_folder) {
-        QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-        if (cache.isEmpty())
-            cache = QDir::tempPath();
-        const QString base = QDir(cache).filePath(QStringLiteral("kraeved"));
+        const QString base = copiesBase();
         QDir().mkpath(base);
-        m_folder =
-            std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("run-XXXXXX")));
+        // Named by the process for a person looking; a run's life is told by its lock.
+        m_folder = std::make_unique<QTemporaryDir>(QDir(base).filePath(
+            QStringLiteral("run-%1-XXXXXX").arg(QCoreApplication::applicationPid())));
         if (!m_folder->isValid()) {
             m_folder.reset();
             throw Error(QStringLiteral("Не удалось создать временную папку в \"%1\".").arg(base));
+        }
+        const QByteArray lock = QFile::encodeName(QDir(m_folder->path()).filePath(LockName));
+        m_lock = ::open(lock.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_lock >= 0 && ::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+            ::close(m_lock);
+            m_lock = -1;
         }
     }
     const QString target = copyPath(discPath);

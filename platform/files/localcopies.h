@@ -15,7 +15,9 @@ class DiscPaths;
 // to the image editor, a text to the text editor), which needs a file of its own: a file of a
 // disc folder is handed as it is; a file inside an image is copied out once per run into a
 // folder of the user's cache ($XDG_CACHE_HOME/kraeved), which is removed with this object at the
-// end of the run.
+// end of the run. The run holds a lock on a file in its folder while it lives, so the folders
+// of runs that ended without removing theirs (killed, the display lost) are known and removed
+// when the next one starts.
 class LocalCopies {
 public:
     LocalCopies();
@@ -34,10 +36,14 @@ public:
     // Whether localFile would copy this file (an image's file not copied yet).
     bool needsCopy(const DiscPaths &disc, const QString &discPath) const;
 
+    // Removes the run folders whose runs no longer live (done by every new object).
+    static void removeStaleCopies();
+
 private:
     QString copyPath(const QString &discPath) const;
 
     std::unique_ptr<QTemporaryDir> m_folder;
+    int m_lock = -1; // the run's lock, held while the folder lives
 };
 
 } // namespace kraeved

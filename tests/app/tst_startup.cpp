@@ -4,7 +4,9 @@
 #include "app/mainstage.h"
 #include "app/startup.h"
 #include "catalogue/catalogueview.h"
+#include "platform/files/discchoice.h"
 #include "platform/files/textfile.h"
+#include "platform/widgets/dialogs.h"
 #include "tests/support/fulldisc.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
@@ -560,6 +562,82 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("old copy"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    }
+
+    // The disc the launcher takes from the menu: a remembered disc that no longer opens is said
+    // once, forgotten, and the user is asked; a chosen disc that does not open ends with 1; a
+    // good one is taken.
+    void launcherStartDisc_data()
+    {
+        QTest::addColumn<QString>("remembered"); // "bad", "good" or ""
+        QTest::addColumn<QString>("chosen");     // "bad", "good" or "" (cancel)
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("titles"); // the messages, then "?" for the question
+        const QString lastFailed = QStringLiteral("Диск, открытый в прошлый раз, не открывается:");
+        const QString cannotRun = QStringLiteral("Работа программы невозможна:");
+        const QString asked = QStringLiteral("?");
+        QTest::newRow("a refused remembered image, then a cancel")
+            << "bad"
+            << ""
+            << "" << 0 << QStringList{lastFailed, asked};
+        QTest::newRow("a refused remembered image, then a good one")
+            << "bad"
+            << "good"
+            << "good" << 0 << QStringList{lastFailed, asked};
+        QTest::newRow("a refused image chosen") << ""
+                                                << "bad"
+                                                << "" << 1 << QStringList{asked, cannotRun};
+        QTest::newRow("a good remembered image") << "good"
+                                                 << ""
+                                                 << "good" << 0 << QStringList{};
+    }
+
+    void launcherStartDisc()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(QString, chosen);
+        QFETCH(QString, taken);
+        QFETCH(int, code);
+        QFETCH(QStringList, titles);
+        QTemporaryDir dir;
+        const QString system = dir.filePath(QStringLiteral("system"));
+        const QString good = dir.filePath(QStringLiteral("good"));
+        makeDisc(good);
+        const QString bad = dir.filePath(QStringLiteral("bad.iso"));
+        DiscBuilder::writeFile(bad, QByteArray(100 * 1024, 'x'));
+        const auto pathOf = [&](const QString &which) {
+            return which == u"bad" ? bad : which == u"good" ? good : QString();
+        };
+        if (!remembered.isEmpty())
+            rememberDisc(system, pathOf(remembered));
+        QStringList seen;
+        QStringList texts;
+        setMessageResponder([&](const MessageRequest &r) {
+            seen << r.title;
+            texts << r.text;
+            return QMessageBox::Ok;
+        });
+        setDialogResponder([&](const DialogRequest &r) {
+            seen << QStringLiteral("?");
+            texts << r.title;
+            return chosen.isEmpty() ? DialogAnswer::cancel() : DialogAnswer::file(pathOf(chosen));
+        });
+        const StartDisc start = chooseStartDisc(system, {});
+        setMessageResponder({});
+        setDialogResponder({});
+        QCOMPARE(seen, titles);
+        QCOMPARE(start.disc, pathOf(taken));
+        QCOMPARE(start.exitCode, code);
+        for (qsizetype i = 0; i < seen.size(); ++i)
+            if (seen[i] == u"?")
+                QCOMPARE(texts[i], QStringLiteral("Откройте диск энциклопедии или его образ"));
+            else
+                QCOMPARE(texts[i], discFault(bad)); // the image named, and why, once
+        QVERIFY(texts.join(u' ').count(bad) <= 1);
+        // The refused image is not remembered any more; the next start asks at once.
+        if (remembered == u"bad")
+            QCOMPARE(rememberedDisc(system), QString());
     }
 
     void noticeRuns()

@@ -7,6 +7,7 @@
 #include "media/cinema.h"
 #include "media/musicplayer.h"
 #include "platform/files/discpaths.h"
+#include "platform/files/localcopies.h"
 #include "platform/media/mediaplayer.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/opener.h"
@@ -20,12 +21,21 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 using namespace kraeved;
 using kraeved::test::StageRun;
@@ -100,6 +110,41 @@ class TestDiscImages : public QObject {
             mkdisc::writeBinCue(image(QStringLiteral("plain")),
                                 m_dir.filePath(QStringLiteral("disc.bin")), cue);
             return cue;
+        } else if (kind == u"cue-case") {
+            // The sheet names its file in another case, as a sheet written on another system.
+            const QString cue = m_dir.filePath(QStringLiteral("Other.cue"));
+            mkdisc::writeRawFrames(image(QStringLiteral("plain")),
+                                   m_dir.filePath(QStringLiteral("OTHER (TRACK 1).BIN")),
+                                   mkdisc::FrameKind::Mode2Raw);
+            QFile f(cue);
+            if (f.open(QIODevice::WriteOnly))
+                f.write("FILE \"Other (Track 1).bin\" BINARY\n  TRACK 01 MODE2/2352\n"
+                        "    INDEX 01 00:00:00\n");
+            return cue;
+        } else if (kind == u"raw") {
+            mkdisc::writeRawFrames(image(QStringLiteral("plain")), iso,
+                                   mkdisc::FrameKind::Mode1Raw);
+        } else if (kind == u"toc-extra") {
+            // Audio first, then the data track mastered for sector 750 (CD-Extra).
+            const QString session = m_dir.filePath(QStringLiteral("session.iso"));
+            mkdisc::writeIsoImage(m_folder, session, IsoFlavour::Plain, QStringLiteral("KRAEVED"),
+                                  {QStringLiteral("-C"), QStringLiteral("0,750")});
+            const QString bin = m_dir.filePath(QStringLiteral("extra.bin"));
+            mkdisc::writeAudioFrames(bin, 750);
+            mkdisc::writeRawFrames(session, bin, mkdisc::FrameKind::Mode1Raw, 750, true);
+            const QString toc = m_dir.filePath(QStringLiteral("extra.toc"));
+            QFile f(toc);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(QStringLiteral("CD_ROM_XA\nTRACK AUDIO\nFILE \"extra.bin\" 0 00:10:00\n"
+                                       "TRACK MODE1_RAW\nDATAFILE \"extra.bin\" #%1\n")
+                            .arg(750 * 2352)
+                            .toUtf8());
+            return toc;
+        } else if (kind == u"nrg") {
+            const QString nrg = m_dir.filePath(QStringLiteral("disc.nrg"));
+            if (!QFileInfo::exists(nrg))
+                mkdisc::writeNrg(image(QStringLiteral("plain")), nrg, mkdisc::FrameKind::Cooked);
+            return nrg;
         }
         return iso;
     }
@@ -136,6 +181,10 @@ private Q_SLOTS:
         QTest::newRow("plain level 1") << "plain";
         QTest::newRow("lower-case Joliet") << "lower";
         QTest::newRow("BIN/CUE") << "bincue";
+        QTest::newRow("CUE naming its BIN in another case, MODE2/2352") << "cue-case";
+        QTest::newRow("raw frames without a CUE") << "raw";
+        QTest::newRow("CD-Extra TOC, data at 750") << "toc-extra";
+        QTest::newRow("NRG mode 1") << "nrg";
     }
 
     void everyImageRunsTheProgram()
@@ -249,6 +298,104 @@ private Q_SLOTS:
         }
         for (const QString &copy : std::as_const(handed))
             QVERIFY2(!QFileInfo::exists(copy), qPrintable(copy));
+    }
+
+    // Copies left by runs that ended without removing them (kill -9, the display lost) are
+    // removed when the next run starts; a live run's copies and a folder being made are kept.
+    void staleHandOffCopiesAreRemoved()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty())
+            QSKIP("util-linux's flock is needed to hold a run's lock in another process");
+        const QString base =
+            QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+            QStringLiteral("/kraeved");
+        const auto run = [&](const QString &name) {
+            // Named for this test run alone.
+            const QString folder =
+                base + u'/' + name + u'-' + QString::number(QCoreApplication::applicationPid());
+            DiscBuilder::writeFile(folder + QStringLiteral("/VIDEO/00.AVI"), "film");
+            return folder;
+        };
+        const QString killed = run(QStringLiteral("run-killed"));
+        const QString living = run(QStringLiteral("run-living"));
+        const QString fresh = run(QStringLiteral("run-fresh"));
+        const QString old = run(QStringLiteral("run-old"));
+        {
+            // Made an hour ago, and no lock taken in it.
+            const struct timeval hourAgo[2] = {{std::time(nullptr) - 3600, 0},
+                                               {std::time(nullptr) - 3600, 0}};
+            QCOMPARE(::utimes(QFile::encodeName(old).constData(), hourAgo), 0);
+        }
+        // Each run holds its lock from a process of its own; one of them is killed with -9.
+        QList<QProcess *> holders;
+        const auto hold = [&](const QString &folder) {
+            auto *p = new QProcess(this);
+            p->start(QStringLiteral("flock"),
+                     {QStringLiteral("--no-fork"), folder + QStringLiteral("/.kraeved-run.lock"),
+                      QStringLiteral("sleep"), QStringLiteral("60")});
+            holders << p;
+            return p;
+        };
+        QProcess *killedHolder = hold(killed);
+        QProcess *livingHolder = hold(living);
+        const auto locked = [](const QString &folder) {
+            const int fd = ::open(QFile::encodeName(folder + "/.kraeved-run.lock").constData(),
+                                  O_RDONLY | O_CLOEXEC);
+            const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            if (fd >= 0)
+                ::close(fd);
+            return held;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(locked(killed) && locked(living), Wait);
+        killedHolder->kill();
+        QVERIFY(killedHolder->waitForFinished(Wait));
+
+        LocalCopies::removeStaleCopies();
+        QVERIFY(!QFileInfo::exists(killed));
+        QVERIFY(!QFileInfo::exists(old));
+        QVERIFY(QFileInfo::exists(living + QStringLiteral("/VIDEO/00.AVI")));
+        QVERIFY(QFileInfo::exists(fresh + QStringLiteral("/VIDEO/00.AVI")));
+        livingHolder->kill();
+        QVERIFY(livingHolder->waitForFinished(Wait));
+        qDeleteAll(holders);
+        QDir(living).removeRecursively();
+        QDir(fresh).removeRecursively();
+    }
+
+    // SIGTERM (logout, shutdown), SIGINT and SIGHUP end the program on an image as closing its
+    // window does: the settings are saved and the run's folder of copies is gone.
+    void endSignalClosesTheProgram_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void endSignalClosesTheProgram()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir system;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("KRAEVED_WINDIR"), system.path());
+        env.insert(QStringLiteral("KRAEVED_MPV_AO"), QStringLiteral("null"));
+        env.insert(QStringLiteral("KRAEVED_MPV_VO"), QStringLiteral("null"));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(KRAEVED_PROGRAM),
+                      {QStringLiteral("WIN"), QStringLiteral("--messages"),
+                       system.filePath(QStringLiteral("messages.log")), QStringLiteral("--disc"),
+                       image(QStringLiteral("joliet"))});
+        // Loaded: the search index of the disc is being built in the system folder.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(system.filePath(QStringLiteral("search"))),
+                                 Wait);
+        QVERIFY(!QFileInfo::exists(system.filePath(QStringLiteral("KRAEVED.INI"))));
+        ::kill(pid_t(program.processId()), signal);
+        QVERIFY(program.waitForFinished(Wait));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(system.filePath(QStringLiteral("KRAEVED.INI"))));
     }
 
     // The films on a second image: found beside the first by "Проверить", or through the

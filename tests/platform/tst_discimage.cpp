@@ -12,12 +12,19 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace kraeved;
 using mkdisc::IsoFlavour;
@@ -91,6 +98,108 @@ class TestDiscImage : public QObject {
 
     QString tempPath(const QString &name) const { return m_dir.filePath(name); }
 
+    // A CD image of the fixture disc in a folder of its own, made as `kind` says; returns the
+    // file to open (the sheet, or the image itself).
+    QString cdImage(const QString &kind)
+    {
+        using mkdisc::FrameKind;
+        const QString dir = tempPath(kind);
+        QDir().mkpath(dir + QStringLiteral("/bins"));
+        const auto in = [&](const QString &name) { return dir + u'/' + name; };
+        const auto sheet = [&](const QString &name, const QString &text) {
+            writeAll(in(name), text.toUtf8());
+            return in(name);
+        };
+        const QString cueTrack =
+            QStringLiteral("FILE \"%1\" BINARY\r\n  TRACK 01 %2\r\n    INDEX 01 00:00:00\r\n");
+        if (kind == u"cue-redump") {
+            mkdisc::writeRawFrames(m_plainIso, in(QStringLiteral("Game (Track 1).bin")),
+                                   FrameKind::Mode1Raw);
+            return sheet(
+                QStringLiteral("Game.cue"),
+                cueTrack.arg(QStringLiteral("Game (Track 1).bin"), QStringLiteral("MODE1/2352")));
+        }
+        if (kind == u"cue-case") {
+            mkdisc::writeRawFrames(m_plainIso, in(QStringLiteral("DISC.BIN")), FrameKind::Mode1Raw);
+            return sheet(QStringLiteral("Disc.cue"),
+                         cueTrack.arg(QStringLiteral("disc.bin"), QStringLiteral("MODE1/2352")));
+        }
+        if (kind == u"cue-folder") {
+            mkdisc::writeRawFrames(m_plainIso, in(QStringLiteral("bins/rel.bin")),
+                                   FrameKind::Mode1Raw);
+            QDir().mkpath(in(QStringLiteral("cue")));
+            return sheet(
+                QStringLiteral("cue/disc.cue"),
+                cueTrack.arg(QStringLiteral("../bins/rel.bin"), QStringLiteral("MODE1/2352")));
+        }
+        if (kind == u"cue-mixed") {
+            mkdisc::writeRawFrames(m_plainIso, in(QStringLiteral("data.bin")), FrameKind::Mode1Raw);
+            mkdisc::writeAudioFrames(in(QStringLiteral("song.bin")), 300);
+            return sheet(QStringLiteral("mixed.cue"),
+                         cueTrack.arg(QStringLiteral("data.bin"), QStringLiteral("MODE1/2352")) +
+                             QStringLiteral("FILE \"song.bin\" BINARY\r\n  TRACK 02 AUDIO\r\n"
+                                            "    PREGAP 00:02:00\r\n    INDEX 01 00:00:00\r\n"));
+        }
+        if (kind == u"cue-2048") {
+            QFile::copy(m_plainIso, in(QStringLiteral("disc.iso")));
+            return sheet(QStringLiteral("disc.cue"),
+                         cueTrack.arg(QStringLiteral("disc.iso"), QStringLiteral("MODE1/2048")));
+        }
+        if (kind == u"cue-2336" || kind == u"cue-mode2") {
+            const bool raw = kind == u"cue-mode2";
+            mkdisc::writeRawFrames(m_plainIso, in(QStringLiteral("disc.bin")),
+                                   raw ? FrameKind::Mode2Raw : FrameKind::Mode2);
+            return sheet(
+                QStringLiteral("disc.cue"),
+                cueTrack.arg(QStringLiteral("disc.bin"),
+                             raw ? QStringLiteral("MODE2/2352") : QStringLiteral("MODE2/2336")));
+        }
+        if (kind == u"cue-extra" || kind == u"cue-extra-relative" || kind == u"toc-extra") {
+            // 750 sectors (10 seconds) of audio, then the data track: mastered for sector 750
+            // (its records count from the disc's start), or an image made on its own.
+            QString data = m_plainIso;
+            if (kind != u"cue-extra-relative") {
+                data = in(QStringLiteral("session.iso"));
+                mkdisc::writeIsoImage(m_folder, data, IsoFlavour::Plain, QStringLiteral("KRAEVED"),
+                                      {QStringLiteral("-C"), QStringLiteral("0,750")});
+            }
+            const QString bin = in(QStringLiteral("extra.bin"));
+            mkdisc::writeAudioFrames(bin, 750);
+            mkdisc::writeRawFrames(data, bin, FrameKind::Mode1Raw, 750, true);
+            if (kind == u"toc-extra")
+                return sheet(QStringLiteral("extra.toc"),
+                             QStringLiteral("CD_ROM_XA\n\nTRACK AUDIO\nFILE \"extra.bin\" 0 "
+                                            "00:10:00\n\nTRACK MODE1_RAW\nDATAFILE \"extra.bin\" "
+                                            "#%1\n")
+                                 .arg(750 * 2352));
+            return sheet(QStringLiteral("extra.cue"),
+                         QStringLiteral("FILE \"extra.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX "
+                                        "01 00:00:00\n  TRACK 02 MODE1/2352\n    INDEX 01 "
+                                        "00:10:00\n"));
+        }
+        if (kind.startsWith(u"raw-")) {
+            const QString image =
+                in(kind == u"raw-iso" ? QStringLiteral("raw.iso") : QStringLiteral("raw.bin"));
+            mkdisc::writeRawFrames(m_plainIso, image,
+                                   kind == u"raw-iso"     ? FrameKind::Mode1Raw
+                                   : kind == u"raw-mode2" ? FrameKind::Mode2Raw
+                                                          : FrameKind::Mode2);
+            return image;
+        }
+        if (kind == u"toc-mode1") {
+            QFile::copy(m_plainIso, in(QStringLiteral("data.iso")));
+            return sheet(QStringLiteral("disc.toc"),
+                         QStringLiteral("// written by hand\nCD_ROM\n\nTRACK MODE1\n"
+                                        "DATAFILE \"data.iso\"\n"));
+        }
+        const QString nrg = in(QStringLiteral("disc.nrg"));
+        mkdisc::writeNrg(m_plainIso, nrg,
+                         kind == u"nrg-mode1"  ? FrameKind::Cooked
+                         : kind == u"nrg-2336" ? FrameKind::Mode2
+                                               : FrameKind::Mode2Raw);
+        return nrg;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -105,6 +214,10 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < big.size(); ++i)
             big[i] = char(i * 7 + i / 2048);
         b.file(u"MUSIC\\00.MP3", big);
+        // A folder whose records fill several sectors, read as one piece from raw frames.
+        for (int i = 0; i < 150; ++i)
+            b.file(QStringLiteral("MANY\\F%1.TXT").arg(i, 3, 10, QLatin1Char('0')),
+                   QByteArray::number(i));
         m_lowerFolder = tempPath(QStringLiteral("lower"));
         QVERIFY(QDir().mkpath(m_lowerFolder));
         for (auto [disc, fs] : discTree(m_folder).asKeyValueRange())
@@ -129,6 +242,24 @@ private Q_SLOTS:
         QTest::newRow("lower-case Joliet names") << "lower";
         QTest::newRow("BIN/CUE, raw MODE1/2352") << "bincue";
         QTest::newRow("raw .bin without its cue") << "bin";
+        // CD images as rippers write them, each by a sheet or footer of our own writing.
+        QTest::newRow("CUE naming a redump-style file") << "cue-redump";
+        QTest::newRow("CUE naming its file in another case") << "cue-case";
+        QTest::newRow("CUE naming a file in another folder") << "cue-folder";
+        QTest::newRow("CUE with two FILE lines, data then audio") << "cue-mixed";
+        QTest::newRow("CUE MODE1/2048 over an .iso") << "cue-2048";
+        QTest::newRow("CUE MODE2/2336") << "cue-2336";
+        QTest::newRow("CUE MODE2/2352") << "cue-mode2";
+        QTest::newRow("CD-Extra CUE: audio, then data mastered at 750") << "cue-extra";
+        QTest::newRow("CD-Extra CUE: data counted from its own track") << "cue-extra-relative";
+        QTest::newRow("raw MODE1/2352 frames saved as .iso") << "raw-iso";
+        QTest::newRow("raw MODE2/2352 frames without a CUE") << "raw-mode2";
+        QTest::newRow("raw 2336-byte frames without a CUE") << "raw-2336";
+        QTest::newRow("TOC MODE1, relative DATAFILE") << "toc-mode1";
+        QTest::newRow("TOC audio, then MODE1_RAW mastered at 750") << "toc-extra";
+        QTest::newRow("NRG mode 1") << "nrg-mode1";
+        QTest::newRow("NRG mode 2 (2336)") << "nrg-2336";
+        QTest::newRow("NRG raw MODE2/2352") << "nrg-mode2";
     }
 
     void imageReadsAsItsFolder()
@@ -143,14 +274,29 @@ private Q_SLOTS:
             image = m_plainIso;
         else if (kind == u"lower")
             mkdisc::writeIsoImage(m_lowerFolder, image, IsoFlavour::Joliet);
-        else {
+        else if (kind == u"bincue" || kind == u"bin") {
             const QString bin = tempPath(kind + QStringLiteral(".bin"));
             const QString cue = tempPath(kind + QStringLiteral(".cue"));
             mkdisc::writeBinCue(m_plainIso, bin, cue);
             image = kind == u"bincue" ? cue : bin;
+        } else {
+            image = cdImage(kind);
         }
 
+        if (image.endsWith(QStringLiteral(".toc")) &&
+            !QStandardPaths::findExecutable(QStringLiteral("cdrdao")).isEmpty()) {
+            // The TOC file is one cdrdao itself reads.
+            QProcess cdrdao;
+            cdrdao.setWorkingDirectory(QFileInfo(image).path());
+            cdrdao.start(QStringLiteral("cdrdao"), {QStringLiteral("show-toc"), image});
+            QVERIFY(cdrdao.waitForFinished(20000));
+            QVERIFY2(cdrdao.exitCode() == 0, cdrdao.readAllStandardError().constData());
+        }
+        // Opened from another folder: relative names are the sheet's, not the current folder's.
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(QDir::rootPath());
         const DiscPaths disc(image);
+        QDir::setCurrent(before);
         QVERIFY(disc.isImage());
         QVERIFY2(disc.failure().isEmpty(), qPrintable(disc.failure()));
         const QMap<QString, QString> tree = discTree(m_folder);
@@ -243,6 +389,113 @@ private Q_SLOTS:
         QCOMPARE(wrong.load(), 0);
     }
 
+    // What a sheet names, or the image itself, that is no regular file or not there: refused at
+    // once with a message naming the image and the file at fault. Nothing waits on a pipe and
+    // nothing reads a device.
+    void notARegularFileIsRefusedAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // "@" stands for the case's folder
+        QTest::newRow("a FIFO as the image") << "fifo-image"
+                                             << "это не обычный файл, а канал (FIFO)";
+        QTest::newRow("a FIFO as the CUE sheet") << "fifo-cue"
+                                                 << "это не обычный файл, а канал (FIFO)";
+        QTest::newRow("a FIFO as the CUE's BIN")
+            << "fifo-bin"
+            << "файл данных «@/disc.bin» — не обычный файл, а канал (FIFO)";
+        QTest::newRow("a FIFO as the TOC's DATAFILE")
+            << "fifo-toc"
+            << "файл данных «@/data.iso» — не обычный файл, а канал (FIFO)";
+        QTest::newRow("a device as the TOC's DATAFILE")
+            << "device-toc"
+            << "файл данных «/dev/zero» — не обычный файл, а устройство";
+        QTest::newRow("a link to a device as the CUE's BIN")
+            << "device-link"
+            << "файл данных «@/disc.bin» — не обычный файл, а устройство";
+        QTest::newRow("a folder as the CUE's BIN")
+            << "folder-bin"
+            << "файл данных «@/disc.bin» — не обычный файл, а папка";
+        QTest::newRow("an absolute DATAFILE is looked for beside the TOC")
+            << "absolute-toc"
+            << "файл данных «@/shadow» не найден";
+        QTest::newRow("the CUE's file missing") << "missing-bin"
+                                                << "файл данных «@/Disc (Track 1).bin» не найден";
+        QTest::newRow("a CUE of audio tracks only") << "audio-cue"
+                                                    << "на образе нет дорожки данных (только звук)";
+        QTest::newRow("a CUE whose data track holds no file system")
+            << "no-filesystem"
+            << "в дорожке данных (файл данных «@/disc.bin») нет файловой системы ISO 9660";
+    }
+
+    void notARegularFileIsRefusedAtOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString dir = tempPath(QStringLiteral("refused-") + kind);
+        QVERIFY(QDir().mkpath(dir));
+        const auto in = [&](const QString &name) { return dir + u'/' + name; };
+        const auto fifo = [&](const QString &name) {
+            QCOMPARE(::mkfifo(QFile::encodeName(in(name)).constData(), 0600), 0);
+        };
+        const QString cue = QStringLiteral(
+            "FILE \"disc.bin\" BINARY\n  TRACK 01 MODE1/2352\n    INDEX 01 00:00:00\n");
+        QString image = in(QStringLiteral("disc.cue"));
+        if (kind == u"fifo-image") {
+            image = in(QStringLiteral("fifo.iso"));
+            fifo(QStringLiteral("fifo.iso"));
+        } else if (kind == u"fifo-cue") {
+            fifo(QStringLiteral("disc.cue"));
+        } else if (kind == u"fifo-bin") {
+            fifo(QStringLiteral("disc.bin"));
+            writeAll(image, cue.toUtf8());
+        } else if (kind == u"fifo-toc" || kind == u"device-toc" || kind == u"absolute-toc") {
+            image = in(QStringLiteral("disc.toc"));
+            QString name = QStringLiteral("data.iso");
+            if (kind == u"fifo-toc")
+                fifo(name);
+            else if (kind == u"device-toc")
+                name = QStringLiteral("../../../../../../../../../../../../dev/zero");
+            else
+                name = QStringLiteral("/etc/shadow");
+            writeAll(image,
+                     QStringLiteral("CD_ROM\nTRACK MODE1\nDATAFILE \"%1\"\n").arg(name).toUtf8());
+        } else if (kind == u"device-link") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), in(QStringLiteral("disc.bin"))));
+            writeAll(image, cue.toUtf8());
+        } else if (kind == u"folder-bin") {
+            QVERIFY(QDir().mkpath(in(QStringLiteral("disc.bin"))));
+            writeAll(image, cue.toUtf8());
+        } else if (kind == u"missing-bin") {
+            writeAll(image,
+                     QString(cue)
+                         .replace(QStringLiteral("disc.bin"), QStringLiteral("Disc (Track 1).bin"))
+                         .toUtf8());
+        } else if (kind == u"no-filesystem") {
+            writeAll(in(QStringLiteral("disc.bin")), QByteArray(100 * 2352, '\0'));
+            writeAll(image, cue.toUtf8());
+        } else if (kind == u"audio-cue") {
+            mkdisc::writeAudioFrames(in(QStringLiteral("disc.bin")), 100);
+            writeAll(image, QString(cue)
+                                .replace(QStringLiteral("MODE1/2352"), QStringLiteral("AUDIO"))
+                                .toUtf8());
+        }
+
+        // Opened on a thread of its own: a hang would be seen here, and the pipes then get a
+        // writer so that the thread can end.
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        QString failure;
+        std::thread opening([&, done] {
+            failure = DiscPaths(image).failure();
+            done->store(true);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done->load(), 10000);
+        if (!done->load())
+            for (const QString &name : QDir(dir).entryList(QDir::System))
+                ::close(::open(QFile::encodeName(in(name)).constData(), O_RDWR | O_NONBLOCK));
+        opening.join();
+        QCOMPARE(failure, imageFailureMessage(image, QString(reason).replace(u'@', dir)));
+    }
+
     // A damaged image, or a file that is no image at all, is refused as a whole: one message
     // naming the image and the reason, and every read of it fails with that message.
     void damagedImageIsRefused_data()
@@ -263,6 +516,11 @@ private Q_SLOTS:
                                     << "не образ";
         QTest::newRow("a broken record length") << "record"
                                                 << "повреждены";
+        QTest::newRow("the root at sector 0") << "root0"
+                                              << "корневой каталог указывает на служебную область";
+        QTest::newRow("two folders at one place") << "shared"
+                                                  << "каталоги «INI» и «MUSIC» записаны на одном "
+                                                     "месте образа";
     }
 
     void damagedImageIsRefused()
@@ -299,6 +557,10 @@ private Q_SLOTS:
             iso.clear();
         } else if (damage == u"record") {
             iso[ini + 32] = char(200); // a name longer than its record
+        } else if (damage == u"root0") {
+            setExtent(iso, 16 * 2048 + 156, 0);
+        } else if (damage == u"shared") {
+            setExtent(iso, music, qFromLittleEndian<quint32>(iso.constData() + ini + 2));
         }
         const QString image = tempPath(QStringLiteral("damaged-%1.iso").arg(damage));
         writeAll(image, iso);
