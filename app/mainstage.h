@@ -38,6 +38,7 @@ class Navigation;
 class PageGuard;
 class PhotoDisplay;
 class PhotoExport;
+class ReaderHistory;
 class ProgramExit;
 class SettingsController;
 class SoundService;
@@ -142,6 +143,7 @@ private:
     std::unique_ptr<search::IndexHost> m_searchIndex;
     std::unique_ptr<SearchOpener> m_searchOpener;
     std::unique_ptr<search::FormSearchAll> m_searchWindow;
+    std::unique_ptr<ReaderHistory> m_history;
     std::unique_ptr<Startup> m_startup;
 };
 

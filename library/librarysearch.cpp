@@ -75,6 +75,7 @@ void LibrarySearch::findNext()
             ending = QStringLiteral("в библиотеке не найден");
         }
     }
+    Q_EMIT walkEnded();
     if (result == -1)
         showMessage(&d, QMessageBox::NoIcon, QString::fromUtf8(uitexts::ApplicationTitle),
                     d.missMessage(ending));

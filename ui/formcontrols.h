@@ -76,6 +76,12 @@ struct SharedControls {
     QAction *editorAction = nullptr;
     QAction *textEditorSeparator = nullptr;
     QAction *searchEverywhereAction = nullptr; // Ctrl+F anywhere in the window, also in textMenu
+    QAction *textHistorySeparator = nullptr;
+    // The reader's way back and forth through the places visited: Alt+Left / Alt+Right (and the
+    // keyboard's Back and Forward keys) in the main window and the viewer, and in textMenu and
+    // album.photoMenu.
+    QAction *backAction = nullptr;    // "Назад"
+    QAction *forwardAction = nullptr; // "Вперёд"
 };
 
 // The contents page: theme and section lists, the section picture, the thumbnail strip.
@@ -170,6 +176,7 @@ struct AlbumPage {
     QAction *printPhotoAction = nullptr;
     QAction *photoPrintSeparator = nullptr;
     QAction *compareAction = nullptr; // "Сравнить: тогда и сейчас", for places with S and N
+    QAction *photoHistorySeparator = nullptr; // before shared.backAction and forwardAction
 
     PanelStatusBar *statusBar = nullptr;
 

@@ -180,6 +180,20 @@ void MainWindow::buildMenus()
     // Wherever the focus is in the main window.
     shared.searchEverywhereAction->setShortcutContext(Qt::WindowShortcut);
     addAction(shared.searchEverywhereAction);
+    shared.textHistorySeparator = named(shared.textMenu->addSeparator(), "TextHistorySeparator");
+    shared.backAction = named(new QAction(s("Назад"), this), "GoBack");
+    shared.backAction->setShortcuts(
+        {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)});
+    shared.forwardAction = named(new QAction(s("Вперёд"), this), "GoForward");
+    shared.forwardAction->setShortcuts(
+        {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)});
+    for (QAction *step : {shared.backAction, shared.forwardAction}) {
+        // Wherever the focus is in the window; nothing to go to until the reader has moved.
+        step->setShortcutContext(Qt::WindowShortcut);
+        step->setEnabled(false);
+        addAction(step);
+        shared.textMenu->addAction(step);
+    }
     makeDefault(shared.textMenu, shared.saveTextAction);
 
     album.photoMenu = named(new QMenu(this), "PopupMenu3");
@@ -194,6 +208,9 @@ void MainWindow::buildMenus()
     album.photoPrintSeparator = named(album.photoMenu->addSeparator(), "N8");
     album.compareAction =
         named(album.photoMenu->addAction(s("Сравнить: тогда и сейчас")), "CompareThenNow");
+    album.photoHistorySeparator = named(album.photoMenu->addSeparator(), "PhotoHistorySeparator");
+    album.photoMenu->addAction(shared.backAction);
+    album.photoMenu->addAction(shared.forwardAction);
     makeDefault(album.photoMenu, album.savePhotoAction);
 
     library.libraryMenu = named(new QMenu(this), "PopupMenu4");
