@@ -151,7 +151,8 @@ std::optional<ReaderPlace> ReaderHistory::placeOnDisplay() const
 
 void ReaderHistory::onPhotoShown()
 {
-    if (m_shared.slideShowTimer->isActive())
+    // A running show's steps (the box is on while it runs, also while it pauses on another page).
+    if (m_albumPage.slideShowOption->isChecked())
         return;
     onPlaceChanged();
 }
