@@ -173,13 +173,6 @@ void MainWindow::buildMenus()
     shared.attributesAction->setEnabled(false);
     shared.editorAction = named(shared.textMenu->addAction(s("Редактировать в WordPad")), "Editor");
     shared.editorAction->setEnabled(false);
-    shared.textEditorSeparator = named(shared.textMenu->addSeparator(), "N9");
-    shared.searchEverywhereAction =
-        named(shared.textMenu->addAction(s("Искать во всей энциклопедии...")), "SearchEverywhere");
-    shared.searchEverywhereAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    // Wherever the focus is in the main window.
-    shared.searchEverywhereAction->setShortcutContext(Qt::WindowShortcut);
-    addAction(shared.searchEverywhereAction);
     shared.textHistorySeparator = named(shared.textMenu->addSeparator(), "TextHistorySeparator");
     shared.backAction = named(new QAction(s("Назад"), this), "GoBack");
     shared.backAction->setShortcuts(
@@ -194,6 +187,13 @@ void MainWindow::buildMenus()
         addAction(step);
         shared.textMenu->addAction(step);
     }
+    shared.textEditorSeparator = named(shared.textMenu->addSeparator(), "N9");
+    shared.searchEverywhereAction =
+        named(shared.textMenu->addAction(s("Искать во всей энциклопедии...")), "SearchEverywhere");
+    shared.searchEverywhereAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    // Wherever the focus is in the main window.
+    shared.searchEverywhereAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(shared.searchEverywhereAction);
     makeDefault(shared.textMenu, shared.saveTextAction);
 
     album.photoMenu = named(new QMenu(this), "PopupMenu3");

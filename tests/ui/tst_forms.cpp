@@ -143,10 +143,10 @@ QList<Entry> form1Entries(const MainWindow &f)
         {"N5", MEMBER(f.shared.textPrintSeparator), "QAction"},
         {"Editor", MEMBER(f.shared.editorAction), "QAction"},
         {"N9", MEMBER(f.shared.textEditorSeparator), "QAction"},
-        {"SearchEverywhere", MEMBER(f.shared.searchEverywhereAction), "QAction"},
         {"TextHistorySeparator", MEMBER(f.shared.textHistorySeparator), "QAction"},
         {"GoBack", MEMBER(f.shared.backAction), "QAction"},
         {"GoForward", MEMBER(f.shared.forwardAction), "QAction"},
+        {"SearchEverywhere", MEMBER(f.shared.searchEverywhereAction), "QAction"},
         {"PopupMenu3", MEMBER(f.album.photoMenu), "QMenu"},
         {"SaveFotoAs", MEMBER(f.album.savePhotoAction), "QAction"},
         {"CopyToClipboard", MEMBER(f.album.copyPhotoAction), "QAction"},
@@ -1108,16 +1108,23 @@ private Q_SLOTS:
 
     void menusInOrderAndDetached()
     {
-        const QList<QAction *> text = {
-            f1->shared.saveTextAction,       f1->shared.textSaveSeparator,
-            f1->shared.copyAction,           f1->shared.copyAllAction,
-            f1->shared.textCopySeparator,    f1->shared.findAction,
-            f1->shared.findNextAction,       f1->shared.textFindSeparator,
-            f1->shared.printTextAction,      f1->shared.textPrintSeparator,
-            f1->shared.attributesAction,     f1->shared.editorAction,
-            f1->shared.textEditorSeparator,  f1->shared.searchEverywhereAction,
-            f1->shared.textHistorySeparator, f1->shared.backAction,
-            f1->shared.forwardAction};
+        const QList<QAction *> text = {f1->shared.saveTextAction,
+                                       f1->shared.textSaveSeparator,
+                                       f1->shared.copyAction,
+                                       f1->shared.copyAllAction,
+                                       f1->shared.textCopySeparator,
+                                       f1->shared.findAction,
+                                       f1->shared.findNextAction,
+                                       f1->shared.textFindSeparator,
+                                       f1->shared.printTextAction,
+                                       f1->shared.textPrintSeparator,
+                                       f1->shared.attributesAction,
+                                       f1->shared.editorAction,
+                                       f1->shared.textHistorySeparator,
+                                       f1->shared.backAction,
+                                       f1->shared.forwardAction,
+                                       f1->shared.textEditorSeparator,
+                                       f1->shared.searchEverywhereAction};
         QCOMPARE(f1->shared.textMenu->actions(), text);
         for (QAction *sep : {f1->contents.sectionIndexSeparator, f1->shared.textSaveSeparator,
                              f1->shared.textCopySeparator, f1->shared.textFindSeparator,
