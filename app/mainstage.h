@@ -19,6 +19,7 @@ class LibraryFindDialog;
 class AlbumFindDialog;
 
 class AlbumCursor;
+class BookmarkCommands;
 class AlbumPlace;
 class AlbumSearch;
 class AlbumStatistics;
@@ -144,6 +145,7 @@ private:
     std::unique_ptr<SearchOpener> m_searchOpener;
     std::unique_ptr<search::FormSearchAll> m_searchWindow;
     std::unique_ptr<ReaderHistory> m_history;
+    std::unique_ptr<BookmarkCommands> m_bookmarks;
     std::unique_ptr<Startup> m_startup;
 };
 

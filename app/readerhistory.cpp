@@ -169,6 +169,7 @@ void ReaderHistory::onPlaceChanged()
     else
         m_history.visit(*here);
     updateActions();
+    Q_EMIT placeVisited(*here);
 }
 
 void ReaderHistory::onArticleScrolled(int position)
@@ -202,7 +203,88 @@ bool ReaderHistory::go(int step)
     m_history.go(step);
     updateActions();
     show(*target);
+    Q_EMIT placeVisited(*target);
     return true;
+}
+
+QStringList ReaderHistory::openPlace(const ReaderPlace &place)
+{
+    using Kind = ReaderPlace::Kind;
+    ReaderPlace p = place;
+    QStringList missing;
+    if (p.kind == Kind::Film && m_cinema.filmCount() == 0)
+        return {QStringLiteral("фильмов")};
+    if (pageIndex(pageOf(p.kind)) != m_shared.pages->currentIndex() && !m_pageGuard.mayLeave())
+        return {};
+    {
+        m_restoring = true;
+        const auto done = qScopeGuard([this] { m_restoring = false; });
+        // The place's parts are checked from the top: a missing one is replaced by the first
+        // of its list, and what lies below it by the first of theirs.
+        switch (p.kind) {
+        case Kind::Contents:
+        case Kind::Photo: {
+            using First = AlbumPlace::FirstPhoto;
+            const First first = p.kind == Kind::Contents ? First::Show : First::Leave;
+            if (p.theme < 0 || p.theme >= m_place.themeCount()) {
+                missing << QStringLiteral("темы %1").arg(p.theme + 1);
+                p.theme = 0;
+                p.section = 0;
+                p.photo = 0;
+            }
+            if (m_place.theme() != p.theme)
+                m_place.selectTheme(p.theme, AlbumPlace::Load::Normal, first);
+            if (p.section < 0 || p.section >= m_place.sectionCount()) {
+                if (missing.isEmpty())
+                    missing
+                        << QStringLiteral("раздела %1 темы %2").arg(p.section + 1).arg(p.theme + 1);
+                p.section = 0;
+                p.photo = 0;
+            }
+            if (m_place.section() != p.section)
+                m_place.selectSection(p.section, AlbumPlace::Load::Normal, first);
+            if (p.kind == Kind::Photo && (p.photo < 0 || p.photo >= m_cursor.photoCount())) {
+                if (missing.isEmpty() && p.photo >= 0)
+                    missing << QStringLiteral("фотографии %1 в разделе").arg(p.photo + 1);
+                p.photo = m_cursor.photoCount() > 0 ? 0 : -1;
+            }
+            break;
+        }
+        case Kind::Article:
+            if (p.book < 0 || p.book >= m_libraryPlace.bookCount()) {
+                missing << QStringLiteral("книги %1").arg(p.book + 1);
+                p.book = 0;
+                p.article = 0;
+                p.position = 0;
+            }
+            if (m_libraryPlace.book() != p.book)
+                m_libraryPlace.selectBook(p.book, false, LibraryPlace::FirstArticle::Leave);
+            if (p.article < 0 || p.article >= m_libraryPlace.articleCount()) {
+                if (missing.isEmpty())
+                    missing << QStringLiteral("статьи %1 книги").arg(p.article + 1);
+                p.article = 0;
+                p.position = 0;
+            }
+            // Read again, so that the position read to is the text's own.
+            m_libraryPlace.selectArticle(p.article);
+            break;
+        case Kind::About:
+            if (p.entry < 0 || p.entry >= m_libraryPlace.aboutEntryCount()) {
+                missing << QStringLiteral("статьи %1 раздела \"О программе\"").arg(p.entry + 1);
+                p.entry = 0;
+            }
+            break;
+        case Kind::Film:
+            if (p.film < 0 || p.film >= m_cinema.filmCount()) {
+                missing << QStringLiteral("фильма %1").arg(p.film + 1);
+                p.film = 0;
+            }
+            break;
+        }
+        show(p);
+    }
+    onPlaceChanged();
+    return missing;
 }
 
 void ReaderHistory::show(const ReaderPlace &place)

@@ -54,7 +54,16 @@ public:
     bool goBack();
     bool goForward();
 
+    // Opens `place` as a new road (a bookmark, a recent place). A place the disc does not have
+    // (another edition) opens the nearest one it has: the parts missing are returned, as
+    // "раздела 5 темы 2", empty when the place was there.
+    QStringList openPlace(const ReaderPlace &place);
+
     const PlaceHistory &history() const { return m_history; }
+
+Q_SIGNALS:
+    // The reader arrived at the place on display (by a road, Back or Forward).
+    void placeVisited(const kraeved::ReaderPlace &place);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -82,6 +82,10 @@ struct SharedControls {
     // album.photoMenu.
     QAction *backAction = nullptr;    // "Назад"
     QAction *forwardAction = nullptr; // "Вперёд"
+    // The reader's bookmarks: Ctrl+D keeps the place on display, Ctrl+B opens "Закладки"; also
+    // in textMenu and album.photoMenu.
+    QAction *addBookmarkAction = nullptr; // "Добавить закладку"
+    QAction *bookmarksAction = nullptr;   // "Закладки..."
 };
 
 // The contents page: theme and section lists, the section picture, the thumbnail strip.

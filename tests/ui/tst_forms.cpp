@@ -146,6 +146,8 @@ QList<Entry> form1Entries(const MainWindow &f)
         {"TextHistorySeparator", MEMBER(f.shared.textHistorySeparator), "QAction"},
         {"GoBack", MEMBER(f.shared.backAction), "QAction"},
         {"GoForward", MEMBER(f.shared.forwardAction), "QAction"},
+        {"AddBookmark", MEMBER(f.shared.addBookmarkAction), "QAction"},
+        {"ShowBookmarks", MEMBER(f.shared.bookmarksAction), "QAction"},
         {"SearchEverywhere", MEMBER(f.shared.searchEverywhereAction), "QAction"},
         {"PopupMenu3", MEMBER(f.album.photoMenu), "QMenu"},
         {"SaveFotoAs", MEMBER(f.album.savePhotoAction), "QAction"},
@@ -1123,6 +1125,8 @@ private Q_SLOTS:
                                        f1->shared.textHistorySeparator,
                                        f1->shared.backAction,
                                        f1->shared.forwardAction,
+                                       f1->shared.addBookmarkAction,
+                                       f1->shared.bookmarksAction,
                                        f1->shared.textEditorSeparator,
                                        f1->shared.searchEverywhereAction};
         QCOMPARE(f1->shared.textMenu->actions(), text);
@@ -1142,7 +1146,8 @@ private Q_SLOTS:
                                    f1->album.editPhotoAction, f1->album.photoEditSeparator,
                                    f1->album.printPhotoAction, f1->album.photoPrintSeparator,
                                    f1->album.compareAction, f1->album.photoHistorySeparator,
-                                   f1->shared.backAction, f1->shared.forwardAction}));
+                                   f1->shared.backAction, f1->shared.forwardAction,
+                                   f1->shared.addBookmarkAction, f1->shared.bookmarksAction}));
         QCOMPARE(f1->library.libraryMenu->actions(),
                  (QList<QAction *>{f1->library.libraryStatisticsAction,
                                    f1->library.libraryWideStatisticsAction}));
