@@ -2,7 +2,6 @@
 
 #include "platform/files/discpaths.h"
 #include "platform/widgets/messages.h"
-#include "search/searchtext.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,28 +28,6 @@ template <typename T> T *withName(T *object, const char *name)
 }
 
 } // namespace
-
-QList<int> matchingBookmarks(const QList<Bookmark> &bookmarks, const QString &filter)
-{
-    const ParsedQuery query = parseQuery(filter);
-    QList<QueryMatcher> words;
-    for (int i = 0; i < query.words.size(); ++i) {
-        ParsedQuery one;
-        one.words = {query.words[i]};
-        one.lastWordIsPrefix = query.lastWordIsPrefix && i == query.words.size() - 1;
-        words.append(QueryMatcher(one));
-    }
-    QList<int> out;
-    for (int i = int(bookmarks.size()) - 1; i >= 0; --i) {
-        const Bookmark &b = bookmarks[i];
-        const bool all = std::all_of(words.begin(), words.end(), [&](const QueryMatcher &m) {
-            return m.firstMatch(b.title) || m.firstMatch(b.note);
-        });
-        if (all)
-            out.append(i);
-    }
-    return out;
-}
 
 FormBookmarks::FormBookmarks(BookmarkHost host, QWidget *parent)
     : QWidget(parent, Qt::Window), m_host(std::move(host))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/bookmarkfilter.h"
 #include "settings/bookmarks.h"
 
 #include <QHash>
@@ -25,11 +26,6 @@ struct BookmarkHost {
     std::function<void()> changed;
     std::function<QIcon(const QString &photoName)> thumbnail;
 };
-
-// The bookmarks that hold every word of `filter` in their title or note, by the encyclopedia
-// search's rules (Russian word forms, the last word also as a prefix): their indices in
-// `bookmarks`, the newest first. An empty filter keeps them all.
-QList<int> matchingBookmarks(const QList<Bookmark> &bookmarks, const QString &filter);
 
 // "Закладки" (FormBookmarks): a non-modal window over the main window. The bookmarks, newest
 // first, with their thumbnails, titles and notes, filtered as the reader types; Enter or a

@@ -58,25 +58,4 @@ public:
     void addRecent(const Bookmark &place);
 };
 
-// The bookmarks whose title or note holds every word of `filter`, by `matches` (a word of the
-// filter against the text): their indices in `bookmarks`, the newest first.
-template <typename WordMatch>
-QList<int> filterBookmarks(const QList<Bookmark> &bookmarks, const QStringList &words,
-                           WordMatch matches)
-{
-    QList<int> out;
-    for (int i = int(bookmarks.size()) - 1; i >= 0; --i) {
-        const Bookmark &b = bookmarks[i];
-        bool all = true;
-        for (const QString &w : words)
-            if (!matches(w, b.title) && !matches(w, b.note)) {
-                all = false;
-                break;
-            }
-        if (all)
-            out.append(i);
-    }
-    return out;
-}
-
 } // namespace kraeved
