@@ -138,13 +138,30 @@ bool BookmarkCommands::save()
         return true;
     try {
         m_store.save(m_path);
+        m_unsaved = false;
         return true;
     } catch (const Error &e) {
+        m_unsaved = true;
         showMessage(&m_window, QMessageBox::Warning, QStringLiteral("Закладки не сохранены:"),
                     e.message() +
                         QStringLiteral("\nЗакладки остаются в программе и будут записаны при "
                                        "следующем изменении."));
         return false;
+    }
+}
+
+void BookmarkCommands::saveAtClose()
+{
+    if (m_path.isEmpty())
+        return;
+    if (m_unsaved) {
+        save();
+        return;
+    }
+    try {
+        m_store.save(m_path);
+    } catch (const Error &) {
+        // Only the recent places were not written; the bookmarks are in the file already.
     }
 }
 

@@ -48,8 +48,13 @@ public:
     void showBookmarks();
     // Opens a bookmark's place; a place the disc lacks opens the nearest and says what is missing.
     void openBookmark(const Bookmark &bookmark);
-    // Writes the file: true when written (or there is nothing to write to).
+    // Writes the file: true when written (or there is nothing to write to); a failure is
+    // reported.
     bool save();
+    // The close step: the recent places of this run written with the bookmarks. A failure is
+    // reported only when bookmarks are still unwritten (an earlier failure): the recent places
+    // alone are no loss worth a box at the end.
+    void saveAtClose();
 
     BookmarkStore &store() { return m_store; }
     const QString &filePath() const { return m_path; }
@@ -74,6 +79,7 @@ private:
     ReaderHistory &m_history;
     BookmarkStore m_store;
     QString m_path;
+    bool m_unsaved = false; // a change of the bookmarks is not in the file yet
     std::unique_ptr<search::FormBookmarks> m_bookmarksWindow;
 };
 

@@ -159,6 +159,9 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     m_bookmarks = std::make_unique<BookmarkCommands>(f, f.shared, f.album, f.library, f.about,
                                                      m_disc, m_systemDir, *m_place, *m_cursor,
                                                      *m_libraryPlace, *m_cinema, *m_history);
+    // The search window finds the reader's own notes too.
+    m_searchWindow->setReaderNotes(&m_bookmarks->store().bookmarks,
+                                   [this](const Bookmark &b) { m_bookmarks->openBookmark(b); });
 
     StartupSteps steps;
     steps.startCatalogue = [this] {
@@ -189,7 +192,7 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
         if (m_settingsController->isLoaded())
             m_settingsController->saveSettings();
         // The recent places of this run.
-        m_bookmarks->save();
+        m_bookmarks->saveAtClose();
     };
     m_startup = std::make_unique<Startup>(f, *m_form3, m_disc, m_infoBase, m_options.maintainer,
                                           *m_exit, *m_usageNotice, std::move(steps));

@@ -9,6 +9,8 @@
 #include "app/bookmarkcommands.h"
 #include "library/libraryplace.h"
 #include "search/bookmarkswindow.h"
+#include "search/indexhost.h"
+#include "search/searchwindow.h"
 #include "tests/support/fulldisc.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
@@ -206,6 +208,36 @@ private Q_SLOTS:
         QVERIFY(after.contains("дом прадеда"));
         m_run->messages.clear();
         window().close();
+    }
+
+    // The reader's notes are found by the whole-encyclopedia search, a group above the disc's.
+    void theSearchWindowFindsTheNotes()
+    {
+        search::FormSearchAll &w = m_run->parts().searchWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(m_run->parts().searchIndex().isReady(), 20000);
+        w.open();
+        w.queryField->setText(QStringLiteral("прадед"));
+        w.runSearch();
+        QVERIFY(w.model().rowCount() >= 1);
+        QCOMPARE(w.model().index(0).data().toString(),
+                 QStringLiteral("Дворянская улица, 1912 г. (сейчас)"));
+        QVERIFY2(w.statusLabel->text().contains(QStringLiteral("в ваших закладках: 1")),
+                 qPrintable(w.statusLabel->text()));
+        // A word of the disc's texts: the disc's rows, and the bookmark titled with it first.
+        w.queryField->setText(QStringLiteral("пожар"));
+        w.runSearch();
+        QCOMPARE(w.model().notes().size(), 1);
+        QVERIFY(w.model().rowCount() > 1);
+        QCOMPARE(w.model().index(0).data().toString(), QStringLiteral("История города — Пожар"));
+        QVERIFY(w.model().hitAt(1));
+        w.queryField->setText(QStringLiteral("прадеда"));
+        w.runSearch();
+        showPage(*form().shared.pages, Page::Contents);
+        w.openRow(0);
+        QVERIFY(isPageInFront(*form().shared.pages, Page::Album));
+        QCOMPARE(m_run->parts().cursor().currentName(), QStringLiteral("00\\01\\192100N.JPG"));
+        w.close();
+        QVERIFY(m_run->messages.isEmpty());
     }
 
     // A bookmark of another edition: the section is not on this disc.
