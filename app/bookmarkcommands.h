@@ -60,9 +60,10 @@ public:
     const QString &filePath() const { return m_path; }
     search::FormBookmarks &bookmarksWindow() const { return *m_bookmarksWindow; }
 
-private:
-    // The title, and a photograph's file, of the place on display.
+    // The bookmark of `place`, the place on display: its title, and a photograph's file.
     Bookmark describe(const ReaderPlace &place) const;
+
+private:
     QIcon thumbnail(const QString &photoName) const;
 
     QWidget &m_window;

@@ -3,15 +3,18 @@
 #include "platform/files/discpaths.h"
 #include "platform/widgets/messages.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -20,6 +23,76 @@ namespace kraeved::search {
 namespace {
 
 constexpr QSize ThumbnailSize(66, 44);
+constexpr int Padding = 4;
+constexpr int NoteRole = Qt::UserRole + 1;
+constexpr int DateRole = Qt::UserRole + 2;
+
+// A row: the thumbnail on the left, the title in bold with the date on the right, the note
+// below it.
+class BookmarkDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        const int text = option.fontMetrics.lineSpacing() * 2 + Padding;
+        return {200, std::max(text, ThumbnailSize.height()) + Padding * 2};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        opt.text.clear();
+        opt.icon = QIcon();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        const bool selected = opt.state & QStyle::State_Selected;
+        const QPalette::ColorGroup group =
+            opt.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+        const QColor textColor =
+            opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+        QColor dim = textColor;
+        if (!selected)
+            dim.setAlphaF(0.7f);
+        const QRect area = opt.rect.adjusted(Padding, Padding, -Padding * 2, -Padding);
+        const QRect thumb(area.topLeft(), ThumbnailSize);
+        const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+        if (!icon.isNull())
+            icon.paint(painter, thumb);
+        const int left = thumb.right() + Padding * 2;
+        const int width = area.right() - left;
+        const int line = opt.fontMetrics.lineSpacing();
+
+        painter->save();
+        painter->setClipRect(opt.rect);
+        const QString date = index.data(DateRole).toString();
+        const int dateWidth =
+            std::min(opt.fontMetrics.horizontalAdvance(date) + Padding, width / 3);
+        painter->setPen(dim);
+        painter->setFont(opt.font);
+        painter->drawText(QRect(area.right() - dateWidth, area.top(), dateWidth, line),
+                          Qt::AlignRight | Qt::AlignVCenter, date);
+        QFont bold = opt.font;
+        bold.setBold(true);
+        painter->setFont(bold);
+        painter->setPen(textColor);
+        const int titleWidth = width - dateWidth - Padding * 2;
+        painter->drawText(QRect(left, area.top(), titleWidth, line),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(bold).elidedText(index.data(Qt::DisplayRole).toString(),
+                                                        Qt::ElideRight, titleWidth));
+        painter->setFont(opt.font);
+        painter->setPen(dim);
+        painter->drawText(
+            QRect(left, area.top() + line + Padding, width, line), Qt::AlignLeft | Qt::AlignVCenter,
+            opt.fontMetrics.elidedText(index.data(NoteRole).toString(), Qt::ElideRight, width));
+        painter->restore();
+    }
+};
 
 template <typename T> T *withName(T *object, const char *name)
 {
@@ -51,8 +124,9 @@ FormBookmarks::FormBookmarks(BookmarkHost host, QWidget *parent)
     bookmarkList = withName(new QListWidget(kept), "BookmarkList");
     bookmarkList->setAccessibleName(QStringLiteral("Закладки"));
     bookmarkList->setIconSize(ThumbnailSize);
+    bookmarkList->setItemDelegate(new BookmarkDelegate(bookmarkList));
     bookmarkList->setUniformItemSizes(true);
-    bookmarkList->setWordWrap(false);
+    bookmarkList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     keptLayout->addWidget(bookmarkList, 1);
 
     auto *titleLabel = new QLabel(QStringLiteral("&Название:"), kept);
@@ -121,14 +195,19 @@ FormBookmarks::FormBookmarks(BookmarkHost host, QWidget *parent)
     showSelected();
 }
 
-QString FormBookmarks::rowText(const Bookmark &b)
+void FormBookmarks::describeRow(QListWidgetItem &item, const Bookmark &b)
 {
-    QString text = b.title;
+    item.setText(b.title);
+    item.setData(NoteRole, b.note);
+    item.setData(DateRole, b.added.isValid() ? fileDateText(b.added) : QString());
+    item.setToolTip(b.note.isEmpty() ? b.title : b.title + u'\n' + b.note);
+    // A screen reader hears the row as it is drawn: the title, the note, the date.
+    QStringList spoken{b.title};
     if (!b.note.isEmpty())
-        text += QStringLiteral(" — ") + b.note;
+        spoken << b.note;
     if (b.added.isValid())
-        text += QStringLiteral("   (") + fileDateText(b.added) + u')';
-    return text;
+        spoken << fileDateText(b.added);
+    item.setData(Qt::AccessibleTextRole, spoken.join(QStringLiteral(". ")));
 }
 
 void FormBookmarks::open(std::optional<int> select)
@@ -160,11 +239,8 @@ void FormBookmarks::refresh()
     {
         const QSignalBlocker quiet(bookmarkList);
         bookmarkList->clear();
-        for (const int i : m_rows) {
-            auto *item = new QListWidgetItem(rowText(all[i]), bookmarkList);
-            item->setToolTip(all[i].note.isEmpty() ? all[i].title
-                                                   : all[i].title + u'\n' + all[i].note);
-        }
+        for (const int i : m_rows)
+            describeRow(*new QListWidgetItem(bookmarkList), all[i]);
         const int row = was ? int(m_rows.indexOf(*was)) : -1;
         bookmarkList->setCurrentRow(row >= 0 ? row : (m_rows.isEmpty() ? -1 : 0));
     }
@@ -231,7 +307,7 @@ void FormBookmarks::onTitleEdited()
     if (!i || title.isEmpty() || m_host.store->bookmarks[*i].title == title)
         return;
     m_host.store->bookmarks[*i].title = title;
-    bookmarkList->currentItem()->setText(rowText(m_host.store->bookmarks[*i]));
+    describeRow(*bookmarkList->currentItem(), m_host.store->bookmarks[*i]);
     m_host.changed();
 }
 
@@ -242,7 +318,7 @@ void FormBookmarks::onNoteEdited()
     if (!i || m_host.store->bookmarks[*i].note == note)
         return;
     m_host.store->bookmarks[*i].note = note;
-    bookmarkList->currentItem()->setText(rowText(m_host.store->bookmarks[*i]));
+    describeRow(*bookmarkList->currentItem(), m_host.store->bookmarks[*i]);
     m_host.changed();
 }
 

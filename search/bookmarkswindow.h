@@ -13,6 +13,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QTabWidget;
 
@@ -69,7 +70,7 @@ private:
     void onNoteEdited();
     void fillRecent();
     void loadVisibleThumbnails();
-    static QString rowText(const Bookmark &b);
+    static void describeRow(QListWidgetItem &item, const Bookmark &b);
 
     BookmarkHost m_host;
     QList<int> m_rows; // the store's index of each row

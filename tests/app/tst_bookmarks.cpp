@@ -133,13 +133,13 @@ private Q_SLOTS:
         pressInMain(Qt::Key_B, Qt::ControlModifier);
         QTRY_COMPARE(QApplication::focusWidget(), window().filterField);
         QCOMPARE(rows().size(), 2);
-        QVERIFY(rows()[0].startsWith(QStringLiteral("История города — Пожар")));
+        QCOMPARE(rows()[0], QStringLiteral("История города — Пожар"));
         window().filterField->setText(QStringLiteral("прадед"));
-        QCOMPARE(rows(),
-                 QStringList{QStringLiteral("Дворянская улица, 1912 г. (сейчас) — дом "
-                                            "прадеда   (03.01.2027)")
-                                 .replace(QStringLiteral("03.01.2027"),
-                                          fileDateText(bookmarks().store().bookmarks[0].added))});
+        QCOMPARE(rows(), QStringList{QStringLiteral("Дворянская улица, 1912 г. (сейчас)")});
+        // A screen reader hears the title, the note and the date.
+        QCOMPARE(window().bookmarkList->item(0)->data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Дворянская улица, 1912 г. (сейчас). дом прадеда. ") +
+                     fileDateText(bookmarks().store().bookmarks[0].added));
         QTest::keyClick(window().filterField, Qt::Key_Return);
         QVERIFY(isPageInFront(*f.shared.pages, Page::Album));
         QCOMPARE(parts.cursor().currentName(), QStringLiteral("00\\01\\192100N.JPG"));
