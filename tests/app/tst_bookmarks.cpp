@@ -1,7 +1,8 @@
 // The reader's bookmarks through the real windows: Ctrl+D on a photograph and an article, a
 // note written, the list filtered by a word of the note, a bookmark opened with Enter, deleted
 // with Delete and brought back with Ctrl+Z; the file kept across a restart and shared by
-// another copy of the same disc, with the recent places; a full system folder losing nothing;
+// another copy and an image of the same disc, with the recent places; a full system folder
+// losing nothing;
 // a bookmark to a place the disc lacks.
 
 #include "album/albumcursor.h"
@@ -14,6 +15,7 @@
 #include "tests/support/fulldisc.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "tools/mkdisc/imagewriter.h"
 #include "ui/mainwindow.h"
 #include "ui/pages.h"
 
@@ -182,6 +184,26 @@ private Q_SLOTS:
         QTest::keyClick(window().recentList, Qt::Key_Return);
         QCOMPARE(m_run->parts().cursor().currentName(), QStringLiteral("00\\01\\192100N.JPG"));
         window().close();
+    }
+
+    // An image of the disc has the same information base: the same file.
+    void anImageOfTheSameDiscSharesThem()
+    {
+        if (!mkdisc::canWriteImage(mkdisc::IsoFlavour::Joliet))
+            QSKIP("xorriso is not installed");
+        const QString path = bookmarks().filePath();
+        const int kept = int(bookmarks().store().bookmarks.size());
+        m_run->close();
+        m_run.reset();
+        QTemporaryDir images;
+        const QString image = images.filePath(QStringLiteral("kraeved.iso"));
+        mkdisc::writeIsoImage(m_disc.path(), image, mkdisc::IsoFlavour::Joliet);
+        start(image);
+        QCOMPARE(bookmarks().filePath(), path);
+        QCOMPARE(bookmarks().store().bookmarks.size(), kept);
+        m_run->close();
+        m_run.reset();
+        start(m_copy.path());
     }
 
     void aFullSystemFolderLosesNothing()
