@@ -2,8 +2,7 @@
 // note written, the list filtered by a word of the note, a bookmark opened with Enter, deleted
 // with Delete and brought back with Ctrl+Z; the file kept across a restart and shared by
 // another copy and an image of the same disc, with the recent places; a full system folder
-// losing nothing;
-// a bookmark to a place the disc lacks.
+// losing nothing; the search window finding a note; a bookmark to a place the disc lacks.
 
 #include "album/albumcursor.h"
 #include "album/albumplace.h"
