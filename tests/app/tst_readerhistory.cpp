@@ -397,6 +397,15 @@ private Q_SLOTS:
         QTest::mouseClick(&v, Qt::BackButton, {}, QPoint(10, 10));
         QCOMPARE(m_run->parts().cursor().currentIndex(), 0);
         QVERIFY(v.isVisible());
+        // Alt+Right and Alt+Left are the viewer's keys too (plain arrows still scroll).
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        QTest::keyClick(&v, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(m_run->parts().cursor().currentName(), name);
+        QTest::keyClick(&v, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(m_run->parts().cursor().currentIndex(), 0);
+        QTest::keyClick(&v, Qt::Key_Left);
+        QCOMPARE(m_run->parts().cursor().currentIndex(), 0);
+        QVERIFY(v.isVisible());
         // The library's article lies further back: the viewer gives way to the main window.
         QTest::mouseClick(&v, Qt::BackButton, {}, QPoint(10, 10));
         QTRY_VERIFY(!v.isVisible());
