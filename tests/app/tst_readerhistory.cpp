@@ -1,14 +1,15 @@
 // The reader's way back through the real windows: every road (the buttons, the keys, the strip,
-// the lists, the tabs, each search) followed by Back and Forward returns to the exact place
-// with its page in front; a new road clears Forward; a slide show's steps are one entry; the
-// mouse's side buttons over the main window and the viewer; the menu items' state; the
-// position read to in an article.
+// the lists, the tabs, the film list, each search) followed by Back and Forward returns to the
+// exact place with its page in front; a new road clears Forward; a slide show's steps are one
+// entry; the mouse's side buttons over the main window and the viewer, Alt+arrows in the viewer;
+// the menu items' state; the position read to in an article.
 
 #include "album/albumcursor.h"
 #include "album/albumplace.h"
 #include "album/navigation.h"
 #include "app/readerhistory.h"
 #include "library/libraryplace.h"
+#include "media/cinema.h"
 #include "platform/rtf/richpane.h"
 #include "preview/viewer.h"
 #include "search/indexhost.h"
@@ -46,13 +47,14 @@ enum class Road {
     BookList,
     ArticleList,
     AboutList,
+    FilmList,
     AlbumSearch,
     LibrarySearch,
     SearchWindow,
 };
 
 // Where a road starts from.
-enum class Start { Album, Contents, Library, About };
+enum class Start { Album, Contents, Library, About, Cinema };
 
 } // namespace
 
@@ -91,6 +93,9 @@ class TestReaderHistory : public QObject {
         case Page::About:
             s += QStringLiteral(" about %1").arg(f.about.aboutEntryList->currentIndex());
             break;
+        case Page::Cinema:
+            s += QStringLiteral(" film %1").arg(f.cinema.filmList->currentIndex());
+            break;
         default:
             break;
         }
@@ -121,9 +126,11 @@ class TestReaderHistory : public QObject {
         QVERIFY(parts.libraryPlace().selectBook(0));
         QCOMPARE(parts.libraryPlace().selectArticle(0), 1);
         QVERIFY(parts.libraryPlace().selectAboutEntry(0));
+        QVERIFY(parts.cinema().chooseFilm(0));
         const Page page = start == Start::Album      ? Page::Album
                           : start == Start::Contents ? Page::Contents
                           : start == Start::Library  ? Page::Library
+                          : start == Start::Cinema   ? Page::Cinema
                                                      : Page::About;
         showPage(*f.shared.pages, page);
         if (page == Page::Album)
@@ -195,6 +202,10 @@ class TestReaderHistory : public QObject {
             f.about.aboutEntryList->setCurrentIndex(1);
             Q_EMIT f.about.aboutEntryList->activated(1);
             break;
+        case Road::FilmList:
+            f.cinema.filmList->setCurrentIndex(1);
+            Q_EMIT f.cinema.filmList->activated(1);
+            break;
         case Road::AlbumSearch: {
             AlbumFindDialog &d = m_run->stage().form5();
             f.album.descriptionSearchButton->click();
@@ -238,6 +249,9 @@ private Q_SLOTS:
         for (int i = 0; i < 200; ++i)
             longText << QStringLiteral("Строка %1 длинной статьи о городе.").arg(i);
         b.article(0, 2, longText);
+        // Films listed without their files: a film is a place all the same.
+        b.films({{.title = QStringLiteral("Ледоход"), .file = false},
+                 {.title = QStringLiteral("Парад"), .file = false}});
         b.infoBase();
         m_run = std::make_unique<test::StageRun>(m_disc.path());
         QVERIFY(m_run->start());
@@ -274,6 +288,7 @@ private Q_SLOTS:
         QTest::newRow("the book list") << Start::Library << Road::BookList;
         QTest::newRow("the article list") << Start::Library << Road::ArticleList;
         QTest::newRow("the About list") << Start::About << Road::AboutList;
+        QTest::newRow("the film list") << Start::Cinema << Road::FilmList;
         QTest::newRow("the album's search") << Start::Album << Road::AlbumSearch;
         QTest::newRow("the library's search") << Start::Library << Road::LibrarySearch;
         QTest::newRow("the search window") << Start::Album << Road::SearchWindow;
