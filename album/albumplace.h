@@ -66,6 +66,8 @@ public:
     // section the album now stands in, if a quiet load moved it, and the photograph on display
     // gets its picture (caughtUp).
     void catchUp();
+    // True between a quiet load and the catchUp() that ends its run.
+    bool isQuietRunPending() const { return m_quietPending; }
 
 Q_SIGNALS:
     // A theme was selected and its first section loaded.

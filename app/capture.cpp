@@ -1,9 +1,12 @@
 #include "app/capture.h"
 
 #include "album/albumplace.h"
+#include "app/bookmarkcommands.h"
 #include "app/mainstage.h"
+#include "app/readerhistory.h"
 #include "platform/widgets/messages.h"
 #include "preview/viewer.h"
+#include "search/bookmarkswindow.h"
 #include "search/indexhost.h"
 #include "search/searchwindow.h"
 #include "ui/mainwindow.h"
@@ -19,6 +22,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace kraeved {
 
@@ -41,6 +45,10 @@ std::optional<CaptureTarget> CaptureTarget::parse(const QString &text)
     }
     if (text == u"search") {
         t.kind = Kind::Search;
+        return t;
+    }
+    if (text == u"bookmarks") {
+        t.kind = Kind::Bookmarks;
         return t;
     }
     if (text == u"compare") {
@@ -67,6 +75,8 @@ struct CaptureParts {
     std::function<void()> reloadSection;
     std::function<void()> openViewer;
     std::function<QWidget *()> openSearch; // the search window with a query, once indexed
+    std::function<QWidget *()> openBookmarks; // the bookmarks window with two bookmarks
+    std::function<void()> forgetBookmarks;    // the reader's bookmarks as they were before
     bool *saved = nullptr;
 };
 
@@ -182,6 +192,16 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
                            guard(&f, [&f, path, saved] { saveComparison(f, path, saved); }));
         return;
     }
+    if (target.kind == CaptureTarget::Kind::Bookmarks) {
+        QWidget *window = parts.openBookmarks();
+        QTimer::singleShot(SettleMs, &stage, guard(&f, [&f, window, parts, path, saved] {
+                               savePicture(window->grab(), path, saved);
+                               window->close();
+                               parts.forgetBookmarks();
+                               f.close();
+                           }));
+        return;
+    }
     if (target.kind == CaptureTarget::Kind::Search) {
         QWidget *window = parts.openSearch();
         QTimer::singleShot(SettleMs, &stage, guard(&f, [&f, window, path, saved] {
@@ -219,6 +239,29 @@ void scheduleScreenshot(MainStage &stage, const CaptureTarget &target, const QSt
         w.queryField->setText(QStringLiteral("улица"));
         w.runSearch();
         return &w;
+    };
+    // The bookmarks of the picture are taken away again before the close writes the file: a
+    // screenshot run leaves the reader's bookmarks as they were.
+    auto before = std::make_shared<BookmarkStore>();
+    parts.forgetBookmarks = [&stage, before] { stage.m_bookmarks->store() = *before; };
+    parts.openBookmarks = [&stage, before]() -> QWidget * {
+        MainWindow &f = stage.form1();
+        BookmarkStore &store = stage.m_bookmarks->store();
+        *before = store;
+        showPage(*f.shared.pages, Page::Library);
+        if (const std::optional<ReaderPlace> here = stage.m_history->placeOnDisplay()) {
+            Bookmark b = stage.m_bookmarks->describe(*here);
+            b.note = QStringLiteral("прочитать дальше");
+            store.bookmarks.append(b);
+        }
+        showPage(*f.shared.pages, Page::Album);
+        if (const std::optional<ReaderPlace> here = stage.m_history->placeOnDisplay()) {
+            Bookmark b = stage.m_bookmarks->describe(*here);
+            b.note = QStringLiteral("дом прадеда");
+            store.bookmarks.append(b);
+        }
+        stage.m_bookmarks->bookmarksWindow().open(int(store.bookmarks.size()) - 1);
+        return &stage.m_bookmarks->bookmarksWindow();
     };
     parts.saved = saved;
     QObject::connect(&stage, &MainStage::loaded, &stage,

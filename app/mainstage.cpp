@@ -8,8 +8,10 @@
 #include "album/navigation.h"
 #include "album/photodisplay.h"
 #include "album/statistics.h"
+#include "app/bookmarkcommands.h"
 #include "app/findcommands.h"
 #include "app/keyboard.h"
+#include "app/readerhistory.h"
 #include "app/searchopener.h"
 #include "app/startup.h"
 #include "catalogue/catalogueview.h"
@@ -151,6 +153,15 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
             guard(&f, m_searchWindow.get(), &search::FormSearchAll::open));
     connect(m_descriptionEdit.get(), &DescriptionEdit::descriptionSaved, m_searchIndex.get(),
             guard(&f, m_searchIndex.get(), &search::IndexHost::updateDescription));
+    m_history = std::make_unique<ReaderHistory>(
+        f, *m_form2, f.shared, f.album, f.library, f.cinema, *m_place, *m_cursor, *m_libraryPlace,
+        *m_librarySearch, *m_cinema, *m_pageGuard, *m_viewer);
+    m_bookmarks = std::make_unique<BookmarkCommands>(f, f.shared, f.album, f.library, f.about,
+                                                     m_disc, m_systemDir, *m_place, *m_cursor,
+                                                     *m_libraryPlace, *m_cinema, *m_history);
+    // The search window finds the reader's own notes too.
+    m_searchWindow->setReaderNotes(&m_bookmarks->store().bookmarks,
+                                   [this](const Bookmark &b) { m_bookmarks->openBookmark(b); });
 
     StartupSteps steps;
     steps.startCatalogue = [this] {
@@ -180,9 +191,16 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
         // user's file.
         if (m_settingsController->isLoaded())
             m_settingsController->saveSettings();
+        // The recent places of this run.
+        m_bookmarks->saveAtClose();
     };
     m_startup = std::make_unique<Startup>(f, *m_form3, m_disc, m_infoBase, m_options.maintainer,
                                           *m_exit, *m_usageNotice, std::move(steps));
+    // The place the loading restored is where the reader's way starts.
+    connect(m_startup.get(), &Startup::loaded, m_history.get(),
+            guard(&f, m_history.get(), &ReaderHistory::start));
+    connect(m_startup.get(), &Startup::loaded, m_bookmarks.get(),
+            guard(&f, m_bookmarks.get(), &BookmarkCommands::load));
     connect(m_startup.get(), &Startup::loaded, this, &MainStage::loaded);
     connect(m_startup.get(), &Startup::finished, this, &MainStage::finished);
     // The search index is opened or built once the disc is loaded, beside the browsing.
@@ -211,6 +229,8 @@ MainStage::~MainStage()
 {
     // Behaviour goes before what it uses, the windows last.
     m_startup.reset();
+    m_bookmarks.reset();
+    m_history.reset();
     m_searchWindow.reset();
     m_searchOpener.reset();
     m_searchIndex.reset();

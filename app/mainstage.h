@@ -19,6 +19,7 @@ class LibraryFindDialog;
 class AlbumFindDialog;
 
 class AlbumCursor;
+class BookmarkCommands;
 class AlbumPlace;
 class AlbumSearch;
 class AlbumStatistics;
@@ -38,6 +39,7 @@ class Navigation;
 class PageGuard;
 class PhotoDisplay;
 class PhotoExport;
+class ReaderHistory;
 class ProgramExit;
 class SettingsController;
 class SoundService;
@@ -142,6 +144,8 @@ private:
     std::unique_ptr<search::IndexHost> m_searchIndex;
     std::unique_ptr<SearchOpener> m_searchOpener;
     std::unique_ptr<search::FormSearchAll> m_searchWindow;
+    std::unique_ptr<ReaderHistory> m_history;
+    std::unique_ptr<BookmarkCommands> m_bookmarks;
     std::unique_ptr<Startup> m_startup;
 };
 

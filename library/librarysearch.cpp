@@ -55,7 +55,11 @@ void LibrarySearch::onScopeChanged()
 
 void LibrarySearch::findNext()
 {
+    // A second start from inside the walk is ignored by the walk; a walk that ran has ended.
+    if (m_walk.isWalking())
+        return;
     m_walk.findNext();
+    Q_EMIT walkEnded();
 }
 
 int LibrarySearch::findInArticle()

@@ -53,6 +53,10 @@ public:
 
     bool isWalking() const { return m_walk.isWalking(); }
 
+Q_SIGNALS:
+    // A search's walk ended where the library now stands (a hit, a miss or a stop).
+    void walkEnded();
+
 private:
     QWidget &m_window;
     const LibraryPage &m_libraryPage;

@@ -1,6 +1,7 @@
 #include "search/searchwindow.h"
 
 #include "platform/widgets/messages.h"
+#include "search/bookmarkfilter.h"
 #include "search/indexhost.h"
 #include "search/placeopener.h"
 
@@ -36,16 +37,48 @@ void SearchResultModel::setResult(SearchResult result)
     endResetModel();
 }
 
+void SearchResultModel::setNotes(QList<Bookmark> notes)
+{
+    beginResetModel();
+    m_notes = std::move(notes);
+    endResetModel();
+}
+
+const SearchHit *SearchResultModel::hitAt(int row) const
+{
+    const int hit = row - int(m_notes.size());
+    return hit >= 0 && hit < m_result.hits.size() ? &m_result.hits[hit] : nullptr;
+}
+
 int SearchResultModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_result.hits.size());
+    return parent.isValid() ? 0 : int(m_notes.size() + m_result.hits.size());
 }
 
 QVariant SearchResultModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_result.hits.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const SearchHit &hit = m_result.hits[index.row()];
+    if (index.row() < m_notes.size()) {
+        // The reader's own bookmark: its title, and its note with the matches in bold.
+        const Bookmark &b = m_notes[index.row()];
+        const QString note = m_result.matcher.snippetHtml(b.note);
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return b.title;
+        case DatingRole:
+            return QStringLiteral("ваша закладка");
+        case SnippetRole:
+            return note.isEmpty() ? b.note.toHtmlEscaped() : note;
+        case Qt::AccessibleTextRole:
+            return QStringLiteral("Ваша закладка: %1. %2").arg(b.title, b.note);
+        default:
+            return {};
+        }
+    }
+    const int row = index.row() - int(m_notes.size());
+    const SearchHit &hit = m_result.hits[row];
     switch (role) {
     case Qt::DisplayRole:
         return hit.doc.placeText();
@@ -54,9 +87,9 @@ QVariant SearchResultModel::data(const QModelIndex &index, int role) const
     case DatingRole:
         return hit.dating;
     case SnippetRole:
-        return snippet(index.row());
+        return snippet(row);
     case Qt::AccessibleTextRole:
-        return accessibleText(index.row());
+        return accessibleText(row);
     default:
         return {};
     }
@@ -248,8 +281,24 @@ void FormSearchAll::runSearch()
     m_typing.stop();
     const QString text = queryField->text();
     m_searched = !parseQuery(text).isEmpty();
-    m_model.setResult(m_searched ? m_index.search(text, MaxRows) : SearchResult{});
+    SearchResult result = m_searched ? m_index.search(text, MaxRows) : SearchResult{};
+    // The reader's notes are marked by the same rules as the disc's texts.
+    if (m_searched && result.matcher.isEmpty())
+        result.matcher = QueryMatcher(parseQuery(text));
+    QList<Bookmark> notes;
+    if (m_searched && m_bookmarks)
+        for (const int i : matchingBookmarks(*m_bookmarks, text))
+            notes.append((*m_bookmarks)[i]);
+    m_model.setResult(std::move(result));
+    m_model.setNotes(std::move(notes));
     updateStatus();
+}
+
+void FormSearchAll::setReaderNotes(const QList<Bookmark> *bookmarks,
+                                   std::function<void(const Bookmark &)> open)
+{
+    m_bookmarks = bookmarks;
+    m_openBookmark = std::move(open);
 }
 
 void FormSearchAll::updateStatus()
@@ -257,13 +306,17 @@ void FormSearchAll::updateStatus()
     QStringList parts;
     const SearchResult &r = m_model.result();
     if (m_searched) {
-        if (r.total == 0)
+        if (r.total == 0 && m_model.notes().isEmpty())
             parts.append(QStringLiteral("Ничего не найдено"));
+        else if (r.total == 0)
+            parts.append(QStringLiteral("На диске ничего не найдено"));
         else if (r.total > r.hits.size())
             parts.append(
                 QStringLiteral("Найдено: %1 (показаны первые %2)").arg(r.total).arg(r.hits.size()));
         else
             parts.append(QStringLiteral("Найдено: %1").arg(r.total));
+        if (!m_model.notes().isEmpty())
+            parts.append(QStringLiteral("в ваших закладках: %1").arg(m_model.notes().size()));
         if (!r.suggestion.isEmpty())
             parts.append(QStringLiteral("Возможно, вы имели в виду: <a href=\"suggestion\">%1</a>")
                              .arg(r.suggestion.toHtmlEscaped()));
@@ -293,9 +346,15 @@ void FormSearchAll::applySuggestion()
 void FormSearchAll::openRow(int row)
 {
     const SearchResult &r = m_model.result();
-    if (row < 0 || row >= r.hits.size())
+    if (row >= 0 && row < m_model.notes().size()) {
+        if (m_openBookmark)
+            m_openBookmark(m_model.notes()[row]);
         return;
-    const SearchHit &hit = r.hits[row];
+    }
+    const SearchHit *found = m_model.hitAt(row);
+    if (!found)
+        return;
+    const SearchHit &hit = *found;
     const SearchDocument &d = hit.doc;
     switch (d.kind) {
     case DocKind::OldPhoto:

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "search/searchindex.h"
+#include "settings/bookmarks.h"
 
 #include <QAbstractListModel>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -26,6 +29,11 @@ public:
     using QAbstractListModel::QAbstractListModel;
     void setResult(SearchResult result);
     const SearchResult &result() const { return m_result; }
+    // The reader's own bookmarks that match, a group of rows above the disc's hits.
+    void setNotes(QList<Bookmark> notes);
+    const QList<Bookmark> &notes() const { return m_notes; }
+    // The hit of `row`, or nothing for a row of the reader's notes.
+    const SearchHit *hitAt(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     // Besides the place (DisplayRole), its dating line and snippet: the whole row as one plain
@@ -37,6 +45,7 @@ private:
     QString accessibleText(int row) const;
 
     SearchResult m_result;
+    QList<Bookmark> m_notes;
     mutable QList<QString> m_snippets; // filled as rows are shown
     mutable QList<bool> m_snippetDone;
 };
@@ -75,6 +84,11 @@ public:
 
     SearchResultModel &model() { return m_model; }
 
+    // The reader's bookmarks, searched by their titles and notes beside the disc; `open` opens
+    // one.
+    void setReaderNotes(const QList<Bookmark> *bookmarks,
+                        std::function<void(const Bookmark &)> open);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -86,6 +100,8 @@ private:
     SearchPlaceOpener &m_opener;
     SearchResultModel m_model;
     QTimer m_typing;
+    const QList<Bookmark> *m_bookmarks = nullptr;
+    std::function<void(const Bookmark &)> m_openBookmark;
     bool m_searched = false;
 };
 

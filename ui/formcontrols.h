@@ -76,6 +76,16 @@ struct SharedControls {
     QAction *editorAction = nullptr;
     QAction *textEditorSeparator = nullptr;
     QAction *searchEverywhereAction = nullptr; // Ctrl+F anywhere in the window, also in textMenu
+    QAction *textHistorySeparator = nullptr;
+    // The reader's way back and forth through the places visited: Alt+Left / Alt+Right (and the
+    // keyboard's Back and Forward keys) in the main window and the viewer, and in textMenu and
+    // album.photoMenu.
+    QAction *backAction = nullptr;    // "Назад"
+    QAction *forwardAction = nullptr; // "Вперёд"
+    // The reader's bookmarks: Ctrl+D keeps the place on display, Ctrl+B opens "Закладки"; also
+    // in textMenu and album.photoMenu.
+    QAction *addBookmarkAction = nullptr; // "Добавить закладку"
+    QAction *bookmarksAction = nullptr;   // "Закладки..."
 };
 
 // The contents page: theme and section lists, the section picture, the thumbnail strip.
@@ -170,6 +180,7 @@ struct AlbumPage {
     QAction *printPhotoAction = nullptr;
     QAction *photoPrintSeparator = nullptr;
     QAction *compareAction = nullptr; // "Сравнить: тогда и сейчас", for places with S and N
+    QAction *photoHistorySeparator = nullptr; // before shared.backAction and forwardAction
 
     PanelStatusBar *statusBar = nullptr;
 

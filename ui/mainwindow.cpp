@@ -173,6 +173,27 @@ void MainWindow::buildMenus()
     shared.attributesAction->setEnabled(false);
     shared.editorAction = named(shared.textMenu->addAction(s("Редактировать в WordPad")), "Editor");
     shared.editorAction->setEnabled(false);
+    shared.textHistorySeparator = named(shared.textMenu->addSeparator(), "TextHistorySeparator");
+    shared.backAction = named(new QAction(s("Назад"), this), "GoBack");
+    shared.backAction->setShortcuts(
+        {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)});
+    shared.forwardAction = named(new QAction(s("Вперёд"), this), "GoForward");
+    shared.forwardAction->setShortcuts(
+        {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)});
+    shared.addBookmarkAction = named(new QAction(s("Добавить закладку"), this), "AddBookmark");
+    shared.addBookmarkAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    shared.bookmarksAction = named(new QAction(s("Закладки..."), this), "ShowBookmarks");
+    shared.bookmarksAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    for (QAction *step : {shared.backAction, shared.forwardAction, shared.addBookmarkAction,
+                          shared.bookmarksAction}) {
+        // Wherever the focus is in the window.
+        step->setShortcutContext(Qt::WindowShortcut);
+        addAction(step);
+        shared.textMenu->addAction(step);
+    }
+    // Nothing to go to until the reader has moved.
+    shared.backAction->setEnabled(false);
+    shared.forwardAction->setEnabled(false);
     shared.textEditorSeparator = named(shared.textMenu->addSeparator(), "N9");
     shared.searchEverywhereAction =
         named(shared.textMenu->addAction(s("Искать во всей энциклопедии...")), "SearchEverywhere");
@@ -194,6 +215,11 @@ void MainWindow::buildMenus()
     album.photoPrintSeparator = named(album.photoMenu->addSeparator(), "N8");
     album.compareAction =
         named(album.photoMenu->addAction(s("Сравнить: тогда и сейчас")), "CompareThenNow");
+    album.photoHistorySeparator = named(album.photoMenu->addSeparator(), "PhotoHistorySeparator");
+    album.photoMenu->addAction(shared.backAction);
+    album.photoMenu->addAction(shared.forwardAction);
+    album.photoMenu->addAction(shared.addBookmarkAction);
+    album.photoMenu->addAction(shared.bookmarksAction);
     makeDefault(album.photoMenu, album.savePhotoAction);
 
     library.libraryMenu = named(new QMenu(this), "PopupMenu4");

@@ -5,6 +5,7 @@
 #include "platform/files/error.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/jpeg/jpegencoder.h"
+#include "settings/bookmarks.h"
 #include "tools/kraeved-tool/toolcommands.h"
 #include "tools/mkdisc/demodisc.h"
 #include "tools/mkdisc/discbuilder.h"
@@ -452,6 +453,48 @@ private Q_SLOTS:
             QVERIFY(!r.err.isEmpty());
         if (args.value(0) == u"--help")
             QVERIFY(r.out.contains(QStringLiteral("validate")));
+    }
+
+    // The reader's bookmarks of a disc, read from the system folder by the disc's information
+    // base, newest first with their notes, then the recent places.
+    void bookmarksListsTheReadersFile()
+    {
+        QTemporaryDir dir, system;
+        DiscBuilder b(dir.path());
+        cleanDisc(b);
+        qputenv("KRAEVED_WINDIR", system.path().toLocal8Bit());
+        const QString empty = runTool({QStringLiteral("bookmarks"), dir.path()}).out;
+        QVERIFY2(empty.contains(QStringLiteral("Закладок: 0")), qPrintable(empty));
+
+        BookmarkStore store;
+        const QDateTime when(QDate(2027, 1, 3), QTime(21, 5));
+        store.bookmarks = {{ReaderPlace::photograph(0, 0, 0, PhotoKind::New),
+                            QStringLiteral("Соборная площадь, 1905 год"),
+                            QStringLiteral("дом прадеда"),
+                            when,
+                            {}},
+                           {ReaderPlace::libraryArticle(0, 0),
+                            QStringLiteral("История — Пожар"),
+                            {},
+                            when.addDays(1),
+                            {}}};
+        store.recent = {
+            {ReaderPlace::aboutEntry(0), QStringLiteral("О программе — О диске"), {}, when, {}}};
+        store.save(
+            BookmarkStore::filePath(system.path(), BookmarkStore::discId(DiscPaths(dir.path()))));
+        const ToolRun r = runTool({QStringLiteral("bookmarks"), dir.path()});
+        qunsetenv("KRAEVED_WINDIR");
+        QCOMPARE(r.code, 0);
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(
+            lines.mid(1),
+            (QStringList{QStringLiteral("Закладок: 2"),
+                         QStringLiteral("04.01.2027 21:05  История — Пожар  [библиотека, "
+                                        "книга 1, статья 1]"),
+                         QStringLiteral("03.01.2027 21:05  Соборная площадь, 1905 год  "
+                                        "[фотография 1 раздела 1 темы 1 (N)]"),
+                         QStringLiteral("    дом прадеда"), QStringLiteral("Недавние: 1"),
+                         QStringLiteral("О программе — О диске  [\"О программе\", статья 1]")}));
     }
 };
 

@@ -143,6 +143,11 @@ QList<Entry> form1Entries(const MainWindow &f)
         {"N5", MEMBER(f.shared.textPrintSeparator), "QAction"},
         {"Editor", MEMBER(f.shared.editorAction), "QAction"},
         {"N9", MEMBER(f.shared.textEditorSeparator), "QAction"},
+        {"TextHistorySeparator", MEMBER(f.shared.textHistorySeparator), "QAction"},
+        {"GoBack", MEMBER(f.shared.backAction), "QAction"},
+        {"GoForward", MEMBER(f.shared.forwardAction), "QAction"},
+        {"AddBookmark", MEMBER(f.shared.addBookmarkAction), "QAction"},
+        {"ShowBookmarks", MEMBER(f.shared.bookmarksAction), "QAction"},
         {"SearchEverywhere", MEMBER(f.shared.searchEverywhereAction), "QAction"},
         {"PopupMenu3", MEMBER(f.album.photoMenu), "QMenu"},
         {"SaveFotoAs", MEMBER(f.album.savePhotoAction), "QAction"},
@@ -152,6 +157,7 @@ QList<Entry> form1Entries(const MainWindow &f)
         {"PrintFoto", MEMBER(f.album.printPhotoAction), "QAction"},
         {"N8", MEMBER(f.album.photoPrintSeparator), "QAction"},
         {"CompareThenNow", MEMBER(f.album.compareAction), "QAction"},
+        {"PhotoHistorySeparator", MEMBER(f.album.photoHistorySeparator), "QAction"},
         // library page
         {"GroupBox6", MEMBER(f.library.bookFrame), "QGroupBox"},
         {"ComboBoxEx1", MEMBER(f.library.bookList), "QComboBox"},
@@ -1104,19 +1110,31 @@ private Q_SLOTS:
 
     void menusInOrderAndDetached()
     {
-        const QList<QAction *> text = {
-            f1->shared.saveTextAction,      f1->shared.textSaveSeparator,
-            f1->shared.copyAction,          f1->shared.copyAllAction,
-            f1->shared.textCopySeparator,   f1->shared.findAction,
-            f1->shared.findNextAction,      f1->shared.textFindSeparator,
-            f1->shared.printTextAction,     f1->shared.textPrintSeparator,
-            f1->shared.attributesAction,    f1->shared.editorAction,
-            f1->shared.textEditorSeparator, f1->shared.searchEverywhereAction};
+        const QList<QAction *> text = {f1->shared.saveTextAction,
+                                       f1->shared.textSaveSeparator,
+                                       f1->shared.copyAction,
+                                       f1->shared.copyAllAction,
+                                       f1->shared.textCopySeparator,
+                                       f1->shared.findAction,
+                                       f1->shared.findNextAction,
+                                       f1->shared.textFindSeparator,
+                                       f1->shared.printTextAction,
+                                       f1->shared.textPrintSeparator,
+                                       f1->shared.attributesAction,
+                                       f1->shared.editorAction,
+                                       f1->shared.textHistorySeparator,
+                                       f1->shared.backAction,
+                                       f1->shared.forwardAction,
+                                       f1->shared.addBookmarkAction,
+                                       f1->shared.bookmarksAction,
+                                       f1->shared.textEditorSeparator,
+                                       f1->shared.searchEverywhereAction};
         QCOMPARE(f1->shared.textMenu->actions(), text);
         for (QAction *sep : {f1->contents.sectionIndexSeparator, f1->shared.textSaveSeparator,
                              f1->shared.textCopySeparator, f1->shared.textFindSeparator,
                              f1->shared.textPrintSeparator, f1->album.photoEditSeparator,
-                             f1->album.photoPrintSeparator, f1->shared.textEditorSeparator})
+                             f1->album.photoPrintSeparator, f1->shared.textEditorSeparator,
+                             f1->shared.textHistorySeparator, f1->album.photoHistorySeparator})
             QVERIFY(sep->isSeparator());
         QCOMPARE(
             f1->contents.sectionMenu->actions(),
@@ -1127,7 +1145,9 @@ private Q_SLOTS:
                  (QList<QAction *>{f1->album.savePhotoAction, f1->album.copyPhotoAction,
                                    f1->album.editPhotoAction, f1->album.photoEditSeparator,
                                    f1->album.printPhotoAction, f1->album.photoPrintSeparator,
-                                   f1->album.compareAction}));
+                                   f1->album.compareAction, f1->album.photoHistorySeparator,
+                                   f1->shared.backAction, f1->shared.forwardAction,
+                                   f1->shared.addBookmarkAction, f1->shared.bookmarksAction}));
         QCOMPARE(f1->library.libraryMenu->actions(),
                  (QList<QAction *>{f1->library.libraryStatisticsAction,
                                    f1->library.libraryWideStatisticsAction}));

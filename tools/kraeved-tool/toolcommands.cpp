@@ -11,7 +11,9 @@
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "search/indexhost.h"
+#include "settings/bookmarks.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -382,6 +384,51 @@ int runSearch(const QStringList &args, Output &o)
     return r.total ? Clean : Findings;
 }
 
+QString placeText(const ReaderPlace &p)
+{
+    switch (p.kind) {
+    case ReaderPlace::Kind::Contents:
+        return QStringLiteral("оглавление, тема %1, раздел %2").arg(p.theme + 1).arg(p.section + 1);
+    case ReaderPlace::Kind::Photo:
+        return QStringLiteral("фотография %1 раздела %2 темы %3 (%4)")
+            .arg(p.photo + 1)
+            .arg(p.section + 1)
+            .arg(p.theme + 1)
+            .arg(kindLetter(p.variant));
+    case ReaderPlace::Kind::Article:
+        return QStringLiteral("библиотека, книга %1, статья %2").arg(p.book + 1).arg(p.article + 1);
+    case ReaderPlace::Kind::About:
+        return QStringLiteral("\"О программе\", статья %1").arg(p.entry + 1);
+    case ReaderPlace::Kind::Film:
+        return QStringLiteral("кинозал, фильм %1").arg(p.film + 1);
+    }
+    return {};
+}
+
+// The reader's bookmarks of a disc, as the program keeps them in the system folder.
+int runBookmarks(const QStringList &args, Output &o)
+{
+    const Arguments a = parse(args, {}, false);
+    const DiscPaths disc = openDisc(a.disc, false);
+    const QString path = BookmarkStore::filePath(systemFolder(), BookmarkStore::discId(disc));
+    const BookmarkStore store = BookmarkStore::load(path);
+    o.out << QStringLiteral("Файл закладок: %1").arg(QDir::toNativeSeparators(path)) << Qt::endl;
+    o.out << QStringLiteral("Закладок: %1").arg(store.bookmarks.size()) << Qt::endl;
+    for (qsizetype i = store.bookmarks.size() - 1; i >= 0; --i) {
+        const Bookmark &b = store.bookmarks[i];
+        o.out << QStringLiteral("%1  %2  [%3]")
+                     .arg(b.added.toString(QStringLiteral("dd.MM.yyyy H:mm")), b.title,
+                          placeText(b.place))
+              << Qt::endl;
+        if (!b.note.isEmpty())
+            o.out << QStringLiteral("    %1").arg(QString(b.note).replace(u'\n', u' ')) << Qt::endl;
+    }
+    o.out << QStringLiteral("Недавние: %1").arg(store.recent.size()) << Qt::endl;
+    for (const Bookmark &b : store.recent)
+        o.out << QStringLiteral("%1  [%2]").arg(b.title, placeText(b.place)) << Qt::endl;
+    return Clean;
+}
+
 } // namespace
 
 QString usage()
@@ -410,6 +457,8 @@ QString usage()
         "  zim [--no-films] [--second-disc ДИСК2] ДИСК ФАЙЛ.zim\n"
         "                                 те же страницы одним файлом ZIM для Kiwix\n"
         "                                 (kiwix-serve, приложения Kiwix), с поиском\n"
+        "  bookmarks ДИСК                 закладки читателя и недавние места этого диска\n"
+        "                                 (из системной папки программы)\n"
         "  --help                         эта справка\n"
         "\n"
         "Код выхода: 0 - готово, замечаний нет; 1 - есть замечания или ошибки в разделах\n"
@@ -435,6 +484,8 @@ int run(const QStringList &args, Output &o)
             return runThumbs(args, o);
         if (command == u"search")
             return runSearch(args, o);
+        if (command == u"bookmarks")
+            return runBookmarks(args, o);
         if (command == u"site")
             return runExport(args, o, ExportKind::Site);
         if (command == u"zim")

@@ -55,6 +55,8 @@ public:
     AlbumStatistics &statistics() const { return *m_stage.m_statistics; }
     search::IndexHost &searchIndex() const { return *m_stage.m_searchIndex; }
     search::FormSearchAll &searchWindow() const { return *m_stage.m_searchWindow; }
+    ReaderHistory &readerHistory() const { return *m_stage.m_history; }
+    BookmarkCommands &bookmarks() const { return *m_stage.m_bookmarks; }
 
 private:
     MainStage &m_stage;

@@ -12,7 +12,9 @@
 // switched off, to show how much of the difference painting takes. The last line reads
 // "ratio to limit: X.XX": the sum of the display CPU times over the sum of the limits' CPU times.
 // The settings are the disc's, so each photograph also asks for the click sound; --no-sound
-// switches the event sounds off to time the display alone. --quick runs one round on a small
+// switches the event sounds off to time the display alone. Then the same photographs are shown
+// again through Back ("through Back"), from the last to the first, against the CPU time the
+// Page Downs that first led to them took. --quick runs one round on a small
 // generated disc (unless DISC is given): only that the benchmark still runs.
 //
 // The run above is at 100 % scaling. Then the program runs itself again under virtual X
@@ -30,6 +32,7 @@
 #include "catalogue/disclayout.h"
 #include "catalogue/photoname.h"
 #include "catalogue/sectionlist.h"
+#include "library/placehistory.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
 #include "platform/files/textfile.h"
@@ -259,6 +262,23 @@ int run(const QStringList &args)
         displayPass(true);
     f.setUpdatesEnabled(true);
 
+    // Back through the photographs the pass showed, from the last to the first: each Back is
+    // timed as the Page Down that first led to it was.
+    const int backSteps = std::min(bestCount - 1, PlaceHistory::DefaultLimit - 1);
+    std::vector<std::vector<double>> backCpu(size_t(std::max(backSteps, 0)));
+    for (int round = 0; round < rounds && backSteps > 0; ++round) {
+        displayPass(false);
+        for (int i = bestCount - 2; i >= bestCount - 1 - backSteps; --i) {
+            const double cpu0 = threadCpuMs();
+            f.shared.backAction->trigger();
+            QCoreApplication::processEvents();
+            const double cpu = threadCpuMs() - cpu0;
+            if (album.currentIndex() != i)
+                throw Error(QStringLiteral("Назад не вернул к фотографии %1.").arg(i + 1));
+            backCpu[size_t(bestCount - 2 - i)].push_back(cpu);
+        }
+    }
+
     std::printf(
         "bench-display: %s, section %s \"%s\", %d photographs, panel %dx%d at scale %g, "
         "%d rounds, event sounds %s (medians in ms; wall clock, and CPU time of the program's "
@@ -299,6 +319,17 @@ int run(const QStringList &args)
     std::printf("without painting: display CPU %.2f ms, ratio %.2f\n", cpuUnpainted,
                 cpuLimit > 0 ? cpuUnpainted / cpuLimit : 0.0);
     std::printf("wall-clock ratio: %.2f\n", wallLimit > 0 ? wallDisplay / wallLimit : 0.0);
+    double backTotal = 0;
+    double roadTotal = 0;
+    for (int k = 0; k < int(backCpu.size()); ++k) {
+        backTotal += median(backCpu[size_t(k)]);
+        roadTotal += median(photos[size_t(bestCount - 2 - k)].displayCpu);
+    }
+    if (!backCpu.empty())
+        std::printf("through Back: display CPU %.2f ms for %d photographs, the roads that led "
+                    "there %.2f ms (ratio %.2f)\n",
+                    backTotal, int(backCpu.size()), roadTotal,
+                    roadTotal > 0 ? backTotal / roadTotal : 0.0);
     // On a shared machine the wall clock also counts other processes; the CPU time of the
     // thread that does the work is the steadier figure, and it is the one compared.
     const double ratioToLimit = cpuLimit > 0 ? cpuDisplay / cpuLimit : 0.0;
