@@ -19,6 +19,7 @@
 #include "ui/uitexts.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QPalette>
 #include <QTextCursor>
@@ -36,6 +37,45 @@ PhotoDisplay::PhotoDisplay(QWidget &window, const SharedControls &shared,
 {
     connect(albumPage.photo, &PictureBox::densityChanged, this,
             guard(&m_window, [this] { pictureDensityChanged(); }));
+    albumPage.photoFrame->installEventFilter(this);
+}
+
+bool PhotoDisplay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_albumPage.photoFrame && event->type() == QEvent::Resize)
+        runGuarded(&m_window, [this] { photoFrameResized(); });
+    return QObject::eventFilter(watched, event);
+}
+
+void PhotoDisplay::photoFrameResized()
+{
+    if (!m_albumPage.photo->hasPicture())
+        return;
+    placePhoto();
+    // A window dragged larger sends many sizes: one decode, for the last.
+    if (m_redecodeQueued || m_pictureShown.isEmpty())
+        return;
+    m_redecodeQueued = true;
+    QMetaObject::invokeMethod(this, guard(&m_window, [this] { redecodeForFrame(); }),
+                              Qt::QueuedConnection);
+}
+
+void PhotoDisplay::redecodeForFrame()
+{
+    m_redecodeQueued = false;
+    if (m_pictureShown.isEmpty() || !m_albumPage.photo->hasPicture() || !m_pictures.isOpen())
+        return;
+    const QSize natural = m_albumPage.photo->naturalSize();
+    const PhotoPlacement place = fitInPanel(m_albumPage.photoFrame->size(), natural);
+    const QSize wanted =
+        place.scaled ? deviceSize(place.rect.size(), m_albumPage.photo->deviceRatio()) : natural;
+    const QSize held = m_albumPage.photo->image().size();
+    // A picture decoded for a smaller frame is too coarse now; a larger one is still sharp.
+    if (held.width() >= std::min(wanted.width(), natural.width()) &&
+        held.height() >= std::min(wanted.height(), natural.height()))
+        return;
+    loadPicture(m_pictureShown);
+    placePhoto();
 }
 
 PhotoPlacement PhotoDisplay::fitInPanel(QSize panel, QSize picture)
@@ -187,6 +227,13 @@ void PhotoDisplay::fitPhotoInPanel(const QString &name)
         m_albumPage.photo->hasPicture() ? m_albumPage.photo->naturalSize() : QSize(0, 0);
     m_albumPage.photo->setStretch(false);
     showPhotoFileInfo(natural.width(), natural.height(), name);
+    placePhoto();
+}
+
+void PhotoDisplay::placePhoto()
+{
+    const QSize natural =
+        m_albumPage.photo->hasPicture() ? m_albumPage.photo->naturalSize() : QSize(0, 0);
     const PhotoPlacement place = fitInPanel(m_albumPage.photoFrame->size(), natural);
     m_albumPage.photo->setStretch(place.scaled);
     m_albumPage.photo->setGeometry(place.rect);

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+class QEvent;
 class QWidget;
 
 namespace kraeved {
@@ -68,10 +69,20 @@ public:
     // photographs without their pictures (the album place's catch-up).
     void loadPictureInFull();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool m_picturePartial = false; // the picture on display ends early (shown in part)
+    bool m_redecodeQueued = false; // a decode for photoFrame's new size is on its way
     // photo came to a screen of another density: its picture is decoded again for it.
     void pictureDensityChanged();
+    // Puts photo where the fitting rule places its picture in photoFrame as it is now.
+    void placePhoto();
+    // photoFrame changed its size (the window was resized or maximised): the picture moves to
+    // its new place at once, and is decoded again when the new size needs more pixels.
+    void photoFrameResized();
+    void redecodeForFrame();
 
     QWidget &m_window;
     const SharedControls &m_shared;

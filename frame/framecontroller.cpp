@@ -131,8 +131,14 @@ void FrameController::arrangeWindow()
                                    "экрана."));
         m_exit.request();
     }
-    if (a.keepDesign)
+    if (a.keepDesign || a.designSize) {
+        restoreDesignPlaces();
         return;
+    }
+    if (m_designPlaces.isEmpty())
+        for (const Placement &p : a.placements)
+            if (QWidget *w = m_arranged.value(p.control))
+                m_designPlaces.append({p.control, w->geometry()});
     for (const Placement &p : a.placements) {
         QWidget *w = m_arranged.value(p.control);
         if (!w)
@@ -142,6 +148,18 @@ void FrameController::arrangeWindow()
                        p.width.value_or(g.width()), p.height.value_or(g.height()));
     }
     Q_EMIT gridChanged(a.grid);
+}
+
+void FrameController::restoreDesignPlaces()
+{
+    // Nothing moved yet: the controls stand where the form put them.
+    if (m_designPlaces.isEmpty())
+        return;
+    for (const auto &[control, place] : std::as_const(m_designPlaces))
+        if (QWidget *w = m_arranged.value(control))
+            w->setGeometry(place);
+    m_designPlaces.clear();
+    Q_EMIT gridChanged(ThumbGrid());
 }
 
 QString FrameController::workingTimeText(qint64 seconds)

@@ -6,7 +6,10 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
+
+#include <utility>
 
 class QWidget;
 
@@ -70,6 +73,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void restoreDesignPlaces();
+
     QWidget &m_window;
     const SharedControls &m_shared;
     const ContentsPage &m_contentsPage;
@@ -81,6 +86,9 @@ private:
     ContentChart m_contentChart;
     bool m_creditsRussian = false;
     bool m_refusalShown = false;
+    // The form's places of the arranged controls, kept while the window is arranged for a
+    // size larger than the design one, so that a window back at the design size gets them again.
+    QList<std::pair<Arranged, QRect>> m_designPlaces;
 };
 
 } // namespace kraeved

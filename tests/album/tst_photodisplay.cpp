@@ -6,6 +6,7 @@
 #include "tests/album/albumfixture.h"
 
 #include "catalogue/disclayout.h"
+#include "frame/arrangement.h"
 #include "media/soundservice.h"
 #include "platform/files/discpaths.h"
 #include "platform/jpeg/jpegdecoder.h"
@@ -181,6 +182,41 @@ private Q_SLOTS:
         QVERIFY(decoded.width() >= shown.width() && decoded.height() >= shown.height());
         QCOMPARE(statusPanel(f, 1), QString::number(natural.width()));
         QCOMPARE(statusPanel(f, 3), QString::number(natural.height()));
+    }
+
+    // A window made larger (maximised) or back to the design size refits the photograph at
+    // once, without a navigation: its place follows the panel, and a picture decoded for the
+    // smaller panel is decoded again for the larger one. Back at the design size the form's
+    // places return, the thumbnail cells included.
+    void resizedWindowRefitsThePhotograph()
+    {
+        AlbumRun r;
+        MainWindow &f = r.form();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        r.openSection(0, 1);
+        QCOMPARE(r.show(2), 1); // 1200x800
+        QCOMPARE(f.album.photo->geometry(), QRect(2, 2, 598, 398));
+        const QSize designDecode = f.album.photo->image().size();
+        const QRect designDescription = f.album.descriptionPane->geometry();
+
+        f.resize(1067, 573);
+        const QSize frame = f.album.photoFrame->size();
+        QCOMPARE(frame, QSize(1067 - 190, 573 - 143 - (573 - 545) / 10));
+        const QRect expected = PhotoDisplay::fitInPanel(frame, QSize(1200, 800)).rect;
+        QCOMPARE(f.album.photo->geometry(), expected);
+        QVERIFY(f.album.photo->stretch());
+        QTRY_VERIFY(f.album.photo->image().width() > designDecode.width());
+        QVERIFY(f.album.photo->image().width() >= expected.width());
+        QCOMPARE(f.album.photo->geometry(), expected);
+        QCOMPARE(r.cursor().currentIndex(), 2);
+
+        f.resize(MainWindow::DesignClientWidth, MainWindow::DesignClientHeight);
+        QCOMPARE(f.album.photoFrame->size(), QSize(602, 402));
+        QCOMPARE(f.album.descriptionPane->geometry(), designDescription);
+        QCOMPARE(f.album.photo->geometry(), QRect(2, 2, 598, 398));
+        QCOMPARE(f.contents.thumbnail2->x(), ThumbGrid().columnLeft[1]);
+        QCOMPARE(f.contents.thumbnail8->y(), ThumbGrid().rowTop[1]);
     }
 
     void sizeLimitShowsPlaceholder_data()
