@@ -3,9 +3,10 @@
 #
 #   desktop_scale.sh MODE TEST REFERENCE_DIR
 #
-# MODE: x-reference (an X server at 100 %, which writes REFERENCE_DIR), x192 and x144 (an X
-# server with Xft.dpi 192 and 144, as desktops set it for 200 % and 150 %), x-screen2 (an X
-# server at 96 dpi with QT_SCREEN_SCALE_FACTORS=2, as KDE sets a screen's factor), wayland-reference
+# MODE: x-reference (an X server at 100 %, which writes REFERENCE_DIR), x192, x144 and x120 (an
+# X server with Xft.dpi 192, 144 and 120, as desktops set it for 200 %, 150 % and 125 %),
+# x-screen2 and x-screen125 (an X server at 96 dpi with QT_SCREEN_SCALE_FACTORS=2 or 1.25, as
+# KDE sets a screen's factor), wayland-reference
 # and wayland (weston's headless backend at output scale 1 and 2, on a socket of its own).
 # Every mode shows the same 1280x800 logical pixels. Exit code 77 (skipped) when the display's
 # programs are missing.
@@ -35,7 +36,9 @@ case "$mode" in
   x-reference) on_x 96 1280x800 1 ;;
   x192) on_x 192 2560x1600 2 ;;
   x144) on_x 144 1920x1200 1.5 ;;
+  x120) on_x 120 1600x1000 1.25 ;;
   x-screen2) on_x 96 2560x1600 2 QT_SCREEN_SCALE_FACTORS=2 ;;
+  x-screen125) on_x 96 1600x1000 1.25 QT_SCREEN_SCALE_FACTORS=1.25 ;;
   wayland-reference) on_weston 1 ;;
   wayland) on_weston 2 ;;
   *) echo "unknown mode $mode" >&2; exit 2 ;;
