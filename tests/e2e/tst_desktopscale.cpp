@@ -5,7 +5,9 @@
 // differ from an X one); every scaled run compares with them:
 // - the windows' screenshots, scaled down to the logical size, look like the 100 % ones;
 // - the album's photograph is decoded for the device pixels it covers;
-// - the description's lines stand to the labels as at 100 %.
+// - the description's lines stand to the labels as at 100 %;
+// - every edge of the program's frames is drawn as at 100 %;
+// - a window as large as the screen is filled on every page (on a 1067x600 screen as well).
 //
 // KRAEVED_SCALE_EXPECTED: the device pixel ratio the run must have (1 for the reference run);
 // KRAEVED_SCALE_REFERENCE: the reference folder.
@@ -325,6 +327,45 @@ private Q_SLOTS:
             QVERIFY(compared > 40);
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
         }
+        run.close();
+    }
+
+    // A window as large as the screen is filled on every page: no empty band is left on the
+    // right or at the bottom beside what the opposite side leaves (the video area and the
+    // settings panel stand centred). Run on the 1280x800 desktops and on 1067x600, a
+    // 1920x1080 screen at 180 %.
+    void fillsTheWindow()
+    {
+        StageRun run(m_disc);
+        QVERIFY(run.start());
+        MainWindow &main = run.stage().form1();
+        main.setGeometry(main.screen()->availableGeometry());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        qInfo("window %dx%d logical", main.width(), main.height());
+        for (int index = 0; index < PageCount; ++index) {
+            showPage(*main.shared.pages, Page(index));
+            QCoreApplication::processEvents();
+            const QWidget *sheet = main.shared.pages->currentWidget();
+            QRect content;
+            // The status bars run along the page's foot whatever the arrangement.
+            for (const QWidget *w : sheet->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (w->isVisibleTo(sheet) && !qobject_cast<const PanelStatusBar *>(w))
+                    content |= QRect(w->mapTo(&main, QPoint(0, 0)), w->size());
+            QVERIFY(!content.isEmpty());
+            // Measured in the window: a page that kept a smaller size leaves its band too.
+            const QRect page =
+                QRect(sheet->mapTo(&main, QPoint(0, 0)), sheet->size()) & main.rect();
+            const int leftBand = content.left() - page.left();
+            const int topBand = content.top() - page.top();
+            const int rightBand = main.width() - 1 - content.right();
+            const int bottomBand = main.height() - 1 - content.bottom();
+            qInfo("page %d: bands left %d, right %d, top %d, bottom %d", index + 1, leftBand,
+                  rightBand, topBand, bottomBand);
+            QVERIFY2(rightBand <= leftBand + 50, qPrintable(QString::number(rightBand)));
+            QVERIFY2(bottomBand <= topBand + 50, qPrintable(QString::number(bottomBand)));
+        }
+        QCOMPARE(main.shared.pages->size(), main.size());
         run.close();
     }
 
