@@ -11,6 +11,7 @@
 #include "ui/uitexts.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -103,14 +104,26 @@ bool FrameController::eventFilter(QObject *watched, QEvent *event)
         runGuarded(&m_window, [this] { arrangeWindow(); });
     } else if (event->type() == QEvent::MouseButtonPress && watched != &m_window) {
         // Any mouse button on a link opens it.
-        if (watched == m_settingsPage.webSiteLink)
-            openWebLink(QString::fromUtf8(uitexts::WebSite));
-        else
-            openMail(QString::fromUtf8(uitexts::AuthorEmail),
-                     u'"' + QString::fromUtf8(uitexts::ProductName) + u'"');
+        openLink(watched);
         return true;
+    } else if (event->type() == QEvent::KeyPress && watched != &m_window) {
+        // Enter or Space on a focused link opens it.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            openLink(watched);
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void FrameController::openLink(const QObject *link)
+{
+    if (link == m_settingsPage.webSiteLink)
+        openWebLink(QString::fromUtf8(uitexts::WebSite));
+    else
+        openMail(QString::fromUtf8(uitexts::AuthorEmail),
+                 u'"' + QString::fromUtf8(uitexts::ProductName) + u'"');
 }
 
 void FrameController::arrangeWindow()

@@ -74,6 +74,8 @@ protected:
 
 private:
     void restoreDesignPlaces();
+    // Opens the web site or the mail link `link` stands for.
+    void openLink(const QObject *link);
 
     QWidget &m_window;
     const SharedControls &m_shared;

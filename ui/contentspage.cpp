@@ -73,6 +73,7 @@ void ContentsPage::build(QWidget *page)
             named(picture(stripFrame, {10 + column * 104, row == 0 ? 24 : 96, 99, 66}, false),
                   slots[i].objectName);
         slot->setCursor(screenCursor(ScreenCursor::Hand));
+        slot->setKeyboardReachable(true);
         slot->setVisible(false);
         *slots[i].member = slot;
     }

@@ -2,8 +2,10 @@
 
 #include "platform/widgets/cursors.h"
 #include "platform/widgets/drawnicon.h"
+#include "platform/widgets/messages.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QImage>
@@ -457,6 +459,16 @@ ToggleButton::ToggleButton(QWidget *parent) : QToolButton(parent)
 {
 }
 
+void ToggleButton::focusInEvent(QFocusEvent *event)
+{
+    QToolButton::focusInEvent(event);
+    runGuarded(this, [this] {
+        if (QButtonGroup *buttons = group())
+            for (QAbstractButton *b : buttons->buttons())
+                b->setFocusPolicy(Qt::FocusPolicy(b->focusPolicy() | Qt::TabFocus));
+    });
+}
+
 void ToggleButton::paintEvent(QPaintEvent *)
 {
     QStylePainter p(this);
@@ -496,6 +508,36 @@ void ToggleButton::paintEvent(QPaintEvent *)
 }
 
 // A link label: blue, bold, underlined, with the hand cursor.
+namespace {
+
+// Shows a link's keyboard focus: the label's background turns a light shade of the highlight
+// colour while it has the focus, and the text keeps its place and colour.
+class LinkFocusMark : public QObject {
+public:
+    explicit LinkFocusMark(QLabel *link) : QObject(link), m_link(link)
+    {
+        QPalette pal = link->palette();
+        pal.setColor(QPalette::Window, pal.color(QPalette::Highlight).lighter(170));
+        link->setPalette(pal);
+        link->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_link &&
+            (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+            const bool focused = event->type() == QEvent::FocusIn;
+            runGuarded(m_link, [this, focused] { m_link->setAutoFillBackground(focused); });
+        }
+        return false;
+    }
+
+private:
+    QLabel *m_link;
+};
+
+} // namespace
+
 void makeLink(QLabel *l, int pixels)
 {
     l->setFont(pixelFont(QStringLiteral("MS Sans Serif"), pixels, true, false, true));
@@ -504,6 +546,9 @@ void makeLink(QLabel *l, int pixels)
     l->setPalette(pal);
     l->setCursor(screenCursor(ScreenCursor::Hand));
     l->adjustSize();
+    // A Tab stop: Enter or Space opens it as a click does (its owner's key handling).
+    l->setFocusPolicy(Qt::StrongFocus);
+    new LinkFocusMark(l);
 }
 
 void setTextColour(QWidget *w, const QColor &c)

@@ -88,12 +88,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A button of a group takes the others out of the Tab chain when it gets the focus (the
+    // radio-button habit, arrows between them); these look like push buttons, so each stays
+    // a Tab stop.
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     QPalette m_bevel;
 };
 
-// A link label: blue, bold, underlined, with the hand cursor.
+// A link label: blue, bold, underlined, with the hand cursor; a Tab stop whose focus shows.
 void makeLink(QLabel *link, int pixels);
 // Sets the colour of a control's text (its window text and text roles).
 void setTextColour(QWidget *widget, const QColor &colour);
