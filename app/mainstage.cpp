@@ -53,6 +53,8 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
                      const MainStageOptions &options)
     : m_systemDir(QDir(systemDir).absolutePath()), m_options(options), m_disc(discDir)
 {
+    // Each run tells every unreadable file once.
+    forgetReportedFiles();
     const bool systemDirReady = QDir().mkpath(m_systemDir);
     // The splash is on the screen before anything else is created or loaded.
     m_form3 = std::make_unique<SplashWindow>();

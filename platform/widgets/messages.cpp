@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QSet>
+
+#include <cstdio>
 
 #include <exception>
 
@@ -23,7 +26,35 @@ QString &errorTitle()
     return t;
 }
 
+// The files whose read error this run has shown in a box.
+QSet<QString> &reportedFiles()
+{
+    static QSet<QString> files;
+    return files;
+}
+
 } // namespace
+
+// An error box, once per unreadable file: a damaged file that every control reads again would
+// otherwise ask for OK as often. Later failures of the same file go to the log (standard
+// error); each other file still gets its box.
+void showError(QWidget *parent, const Error &e)
+{
+    if (!e.unreadableFile().isEmpty()) {
+        const QString key = e.unreadableFile().toUpper();
+        if (reportedFiles().contains(key)) {
+            std::fprintf(stderr, "kraeved: %s\n", qUtf8Printable(e.message()));
+            return;
+        }
+        reportedFiles().insert(key);
+    }
+    showErrorBox(parent, e.message());
+}
+
+void forgetReportedFiles()
+{
+    reportedFiles().clear();
+}
 
 QMessageBox::StandardButton showMessage(QWidget *parent, QMessageBox::Icon icon,
                                         const QString &title, const QString &text,
@@ -74,7 +105,7 @@ bool runGuarded(QWidget *parent, const std::function<void()> &work)
         work();
         return true;
     } catch (const Error &e) {
-        showErrorBox(parent, e.message());
+        showError(parent, e);
     } catch (const std::bad_alloc &) {
         showErrorBox(parent, QStringLiteral("Недостаточно памяти для выполнения операции."));
     } catch (const std::exception &e) {
