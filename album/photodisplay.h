@@ -3,6 +3,7 @@
 #include "album/albumcursor.h"
 #include "catalogue/photoname.h"
 
+#include <QFont>
 #include <QObject>
 #include <QRect>
 #include <QSize>
@@ -83,6 +84,8 @@ private:
     // its new place at once, and is decoded again when the new size needs more pixels.
     void photoFrameResized();
     void redecodeForFrame();
+    // Puts a date into datingPane, in a smaller type when the design's does not hold it whole.
+    void showDating(const QString &text);
 
     QWidget &m_window;
     const SharedControls &m_shared;
@@ -95,6 +98,8 @@ private:
     Effects &m_effects;
     // The disc path of the picture photo holds (the photograph or the placeholder).
     QString m_pictureShown;
+    // datingPane's type as designed, for a date that fits.
+    QFont m_datingFont;
 };
 
 } // namespace kraeved

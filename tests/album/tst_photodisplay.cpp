@@ -390,6 +390,41 @@ private Q_SLOTS:
         QCOMPARE(r.photo().loadDescription(r.cursor().currentName()), exists ? 1 : 0);
     }
 
+    // The dating pane shows its whole date: one that does not fit the design's type on the
+    // pane's line is shown smaller, one that fits keeps the design's type.
+    void wholeDateIsShown_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("designType");
+        QTest::newRow("1905 год") << 0 << QStringLiteral("1905 год") << true;
+        QTest::newRow("Около 1915 года") << 2 << QStringLiteral("Около 1915 года") << false;
+        QTest::newRow("no description") << 4 << QStringLiteral("Неизвестно") << true;
+    }
+
+    void wholeDateIsShown()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, date);
+        QFETCH(bool, designType);
+        AlbumRun r;
+        MainWindow &f = r.form();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        r.openSection(0, 0);
+        const int designPixels = f.album.datingPane->font().pixelSize();
+        QCOMPARE(r.show(2), 1); // a long date first: the next one gets the design's type back
+        QCOMPARE(r.show(index), 1);
+        RichPane *pane = f.album.datingPane;
+        QCOMPARE(pane->toPlainText(), date);
+        QVERIFY2(pane->document()->size().height() <= pane->viewport()->height(),
+                 qPrintable(QString::number(pane->document()->size().height())));
+        QVERIFY(pane->document()->idealWidth() <= pane->viewport()->width());
+        QCOMPARE(pane->font().pixelSize() == designPixels, designType);
+        // Read for the text commands as the pane's first line: the whole date.
+        QCOMPARE(pane->lineText(0).trimmed(), date);
+    }
+
     void dateIsLastLaidOutLine()
     {
         AlbumRun r;
