@@ -32,6 +32,7 @@
 #include "search/searchwindow.h"
 #include "settings/settingscontroller.h"
 #include "ui/albumfinddialog.h"
+#include "ui/formkit.h"
 #include "ui/libraryfinddialog.h"
 #include "ui/mainwindow.h"
 #include "ui/pageguard.h"
@@ -45,6 +46,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QTimer>
 
 namespace kraeved {
@@ -268,6 +270,9 @@ std::unique_ptr<MainStage> startMainStage(const QString &discDir, const QString 
     // carries its own full title. The desktop entry names the program to the desktop instead.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Kraeved"));
     installRussianTranslations();
+    // One typeface family in every window: the boxes and the other windows take the forms'.
+    static const QFont desktopFont = QApplication::font();
+    QApplication::setFont(formkit::applicationFont(desktopFont));
     setApplicationErrorTitle(QString::fromUtf8(uitexts::ApplicationTitle));
     return std::make_unique<MainStage>(
         image ? QFileInfo(discDir).absoluteFilePath() : QDir::currentPath(), systemDir, options);

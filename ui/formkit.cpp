@@ -41,6 +41,14 @@ QFont formFont()
     return pixelFont(QStringLiteral("MS Sans Serif"), 11);
 }
 
+QFont applicationFont(const QFont &desktopFont)
+{
+    QFont f = desktopFont;
+    f.setFamily(formFont().family());
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
 namespace {
 
 QPolygonF triangle(QPointF a, QPointF b, QPointF c)

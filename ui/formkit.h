@@ -38,6 +38,9 @@ QFont pixelFont(const QString &family, int pixels, bool bold = false, bool itali
                 bool underline = false);
 // The forms' default font: 11-pixel "MS Sans Serif" (a sans-serif substitute where missing).
 QFont formFont();
+// The font of the windows that keep Qt's own layout (message boxes, the comparison, the search
+// window): the forms' family, at the desktop's size.
+QFont applicationFont(const QFont &desktopFont);
 
 // Pictures drawn on the buttons.
 enum class Glyph {

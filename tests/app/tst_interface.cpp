@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -58,6 +59,25 @@ private Q_SLOTS:
             makeMessageBox(nullptr, QMessageBox::Critical, QStringLiteral("Внимание!"),
                            QStringLiteral("Текст"), QMessageBox::Retry | QMessageBox::Cancel);
         QCOMPARE(box->button(QMessageBox::Cancel)->text(), QStringLiteral("Отмена"));
+    }
+
+    // One typeface family in every window: the main window's, the message boxes', the
+    // comparison's and the search window's (these take the application's font).
+    void oneTypefaceFamily()
+    {
+        QTemporaryDir disc;
+        DiscBuilder(disc.path()).minimalDisc();
+        StageRun run(disc.path());
+        QVERIFY(run.start());
+        const QString family = QFontInfo(run.stage().form1().font()).family();
+        QVERIFY(!family.isEmpty());
+        QCOMPARE(QFontInfo(QApplication::font()).family(), family);
+        const auto box = makeMessageBox(nullptr, QMessageBox::Warning, QStringLiteral("Внимание!"),
+                                        QStringLiteral("Текст"), QMessageBox::Ok);
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        QCOMPARE(QFontInfo(label->font()).family(), family);
+        run.close();
     }
 
     void handBrokenLinesAreNotWrappedAgain_data()
