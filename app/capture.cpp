@@ -2,6 +2,7 @@
 
 #include "album/albumplace.h"
 #include "app/mainstage.h"
+#include "frame/screenscale.h"
 #include "platform/widgets/messages.h"
 #include "preview/viewer.h"
 #include "search/indexhost.h"
@@ -161,7 +162,9 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
     // The window as a user maximises it: a virtual X server has no window manager to do it.
     // The section is shown again at that size, as the photograph and the strip are fitted when
     // they are shown.
-    f.setGeometry(f.screen()->availableGeometry());
+    const QRect available = f.screen()->availableGeometry();
+    f.setGeometry(
+        QRect(available.topLeft(), fittingWindowSize(available.size(), f.devicePixelRatioF())));
     QCoreApplication::processEvents();
     runGuarded(&f, parts.reloadSection);
     if (target.kind == CaptureTarget::Kind::MainWindow ||
