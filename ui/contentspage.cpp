@@ -49,6 +49,7 @@ void ContentsPage::build(QWidget *page)
     sectionList->setGeometry(8, 16, 487, 280);
     sectionList->setFont(bold);
     sectionList->setContextMenuPolicy(Qt::CustomContextMenu);
+    showListFocus(sectionList);
 
     stripFrame = named(groupBox(page,
                                 s(" Фотографии в разделе отсортированы по годам. Для начала "

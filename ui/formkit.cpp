@@ -4,6 +4,7 @@
 #include "platform/widgets/drawnicon.h"
 #include "platform/widgets/messages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
@@ -15,7 +16,9 @@
 #include <QPixmap>
 #include <QPolygonF>
 #include <QStyleOptionToolButton>
+#include <QStyleOptionViewItem>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
 #include <QTransform>
 
 #include <algorithm>
@@ -516,6 +519,38 @@ void ToggleButton::paintEvent(QPaintEvent *)
 }
 
 // A link label: blue, bold, underlined, with the hand cursor.
+namespace {
+
+// Draws the row as the style does, then, on the current row of a focused list, a dotted frame
+// in the colour of the selection's text, which shows on the selection and beside it alike.
+class ListFocusDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!(option.state & QStyle::State_HasFocus))
+            return;
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->setPen(
+            QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 0,
+                 Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter->restore();
+    }
+};
+
+} // namespace
+
+void showListFocus(QAbstractItemView *list)
+{
+    list->setItemDelegate(new ListFocusDelegate(list));
+}
+
 namespace {
 
 // Shows a link's keyboard focus: the label's background turns a light shade of the highlight

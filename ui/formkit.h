@@ -21,6 +21,8 @@
 #include "platform/widgets/panelstatusbar.h"
 #include "platform/widgets/picturebox.h"
 
+class QAbstractItemView;
+
 // Small builders shared by the forms: controls at absolute places, fonts in pixels, glyphs.
 namespace kraeved::formkit {
 
@@ -99,6 +101,11 @@ protected:
 private:
     QPalette m_bevel;
 };
+
+// Shows the keyboard focus of a list: a dotted frame in the selection's text colour around
+// its current row while the list has the focus (the style's own focus frame is lost on the
+// selection's colour).
+void showListFocus(QAbstractItemView *list);
 
 // A link label: blue, bold, underlined, with the hand cursor; a Tab stop whose focus shows.
 void makeLink(QLabel *link, int pixels);

@@ -11,6 +11,7 @@
 #include "ui/viewerwindow.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
 
@@ -116,6 +117,44 @@ private Q_SLOTS:
         for (const QString &name : std::as_const(reached))
             QVERIFY2(walk.contains(name),
                      qPrintable(name + QStringLiteral(" not in ") + walk.join(u' ')));
+    }
+
+    // The section list shows that it has the focus: its current row, selected, is drawn
+    // otherwise than without the focus.
+    void sectionListShowsItsFocus()
+    {
+        MainWindow &f = form();
+        openAlbum();
+        showPage(*f.shared.pages, Page::Contents);
+        QListWidget *list = f.contents.sectionList;
+        QVERIFY(list->currentRow() >= 0);
+        f.contents.themeList->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!list->hasFocus());
+        const QRect row = list->visualItemRect(list->currentItem());
+        const QImage unfocused = list->viewport()->grab(row).toImage();
+        QVERIFY(tabTo(f, list));
+        const QImage focused = list->viewport()->grab(row).toImage();
+        // The focus is seen on the row's edge in the selection's text colour, which stands out
+        // from the selection (a frame a shade darker than the selection does not).
+        const QColor mark = list->palette().color(QPalette::HighlightedText);
+        const auto marksOnTheEdge = [&mark](const QImage &image) {
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const bool edge =
+                        x < 2 || y < 2 || x >= image.width() - 2 || y >= image.height() - 2;
+                    const QColor c = image.pixelColor(x, y);
+                    if (edge && std::abs(c.red() - mark.red()) +
+                                        std::abs(c.green() - mark.green()) +
+                                        std::abs(c.blue() - mark.blue()) <
+                                    90)
+                        ++count;
+                }
+            return count;
+        };
+        QVERIFY2(marksOnTheEdge(focused) > row.width() / 2,
+                 qPrintable(QString::number(marksOnTheEdge(focused))));
+        QVERIFY(marksOnTheEdge(unfocused) < row.width() / 8);
     }
 
     // Enter or Space on the focused photograph opens the viewer.
