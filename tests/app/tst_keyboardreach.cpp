@@ -201,6 +201,47 @@ private Q_SLOTS:
         f.album.photoMenu->hide();
     }
 
+    // The Menu key and Shift+F10 open the context menu of the focused control: the text menu
+    // of the description, the section list's menu.
+    void contextMenusByKeyboard_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
+        QTest::newRow("description, Menu") << "RichEdit4" << int(Page::Album) << "PopupMenu2"
+                                           << Qt::Key_Menu << Qt::KeyboardModifiers();
+        QTest::newRow("description, Shift+F10")
+            << "RichEdit4" << int(Page::Album) << "PopupMenu2" << Qt::Key_F10 << shift;
+        QTest::newRow("section list, Menu") << "ListBox1" << int(Page::Contents) << "PopupMenu1"
+                                            << Qt::Key_Menu << Qt::KeyboardModifiers();
+        QTest::newRow("section list, Shift+F10")
+            << "ListBox1" << int(Page::Contents) << "PopupMenu1" << Qt::Key_F10 << shift;
+    }
+
+    void contextMenusByKeyboard()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, page);
+        QFETCH(QString, menu);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        MainWindow &f = form();
+        openAlbum();
+        showPage(*f.shared.pages, Page(page));
+        auto *widget = f.findChild<QWidget *>(control);
+        auto *popup = f.findChild<QMenu *>(menu);
+        QVERIFY(widget && popup);
+        QVERIFY(tabTo(f, widget));
+        QTest::keyClick(widget, key, modifiers);
+        QTRY_VERIFY(popup->isVisible());
+        const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        QVERIFY(area.contains(popup->pos()));
+        popup->hide();
+    }
+
     // Space on a variant button reached by Tab shows that variant.
     void variantButtonsByTab()
     {
