@@ -84,6 +84,13 @@ Navigation::Navigation(QWidget &window, const SharedControls &shared,
 
     connect(m_albumPage.photo, &PictureBox::mousePressed, this,
             guard(&m_window, [this](Qt::MouseButton button, QPoint) { onPhotoPressed(button); }));
+    // Enter or Space on the focused photograph opens the viewer, the Menu key its menu.
+    connect(m_albumPage.photo, &PictureBox::activated, this,
+            guard(&m_window, [this] { Q_EMIT viewerRequested(); }));
+    connect(m_albumPage.photo, &PictureBox::menuRequested, this,
+            guard(&m_window, [this](QPoint pos) {
+                m_albumPage.photoMenu->popup(m_albumPage.photo->mapToGlobal(pos));
+            }));
 
     // Switching the show off from its own tick runs the same handler as the user's click.
     connect(m_albumPage.slideShowOption, &QCheckBox::toggled, this,

@@ -11,17 +11,20 @@
 #include "platform/files/error.h"
 #include "platform/jpeg/devicesize.h"
 #include "platform/jpeg/jpegdecoder.h"
+#include "platform/rtf/richpane.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/picturebox.h"
 #include "ui/formkit.h"
 #include "ui/formwidgets.h"
-#include "ui/useroptions.h"
 #include "ui/uitexts.h"
+#include "ui/useroptions.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QPalette>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -36,6 +39,46 @@ PhotoDisplay::PhotoDisplay(QWidget &window, const SharedControls &shared,
 {
     connect(albumPage.photo, &PictureBox::densityChanged, this,
             guard(&m_window, [this] { pictureDensityChanged(); }));
+    albumPage.photoFrame->installEventFilter(this);
+    m_datingFont = albumPage.datingPane->font();
+}
+
+bool PhotoDisplay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_albumPage.photoFrame && event->type() == QEvent::Resize)
+        runGuarded(&m_window, [this] { photoFrameResized(); });
+    return QObject::eventFilter(watched, event);
+}
+
+void PhotoDisplay::photoFrameResized()
+{
+    if (!m_albumPage.photo->hasPicture())
+        return;
+    placePhoto();
+    // A window dragged larger sends many sizes: one decode, for the last.
+    if (m_redecodeQueued || m_pictureShown.isEmpty())
+        return;
+    m_redecodeQueued = true;
+    QMetaObject::invokeMethod(this, guard(&m_window, [this] { redecodeForFrame(); }),
+                              Qt::QueuedConnection);
+}
+
+void PhotoDisplay::redecodeForFrame()
+{
+    m_redecodeQueued = false;
+    if (m_pictureShown.isEmpty() || !m_albumPage.photo->hasPicture() || !m_pictures.isOpen())
+        return;
+    const QSize natural = m_albumPage.photo->naturalSize();
+    const PhotoPlacement place = fitInPanel(m_albumPage.photoFrame->size(), natural);
+    const QSize wanted =
+        place.scaled ? deviceSize(place.rect.size(), m_albumPage.photo->deviceRatio()) : natural;
+    const QSize held = m_albumPage.photo->image().size();
+    // A picture decoded for a smaller frame is too coarse now; a larger one is still sharp.
+    if (held.width() >= std::min(wanted.width(), natural.width()) &&
+        held.height() >= std::min(wanted.height(), natural.height()))
+        return;
+    loadPicture(m_pictureShown);
+    placePhoto();
 }
 
 PhotoPlacement PhotoDisplay::fitInPanel(QSize panel, QSize picture)
@@ -187,6 +230,13 @@ void PhotoDisplay::fitPhotoInPanel(const QString &name)
         m_albumPage.photo->hasPicture() ? m_albumPage.photo->naturalSize() : QSize(0, 0);
     m_albumPage.photo->setStretch(false);
     showPhotoFileInfo(natural.width(), natural.height(), name);
+    placePhoto();
+}
+
+void PhotoDisplay::placePhoto()
+{
+    const QSize natural =
+        m_albumPage.photo->hasPicture() ? m_albumPage.photo->naturalSize() : QSize(0, 0);
     const PhotoPlacement place = fitInPanel(m_albumPage.photoFrame->size(), natural);
     m_albumPage.photo->setStretch(place.scaled);
     m_albumPage.photo->setGeometry(place.rect);
@@ -222,7 +272,7 @@ int PhotoDisplay::loadDescription(const QString &name)
     // repaint them once more for nothing); a description that cannot be read leaves both empty.
     if (descName.isEmpty() || !disc.isFile(descName)) {
         m_albumPage.descriptionPane->setPlainText(QStringLiteral("- Описание отсутствует -"));
-        m_albumPage.datingPane->replaceText(QStringLiteral("Неизвестно"));
+        showDating(QStringLiteral("Неизвестно"));
         // The caret after the placeholder: a search of the descriptions finds nothing here.
         m_albumPage.descriptionPane->moveCursor(QTextCursor::End);
         return 0;
@@ -237,10 +287,28 @@ int PhotoDisplay::loadDescription(const QString &name)
         m_albumPage.datingPane->clear();
         throw;
     }
-    m_albumPage.datingPane->replaceText(date);
+    showDating(date);
     m_albumPage.descriptionPane->setToolTip(QStringLiteral("Отредактировано: ") +
                                             fileDateText(disc.modified(descName)));
     return 1;
+}
+
+void PhotoDisplay::showDating(const QString &text)
+{
+    RichPane *pane = m_albumPage.datingPane;
+    QFont font = m_datingFont;
+    pane->setFont(font);
+    pane->replaceText(text);
+    // The whole date in the pane: one too long for the pane's line at the design size ("Около
+    // 1860 года") is shown smaller rather than cut.
+    constexpr int SmallestPixels = 11;
+    const QTextDocument *doc = pane->document();
+    while (font.pixelSize() > SmallestPixels &&
+           (doc->size().height() > pane->viewport()->height() ||
+            doc->idealWidth() > pane->viewport()->width())) {
+        font.setPixelSize(font.pixelSize() - 1);
+        pane->setFont(font);
+    }
 }
 
 void PhotoDisplay::updateVariantButtons(const QString &name)

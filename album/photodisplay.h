@@ -3,11 +3,13 @@
 #include "album/albumcursor.h"
 #include "catalogue/photoname.h"
 
+#include <QFont>
 #include <QObject>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+class QEvent;
 class QWidget;
 
 namespace kraeved {
@@ -68,10 +70,22 @@ public:
     // photographs without their pictures (the album place's catch-up).
     void loadPictureInFull();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool m_picturePartial = false; // the picture on display ends early (shown in part)
+    bool m_redecodeQueued = false; // a decode for photoFrame's new size is on its way
     // photo came to a screen of another density: its picture is decoded again for it.
     void pictureDensityChanged();
+    // Puts photo where the fitting rule places its picture in photoFrame as it is now.
+    void placePhoto();
+    // photoFrame changed its size (the window was resized or maximised): the picture moves to
+    // its new place at once, and is decoded again when the new size needs more pixels.
+    void photoFrameResized();
+    void redecodeForFrame();
+    // Puts a date into datingPane, in a smaller type when the design's does not hold it whole.
+    void showDating(const QString &text);
 
     QWidget &m_window;
     const SharedControls &m_shared;
@@ -84,6 +98,8 @@ private:
     Effects &m_effects;
     // The disc path of the picture photo holds (the photograph or the placeholder).
     QString m_pictureShown;
+    // datingPane's type as designed, for a date that fits.
+    QFont m_datingFont;
 };
 
 } // namespace kraeved

@@ -4,6 +4,7 @@
 #include "app/bookmarkcommands.h"
 #include "app/mainstage.h"
 #include "app/readerhistory.h"
+#include "frame/screenscale.h"
 #include "platform/widgets/messages.h"
 #include "preview/viewer.h"
 #include "search/bookmarkswindow.h"
@@ -171,7 +172,9 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
     // The window as a user maximises it: a virtual X server has no window manager to do it.
     // The section is shown again at that size, as the photograph and the strip are fitted when
     // they are shown.
-    f.setGeometry(f.screen()->availableGeometry());
+    const QRect available = f.screen()->availableGeometry();
+    f.setGeometry(
+        QRect(available.topLeft(), fittingWindowSize(available.size(), f.devicePixelRatioF())));
     QCoreApplication::processEvents();
     runGuarded(&f, parts.reloadSection);
     if (target.kind == CaptureTarget::Kind::MainWindow ||

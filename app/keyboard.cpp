@@ -2,9 +2,12 @@
 
 #include "app/findcommands.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/picturebox.h"
 #include "ui/formwidgets.h"
 #include "ui/pages.h"
 
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -63,10 +66,16 @@ bool KeyboardDispatch::eventFilter(QObject *watched, QEvent *event)
 
     bool consumed = false;
     if (type == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const int key = keyEvent->key();
         QWidget *focus =
             receiver == &m_window && m_window.focusWidget() ? m_window.focusWidget() : receiver;
-        runGuarded(&m_window, [&] { onKeyPressed(key, focus); });
+        const bool menuKey = key == Qt::Key_Menu ||
+                             (key == Qt::Key_F10 && keyEvent->modifiers() == Qt::ShiftModifier);
+        if (menuKey)
+            runGuarded(&m_window, [&] { consumed = openContextMenu(focus); });
+        else
+            runGuarded(&m_window, [&] { onKeyPressed(key, focus); });
     } else {
         auto *wheel = static_cast<QWheelEvent *>(event);
         runGuarded(&m_window, [&] { consumed = handleWheel(receiver, wheel->angleDelta().y()); });
@@ -116,6 +125,29 @@ void KeyboardDispatch::onKeyPressed(int key, QWidget *focus)
         m_find.findText();
     else if (key == Qt::Key_F4)
         m_find.findNextText();
+}
+
+bool KeyboardDispatch::openContextMenu(QWidget *focus)
+{
+    for (QWidget *w = focus; w && w != &m_window; w = w->parentWidget()) {
+        // The photograph takes the key itself (it has its menu on the mouse's press).
+        if (qobject_cast<PictureBox *>(w))
+            return false;
+        if (w->contextMenuPolicy() != Qt::CustomContextMenu)
+            continue;
+        // Where the mouse would have asked: the current row of a list, else the middle; a
+        // scroll area tells positions in its viewport.
+        QPoint at = w->rect().center();
+        if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+            const QRect row = view->visualRect(view->currentIndex());
+            at = row.isValid() ? row.center() : view->viewport()->rect().center();
+        } else if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
+            at = area->viewport()->rect().center();
+        }
+        Q_EMIT w->customContextMenuRequested(at);
+        return true;
+    }
+    return false;
 }
 
 RichPane *KeyboardDispatch::wheelPane() const

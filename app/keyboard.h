@@ -32,6 +32,10 @@ public:
     // The key table of the main window. `focus` is the control the key press is aimed at (the
     // one with the keyboard focus). The key is never consumed here.
     void onKeyPressed(int key, QWidget *focus);
+    // The Menu key or Shift+F10: the context menu of `focus` (or of the nearest control around
+    // it that has one), beside its current row or in its middle. Returns whether a menu was
+    // asked for; the photograph opens its own.
+    bool openContextMenu(QWidget *focus);
     // One wheel notch towards the end of the text, and towards its beginning.
     void onWheelDown();
     void onWheelUp();

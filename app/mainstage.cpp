@@ -34,6 +34,7 @@
 #include "search/searchwindow.h"
 #include "settings/settingscontroller.h"
 #include "ui/albumfinddialog.h"
+#include "ui/formkit.h"
 #include "ui/libraryfinddialog.h"
 #include "ui/mainwindow.h"
 #include "ui/pageguard.h"
@@ -47,6 +48,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QTimer>
 
 namespace kraeved {
@@ -55,6 +57,8 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
                      const MainStageOptions &options)
     : m_systemDir(QDir(systemDir).absolutePath()), m_options(options), m_disc(discDir)
 {
+    // Each run tells every unreadable file once.
+    forgetReportedFiles();
     const bool systemDirReady = QDir().mkpath(m_systemDir);
     // The splash is on the screen before anything else is created or loaded.
     m_form3 = std::make_unique<SplashWindow>();
@@ -286,6 +290,9 @@ std::unique_ptr<MainStage> startMainStage(const QString &discDir, const QString 
     // carries its own full title. The desktop entry names the program to the desktop instead.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Kraeved"));
     installRussianTranslations();
+    // One typeface family in every window: the boxes and the other windows take the forms'.
+    static const QFont desktopFont = QApplication::font();
+    QApplication::setFont(formkit::applicationFont(desktopFont));
     setApplicationErrorTitle(QString::fromUtf8(uitexts::ApplicationTitle));
     return std::make_unique<MainStage>(
         image ? QFileInfo(discDir).absoluteFilePath() : QDir::currentPath(), systemDir, options);

@@ -1,5 +1,6 @@
 #include "frame/arrangement.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kraeved {
@@ -33,12 +34,15 @@ Arrangement arrangeMainWindow(const ArrangementInputs &in)
     const int sw = in.screen.width();
     const int sh = in.screen.height();
     a.refused = sw < 800 || sh < 600;
-    if (sw == 800 || sh == 600) {
+    // The window fills whatever size it takes, on a screen 600 high as well (a 1920x1080
+    // desktop at 180 % is 1067x600 logical pixels); only the design screen keeps the design.
+    const int W = std::max(in.client.width(), DesignClient.width());
+    const int H = std::max(in.client.height(), DesignClient.height());
+    if (sw == 800 && sh == 600) {
         a.keepDesign = true;
         return a;
     }
-    const int W = in.client.width();
-    const int H = in.client.height();
+    a.designSize = W == DesignClient.width() && H == DesignClient.height();
     auto place = [&a](Arranged control, std::optional<int> left, std::optional<int> top,
                       std::optional<int> width, std::optional<int> height) {
         a.placements.append(Placement{control, left, top, width, height});

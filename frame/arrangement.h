@@ -91,19 +91,27 @@ struct ArrangementInputs {
     QSize panel8Size{784, 499};
 };
 
+// The client area the controls are designed for, the smallest the main window takes.
+inline constexpr QSize DesignClient(792, 545);
+
 struct Arrangement {
     // The screen is below 800x600: the program cannot run.
     bool refused = false;
-    // The screen is exactly 800 wide or 600 high: the design places stay.
+    // The screen is exactly 800x600, the smallest the program runs on: the design places stay.
     bool keepDesign = false;
+    // The client area is no larger than the design one: the form's own places stand. The
+    // placements are those of the design size, equal to the form's but for the section
+    // picture's aspect and the thumbnail cells' rounding.
+    bool designSize = false;
     QList<Placement> placements; // in the order they are to be applied
     ThumbGrid grid;              // the computed cells (the design cells with keepDesign)
 
     const Placement *find(Arranged control) const;
 };
 
-// Places the controls of all six pages for a client size. Widget-free so that any screen
-// size can be checked without one.
+// Places the controls of all six pages for a client size, the design places being the
+// minimum: a client area narrower or lower than the design one is arranged as if it had the
+// design width or height. Widget-free so that any screen size can be checked without one.
 Arrangement arrangeMainWindow(const ArrangementInputs &in);
 
 } // namespace kraeved

@@ -11,6 +11,7 @@
 #include "ui/uitexts.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -103,14 +104,26 @@ bool FrameController::eventFilter(QObject *watched, QEvent *event)
         runGuarded(&m_window, [this] { arrangeWindow(); });
     } else if (event->type() == QEvent::MouseButtonPress && watched != &m_window) {
         // Any mouse button on a link opens it.
-        if (watched == m_settingsPage.webSiteLink)
-            openWebLink(QString::fromUtf8(uitexts::WebSite));
-        else
-            openMail(QString::fromUtf8(uitexts::AuthorEmail),
-                     u'"' + QString::fromUtf8(uitexts::ProductName) + u'"');
+        openLink(watched);
         return true;
+    } else if (event->type() == QEvent::KeyPress && watched != &m_window) {
+        // Enter or Space on a focused link opens it.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            openLink(watched);
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void FrameController::openLink(const QObject *link)
+{
+    if (link == m_settingsPage.webSiteLink)
+        openWebLink(QString::fromUtf8(uitexts::WebSite));
+    else
+        openMail(QString::fromUtf8(uitexts::AuthorEmail),
+                 u'"' + QString::fromUtf8(uitexts::ProductName) + u'"');
 }
 
 void FrameController::arrangeWindow()
@@ -131,8 +144,14 @@ void FrameController::arrangeWindow()
                                    "экрана."));
         m_exit.request();
     }
-    if (a.keepDesign)
+    if (a.keepDesign || a.designSize) {
+        restoreDesignPlaces();
         return;
+    }
+    if (m_designPlaces.isEmpty())
+        for (const Placement &p : a.placements)
+            if (QWidget *w = m_arranged.value(p.control))
+                m_designPlaces.append({p.control, w->geometry()});
     for (const Placement &p : a.placements) {
         QWidget *w = m_arranged.value(p.control);
         if (!w)
@@ -142,6 +161,18 @@ void FrameController::arrangeWindow()
                        p.width.value_or(g.width()), p.height.value_or(g.height()));
     }
     Q_EMIT gridChanged(a.grid);
+}
+
+void FrameController::restoreDesignPlaces()
+{
+    // Nothing moved yet: the controls stand where the form put them.
+    if (m_designPlaces.isEmpty())
+        return;
+    for (const auto &[control, place] : std::as_const(m_designPlaces))
+        if (QWidget *w = m_arranged.value(control))
+            w->setGeometry(place);
+    m_designPlaces.clear();
+    Q_EMIT gridChanged(ThumbGrid());
 }
 
 QString FrameController::workingTimeText(qint64 seconds)

@@ -6,7 +6,10 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
+
+#include <utility>
 
 class QWidget;
 
@@ -70,6 +73,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void restoreDesignPlaces();
+    // Opens the web site or the mail link `link` stands for.
+    void openLink(const QObject *link);
+
     QWidget &m_window;
     const SharedControls &m_shared;
     const ContentsPage &m_contentsPage;
@@ -81,6 +88,9 @@ private:
     ContentChart m_contentChart;
     bool m_creditsRussian = false;
     bool m_refusalShown = false;
+    // The form's places of the arranged controls, kept while the window is arranged for a
+    // size larger than the design one, so that a window back at the design size gets them again.
+    QList<std::pair<Arranged, QRect>> m_designPlaces;
 };
 
 } // namespace kraeved

@@ -44,4 +44,21 @@ std::optional<QByteArray> scaleFactorSetting(double currentRatio, const QByteArr
     return QByteArray::number(factor * wantedScale / currentRatio, 'g', 6);
 }
 
+QSize fittingWindowSize(QSize logicalScreen, double ratio)
+{
+    if (ratio <= 0)
+        return logicalScreen;
+    constexpr double Slack = 1e-6;
+    const auto fit = [ratio](int logical) {
+        // The screen's device pixels as far as the rounded logical size tells them, then the
+        // logical pixels that cover no more of them.
+        const double device = std::floor(logical * ratio + Slack);
+        int fitted = int(std::floor(device / ratio + Slack));
+        while (fitted > 0 && std::ceil(fitted * ratio - Slack) > device)
+            --fitted;
+        return fitted;
+    };
+    return {fit(logicalScreen.width()), fit(logicalScreen.height())};
+}
+
 } // namespace kraeved

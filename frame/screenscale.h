@@ -25,4 +25,10 @@ double fittingScale(QSize devicePixels, double desktopScale, QSize minimum = Min
 std::optional<QByteArray> scaleFactorSetting(double currentRatio, const QByteArray &currentFactor,
                                              double wantedScale);
 
+// The largest window size, in logical pixels, whose device pixels stay within a screen of
+// `logicalScreen` at `ratio`. Qt rounds a fractional screen to whole logical pixels (1920 device
+// pixels at 180 % are 1067 logical), and a window of that many logical pixels would be one
+// device pixel wider than the screen (1921).
+QSize fittingWindowSize(QSize logicalScreen, double ratio);
+
 } // namespace kraeved

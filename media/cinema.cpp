@@ -236,7 +236,7 @@ int Cinema::playFilm()
     const bool opened = m_player->tryOpen(films(), m_cinemaPage.filmList->toolTip());
     m_opening = false;
     if (!opened)
-        throw Error(m_player->lastErrorText());
+        throw Error(m_player->lastErrorText(), m_player->lastUnreadableFile());
     m_player->play();
     placePicture();
     QCoreApplication::processEvents();

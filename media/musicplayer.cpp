@@ -135,11 +135,12 @@ void MusicPlayer::startSong(bool byTick)
     const QString text = m_player->lastErrorText();
     const bool reportedBefore = m_reportedSongs.contains(discPath);
     m_reportedSongs.insert(discPath);
+    const Error error(text, m_player->lastUnreadableFile());
     if (!byTick)
-        throw Error(text);
+        throw error;
     if (reportedBefore && m_player->lastError() != MediaError::UnsupportedType)
         return;
-    showErrorBox(&m_window, text);
+    showError(&m_window, error);
 }
 
 void MusicPlayer::reportPlaybackError(const QString &text)

@@ -74,6 +74,8 @@ ThumbStrip::ThumbStrip(QWidget &window, const SharedControls &shared,
         // Any mouse button opens the photograph.
         connect(slots[s], &PictureBox::mousePressed, this,
                 guard(&m_window, [this, s] { onThumbnailPressed(s); }));
+        connect(slots[s], &PictureBox::activated, this,
+                guard(&m_window, [this, s] { onThumbnailPressed(s); }));
         connect(slots[s], &PictureBox::densityChanged, this,
                 guard(&m_window, [this, s] { redecodeSlot(s); }));
     }

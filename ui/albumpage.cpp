@@ -45,6 +45,7 @@ void AlbumPage::build(QWidget *page, QWidget &window)
     photo = named(picture(photoFrame, {1, 1, 600, 400}, false), "Image1");
     photo->setCursor(screenCursor(ScreenCursor::MagnifierPlus));
     photo->setContextMenuPolicy(Qt::CustomContextMenu);
+    photo->setKeyboardReachable(true);
 
     descriptionPane = named(richPane(page, {1, 410, 602, 87}), "RichEdit4");
     descriptionPane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

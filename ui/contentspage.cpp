@@ -49,6 +49,7 @@ void ContentsPage::build(QWidget *page)
     sectionList->setGeometry(8, 16, 487, 280);
     sectionList->setFont(bold);
     sectionList->setContextMenuPolicy(Qt::CustomContextMenu);
+    showListFocus(sectionList);
 
     stripFrame = named(groupBox(page,
                                 s(" Фотографии в разделе отсортированы по годам. Для начала "
@@ -73,6 +74,7 @@ void ContentsPage::build(QWidget *page)
             named(picture(stripFrame, {10 + column * 104, row == 0 ? 24 : 96, 99, 66}, false),
                   slots[i].objectName);
         slot->setCursor(screenCursor(ScreenCursor::Hand));
+        slot->setKeyboardReachable(true);
         slot->setVisible(false);
         *slots[i].member = slot;
     }

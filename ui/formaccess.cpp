@@ -96,9 +96,14 @@ void describeMainWindow(MainWindow &w)
     for (int i = 0; i < tabs->count(); ++i)
         tabs->widget(i)->setAccessibleName(tabs->tabText(i).section(u':', 0, 0).trimmed());
     // The Tab key on each page goes down its left column, then down the right one.
-    orderFocus({w.contents.themeList, w.contents.sectionList, w.contents.stripUpButton,
-                w.contents.previewButton, w.contents.stripDownButton});
-    orderFocus({w.album.descriptionPane,
+    QList<QWidget *> contentsOrder{w.contents.themeList, w.contents.sectionList};
+    for (PictureBox *thumbnail : w.contents.thumbnailSlots())
+        contentsOrder.append(thumbnail);
+    contentsOrder.append({w.contents.stripUpButton, w.contents.previewButton,
+                          w.contents.stripDownButton, w.contents.authorMailLink});
+    orderFocus(contentsOrder);
+    orderFocus({w.album.photo,
+                w.album.descriptionPane,
                 w.album.sectionTitlePane,
                 w.album.previousSectionButton,
                 w.album.nextSectionButton,
@@ -131,6 +136,7 @@ void describeMainWindow(MainWindow &w)
                 w.settings.continuousMusicOption, w.settings.songOrderList,
                 w.settings.releaseDateField,      w.settings.runCountField,
                 w.settings.workingTimeField,      w.settings.exportCountField,
+                w.settings.webSiteLink,           w.settings.wishesMailLink,
                 w.settings.infoBaseDateField,     w.settings.photoCountField,
                 w.settings.oldPhotoCountField,    w.settings.newPhotoCountField,
                 w.settings.planCountField,        w.settings.articleCountField,

@@ -2,8 +2,11 @@
 
 #include "platform/widgets/cursors.h"
 #include "platform/widgets/drawnicon.h"
+#include "platform/widgets/messages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QImage>
@@ -13,9 +16,13 @@
 #include <QPixmap>
 #include <QPolygonF>
 #include <QStyleOptionToolButton>
+#include <QStyleOptionViewItem>
 #include <QStylePainter>
+#include <QStyledItemDelegate>
+#include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kraeved::formkit {
 
@@ -35,6 +42,14 @@ QFont pixelFont(const QString &family, int pixels, bool bold, bool italic, bool 
 QFont formFont()
 {
     return pixelFont(QStringLiteral("MS Sans Serif"), 11);
+}
+
+QFont applicationFont(const QFont &desktopFont)
+{
+    QFont f = desktopFont;
+    f.setFamily(formFont().family());
+    f.setStyleHint(QFont::SansSerif);
+    return f;
 }
 
 namespace {
@@ -175,6 +190,62 @@ QLabel *label(QWidget *parent, const QString &text, const QRect &rect, Qt::Align
 
 namespace {
 
+// A widget's frame lines in device pixels. A line one logical pixel wide drawn with the
+// painter's scale lands on a fractional device column at 125 % or 150 %, and the part of it
+// outside the widget's whole device pixels is clipped away: the line vanishes for some
+// positions of the widget. Here every line is a run of whole device pixels, as thick as the
+// scale rounded (one at 100 % and 125 %, two at 150 % and 200 %), and a widget's outer lines
+// lie on the outermost device pixels it owns.
+class DeviceLines {
+public:
+    explicit DeviceLines(QPainter &p) : m_painter(p)
+    {
+        m_painter.save();
+        m_painter.resetTransform();
+        m_toDevice = m_painter.deviceTransform();
+        m_painter.setWorldTransform(m_toDevice.inverted());
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        m_line = std::max(1, qRound(m_toDevice.m11()));
+    }
+    ~DeviceLines() { m_painter.restore(); }
+    DeviceLines(const DeviceLines &) = delete;
+    DeviceLines &operator=(const DeviceLines &) = delete;
+
+    // The device pixels of the logical pixel rectangle `r`: from the first device pixel at or
+    // after its start to the last one that ends at or before its end.
+    QRect device(const QRect &r) const
+    {
+        const QPointF a = m_toDevice.map(QPointF(r.left(), r.top()));
+        const QPointF b = m_toDevice.map(QPointF(r.left() + r.width(), r.top() + r.height()));
+        const int left = int(std::ceil(a.x() - Slack));
+        const int top = int(std::ceil(a.y() - Slack));
+        const int right = int(std::floor(b.x() + Slack));
+        const int bottom = int(std::floor(b.y() + Slack));
+        return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    }
+
+    int line() const { return m_line; }
+
+    // The four lines along the inside of `box` (device pixels), in `topLeft` on the top and
+    // left, in `bottomRight` on the bottom and right.
+    void box(const QRect &box, const QColor &topLeft, const QColor &bottomRight)
+    {
+        const int t = m_line;
+        m_painter.fillRect(QRect(box.left(), box.top(), box.width(), t), topLeft);
+        m_painter.fillRect(QRect(box.left(), box.top(), t, box.height()), topLeft);
+        m_painter.fillRect(QRect(box.left() + t, box.bottom() - t + 1, box.width() - t, t),
+                           bottomRight);
+        m_painter.fillRect(QRect(box.right() - t + 1, box.top() + t, t, box.height() - t),
+                           bottomRight);
+    }
+
+private:
+    static constexpr double Slack = 1e-6;
+    QPainter &m_painter;
+    QTransform m_toDevice;
+    int m_line = 1;
+};
+
 // A group box drawn the classic way: an etched frame whose top line runs through the middle
 // of the caption, the caption on the frame near its left end. Its children are placed in the
 // box's own coordinates, so the places do not depend on how a style lays out a title.
@@ -187,11 +258,18 @@ protected:
     {
         QPainter p(this);
         const QFontMetrics fm(font());
-        const QRect frame = rect().adjusted(0, fm.height() / 2, -2, -2);
-        p.setPen(palette().color(QPalette::Dark));
-        p.drawRect(frame);
-        p.setPen(palette().color(QPalette::Light));
-        p.drawRect(frame.translated(1, 1));
+        {
+            // A dark frame and a light one a line further right and down.
+            DeviceLines lines(p);
+            const int top = fm.height() / 2;
+            const QRect outer = lines.device(QRect(0, top, width(), height() - top));
+            const int t = lines.line();
+            const QRect dark = outer.adjusted(0, 0, -t, -t);
+            const QColor darkColour = palette().color(QPalette::Dark);
+            const QColor lightColour = palette().color(QPalette::Light);
+            lines.box(dark, darkColour, darkColour);
+            lines.box(dark.translated(t, t), lightColour, lightColour);
+        }
         const QString caption = title();
         if (caption.isEmpty())
             return;
@@ -229,13 +307,9 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        const QRect r = rect();
-        p.setPen(palette().color(QPalette::Dark));
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(palette().color(QPalette::Mid));
-        p.drawLine(r.bottomLeft() + QPoint(1, 0), r.bottomRight());
-        p.drawLine(r.topRight() + QPoint(0, 1), r.bottomRight());
+        DeviceLines lines(p);
+        lines.box(lines.device(rect()), palette().color(QPalette::Dark),
+                  palette().color(QPalette::Mid));
     }
 };
 
@@ -396,6 +470,16 @@ ToggleButton::ToggleButton(QWidget *parent) : QToolButton(parent)
 {
 }
 
+void ToggleButton::focusInEvent(QFocusEvent *event)
+{
+    QToolButton::focusInEvent(event);
+    runGuarded(this, [this] {
+        if (QButtonGroup *buttons = group())
+            for (QAbstractButton *b : buttons->buttons())
+                b->setFocusPolicy(Qt::FocusPolicy(b->focusPolicy() | Qt::TabFocus));
+    });
+}
+
 void ToggleButton::paintEvent(QPaintEvent *)
 {
     QStylePainter p(this);
@@ -435,6 +519,68 @@ void ToggleButton::paintEvent(QPaintEvent *)
 }
 
 // A link label: blue, bold, underlined, with the hand cursor.
+namespace {
+
+// Draws the row as the style does, then, on the current row of a focused list, a dotted frame
+// in the colour of the selection's text, which shows on the selection and beside it alike.
+class ListFocusDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!(option.state & QStyle::State_HasFocus))
+            return;
+        const bool selected = option.state & QStyle::State_Selected;
+        painter->save();
+        painter->setPen(
+            QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 0,
+                 Qt::DotLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5));
+        painter->restore();
+    }
+};
+
+} // namespace
+
+void showListFocus(QAbstractItemView *list)
+{
+    list->setItemDelegate(new ListFocusDelegate(list));
+}
+
+namespace {
+
+// Shows a link's keyboard focus: the label's background turns a light shade of the highlight
+// colour while it has the focus, and the text keeps its place and colour.
+class LinkFocusMark : public QObject {
+public:
+    explicit LinkFocusMark(QLabel *link) : QObject(link), m_link(link)
+    {
+        QPalette pal = link->palette();
+        pal.setColor(QPalette::Window, pal.color(QPalette::Highlight).lighter(170));
+        link->setPalette(pal);
+        link->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_link &&
+            (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+            const bool focused = event->type() == QEvent::FocusIn;
+            runGuarded(m_link, [this, focused] { m_link->setAutoFillBackground(focused); });
+        }
+        return false;
+    }
+
+private:
+    QLabel *m_link;
+};
+
+} // namespace
+
 void makeLink(QLabel *l, int pixels)
 {
     l->setFont(pixelFont(QStringLiteral("MS Sans Serif"), pixels, true, false, true));
@@ -443,6 +589,9 @@ void makeLink(QLabel *l, int pixels)
     l->setPalette(pal);
     l->setCursor(screenCursor(ScreenCursor::Hand));
     l->adjustSize();
+    // A Tab stop: Enter or Space opens it as a click does (its owner's key handling).
+    l->setFocusPolicy(Qt::StrongFocus);
+    new LinkFocusMark(l);
 }
 
 void setTextColour(QWidget *w, const QColor &c)

@@ -21,6 +21,8 @@
 #include "platform/widgets/panelstatusbar.h"
 #include "platform/widgets/picturebox.h"
 
+class QAbstractItemView;
+
 // Small builders shared by the forms: controls at absolute places, fonts in pixels, glyphs.
 namespace kraeved::formkit {
 
@@ -38,6 +40,9 @@ QFont pixelFont(const QString &family, int pixels, bool bold = false, bool itali
                 bool underline = false);
 // The forms' default font: 11-pixel "MS Sans Serif" (a sans-serif substitute where missing).
 QFont formFont();
+// The font of the windows that keep Qt's own layout (message boxes, the comparison, the search
+// window): the forms' family, at the desktop's size.
+QFont applicationFont(const QFont &desktopFont);
 
 // Pictures drawn on the buttons.
 enum class Glyph {
@@ -88,12 +93,21 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A button of a group takes the others out of the Tab chain when it gets the focus (the
+    // radio-button habit, arrows between them); these look like push buttons, so each stays
+    // a Tab stop.
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     QPalette m_bevel;
 };
 
-// A link label: blue, bold, underlined, with the hand cursor.
+// Shows the keyboard focus of a list: a dotted frame in the selection's text colour around
+// its current row while the list has the focus (the style's own focus frame is lost on the
+// selection's colour).
+void showListFocus(QAbstractItemView *list);
+
+// A link label: blue, bold, underlined, with the hand cursor; a Tab stop whose focus shows.
 void makeLink(QLabel *link, int pixels);
 // Sets the colour of a control's text (its window text and text roles).
 void setTextColour(QWidget *widget, const QColor &colour);

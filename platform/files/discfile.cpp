@@ -24,7 +24,7 @@ QString unreadableFileMessage(const QString &shownName, const QString &reason)
 
 void throwUnreadableFile(const QString &shownName, const QString &reason)
 {
-    throw Error(unreadableFileMessage(shownName, reason));
+    throw Error(unreadableFileMessage(shownName, reason), shownName);
 }
 
 namespace {

@@ -131,8 +131,8 @@ bool MediaPlayer::tryOpen(const DiscPaths &disc, const QString &discPath)
     }
     if (!disc.isFile(discPath)) {
         if (disc.isFolder(discPath))
-            fail(MediaError::FileUnreadable,
-                 unreadableFileMessage(discPath, QStringLiteral("это папка, а не файл")));
+            failUnreadable(Error(
+                unreadableFileMessage(discPath, QStringLiteral("это папка, а не файл")), discPath));
         else
             fail(MediaError::FileMissing);
         return false;
@@ -141,7 +141,7 @@ bool MediaPlayer::tryOpen(const DiscPaths &disc, const QString &discPath)
     try {
         head = readDiscFileHead(disc, discPath, readlimit::MediaProbeBytes);
     } catch (const Error &e) {
-        fail(MediaError::FileUnreadable, e.message());
+        failUnreadable(e);
         return false;
     }
     m_aviFrames = aviTotalFrames(head).value_or(-1);
@@ -175,7 +175,7 @@ bool MediaPlayer::tryOpen(const QString &path)
     try {
         readDiscFileHead(path, readlimit::MediaProbeBytes);
     } catch (const Error &e) {
-        fail(MediaError::FileUnreadable, e.message());
+        failUnreadable(e);
         return false;
     }
 
@@ -460,8 +460,14 @@ void MediaPlayer::handleEvent(const void *raw)
     }
 }
 
-void MediaPlayer::fail(int code, const QString &reason)
+void MediaPlayer::failUnreadable(const Error &e)
 {
+    fail(MediaError::FileUnreadable, e.message(), e.unreadableFile());
+}
+
+void MediaPlayer::fail(int code, const QString &reason, const QString &unreadableFile)
+{
+    m_lastUnreadableFile = unreadableFile;
     setError(code, reason);
     resetFileState();
     Q_EMIT errorOccurred(m_lastError, m_lastErrorText);

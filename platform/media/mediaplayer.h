@@ -9,6 +9,8 @@ struct mpv_handle;
 
 namespace kraeved {
 
+class Error;
+
 class DiscPaths;
 
 namespace mpvcore {
@@ -114,6 +116,8 @@ public:
     int lastError() const { return m_lastError; }
     // A Russian sentence naming the file and the reason; empty when lastError() is None.
     QString lastErrorText() const { return m_lastErrorText; }
+    // The file the last error could not read, as its text names it (empty for other errors).
+    QString lastUnreadableFile() const { return m_lastUnreadableFile; }
 
     // The video output in effect and a way to change it while the player runs. Ignored when
     // KRAEVED_MPV_VO forces an output.
@@ -146,7 +150,8 @@ private:
     void drainEvents();
     void handleEvent(const void *event);
     // Leaves `code` as the last error, closes the file and reports both.
-    void fail(int code, const QString &reason = {});
+    void fail(int code, const QString &reason = {}, const QString &unreadableFile = {});
+    void failUnreadable(const Error &e);
     void setError(int code, const QString &reason = {});
     void reportModeIfChanged();
     void resetFileState();
@@ -173,6 +178,7 @@ private:
     qint64 m_aviFrames = -1; // from the AVI header, -1 for other files
     int m_lastError = MediaError::None;
     QString m_lastErrorText;
+    QString m_lastUnreadableFile;
     MediaMode m_reportedMode = MediaMode::NotOpen;
 };
 

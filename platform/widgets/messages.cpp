@@ -3,7 +3,14 @@
 #include "platform/files/error.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QSet>
+
+#include <algorithm>
+#include <cstdio>
 
 #include <exception>
 
@@ -23,7 +30,35 @@ QString &errorTitle()
     return t;
 }
 
+// The files whose read error this run has shown in a box.
+QSet<QString> &reportedFiles()
+{
+    static QSet<QString> files;
+    return files;
+}
+
 } // namespace
+
+// An error box, once per unreadable file: a damaged file that every control reads again would
+// otherwise ask for OK as often. Later failures of the same file go to the log (standard
+// error); each other file still gets its box.
+void showError(QWidget *parent, const Error &e)
+{
+    if (!e.unreadableFile().isEmpty()) {
+        const QString key = e.unreadableFile().toUpper();
+        if (reportedFiles().contains(key)) {
+            std::fprintf(stderr, "kraeved: %s\n", qUtf8Printable(e.message()));
+            return;
+        }
+        reportedFiles().insert(key);
+    }
+    showErrorBox(parent, e.message());
+}
+
+void forgetReportedFiles()
+{
+    reportedFiles().clear();
+}
 
 QMessageBox::StandardButton showMessage(QWidget *parent, QMessageBox::Icon icon,
                                         const QString &title, const QString &text,
@@ -43,10 +78,28 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget *parent, QMessageBox::Icon i
     if (text.contains(u'\n')) {
         // As plain text the box would wrap every line longer than half the screen (at most
         // 500 pixels). Preformatted lines cannot be wrapped, so the box sizes itself to the
-        // longest one (up to the screen's width).
+        // longest one, as far as the box may grow on this screen (Qt keeps it 480 pixels
+        // narrower than a screen wider than 1024, and never wider than 1000): lines longer
+        // than that are wrapped, their blanks kept, rather than cut off at the box's edge.
+        const QScreen *screen =
+            parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+        const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+        const int widest = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+        const QFontMetrics metrics(box->font());
+        int longest = 0;
+        for (const QString &line : text.split(u'\n'))
+            longest = std::max(longest, metrics.horizontalAdvance(line));
+        // The icon, the spacing and the margins beside the text.
+        constexpr int Beside = 120;
+        const bool fits = longest + Beside <= widest;
         box->setTextFormat(Qt::RichText);
-        box->setText(QStringLiteral("<p style=\"white-space:pre\">%1</p>")
-                         .arg(text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"))));
+        box->setText(QStringLiteral("<p style=\"white-space:%1\">%2</p>")
+                         .arg(fits ? QStringLiteral("pre") : QStringLiteral("pre-wrap"),
+                              text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"))));
+        // Wrapped lines use the width the box may have, not only Qt's preferred 500 pixels.
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            label && !fits)
+            label->setMinimumWidth(std::max(0, widest - Beside));
     }
     return box;
 }
@@ -74,7 +127,7 @@ bool runGuarded(QWidget *parent, const std::function<void()> &work)
         work();
         return true;
     } catch (const Error &e) {
-        showErrorBox(parent, e.message());
+        showError(parent, e);
     } catch (const std::bad_alloc &) {
         showErrorBox(parent, QStringLiteral("Недостаточно памяти для выполнения операции."));
     } catch (const std::exception &e) {

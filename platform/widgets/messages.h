@@ -11,6 +11,8 @@ class QWidget;
 
 namespace kraeved {
 
+class Error;
+
 // One message box as the program asks for it.
 struct MessageRequest {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -43,8 +45,14 @@ void showErrorBox(QWidget *parent, const QString &message);
 
 // Runs the work of one event (handler, timer tick, loading step). An error that escapes it is
 // shown in one error box titled with the application title; the event's work ends there and
-// the program goes on. Returns false when the work ended with an error.
+// the program goes on. A file that could not be read is told in a box once per run: its later
+// failures are written to standard error. Returns false when the work ended with an error.
 bool runGuarded(QWidget *parent, const std::function<void()> &work);
+// Shows an error as runGuarded does: in a box, but for a file that could not be read only the
+// first time in the run.
+void showError(QWidget *parent, const Error &e);
+// A new run: every unreadable file is told in a box again.
+void forgetReportedFiles();
 
 // A slot body that runs guarded. It takes the signal's arguments when it can use them and
 // none otherwise; the constraints sit in the return types so that Qt can find how many of a

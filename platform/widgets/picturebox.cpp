@@ -6,6 +6,8 @@
 #include "platform/widgets/messages.h"
 
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -125,7 +127,50 @@ void PictureBox::setAutoSize(bool on)
         resize(m_natural);
 }
 
+void PictureBox::setKeyboardReachable(bool on)
+{
+    setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void PictureBox::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool shiftF10 = key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    const bool reachable = focusPolicy() != Qt::NoFocus;
+    if (reachable && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space))
+        runGuarded(this, [this] { Q_EMIT activated(); });
+    else if (reachable && (key == Qt::Key_Menu || shiftF10))
+        runGuarded(this, [this] { Q_EMIT menuRequested(rect().center()); });
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void PictureBox::focusInEvent(QFocusEvent *event)
+{
+    // The focus frame appears.
+    runGuarded(this, [this] { update(); });
+    QWidget::focusInEvent(event);
+}
+
+void PictureBox::focusOutEvent(QFocusEvent *event)
+{
+    runGuarded(this, [this] { update(); });
+    QWidget::focusOutEvent(event);
+}
+
 void PictureBox::paintEvent(QPaintEvent *)
+{
+    paintPicture();
+    if (!hasFocus())
+        return;
+    // The focus: a frame two pixels wide in the highlight colour, seen on any photograph.
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
+void PictureBox::paintPicture()
 {
     if (m_image.isNull())
         return;

@@ -44,6 +44,11 @@ public:
     void setStretch(bool on);
     bool stretch() const { return m_stretch; }
 
+    // Reachable by keyboard: the box is a Tab stop, shows its focus with a frame in the
+    // highlight colour, and Enter or Space emit activated(), the Menu key or Shift+F10
+    // menuRequested().
+    void setKeyboardReachable(bool on);
+
     // Auto-size: the widget takes the picture's natural size whenever a picture is set.
     void setAutoSize(bool on);
     bool autoSize() const { return m_autoSize; }
@@ -54,17 +59,26 @@ Q_SIGNALS:
     void mouseMoved(Qt::MouseButtons buttons, QPoint pos);
     // A left press and release inside the widget.
     void clicked();
+    // Enter or Space on the focused box: what a left click does.
+    void activated();
+    // The Menu key or Shift+F10 on the focused box: its context menu, at `pos` (the box's
+    // centre, in its own coordinates).
+    void menuRequested(QPoint pos);
     // The box came to a screen of another density while holding a picture set by setImage.
     void densityChanged();
 
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    void paintPicture();
     // Compares the density of the screen with the picture's and has the picture made again.
     void checkDensity();
 

@@ -6,6 +6,7 @@
 #include "tests/album/albumfixture.h"
 
 #include "catalogue/disclayout.h"
+#include "frame/arrangement.h"
 #include "media/soundservice.h"
 #include "platform/files/discpaths.h"
 #include "platform/jpeg/jpegdecoder.h"
@@ -183,6 +184,41 @@ private Q_SLOTS:
         QCOMPARE(statusPanel(f, 3), QString::number(natural.height()));
     }
 
+    // A window made larger (maximised) or back to the design size refits the photograph at
+    // once, without a navigation: its place follows the panel, and a picture decoded for the
+    // smaller panel is decoded again for the larger one. Back at the design size the form's
+    // places return, the thumbnail cells included.
+    void resizedWindowRefitsThePhotograph()
+    {
+        AlbumRun r;
+        MainWindow &f = r.form();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        r.openSection(0, 1);
+        QCOMPARE(r.show(2), 1); // 1200x800
+        QCOMPARE(f.album.photo->geometry(), QRect(2, 2, 598, 398));
+        const QSize designDecode = f.album.photo->image().size();
+        const QRect designDescription = f.album.descriptionPane->geometry();
+
+        f.resize(1067, 573);
+        const QSize frame = f.album.photoFrame->size();
+        QCOMPARE(frame, QSize(1067 - 190, 573 - 143 - (573 - 545) / 10));
+        const QRect expected = PhotoDisplay::fitInPanel(frame, QSize(1200, 800)).rect;
+        QCOMPARE(f.album.photo->geometry(), expected);
+        QVERIFY(f.album.photo->stretch());
+        QTRY_VERIFY(f.album.photo->image().width() > designDecode.width());
+        QVERIFY(f.album.photo->image().width() >= expected.width());
+        QCOMPARE(f.album.photo->geometry(), expected);
+        QCOMPARE(r.cursor().currentIndex(), 2);
+
+        f.resize(MainWindow::DesignClientWidth, MainWindow::DesignClientHeight);
+        QCOMPARE(f.album.photoFrame->size(), QSize(602, 402));
+        QCOMPARE(f.album.descriptionPane->geometry(), designDescription);
+        QCOMPARE(f.album.photo->geometry(), QRect(2, 2, 598, 398));
+        QCOMPARE(f.contents.thumbnail2->x(), ThumbGrid().columnLeft[1]);
+        QCOMPARE(f.contents.thumbnail8->y(), ThumbGrid().rowTop[1]);
+    }
+
     void sizeLimitShowsPlaceholder_data()
     {
         QTest::addColumn<int>("index");
@@ -352,6 +388,41 @@ private Q_SLOTS:
         QVERIFY(isFace(f.album.datingPane));
         QCOMPARE(f.album.datingPane->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
         QCOMPARE(r.photo().loadDescription(r.cursor().currentName()), exists ? 1 : 0);
+    }
+
+    // The dating pane shows its whole date: one that does not fit the design's type on the
+    // pane's line is shown smaller, one that fits keeps the design's type.
+    void wholeDateIsShown_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("designType");
+        QTest::newRow("1905 год") << 0 << QStringLiteral("1905 год") << true;
+        QTest::newRow("Около 1915 года") << 2 << QStringLiteral("Около 1915 года") << false;
+        QTest::newRow("no description") << 4 << QStringLiteral("Неизвестно") << true;
+    }
+
+    void wholeDateIsShown()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, date);
+        QFETCH(bool, designType);
+        AlbumRun r;
+        MainWindow &f = r.form();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        r.openSection(0, 0);
+        const int designPixels = f.album.datingPane->font().pixelSize();
+        QCOMPARE(r.show(2), 1); // a long date first: the next one gets the design's type back
+        QCOMPARE(r.show(index), 1);
+        RichPane *pane = f.album.datingPane;
+        QCOMPARE(pane->toPlainText(), date);
+        QVERIFY2(pane->document()->size().height() <= pane->viewport()->height(),
+                 qPrintable(QString::number(pane->document()->size().height())));
+        QVERIFY(pane->document()->idealWidth() <= pane->viewport()->width());
+        QCOMPARE(pane->font().pixelSize() == designPixels, designType);
+        // Read for the text commands as the pane's first line: the whole date.
+        QCOMPARE(pane->lineText(0).trimmed(), date);
     }
 
     void dateIsLastLaidOutLine()

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -60,6 +61,25 @@ private Q_SLOTS:
         QCOMPARE(box->button(QMessageBox::Cancel)->text(), QStringLiteral("Отмена"));
     }
 
+    // One typeface family in every window: the main window's, the message boxes', the
+    // comparison's and the search window's (these take the application's font).
+    void oneTypefaceFamily()
+    {
+        QTemporaryDir disc;
+        DiscBuilder(disc.path()).minimalDisc();
+        StageRun run(disc.path());
+        QVERIFY(run.start());
+        const QString family = QFontInfo(run.stage().form1().font()).family();
+        QVERIFY(!family.isEmpty());
+        QCOMPARE(QFontInfo(QApplication::font()).family(), family);
+        const auto box = makeMessageBox(nullptr, QMessageBox::Warning, QStringLiteral("Внимание!"),
+                                        QStringLiteral("Текст"), QMessageBox::Ok);
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        QCOMPARE(QFontInfo(label->font()).family(), family);
+        run.close();
+    }
+
     void handBrokenLinesAreNotWrappedAgain_data()
     {
         QTest::addColumn<QString>("text");
@@ -94,6 +114,36 @@ private Q_SLOTS:
                 QStringLiteral("%1 pixels for %2 lines").arg(label->height()).arg(lines.size())));
         // Leading blanks of an indented line are kept.
         QVERIFY(label->text().contains(QStringLiteral("white-space:pre")));
+    }
+
+    // Lines too long for the widest box the screen allows are wrapped, not cut off at its
+    // edge: the whole text is in the box, and the box is on the screen.
+    void linesLongerThanTheScreenWrap()
+    {
+        const QString longLine = QStringLiteral(
+            "Этот диск содержит фотографии, тексты, фильмы и песни, которая едва ли поместится "
+            "в одну строку окна, и копирование его частей разрешено только для личного "
+            "пользования без права распространения");
+        const QString text = longLine + QStringLiteral("\n  \n") + longLine;
+        const auto box = makeMessageBox(nullptr, QMessageBox::Warning, QStringLiteral("Внимание!"),
+                                        text, QMessageBox::Ok);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        const QRect screen = box->screen()->availableGeometry();
+        QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(longLine) > screen.width(),
+                 "the case must be wider than the screen");
+        QVERIFY2(box->frameGeometry().width() <= screen.width(),
+                 qPrintable(QString::number(box->frameGeometry().width())));
+        // Nothing is cut: the label is as wide as its text needs at least, and wrapped.
+        QVERIFY2(label->minimumSizeHint().width() <= label->width(),
+                 qPrintable(QStringLiteral("%1 > %2")
+                                .arg(label->minimumSizeHint().width())
+                                .arg(label->width())));
+        QVERIFY(label->height() >= label->heightForWidth(label->width()));
+        QVERIFY(label->height() > 4 * QFontMetrics(label->font()).lineSpacing());
+        QVERIFY(label->text().contains(QStringLiteral("white-space:pre-wrap")));
     }
 
     void disabledGlyphsAreGrey_data()

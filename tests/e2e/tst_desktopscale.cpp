@@ -5,7 +5,9 @@
 // differ from an X one); every scaled run compares with them:
 // - the windows' screenshots, scaled down to the logical size, look like the 100 % ones;
 // - the album's photograph is decoded for the device pixels it covers;
-// - the description's lines stand to the labels as at 100 %.
+// - the description's lines stand to the labels as at 100 %;
+// - every edge of the program's frames is drawn as at 100 %;
+// - a window as large as the screen is filled on every page (on a 1067x600 screen as well).
 //
 // KRAEVED_SCALE_EXPECTED: the device pixel ratio the run must have (1 for the reference run);
 // KRAEVED_SCALE_REFERENCE: the reference folder.
@@ -22,9 +24,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -80,6 +86,40 @@ double meanDifference(const QImage &a, const QImage &b)
                    std::abs(qBlue(p[col]) - qBlue(q[col]));
     }
     return sum / (3.0 * x.width() * x.height());
+}
+
+// The mean grey level of the device pixels `row` (or column, when `vertical`) from `from` to
+// `to` (device pixels, inclusive) of `image`.
+double meanGrey(const QImage &image, bool vertical, int line, int from, int to)
+{
+    double sum = 0;
+    int count = 0;
+    for (int i = from; i <= to; ++i) {
+        const QPoint at = vertical ? QPoint(line, i) : QPoint(i, line);
+        if (!image.rect().contains(at))
+            continue;
+        sum += qGray(image.pixel(at));
+        ++count;
+    }
+    return count ? sum / count : 255;
+}
+
+// How dark a frame's edge is drawn: the darkest device line among those that cover the
+// logical lines [first, last] across the edge, each averaged over the middle of the edge's
+// length (logical `along0` to `along1`). A frame line that is not drawn reads as the page's
+// own grey.
+double edgeDarkness(const QImage &image, double scale, bool vertical, int first, int last,
+                    int along0, int along1)
+{
+    const int lineFrom = int(std::floor(first * scale));
+    const int lineTo = int(std::ceil((last + 1) * scale)) - 1;
+    const int length = along1 - along0;
+    const int from = int(std::ceil((along0 + length / 5) * scale));
+    const int to = int(std::floor((along1 - length / 5) * scale));
+    double darkest = 255;
+    for (int l = lineFrom; l <= lineTo; ++l)
+        darkest = std::min(darkest, meanGrey(image, vertical, l, from, to));
+    return darkest;
 }
 
 } // namespace
@@ -190,6 +230,143 @@ private Q_SLOTS:
         // A window laid out in device pixels (half the size at 200 %) or with text at another
         // size differs by tens; text drawn at another resolution by a few.
         QVERIFY2(difference < 8.0, qPrintable(QString::number(difference)));
+    }
+
+    // The program's own frames (the etched group boxes and the sunken panels) keep every edge
+    // at every scale: each edge reads about as dark as at 100 %, wherever the frame stands.
+    void frameEdges()
+    {
+        StageRun run(m_disc);
+        QVERIFY(run.start());
+        MainWindow &main = run.stage().form1();
+        main.setGeometry(main.screen()->availableGeometry());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QMap<QString, double> reference;
+        if (!m_isReference) {
+            QFile f(m_reference.filePath(QStringLiteral("edges.txt")));
+            QVERIFY2(f.open(QIODevice::ReadOnly), "no reference edges: the 100 % run did not run");
+            for (const QByteArray &line : f.readAll().split('\n')) {
+                const QList<QByteArray> parts = line.split(' ');
+                if (parts.size() == 2)
+                    reference.insert(QString::fromUtf8(parts[0]), parts[1].toDouble());
+            }
+            QVERIFY(!reference.isEmpty());
+        }
+        QByteArray written;
+        int compared = 0;
+        QStringList faults;
+        for (const Page page :
+             {Page::Contents, Page::Album, Page::Library, Page::About, Page::Settings}) {
+            showPage(*main.shared.pages, page);
+            QCoreApplication::processEvents();
+            const QImage image = main.grab().toImage();
+            const double scale = image.devicePixelRatio();
+            QCOMPARE(scale, m_expected);
+            QWidget *sheet = main.shared.pages->currentWidget();
+            QList<QWidget *> frames;
+            for (QWidget *w : sheet->findChildren<QWidget *>()) {
+                const auto *frame = qobject_cast<QFrame *>(w);
+                const bool lowered =
+                    frame &&
+                    QByteArray(w->metaObject()->className()) == QByteArrayLiteral("QFrame") &&
+                    frame->frameShadow() == QFrame::Sunken;
+                if ((lowered || qobject_cast<QGroupBox *>(w)) && w->isVisibleTo(&main))
+                    frames.append(w);
+            }
+            QVERIFY(!frames.isEmpty());
+            for (QWidget *w : std::as_const(frames)) {
+                const QRect r(w->mapTo(&main, QPoint(0, 0)), w->size());
+                int top = r.top();
+                int topFrom = r.left();
+                if (auto *box = qobject_cast<QGroupBox *>(w)) {
+                    const QFontMetrics fm(box->font());
+                    top += fm.height() / 2;
+                    // The top line runs through the caption: only the part after it counts.
+                    topFrom += 8 + fm.horizontalAdvance(box->title()) + 6;
+                }
+                struct Edge {
+                    const char *name;
+                    double darkness;
+                };
+                QList<Edge> edges{
+                    {"left",
+                     edgeDarkness(image, scale, true, r.left(), r.left() + 1, top, r.bottom())},
+                    {"right",
+                     edgeDarkness(image, scale, true, r.right() - 2, r.right(), top, r.bottom())},
+                    {"bottom", edgeDarkness(image, scale, false, r.bottom() - 2, r.bottom(),
+                                            r.left(), r.right())},
+                };
+                if (r.right() - topFrom > 20)
+                    edges.append({"top", edgeDarkness(image, scale, false, top, top + 1, topFrom,
+                                                      r.right())});
+                for (const Edge &edge : std::as_const(edges)) {
+                    const QString key = w->objectName() + u'/' + QString::fromLatin1(edge.name);
+                    if (m_isReference) {
+                        written += key.toUtf8() + ' ' + QByteArray::number(edge.darkness) + '\n';
+                        continue;
+                    }
+                    if (!reference.contains(key))
+                        continue;
+                    ++compared;
+                    // A missing line reads as the page's grey, tens of levels lighter.
+                    if (edge.darkness > reference.value(key) + 20)
+                        faults.append(QStringLiteral("%1 %2 (%3 at 100 %)")
+                                          .arg(key)
+                                          .arg(edge.darkness)
+                                          .arg(reference.value(key)));
+                }
+            }
+        }
+        if (m_isReference) {
+            QFile f(m_reference.filePath(QStringLiteral("edges.txt")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(written);
+        } else {
+            qInfo("%d frame edges compared with 100 %%", compared);
+            QVERIFY(compared > 40);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        }
+        run.close();
+    }
+
+    // A window as large as the screen is filled on every page: no empty band is left on the
+    // right or at the bottom beside what the opposite side leaves (the video area and the
+    // settings panel stand centred). Run on the 1280x800 desktops and on 1067x600, a
+    // 1920x1080 screen at 180 %.
+    void fillsTheWindow()
+    {
+        StageRun run(m_disc);
+        QVERIFY(run.start());
+        MainWindow &main = run.stage().form1();
+        main.setGeometry(main.screen()->availableGeometry());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        qInfo("window %dx%d logical", main.width(), main.height());
+        for (int index = 0; index < PageCount; ++index) {
+            showPage(*main.shared.pages, Page(index));
+            QCoreApplication::processEvents();
+            const QWidget *sheet = main.shared.pages->currentWidget();
+            QRect content;
+            // The status bars run along the page's foot whatever the arrangement.
+            for (const QWidget *w : sheet->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (w->isVisibleTo(sheet) && !qobject_cast<const PanelStatusBar *>(w))
+                    content |= QRect(w->mapTo(&main, QPoint(0, 0)), w->size());
+            QVERIFY(!content.isEmpty());
+            // Measured in the window: a page that kept a smaller size leaves its band too.
+            const QRect page =
+                QRect(sheet->mapTo(&main, QPoint(0, 0)), sheet->size()) & main.rect();
+            const int leftBand = content.left() - page.left();
+            const int topBand = content.top() - page.top();
+            const int rightBand = main.width() - 1 - content.right();
+            const int bottomBand = main.height() - 1 - content.bottom();
+            qInfo("page %d: bands left %d, right %d, top %d, bottom %d", index + 1, leftBand,
+                  rightBand, topBand, bottomBand);
+            QVERIFY2(rightBand <= leftBand + 50, qPrintable(QString::number(rightBand)));
+            QVERIFY2(bottomBand <= topBand + 50, qPrintable(QString::number(bottomBand)));
+        }
+        QCOMPARE(main.shared.pages->size(), main.size());
+        run.close();
     }
 
     void inTheWindow()

@@ -32,8 +32,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -407,6 +409,18 @@ private Q_SLOTS:
             QVERIFY2(namesReplacedFile(m.text), qPrintable(m.title + u'\n' + m.text));
         }
         QVERIFY2(errors > 0, qPrintable(shown()));
+        // Each file that cannot be read is told in one box, however many controls read it;
+        // each other file gets its own.
+        const QRegularExpression unreadable(QStringLiteral("^Не удалось прочитать файл (.+?): "));
+        QMap<QString, int> boxesPerFile;
+        for (const MessageRequest &m : std::as_const(m_run->messages))
+            if (const QRegularExpressionMatch match = unreadable.match(m.text);
+                m.icon == QMessageBox::Critical && match.hasMatch())
+                ++boxesPerFile[match.captured(1).toUpper()];
+        QVERIFY2(boxesPerFile.size() >= 2, qPrintable(shown()));
+        for (auto it = boxesPerFile.cbegin(); it != boxesPerFile.cend(); ++it)
+            QVERIFY2(it.value() == 1,
+                     qPrintable(QStringLiteral("%1: %2 boxes").arg(it.key()).arg(it.value())));
         // The search window's rows, among them photographs whose section list is now a folder.
         QVERIFY2(m_used.contains(QStringLiteral("SearchAllResults row %1").arg(rows - 1)),
                  qPrintable(m_used.join(u'\n')));

@@ -140,8 +140,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("keepDesign");
         QTest::newRow("640x480 refused") << QSize(640, 480) << true << false;
         QTest::newRow("799x800 refused") << QSize(799, 800) << true << false;
-        QTest::newRow("800x800 keeps design") << QSize(800, 800) << false << true;
-        QTest::newRow("1024x600 keeps design") << QSize(1024, 600) << false << true;
+        QTest::newRow("800x600 keeps design") << QSize(800, 600) << false << true;
+        // A larger window fills its size on a screen 800 wide or 600 high as anywhere.
+        QTest::newRow("800x800 arranges") << QSize(800, 800) << false << false;
+        QTest::newRow("1024x600 arranges") << QSize(1024, 600) << false << false;
+        QTest::newRow("1067x600 arranges") << QSize(1067, 600) << false << false;
         QTest::newRow("1024x768 arranges") << QSize(1024, 768) << false << false;
     }
 
@@ -157,6 +160,61 @@ private Q_SLOTS:
             QVERIFY(a.placements.isEmpty());
             QCOMPARE(a.grid, ThumbGrid());
         }
+    }
+
+    // The design places are the minimum: a client area at or below the design one keeps the
+    // form's places, one larger in a single direction is arranged with the design size in the
+    // other.
+    void designIsTheMinimum_data()
+    {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<bool>("designSize");
+        QTest::addColumn<QSize>("pages");
+        QTest::newRow("design client") << QSize(792, 545) << true << QSize(792, 545);
+        QTest::newRow("smaller client") << QSize(700, 500) << true << QSize(792, 545);
+        QTest::newRow("wider, design height") << QSize(1067, 545) << false << QSize(1067, 545);
+        QTest::newRow("wider, lower than design") << QSize(1067, 530) << false << QSize(1067, 545);
+        QTest::newRow("higher, narrower than design")
+            << QSize(780, 700) << false << QSize(792, 700);
+    }
+
+    void designIsTheMinimum()
+    {
+        QFETCH(QSize, client);
+        QFETCH(bool, designSize);
+        QFETCH(QSize, pages);
+        const Arrangement a = at(QSize(1920, 1080), client);
+        QVERIFY(!a.keepDesign);
+        QCOMPARE(a.designSize, designSize);
+        const Placement *p = a.find(Arranged::Pages);
+        QVERIFY(p);
+        QCOMPARE(QSize(*p->width, *p->height), pages);
+    }
+
+    // A maximised window on a 1067x600 screen (1920x1080 at 180 %) is filled to its right and
+    // bottom edges: the photograph and the description to the album's side column, the
+    // article and the strip to the right margin, the video area and the settings panel
+    // centred.
+    void fillsAScreen600High()
+    {
+        const QSize client(1067, 573);
+        ArrangementInputs in;
+        in.screen = QSize(1067, 600);
+        in.client = client;
+        const Arrangement a = arrangeMainWindow(in);
+        QVERIFY(!a.keepDesign);
+        const auto right = [&a](Arranged c) {
+            const Placement *p = a.find(c);
+            return p && p->left && p->width ? *p->left + *p->width : -1;
+        };
+        QCOMPARE(*a.find(Arranged::Pages)->width, client.width());
+        QCOMPARE(*a.find(Arranged::Pages)->height, client.height());
+        QCOMPARE(*a.find(Arranged::PhotoFrame)->width, client.width() - 190);
+        QCOMPARE(*a.find(Arranged::StripFrame)->width, client.width() - 9);
+        QCOMPARE(*a.find(Arranged::ArticlePane)->width, client.width() - 9);
+        QCOMPARE(right(Arranged::SectionFrame), client.width() - 9);
+        QCOMPARE(right(Arranged::ArticleFrame), client.width() - 9);
+        QCOMPARE(*a.find(Arranged::SettingsPanel)->left, client.width() / 2 - 784 / 2 - 3);
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace kraeved;
 
 class TestScreenScale : public QObject {
@@ -47,6 +49,32 @@ private Q_SLOTS:
             QVERIFY(device.width() / scale >= 800 - 1e-6);
             QVERIFY(device.height() / scale >= 600 - 1e-6);
         }
+    }
+
+    // A window as large as the screen stays within its device pixels at a fractional scale.
+    void windowFitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("logical");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("1920x1080 at 180 %: 1066x600")
+            << QSize(1067, 600) << 1.8 << QSize(1066, 600);
+        QTest::newRow("1600x900 at 180 %: 888x500") << QSize(889, 500) << 1.8 << QSize(888, 500);
+        QTest::newRow("1280x800 at 125 % stays") << QSize(1280, 800) << 1.25 << QSize(1280, 800);
+        QTest::newRow("1280x800 at 150 % stays") << QSize(1280, 800) << 1.5 << QSize(1280, 800);
+        QTest::newRow("1280x800 at 200 % stays") << QSize(1280, 800) << 2.0 << QSize(1280, 800);
+        QTest::newRow("1024x768 at 100 % stays") << QSize(1024, 768) << 1.0 << QSize(1024, 768);
+    }
+
+    void windowFitsTheScreen()
+    {
+        QFETCH(QSize, logical);
+        QFETCH(double, ratio);
+        QFETCH(QSize, expected);
+        const QSize window = fittingWindowSize(logical, ratio);
+        QCOMPARE(window, expected);
+        QVERIFY(std::ceil(window.width() * ratio - 1e-6) <=
+                std::floor(logical.width() * ratio + 1e-6));
     }
 
     void setting_data()

@@ -50,6 +50,9 @@ gzip -t "$root/usr/share/man/man1/kraeved.1.gz" || fail "kraeved.1.gz is not gzi
 # The desktop entry names the installed icon and program.
 grep -qx "Icon=$app" "$root/usr/share/applications/$app.desktop" || fail "desktop entry icon"
 grep -qx "Exec=kraeved %f" "$root/usr/share/applications/$app.desktop" || fail "desktop entry Exec"
+# Docks group the X11 window (its WM_CLASS is the program's name) with the entry.
+grep -qx "StartupWMClass=kraeved" "$root/usr/share/applications/$app.desktop" \
+  || fail "desktop entry StartupWMClass"
 # It opens disc images, and claims no generic file type.
 grep -qx "MimeType=application/x-cd-image;application/x-cue;application/x-cdrdao-toc;" \
   "$root/usr/share/applications/$app.desktop" || fail "desktop entry MimeType"
