@@ -128,8 +128,11 @@ void Viewer::setMode(ViewerMode mode)
 {
     ViewerWindow &f = form();
     m_zoomed = mode == ViewerMode::Zoomed;
-    if (!m_zoomed)
+    if (!m_zoomed) {
         f.viewerPicture->setVisiblePart(QRectF(), QRectF());
+        f.scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        f.scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
     switch (mode) {
     case ViewerMode::ScreenSize:
         f.viewerPicture->setCursor(screenCursor(ScreenCursor::MagnifierHollow));
@@ -416,6 +419,10 @@ void Viewer::enterZoom()
             setPlaceholderShown(false);
         }
     }
+    // Zoomed, the picture box covers the whole client area: the scroll bars go (the viewport
+    // grows, its top-left corner stays), and come back with the other states.
+    f.scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    f.scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QSize natural = f.viewerPicture->naturalSize();
     const QSizeF view = f.scrollArea->viewport()->size();
     if (placeholder || natural.isEmpty()) {
@@ -461,11 +468,15 @@ void Viewer::zoomAt(double factor, QPointF viewPoint)
 
 void Viewer::zoomIn()
 {
+    // The middle of the window as it is zoomed: without scroll bars.
+    enterZoom();
     zoomAt(ZoomView::Step, viewCentre());
 }
 
 void Viewer::zoomOut()
 {
+    if (mode() == ViewerMode::ActualSize)
+        enterZoom();
     zoomAt(1 / ZoomView::Step, viewCentre());
 }
 
@@ -785,6 +796,8 @@ bool Viewer::eventFilter(QObject *watched, QEvent *event)
         const QPointF at = f.scrollArea->viewport()->mapFromGlobal(gesture->globalPosition());
         const double factor = 1 + gesture->value();
         runGuarded(parent, [&] { zoomAt(factor, at); });
+        // Taken here: an event left unaccepted goes on to the parents.
+        gesture->accept();
         return true;
     }
     case QEvent::TouchBegin:
@@ -816,6 +829,7 @@ bool Viewer::eventFilter(QObject *watched, QEvent *event)
                 f.scrollArea->viewport()->mapFromGlobal(wheelEvent->globalPosition());
             const double factor = std::pow(ZoomView::Step, double(steps) / WheelNotch);
             runGuarded(parent, [&] { zoomAt(factor, at); });
+            event->accept();
             return true;
         }
         if (m_zoomed && wheelEvent->phase() != Qt::NoScrollPhase &&
@@ -827,6 +841,7 @@ bool Viewer::eventFilter(QObject *watched, QEvent *event)
                 m_zoom.panBy(pan);
                 showZoom();
             });
+            event->accept();
             return true;
         }
         // The wheel pages through the section instead of scrolling; a touchpad's small steps
