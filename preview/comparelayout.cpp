@@ -136,6 +136,63 @@ void paintFrame(QPainter &p, const QRect &area, const QRect &shared, const QPixm
         paintDivided(p, shared, oldPrepared, newPrepared, split);
 }
 
+QRectF sideSource(const Layout &layout, int side, QSize imageSize, const QRectF &frame)
+{
+    const QSize fitted = layout.fitted[side];
+    if (fitted.isEmpty() || imageSize.isEmpty())
+        return QRectF();
+    // The fitted photograph is centred on the shared rectangle: its cut-off margins.
+    const QPointF cut((fitted.width() - layout.shared.width()) / 2.0,
+                      (fitted.height() - layout.shared.height()) / 2.0);
+    const double sx = double(imageSize.width()) / fitted.width();
+    const double sy = double(imageSize.height()) / fitted.height();
+    return QRectF((frame.x() + cut.x()) * sx, (frame.y() + cut.y()) * sy, frame.width() * sx,
+                  frame.height() * sy);
+}
+
+void paintZoomedFrame(QPainter &p, const QRect &area, const QRect &shared,
+                      const ZoomedSide &oldSide, const ZoomedSide &newSide, bool blendMode,
+                      double split, double blend, bool smooth)
+{
+    static const QColor background(64, 64, 64);
+    for (const QRect &r : QRegion(area).subtracted(QRegion(shared)))
+        p.fillRect(r, background);
+    if (shared.isEmpty() || !oldSide.image || !newSide.image || oldSide.image->isNull() ||
+        newSide.image->isNull())
+        return;
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    const QRectF target(shared);
+    if (blendMode) {
+        const double t = std::clamp(blend, 0.0, 1.0);
+        if (t < 1.0)
+            p.drawImage(target, *oldSide.image, oldSide.source);
+        if (t > 0.0) {
+            const qreal opacity = p.opacity();
+            p.setOpacity(opacity * t);
+            p.drawImage(target, *newSide.image, newSide.source);
+            p.setOpacity(opacity);
+        }
+        return;
+    }
+    const int x = dividerX(shared, split);
+    const int leftWidth = x - shared.left();
+    const int rightWidth = shared.right() + 1 - x;
+    p.save();
+    if (leftWidth > 0) {
+        p.setClipRect(QRect(shared.left(), shared.top(), leftWidth, shared.height()));
+        p.drawImage(target, *oldSide.image, oldSide.source);
+    }
+    if (rightWidth > 0) {
+        p.setClipRect(QRect(x, shared.top(), rightWidth, shared.height()));
+        p.drawImage(target, *newSide.image, newSide.source);
+    }
+    p.restore();
+    if (leftWidth >= 1 && rightWidth >= 1) {
+        p.fillRect(QRect(x - 1, shared.top(), 1, shared.height()), QColor(32, 32, 32));
+        p.fillRect(QRect(x, shared.top(), 1, shared.height()), Qt::white);
+    }
+}
+
 QString datingText(const DiscPaths &disc, const QString &photoName,
                    const QTextDocument *layoutModel)
 {

@@ -9,7 +9,7 @@ void ZoomView::setPicture(QSize picture, QSizeF view, double scale, QPointF cent
 {
     m_picture = picture;
     m_view = view;
-    m_scale = std::clamp(scale, fitScale(), MaxScale);
+    m_scale = std::clamp(scale, fitScale(), std::max(fitScale(), m_maxScale));
     centreOn(centre);
 }
 
@@ -17,7 +17,7 @@ void ZoomView::placePicture(QSize picture, QSizeF view, double scale, QPointF of
 {
     m_picture = picture;
     m_view = view;
-    m_scale = std::clamp(scale, 1.0 / 64, MaxScale);
+    m_scale = std::clamp(scale, 1.0 / 64, std::max(1.0 / 64, m_maxScale));
     m_offset = offset;
 }
 
@@ -25,7 +25,7 @@ void ZoomView::setViewSize(QSizeF view)
 {
     const QPointF middle = centre();
     m_view = view;
-    m_scale = std::clamp(m_scale, fitScale(), MaxScale);
+    m_scale = std::clamp(m_scale, fitScale(), std::max(fitScale(), m_maxScale));
     centreOn(middle);
 }
 
@@ -52,7 +52,7 @@ void ZoomView::zoomAt(double factor, QPointF viewPoint)
 void ZoomView::setScaleAt(double scale, QPointF viewPoint)
 {
     const QPointF grabbed = toPicture(viewPoint);
-    m_scale = std::clamp(scale, fitScale(), MaxScale);
+    m_scale = std::clamp(scale, fitScale(), std::max(fitScale(), m_maxScale));
     m_offset = grabbed - viewPoint / m_scale;
     clampOffset();
 }

@@ -19,6 +19,10 @@ public:
     // The largest scale, 800 % of the actual size.
     static constexpr double MaxScale = 8.0;
 
+    // The largest scale this view reaches (MaxScale unless set).
+    void setMaxScale(double scale) { m_maxScale = scale; }
+    double maxScale() const { return m_maxScale; }
+
     // A new picture in a view: shown at `scale` with the picture point `centre` in the middle
     // of the view (as far as the picture allows).
     void setPicture(QSize picture, QSizeF view, double scale, QPointF centre);
@@ -64,6 +68,7 @@ private:
     QSize m_picture;
     QSizeF m_view;
     double m_scale = 1.0;
+    double m_maxScale = MaxScale;
     // The picture point at the view's top-left corner (negative when the picture is centred).
     QPointF m_offset;
 };
