@@ -15,11 +15,14 @@
 #include "ui/uitexts.h"
 #include "ui/viewerwindow.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QScopeGuard>
@@ -69,6 +72,8 @@ Viewer::Viewer(ViewerWindow &window, QWidget &mainWindow, const AlbumPage &album
             guard(parent, [this](Qt::MouseButton b, QPoint p) { onPictureReleased(b, p); }));
     connect(f.viewerPicture, &PictureBox::densityChanged, this,
             guard(parent, [this] { pictureDensityChanged(); }));
+    connect(f.sharpPixelsAction, &QAction::toggled, this,
+            guard(parent, [this](bool on) { setSharpPixels(on); }));
 
     // The window previews every key before its controls; the scroll area must not take the
     // arrows, the page keys or the wheel for its own scrolling.
@@ -503,6 +508,8 @@ void Viewer::setSharpPixels(bool on)
 {
     m_sharpPixels = on;
     form().viewerPicture->setSmoothScaling(!on);
+    const QSignalBlocker quiet(form().sharpPixelsAction);
+    form().sharpPixelsAction->setChecked(on);
 }
 
 void Viewer::showZoomKeyCursor(bool zoomingIn)
@@ -683,6 +690,10 @@ bool Viewer::onKeyPressed(int key, Qt::KeyboardModifiers modifiers)
         viewerFitToScreen();
         return true;
     }
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && (modifiers & Qt::ShiftModifier))) {
+        form().viewerMenu->popup(form().mapToGlobal(form().rect().center()));
+        return true;
+    }
     if (m_zoomed) {
         // The arrows move the zoomed picture as they scroll the actual size.
         QPointF pan;
@@ -811,6 +822,13 @@ bool Viewer::eventFilter(QObject *watched, QEvent *event)
         event->setAccepted(handled);
         return handled;
     }
+    case QEvent::ContextMenu:
+        // From the keyboard only: the right button steps back.
+        if (static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+            f.viewerMenu->popup(f.mapToGlobal(f.rect().center()));
+            return true;
+        }
+        return false;
     case QEvent::Resize:
         if (watched == f.scrollArea->viewport() && m_zoomed) {
             m_zoom.setViewSize(f.scrollArea->viewport()->size());

@@ -784,12 +784,26 @@ private Q_SLOTS:
             return changes;
         };
         const int smooth = distinctColours();
-        viewer().setSharpPixels(true);
+        // The menu key (or Shift+F10) opens the viewer's menu; its item turns smoothing off.
+        QTest::keyClick(&form(), Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(form().viewerMenu->isVisible());
+        form().viewerMenu->hide();
+        QTest::keyClick(&form(), Qt::Key_Menu);
+        QTRY_VERIFY(form().viewerMenu->isVisible());
+        QVERIFY(!form().sharpPixelsAction->isChecked());
+        form().sharpPixelsAction->trigger();
+        form().viewerMenu->hide();
+        QVERIFY(viewer().sharpPixels());
         QVERIFY(!form().viewerPicture->smoothScaling());
         const int sharp = distinctColours();
         QVERIFY2(sharp <= 400 / 8 + 1 && sharp < smooth,
                  qPrintable(QStringLiteral("%1 changes sharp, %2 smooth").arg(sharp).arg(smooth)));
-        viewer().setSharpPixels(false);
+        form().sharpPixelsAction->trigger();
+        QVERIFY(!viewer().sharpPixels());
+        // The right button never opens the menu: it steps back.
+        releaseRightButtonOnPicture();
+        QVERIFY(!form().viewerMenu->isVisible());
+        QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
     }
 
     void missingPhotoIsReportedAndTheViewerStaysClosed()

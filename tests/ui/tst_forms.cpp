@@ -243,7 +243,9 @@ QList<Entry> form2Entries(const ViewerWindow &f)
 {
     return {{"ScrollBox", MEMBER(f.scrollArea), "QScrollArea"},
             {"ScrollContents", MEMBER(f.scrollContents), "QWidget"},
-            {"Image1", MEMBER(f.viewerPicture), "kraeved::PictureBox"}};
+            {"Image1", MEMBER(f.viewerPicture), "kraeved::PictureBox"},
+            {"ViewerMenu", MEMBER(f.viewerMenu), "QMenu"},
+            {"SharpPixels", MEMBER(f.sharpPixelsAction), "QAction"}};
 }
 
 QList<Entry> form3Entries(const SplashWindow &f)
