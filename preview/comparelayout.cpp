@@ -150,46 +150,47 @@ QRectF sideSource(const Layout &layout, int side, QSize imageSize, const QRectF 
                   frame.height() * sy);
 }
 
-void paintZoomedFrame(QPainter &p, const QRect &area, const QRect &shared,
+void paintZoomedFrame(QPainter &p, const QRect &area, const QRect &pictures,
                       const ZoomedSide &oldSide, const ZoomedSide &newSide, bool blendMode,
                       double split, double blend, bool smooth)
 {
     static const QColor background(64, 64, 64);
-    for (const QRect &r : QRegion(area).subtracted(QRegion(shared)))
+    for (const QRect &r : QRegion(area).subtracted(QRegion(pictures)))
         p.fillRect(r, background);
-    if (shared.isEmpty() || !oldSide.image || !newSide.image || oldSide.image->isNull() ||
+    if (pictures.isEmpty() || !oldSide.image || !newSide.image || oldSide.image->isNull() ||
         newSide.image->isNull())
         return;
     p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    const QRectF target(shared);
+    // Moved alone, one photograph may leave part of the rectangle to the other or to neither.
+    p.fillRect(pictures, background);
     if (blendMode) {
         const double t = std::clamp(blend, 0.0, 1.0);
         if (t < 1.0)
-            p.drawImage(target, *oldSide.image, oldSide.source);
+            p.drawImage(oldSide.target, *oldSide.image, oldSide.source);
         if (t > 0.0) {
             const qreal opacity = p.opacity();
             p.setOpacity(opacity * t);
-            p.drawImage(target, *newSide.image, newSide.source);
+            p.drawImage(newSide.target, *newSide.image, newSide.source);
             p.setOpacity(opacity);
         }
         return;
     }
-    const int x = dividerX(shared, split);
-    const int leftWidth = x - shared.left();
-    const int rightWidth = shared.right() + 1 - x;
+    const int x = dividerX(pictures, split);
+    const int leftWidth = x - pictures.left();
+    const int rightWidth = pictures.right() + 1 - x;
     p.save();
     if (leftWidth > 0) {
-        p.setClipRect(QRect(shared.left(), shared.top(), leftWidth, shared.height()));
-        p.drawImage(target, *oldSide.image, oldSide.source);
+        p.setClipRect(QRect(pictures.left(), pictures.top(), leftWidth, pictures.height()));
+        p.drawImage(oldSide.target, *oldSide.image, oldSide.source);
     }
     if (rightWidth > 0) {
-        p.setClipRect(QRect(x, shared.top(), rightWidth, shared.height()));
-        p.drawImage(target, *newSide.image, newSide.source);
+        p.setClipRect(QRect(x, pictures.top(), rightWidth, pictures.height()));
+        p.drawImage(newSide.target, *newSide.image, newSide.source);
     }
     p.restore();
     if (leftWidth >= 1 && rightWidth >= 1) {
-        p.fillRect(QRect(x - 1, shared.top(), 1, shared.height()), QColor(32, 32, 32));
-        p.fillRect(QRect(x, shared.top(), 1, shared.height()), Qt::white);
+        p.fillRect(QRect(x - 1, pictures.top(), 1, pictures.height()), QColor(32, 32, 32));
+        p.fillRect(QRect(x, pictures.top(), 1, pictures.height()), Qt::white);
     }
 }
 

@@ -74,11 +74,12 @@ void paintBlend(QPainter &p, const QRect &shared, const QPixmap &oldPrepared,
 void paintFrame(QPainter &p, const QRect &area, const QRect &shared, const QPixmap &oldPrepared,
                 const QPixmap &newPrepared, bool blendMode, double split, double blend);
 
-// One photograph of a zoomed frame: its decoded image and the part of it in view, in the
-// image's own pixels.
+// One photograph of a zoomed frame: its decoded image, the part of it in view (in the image's
+// own pixels) and where that part is drawn.
 struct ZoomedSide {
     const QImage *image = nullptr;
     QRectF source;
+    QRectF target;
 };
 
 // The part of a side's decoded image (of imageSize pixels) that shows the part `frame` of the
@@ -86,8 +87,9 @@ struct ZoomedSide {
 QRectF sideSource(const Layout &layout, int side, QSize imageSize, const QRectF &frame);
 
 // A whole zoomed frame: as paintFrame, each photograph's part in view scaled straight from its
-// decoded image into the shared rectangle (smooth unless `smooth` is off).
-void paintZoomedFrame(QPainter &p, const QRect &area, const QRect &shared,
+// decoded image into its target (smooth unless `smooth` is off); `pictures` is the rectangle
+// the photographs cover, which the divider divides, the background shows around it.
+void paintZoomedFrame(QPainter &p, const QRect &area, const QRect &pictures,
                       const ZoomedSide &oldSide, const ZoomedSide &newSide, bool blendMode,
                       double split, double blend, bool smooth = true);
 

@@ -267,7 +267,7 @@ void CompareWindow::prepareFor(QSize area)
         const QSize shared = m_layout.shared.size();
         const double k = before.width() > 0 ? double(shared.width()) / before.width() : 1.0;
         for (ZoomView &zoom : m_zoom)
-            zoom.setPicture(shared, QSizeF(shared), zoom.scale(), zoom.centre() * k);
+            zoom.setPicture(shared, QSizeF(area), zoom.scale(), zoom.centre() * k);
     }
     for (int i = 0; i < 2; ++i) {
         SideData &side = m_sides[i];
@@ -291,8 +291,9 @@ void CompareWindow::paintView()
             sides[i].image = &m_sides[i].decoded;
             sides[i].source = compare::sideSource(m_layout, i, m_sides[i].decoded.size(),
                                                   m_zoom[i].visiblePart());
+            sides[i].target = m_zoom[i].targetRect();
         }
-        compare::paintZoomedFrame(p, m_view->rect(), m_layout.shared, sides[0], sides[1],
+        compare::paintZoomedFrame(p, m_view->rect(), picturesRect(), sides[0], sides[1],
                                   m_blendMode, m_split, m_blend);
         return;
     }
@@ -315,11 +316,19 @@ int CompareWindow::zoomPercent(compare::Side side) const
     return int(std::lround(scale * fitted.width() * 100.0 / m_sides[i].natural.width()));
 }
 
+QRect CompareWindow::picturesRect() const
+{
+    if (!m_zoomed)
+        return m_layout.shared;
+    const QRectF both = m_zoom[0].targetRect().united(m_zoom[1].targetRect());
+    return both.toAlignedRect().intersected(m_view->rect());
+}
+
 QPointF CompareWindow::photoPointAt(compare::Side side, QPointF viewPoint) const
 {
     const int i = index(side);
-    const QPointF inShared = viewPoint - QPointF(m_layout.shared.topLeft());
-    const QPointF frame = m_zoomed ? m_zoom[i].toPicture(inShared) : inShared;
+    const QPointF frame =
+        m_zoomed ? m_zoom[i].toPicture(viewPoint) : viewPoint - QPointF(m_layout.shared.topLeft());
     const QRectF source =
         compare::sideSource(m_layout, i, m_sides[i].natural, QRectF(frame, QSizeF(0, 0)));
     return source.topLeft();
@@ -329,7 +338,7 @@ int CompareWindow::sideAt(QPointF viewPoint) const
 {
     if (m_blendMode)
         return 1;
-    return viewPoint.x() < compare::dividerX(m_layout.shared, m_split) ? 0 : 1;
+    return viewPoint.x() < compare::dividerX(picturesRect(), m_split) ? 0 : 1;
 }
 
 void CompareWindow::decodeInFull()
@@ -360,12 +369,13 @@ void CompareWindow::zoomAt(double factor, QPointF viewPoint)
             const double actual =
                 double(m_sides[0].natural.width()) / std::max(1, m_layout.fitted[0].width());
             m_zoom[i].setMaxScale(std::max(1.0, ZoomView::MaxScale * actual));
-            m_zoom[i].setPicture(shared, QSizeF(shared), 1.0,
-                                 QPointF(shared.width(), shared.height()) / 2);
+            // The shared rectangle where it is now, in the whole picture area.
+            m_zoom[i].placePicture(shared, QSizeF(m_view->size()), 1.0,
+                                   -QPointF(m_layout.shared.topLeft()));
         }
         m_zoomed = true;
     }
-    const QPointF at = viewPoint - QPointF(m_layout.shared.topLeft());
+    const QPointF at = viewPoint;
     if (m_inStep) {
         for (ZoomView &zoom : m_zoom)
             zoom.zoomAt(factor, at);
@@ -418,7 +428,7 @@ bool CompareWindow::onZoomKey(QKeyEvent *event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
-    const QPointF middle = QRectF(m_layout.shared).center();
+    const QPointF middle = QRectF(m_view->rect()).center();
     switch (event->key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -466,7 +476,7 @@ void CompareWindow::setSplit(double split)
     split = std::clamp(split, 0.0, 1.0);
     if (split == m_split)
         return;
-    const QRect shared = m_layout.shared;
+    const QRect shared = picturesRect();
     const int before = compare::dividerX(shared, m_split);
     m_split = split;
     if (m_blendMode)
@@ -564,7 +574,7 @@ bool CompareWindow::eventFilter(QObject *watched, QEvent *event)
         if (m_zoomed && event->type() == QEvent::MouseButtonPress &&
             mouse->button() == Qt::LeftButton) {
             // Zoomed, a drag pans the picture unless it grabs the divider.
-            const int divider = compare::dividerX(m_layout.shared, m_split);
+            const int divider = compare::dividerX(picturesRect(), m_split);
             m_draggingDivider = !m_blendMode && std::abs(pos.x() - divider) <= DividerGrip;
             m_panning = !m_draggingDivider;
             m_panSide = m_inStep ? -1 : sideAt(pos);
@@ -578,7 +588,7 @@ bool CompareWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (!m_blendMode && (mouse->buttons() & Qt::LeftButton)) {
-            setSplit(compare::splitAt(m_layout.shared, int(mouse->position().x())));
+            setSplit(compare::splitAt(picturesRect(), int(mouse->position().x())));
             return true;
         }
         break;

@@ -68,8 +68,9 @@ public:
     double blend() const { return m_blend; }
     void setBlend(double blend);
 
-    // The zoom: whether the photographs are zoomed, in step, and each one's view of the shared
-    // rectangle (in its own coordinates, a scale of 1 is the whole rectangle).
+    // The zoom: whether the photographs are zoomed, in step, and each one's view: the shared
+    // rectangle (in its own coordinates, a scale of 1 its size) in the whole picture area, which
+    // the enlarged photographs come to fill.
     bool zoomed() const { return m_zoomed; }
     bool inStep() const { return m_inStep; }
     void setInStep(bool on);
@@ -81,6 +82,9 @@ public:
     void zoomAt(double factor, QPointF viewPoint);
     // Back to the whole picture.
     void resetZoom();
+    // The rectangle the photographs cover in view(), which the divider divides: the shared
+    // rectangle, or zoomed, what the enlarged photographs cover of the whole picture area.
+    QRect picturesRect() const;
     // The point of a photograph (its natural pixels) shown at a point of view().
     QPointF photoPointAt(compare::Side side, QPointF viewPoint) const;
 

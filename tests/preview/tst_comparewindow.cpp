@@ -334,8 +334,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<int>("percent");
-        // 800x600 fitted into the shared rectangle; the steps are x1.25 of that.
-        QTest::newRow("Ctrl+wheel") << u("wheel") << 125;
+        // 800x600 fitted into the shared rectangle; the steps are x1.25 of that (two at once:
+        // the photographs then reach past the picture area both ways, and stay where the pointer
+        // holds them).
+        QTest::newRow("Ctrl+wheel, two notches") << u("wheel") << 156;
         QTest::newRow("touchpad pinch") << u("pinch") << 200;
         QTest::newRow("Ctrl++ twice") << u("keys") << 156;
     }
@@ -355,7 +357,7 @@ private Q_SLOTS:
                                                       shared.top() + shared.height() * 0.7);
         const QPointF before[2] = {w.photoPointAt(Side::Old, at), w.photoPointAt(Side::New, at)};
         if (input == u"wheel") {
-            ctrlWheel(view, at, 120);
+            ctrlWheel(view, at, 240);
         } else if (input == u"pinch") {
             QNativeGestureEvent e(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(),
                                   2, at, at, view->mapToGlobal(at), 1.0, QPointF());
@@ -443,20 +445,25 @@ private Q_SLOTS:
         const QRect shared = w.sharedRect();
         ctrlWheel(view, QRectF(shared).center(), 360);
         QVERIFY(w.zoomed());
+        // Enlarged, the photographs fill the picture area beyond the shared rectangle; the
+        // divider divides what they cover.
+        const QRect pictures = w.picturesRect();
+        QVERIFY(pictures.contains(shared) && pictures != shared);
         QImage f = frame();
-        int x = compare::dividerX(shared, 0.5);
+        const int x = compare::dividerX(pictures, 0.5);
+        QVERIFY(near(f.pixel(pictures.left() + 2, shared.center().y()), OldColour));
         QVERIFY(near(f.pixel(x - 4, shared.center().y()), OldColour));
         QVERIFY(near(f.pixel(x + 3, shared.center().y()), NewColour));
         // A drag that grabs the divider moves it.
         press(view, QEvent::MouseButtonPress, QPointF(x + 2, shared.center().y()), Qt::LeftButton);
-        press(view, QEvent::MouseMove, QPointF(shared.left() + shared.width() / 4, 100),
+        press(view, QEvent::MouseMove, QPointF(pictures.left() + pictures.width() / 4, 100),
               Qt::LeftButton);
         press(view, QEvent::MouseButtonRelease, QPointF(10, 10), Qt::NoButton);
         QCOMPARE(w.split(), 0.25);
         QTest::keyClick(&w, Qt::Key_End);
         QCOMPARE(w.split(), 1.0);
         f = frame();
-        QVERIFY(near(f.pixel(shared.right() - 2, shared.center().y()), OldColour));
+        QVERIFY(near(f.pixel(pictures.right() - 2, shared.center().y()), OldColour));
         // The blend mixes the zoomed photographs.
         QTest::keyClick(&w, Qt::Key_F);
         w.setBlend(0.5);

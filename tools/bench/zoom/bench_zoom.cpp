@@ -162,21 +162,23 @@ int main(int argc, char **argv)
     for (int r = 0; r < rounds; ++r) {
         ZoomView zoom;
         const QSize shared = layout.shared.size();
-        zoom.setPicture(shared, QSizeF(shared), 1, QPointF(shared.width(), shared.height()) / 2);
+        zoom.setPicture(shared, QSizeF(View), 1, QPointF(shared.width(), shared.height()) / 2);
         zoom.setMaxScale(ZoomView::MaxScale * photoSize.width() / layout.fitted[0].width());
         for (int i = 0; i < Operations; ++i) {
             operate(zoom, i);
             compare::ZoomedSide sides[2];
             sides[0] = {&oldPhoto,
-                        compare::sideSource(layout, 0, oldPhoto.size(), zoom.visiblePart())};
+                        compare::sideSource(layout, 0, oldPhoto.size(), zoom.visiblePart()),
+                        zoom.targetRect()};
             sides[1] = {&newPhoto,
-                        compare::sideSource(layout, 1, newPhoto.size(), zoom.visiblePart())};
+                        compare::sideSource(layout, 1, newPhoto.size(), zoom.visiblePart()),
+                        zoom.targetRect()};
+            const QRect pictures = zoom.targetRect().toAlignedRect().intersected(area);
             QElapsedTimer t;
             t.start();
             {
                 QPainter p(&target);
-                compare::paintZoomedFrame(p, area, layout.shared, sides[0], sides[1], false, 0.5,
-                                          0.5);
+                compare::paintZoomedFrame(p, area, pictures, sides[0], sides[1], false, 0.5, 0.5);
             }
             compares.push_back(millis(t));
         }
