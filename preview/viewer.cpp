@@ -880,6 +880,11 @@ bool Viewer::eventFilter(QObject *watched, QEvent *event)
         });
         return true;
     }
+    case QEvent::WindowDeactivate:
+        // A zoom key's release may go to another window.
+        if (watched == &f)
+            hideZoomKeyCursor();
+        return false;
     case QEvent::Hide:
         if (watched == &f)
             hideZoomKeyCursor();
