@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QTouchEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -83,6 +84,7 @@ CompareWindow::CompareWindow(const DiscPaths &disc, compare::Subject subject, QW
     m_view->setObjectName(QStringLiteral("CompareView"));
     m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_view->installEventFilter(this);
+    m_view->setAttribute(Qt::WA_AcceptTouchEvents);
 
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("NoteLabel"));
@@ -471,6 +473,47 @@ bool CompareWindow::onZoomKey(QKeyEvent *event)
     }
 }
 
+void CompareWindow::onTouch(QEvent *event)
+{
+    const auto *touch = static_cast<QTouchEvent *>(event);
+    QList<QPointF> at;
+    for (const QEventPoint &point : touch->points())
+        if (point.state() != QEventPoint::Released)
+            at.append(m_view->mapFromGlobal(point.globalPosition()));
+    if (event->type() == QEvent::TouchCancel || at.isEmpty()) {
+        m_touchPoints = 0;
+        return;
+    }
+    if (at.size() >= 2) {
+        const QPointF centre = (at[0] + at[1]) / 2;
+        const QPointF span = at[0] - at[1];
+        const double distance = std::hypot(span.x(), span.y());
+        if (m_touchPoints >= 2 && m_touchDistance > 0 && distance > 0) {
+            const bool wasZoomed = m_zoomed;
+            zoomAt(distance / m_touchDistance, centre);
+            if (wasZoomed)
+                panBy(centre - m_touchAt, m_inStep ? -1 : sideAt(centre));
+        }
+        m_touchAt = centre;
+        m_touchDistance = distance;
+        m_touchPoints = 2;
+        return;
+    }
+    const QPointF point = at[0];
+    if (m_touchPoints != 1) {
+        // A finger put down: on the divider (or anywhere unzoomed) it moves the divider.
+        const int divider = compare::dividerX(picturesRect(), m_split);
+        m_touchOnDivider =
+            !m_blendMode && (!m_zoomed || std::abs(point.x() - divider) <= DividerGrip * 2);
+    } else if (!m_touchOnDivider && m_zoomed) {
+        panBy(point - m_touchAt, m_inStep ? -1 : sideAt(point));
+    }
+    if (m_touchOnDivider)
+        setSplit(compare::splitAt(picturesRect(), int(point.x())));
+    m_touchAt = point;
+    m_touchPoints = 1;
+}
+
 void CompareWindow::setSplit(double split)
 {
     split = std::clamp(split, 0.0, 1.0);
@@ -593,6 +636,13 @@ bool CompareWindow::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        runGuarded(this, [&] { onTouch(event); });
+        event->accept();
+        return true;
     case QEvent::NativeGesture: {
         auto *gesture = static_cast<QNativeGestureEvent *>(event);
         if (gesture->gestureType() != Qt::ZoomNativeGesture)

@@ -27,10 +27,11 @@ class DiscPaths;
 // pointer in both) with Ctrl and the wheel, Ctrl++ / Ctrl+- and the keypad's + and -, Ctrl+0
 // (the old photograph at its actual size), Ctrl+9 (back to the whole picture) and the
 // touchpad's pinch, up to 800 % of the old photograph's actual size; zoomed, a drag pans (a drag
-// that starts on the divider moves it) and two fingers on the touchpad pan. Z turns "in step"
-// off: then the photograph under the pointer (in the blend, the new one) zooms and pans alone,
-// and turned on again the new one follows the old one's view. A zoomed frame is drawn from the
-// photographs decoded in full, only the part in view scaled.
+// that starts on the divider moves it) and two fingers on the touchpad pan. On a touch screen
+// two fingers pinch and pan, one moves the divider (zoomed, the picture unless it starts on it). Z
+// turns "in step" off: then the photograph under the pointer (in the blend, the new one) zooms and
+// pans alone, and turned on again the new one follows the old one's view. A zoomed frame is drawn
+// from the photographs decoded in full, only the part in view scaled.
 //
 // The window is modal to the application, over its parent window. Each photograph is read and
 // decoded once when the window opens, with DCT scaling to the size it is shown at (a larger
@@ -132,6 +133,8 @@ private:
     // Ends the zoom when every photograph is back to the whole picture.
     void zoomChanged();
     bool onZoomKey(QKeyEvent *event);
+    // Touch points: two pinch and pan, one moves the divider or, zoomed, the picture.
+    void onTouch(QEvent *event);
 
     const DiscPaths &m_disc;
     compare::Subject m_subject;
@@ -152,6 +155,10 @@ private:
     bool m_draggingDivider = false;
     int m_panSide = -1;
     QPointF m_panFrom;
+    QPointF m_touchAt;
+    double m_touchDistance = 0;
+    int m_touchPoints = 0;
+    bool m_touchOnDivider = false;
 
     QLabel *m_caption = nullptr;
     QWidget *m_view = nullptr;

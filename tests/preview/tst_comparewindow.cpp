@@ -438,6 +438,45 @@ private Q_SLOTS:
         QCOMPARE(w.zoomView(Side::New).centre(), w.zoomView(Side::Old).centre());
     }
 
+    void fingersPinchPanAndMoveTheDivider()
+    {
+        CompareWindow &w = open(192005);
+        QWidget *view = w.view();
+        const QRect shared = w.sharedRect();
+        static QPointingDevice *const device = QTest::createTouchDevice();
+        // One finger, unzoomed: the divider follows it.
+        const QPoint quarter(shared.left() + shared.width() / 4, shared.center().y());
+        QTest::touchEvent(&w, device).press(0, shared.center(), view);
+        QTest::touchEvent(&w, device).move(0, quarter, view);
+        QTest::touchEvent(&w, device).release(0, quarter, view);
+        QCOMPARE(w.split(), 0.25);
+        QVERIFY(!w.zoomed());
+        // Two fingers spread to twice their distance: both photographs zoom in step around
+        // the point between them.
+        const QPoint centre = QRectF(shared).center().toPoint() + QPoint(60, 30);
+        const QPointF before[2] = {w.photoPointAt(Side::Old, centre),
+                                   w.photoPointAt(Side::New, centre)};
+        QTest::touchEvent(&w, device)
+            .press(0, centre - QPoint(60, 0), view)
+            .press(1, centre + QPoint(60, 0), view);
+        QTest::touchEvent(&w, device)
+            .move(0, centre - QPoint(120, 0), view)
+            .move(1, centre + QPoint(120, 0), view);
+        QVERIFY(w.zoomed());
+        QCOMPARE(w.zoomView(Side::Old).scale(), 2.0);
+        QVERIFY(samePoints(w, centre, before));
+        // Moved together, they pan both.
+        QTest::touchEvent(&w, device)
+            .move(0, centre - QPoint(120, 0) + QPoint(-30, -20), view)
+            .move(1, centre + QPoint(120, 0) + QPoint(-30, -20), view);
+        QTest::touchEvent(&w, device)
+            .release(0, centre - QPoint(150, 20), view)
+            .release(1, centre + QPoint(90, -20), view);
+        QCOMPARE(w.zoomView(Side::Old).centre(), w.zoomView(Side::New).centre());
+        QCOMPARE(w.photoPointAt(Side::Old, centre + QPoint(-30, -20)), before[0]);
+        QCOMPARE(w.split(), 0.25);
+    }
+
     void theDividerAndTheBlendKeepWorkingWhileZoomed()
     {
         CompareWindow &w = open(192005);
