@@ -69,6 +69,9 @@ public:
     // The picture of the photograph on display, whatever its size: after a walk that passed the
     // photographs without their pictures (the album place's catch-up).
     void loadPictureInFull();
+    // The disc path of the picture on display (the photograph or the placeholder); empty when
+    // there is none.
+    const QString &pictureShown() const { return m_pictureShown; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

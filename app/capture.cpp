@@ -1,11 +1,13 @@
 #include "app/capture.h"
 
 #include "album/albumplace.h"
+#include "album/photomagnifier.h"
 #include "app/bookmarkcommands.h"
 #include "app/mainstage.h"
 #include "app/readerhistory.h"
 #include "frame/screenscale.h"
 #include "platform/widgets/messages.h"
+#include "preview/comparewindow.h"
 #include "preview/viewer.h"
 #include "search/bookmarkswindow.h"
 #include "search/indexhost.h"
@@ -56,6 +58,18 @@ std::optional<CaptureTarget> CaptureTarget::parse(const QString &text)
         t.kind = Kind::Compare;
         return t;
     }
+    if (text == u"viewer-zoom") {
+        t.kind = Kind::ViewerZoom;
+        return t;
+    }
+    if (text == u"compare-zoom") {
+        t.kind = Kind::CompareZoom;
+        return t;
+    }
+    if (text == u"magnifier") {
+        t.kind = Kind::Magnifier;
+        return t;
+    }
     if (text.startsWith(u"page")) {
         bool ok = false;
         const int n = text.mid(4).toInt(&ok);
@@ -75,6 +89,9 @@ struct CaptureParts {
     std::function<void()> showNotice;
     std::function<void()> reloadSection;
     std::function<void()> openViewer;
+    std::function<void()> zoomViewer;    // the open viewer to 250 %
+    std::function<void()> showMagnifier; // the album page's lens over the photograph
+
     std::function<QWidget *()> openSearch; // the search window with a query, once indexed
     std::function<QWidget *()> openBookmarks; // the bookmarks window with two bookmarks
     std::function<void()> forgetBookmarks;    // the reader's bookmarks as they were before
@@ -128,13 +145,20 @@ void captureBox(MainStage &stage, const QString &path, bool *saved,
     runGuarded(&stage.form1(), show);
 }
 
+// The comparison window that is up, or nullptr.
+CompareWindow *openComparison()
+{
+    CompareWindow *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == u"CompareWindow")
+            window = qobject_cast<CompareWindow *>(w);
+    return window;
+}
+
 // Saves the comparison window open over the main window and closes both.
 void saveComparison(QWidget &main, const QString &path, bool *saved)
 {
-    QWidget *window = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == u"CompareWindow")
-            window = w;
+    QWidget *window = openComparison();
     if (window) {
         savePicture(window->grab(), path, saved);
         window->close();
@@ -187,12 +211,37 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
                            }));
         return;
     }
-    if (target.kind == CaptureTarget::Kind::Compare) {
+    if (target.kind == CaptureTarget::Kind::Compare ||
+        target.kind == CaptureTarget::Kind::CompareZoom) {
         // As the user asks for it: the photograph's menu item on the album page.
         showPage(*f.shared.pages, Page::Album);
         f.album.compareAction->trigger();
-        QTimer::singleShot(SettleMs, &stage,
-                           guard(&f, [&f, path, saved] { saveComparison(f, path, saved); }));
+        const bool zoom = target.kind == CaptureTarget::Kind::CompareZoom;
+        QTimer::singleShot(SettleMs, &stage, guard(&f, [&f, path, saved, zoom] {
+                               CompareWindow *window = openComparison();
+                               if (zoom && window) {
+                                   // Three times around a point left of the middle, both in
+                                   // step; then a settle for the paint.
+                                   const QRect shared = window->sharedRect();
+                                   window->zoomAt(3.0, QPointF(shared.left() + shared.width() * 0.4,
+                                                               shared.center().y()));
+                                   QTimer::singleShot(SettleMs, &f, guard(&f, [&f, path, saved] {
+                                                          saveComparison(f, path, saved);
+                                                      }));
+                                   return;
+                               }
+                               saveComparison(f, path, saved);
+                           }));
+        return;
+    }
+    if (target.kind == CaptureTarget::Kind::Magnifier) {
+        showPage(*f.shared.pages, Page::Album);
+        QTimer::singleShot(SettleMs, &stage, guard(&f, [&f, parts, path, saved] {
+                               parts.showMagnifier();
+                               QCoreApplication::processEvents();
+                               savePicture(f.grab(), path, saved);
+                               f.close();
+                           }));
         return;
     }
     if (target.kind == CaptureTarget::Kind::Bookmarks) {
@@ -216,6 +265,8 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
     }
     showPage(*f.shared.pages, Page::Album);
     parts.openViewer();
+    if (target.kind == CaptureTarget::Kind::ViewerZoom)
+        runGuarded(&stage.form2(), parts.zoomViewer);
     QTimer::singleShot(SettleMs, &stage, guard(&f, [&stage, path, saved] {
                            savePicture(stage.form2().grab(), path, saved);
                            stage.form2().close();
@@ -234,6 +285,18 @@ void scheduleScreenshot(MainStage &stage, const CaptureTarget &target, const QSt
     };
     parts.reloadSection = [&stage] { stage.m_place->reloadSection(); };
     parts.openViewer = [&stage] { stage.m_viewer->open(); };
+    parts.zoomViewer = [&stage] {
+        // From the reduced view, around the middle of the window, to 250 %.
+        Viewer &viewer = *stage.m_viewer;
+        viewer.zoomIn();
+        const QWidget *view = stage.form2().scrollArea->viewport();
+        viewer.zoomAt(2.5 / viewer.zoomView().scale(),
+                      QPointF(view->width() / 2.0, view->height() / 2.0));
+    };
+    parts.showMagnifier = [&stage] {
+        const QWidget *photo = stage.form1().album.photo;
+        stage.m_magnifier->showAt(QPoint(photo->width() * 2 / 5, photo->height() / 2));
+    };
     parts.openSearch = [&stage]() -> QWidget * {
         // The demo disc is indexed in moments; the picture is of the finished list.
         stage.m_searchIndex->wait();

@@ -7,6 +7,7 @@
 #include "album/indexcommand.h"
 #include "album/navigation.h"
 #include "album/photodisplay.h"
+#include "album/photomagnifier.h"
 #include "album/statistics.h"
 #include "app/bookmarkcommands.h"
 #include "app/findcommands.h"
@@ -90,6 +91,7 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     m_photo = std::make_unique<PhotoDisplay>(f, f.shared, f.album, *m_userOptions, m_pictureGate,
                                              m_disc, *m_cursor, *m_sound, *m_effects);
     m_cursor->setPresenter(m_photo.get());
+    m_magnifier = std::make_unique<PhotoMagnifier>(f, f.album, m_disc, *m_photo);
     m_strip = std::make_unique<ThumbStrip>(f, f.shared, f.contents, *m_userOptions, m_disc,
                                            *m_cursor, *m_sound);
     m_viewer = std::make_unique<Viewer>(*m_form2, f, f.album, m_disc, *m_cursor);

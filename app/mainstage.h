@@ -38,6 +38,7 @@ class MusicPlayer;
 class Navigation;
 class PageGuard;
 class PhotoDisplay;
+class PhotoMagnifier;
 class PhotoExport;
 class ReaderHistory;
 class ProgramExit;
@@ -121,6 +122,7 @@ private:
 
     std::unique_ptr<Effects> m_effects;
     std::unique_ptr<PhotoDisplay> m_photo;
+    std::unique_ptr<PhotoMagnifier> m_magnifier;
     std::unique_ptr<ThumbStrip> m_strip;
     std::unique_ptr<Viewer> m_viewer;
     std::unique_ptr<PhotoExport> m_photoExport;

@@ -136,6 +136,64 @@ void paintFrame(QPainter &p, const QRect &area, const QRect &shared, const QPixm
         paintDivided(p, shared, oldPrepared, newPrepared, split);
 }
 
+QRectF sideSource(const Layout &layout, int side, QSize imageSize, const QRectF &frame)
+{
+    const QSize fitted = layout.fitted[side];
+    if (fitted.isEmpty() || imageSize.isEmpty())
+        return QRectF();
+    // The fitted photograph is centred on the shared rectangle: its cut-off margins.
+    const QPointF cut((fitted.width() - layout.shared.width()) / 2.0,
+                      (fitted.height() - layout.shared.height()) / 2.0);
+    const double sx = double(imageSize.width()) / fitted.width();
+    const double sy = double(imageSize.height()) / fitted.height();
+    return QRectF((frame.x() + cut.x()) * sx, (frame.y() + cut.y()) * sy, frame.width() * sx,
+                  frame.height() * sy);
+}
+
+void paintZoomedFrame(QPainter &p, const QRect &area, const QRect &pictures,
+                      const ZoomedSide &oldSide, const ZoomedSide &newSide, bool blendMode,
+                      double split, double blend, bool smooth)
+{
+    static const QColor background(64, 64, 64);
+    for (const QRect &r : QRegion(area).subtracted(QRegion(pictures)))
+        p.fillRect(r, background);
+    if (pictures.isEmpty() || !oldSide.image || !newSide.image || oldSide.image->isNull() ||
+        newSide.image->isNull())
+        return;
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    // Moved alone, one photograph may leave part of the rectangle to the other or to neither.
+    p.fillRect(pictures, background);
+    if (blendMode) {
+        const double t = std::clamp(blend, 0.0, 1.0);
+        if (t < 1.0)
+            p.drawImage(oldSide.target, *oldSide.image, oldSide.source);
+        if (t > 0.0) {
+            const qreal opacity = p.opacity();
+            p.setOpacity(opacity * t);
+            p.drawImage(newSide.target, *newSide.image, newSide.source);
+            p.setOpacity(opacity);
+        }
+        return;
+    }
+    const int x = dividerX(pictures, split);
+    const int leftWidth = x - pictures.left();
+    const int rightWidth = pictures.right() + 1 - x;
+    p.save();
+    if (leftWidth > 0) {
+        p.setClipRect(QRect(pictures.left(), pictures.top(), leftWidth, pictures.height()));
+        p.drawImage(oldSide.target, *oldSide.image, oldSide.source);
+    }
+    if (rightWidth > 0) {
+        p.setClipRect(QRect(x, pictures.top(), rightWidth, pictures.height()));
+        p.drawImage(newSide.target, *newSide.image, newSide.source);
+    }
+    p.restore();
+    if (leftWidth >= 1 && rightWidth >= 1) {
+        p.fillRect(QRect(x - 1, pictures.top(), 1, pictures.height()), QColor(32, 32, 32));
+        p.fillRect(QRect(x, pictures.top(), 1, pictures.height()), Qt::white);
+    }
+}
+
 QString datingText(const DiscPaths &disc, const QString &photoName,
                    const QTextDocument *layoutModel)
 {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -72,6 +73,25 @@ void paintBlend(QPainter &p, const QRect &shared, const QPixmap &oldPrepared,
 // divided view or the blend. This is what the window paints.
 void paintFrame(QPainter &p, const QRect &area, const QRect &shared, const QPixmap &oldPrepared,
                 const QPixmap &newPrepared, bool blendMode, double split, double blend);
+
+// One photograph of a zoomed frame: its decoded image, the part of it in view (in the image's
+// own pixels) and where that part is drawn.
+struct ZoomedSide {
+    const QImage *image = nullptr;
+    QRectF source;
+    QRectF target;
+};
+
+// The part of a side's decoded image (of imageSize pixels) that shows the part `frame` of the
+// shared rectangle (in its own coordinates, 0..shared.size()) in the layout.
+QRectF sideSource(const Layout &layout, int side, QSize imageSize, const QRectF &frame);
+
+// A whole zoomed frame: as paintFrame, each photograph's part in view scaled straight from its
+// decoded image into its target (smooth unless `smooth` is off); `pictures` is the rectangle
+// the photographs cover, which the divider divides, the background shows around it.
+void paintZoomedFrame(QPainter &p, const QRect &area, const QRect &pictures,
+                      const ZoomedSide &oldSide, const ZoomedSide &newSide, bool blendMode,
+                      double split, double blend, bool smooth = true);
 
 // The dating text of a photograph: the last line of its description file (TT\SS\NNNNNNK.RTF)
 // as the album splits it off, laid out like `layoutModel` (the album's description pane: its

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include "preview/zoomview.h"
+
 class QEvent;
 class QPushButton;
 
@@ -18,13 +20,15 @@ class DiscPaths;
 struct AlbumPage;
 class ViewerWindow;
 
-// The viewer's three states. The cursor of ViewerWindow's viewerPicture shows the state, and the
-// viewer reads it back from there: LUPA2 (screen cursor 4) for ScreenSize, the arrow for FitsAsIs,
-// the pointing hand for ActualSize.
+// The viewer's states. The cursor of ViewerWindow's viewerPicture shows the first three, and the
+// viewer reads them back from there: LUPA2 (screen cursor 4) for ScreenSize, the arrow for
+// FitsAsIs, the pointing hand for ActualSize. Zoomed, entered only by the zoom keys, Ctrl with
+// the wheel and the pinch, shows the pointing hand too and is kept by the viewer itself.
 enum class ViewerMode {
     ScreenSize, // the photograph reduced to the window, or the placeholder
     FitsAsIs,   // the photograph fits the window at its own size
     ActualSize, // the photograph at its own size, scrollable and draggable
+    Zoomed,     // the full photograph at any scale up to 800 %, draggable
 };
 
 // The full-size viewer window ViewerWindow: shows the album's photograph on display
@@ -72,6 +76,21 @@ public:
     // same state (ScreenSize and FitsAsIs are decided afresh).
     void viewerReload();
 
+    // Zooms by `factor` around `viewPoint` (the scroll area's viewport coordinates), entering
+    // Zoomed from any state; a zoom out to the reduced view or below returns to it
+    // (viewerFitToScreen).
+    void zoomAt(double factor, QPointF viewPoint);
+    // One step in or out around the middle of the window.
+    void zoomIn();
+    void zoomOut();
+    // Ctrl+0: the actual size, the point in the middle of the window kept there.
+    void zoomToActualSize();
+    // The zoomed view's arithmetic (valid in Zoomed).
+    const ZoomView &zoomView() const { return m_zoom; }
+    // Enlarged pictures with sharp pixels instead of smooth filtering.
+    void setSharpPixels(bool on);
+    bool sharpPixels() const { return m_sharpPixels; }
+
     // Handlers.
     void onPictureClicked();
     void onPicturePressed(Qt::MouseButton button, QPoint pos);
@@ -79,7 +98,8 @@ public:
     void onPictureReleased(Qt::MouseButton button, QPoint pos);
     void onMouseReleased(Qt::MouseButton button);
     // Returns true when the key was the viewer's.
-    bool onKeyPressed(int key);
+    bool onKeyPressed(int key, Qt::KeyboardModifiers modifiers = {});
+    void onKeyReleased(int key);
     void onWheelDown();
     void onWheelUp();
 
@@ -94,8 +114,9 @@ public:
     // The window's outer size the fitting rules read (set by onShown).
     QSize windowSize() const { return m_windowSize; }
 
-    // Caption texts.
+    // Caption texts; Zoomed tells its scale (captionForZoom).
     static QString captionFor(ViewerMode mode);
+    static QString captionForZoom(int percent);
 
 Q_SIGNALS:
     // The window opened by open() was closed, whichever way.
@@ -124,6 +145,20 @@ private:
     // enabled, and shows the photograph moved to.
     void navigate(const QPushButton *button, int index);
     void closeViewer();
+    // Enters Zoomed from the state on display, the full photograph loaded, the zoom view placed
+    // as the window shows the photograph now.
+    void enterZoom();
+    // Shows the zoom view's part of the photograph and its caption.
+    void showZoom();
+    // Shows the actual size with the photograph point `centre` in the middle of the window.
+    void showActualSizeAround(QPointF centre);
+    // The zoom keys' cursor (LUPA+, LUPA-) over the whole window while one is held.
+    void showZoomKeyCursor(bool zoomingIn);
+    void hideZoomKeyCursor();
+    // Touch: two points pinch and pan; one point drags and taps. Returns true when taken.
+    bool onTouch(QEvent *event);
+    // The centre of the viewport in its own coordinates.
+    QPointF viewCentre() const;
 
     ViewerWindow &m_form;
     QWidget &m_mainWindow;
@@ -137,6 +172,17 @@ private:
     bool m_loadedFull = false;
     bool m_loadedPartial = false; // the picture on display ends early (shown in part)
     int m_wheelDelta = 0;
+    ZoomView m_zoom;
+    bool m_zoomed = false;
+    bool m_sharpPixels = false;
+    bool m_zoomCursorShown = false;
+    // The touch points' last centre and distance (two points), or the one point's start and
+    // last position, in viewport coordinates.
+    QPointF m_touchCentre;
+    double m_touchDistance = 0;
+    QPointF m_touchStart;
+    bool m_touchMoved = false;
+    int m_touchPoints = 0;
     // The window shown by open() is up.
     bool m_open = false;
 };

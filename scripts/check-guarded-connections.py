@@ -62,8 +62,6 @@ ALLOWED_HANDLERS = [
      "places a docked widget when its parent is resized"),
     ("ui/viewerwindow.cpp", r"ViewerWindow::eventFilter",
      "fits the viewer's picture into its scroll box: geometry only"),
-    ("preview/comparewindow.cpp", r"CompareWindow::(keyPressEvent|eventFilter)",
-     "moves the divider or the blend and asks for a repaint; the paint decodes guarded"),
     ("platform/widgets/picturebox.cpp", r"PictureBox::event",
      "posts its density check, which runs through guard()"),
     ("platform/widgets/picturebox.cpp", r"PictureBox::mouse(Press|Release|Move)Event",

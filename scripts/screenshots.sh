@@ -11,7 +11,8 @@
 # BUILD_DIR/screenshots/scale-{100,xft192,xft144,wayland2}/NAME.png, in device pixels.
 #
 # The pictures go to BUILD_DIR/screenshots/WIDTHxHEIGHT/NAME.png (BUILD_DIR defaults to build/),
-# NAME being page1 … page6, viewer, compare, notice, prompt, search or bookmarks. Boxes are saved without a window frame.
+# NAME being page1 … page6, viewer, compare, notice, prompt, search, bookmarks, viewer-zoom,
+# compare-zoom or magnifier. Boxes are saved without a window frame.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 scaled=0
@@ -36,7 +37,7 @@ trap 'rm -rf "$work"' EXIT
 
 unset QT_QPA_PLATFORM
 export KRAEVED_MPV_AO=null
-captures="page1 page2 page3 page4 page5 page6 viewer compare notice prompt search bookmarks"
+captures="page1 page2 page3 page4 page5 page6 viewer compare notice prompt search bookmarks viewer-zoom compare-zoom magnifier"
 
 # One run of the program per capture, on the display the arguments' runner gives it.
 shoot() { # FOLDER RUNNER...

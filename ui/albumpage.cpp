@@ -3,6 +3,7 @@
 #include <QTextOption>
 
 #include "platform/widgets/cursors.h"
+#include "platform/widgets/magnifierlens.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/thinprogressbar.h"
 #include "ui/formkit.h"
@@ -46,6 +47,9 @@ void AlbumPage::build(QWidget *page, QWidget &window)
     photo->setCursor(screenCursor(ScreenCursor::MagnifierPlus));
     photo->setContextMenuPolicy(Qt::CustomContextMenu);
     photo->setKeyboardReachable(true);
+    // Over the page, so that it may reach beyond the photograph's frame.
+    photoMagnifier = named(new MagnifierLens(page), "PhotoMagnifier");
+    photoMagnifier->resize(180, 180);
 
     descriptionPane = named(richPane(page, {1, 410, 602, 87}), "RichEdit4");
     descriptionPane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

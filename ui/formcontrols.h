@@ -26,6 +26,7 @@ class QWidget;
 namespace kraeved {
 
 class PanelStatusBar;
+class MagnifierLens;
 class PictureBox;
 class RichPane;
 
@@ -141,6 +142,7 @@ struct ContentsPage {
 struct AlbumPage {
     QFrame *photoFrame = nullptr;                 // photograph frame, lowered, 602x402
     PictureBox *photo = nullptr;                  // the photograph
+    MagnifierLens *photoMagnifier = nullptr;      // the middle button's lens, hidden
     RichPane *descriptionPane = nullptr;          // description
     QGroupBox *sectionHeaderFrame = nullptr;      // section header
     RichPane *sectionTitlePane = nullptr;         // section title

@@ -1,6 +1,7 @@
 #include "ui/viewerwindow.h"
 
 #include <QEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -38,6 +39,11 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     viewerPicture = named(new PictureBox(scrollContents), "Image1");
     viewerPicture->setGeometry(0, 0, 100, 100);
     scrollArea->setWidget(scrollContents);
+
+    viewerMenu = named(new QMenu(this), "ViewerMenu");
+    sharpPixelsAction =
+        named(viewerMenu->addAction(QString::fromUtf8("Резкие пиксели")), "SharpPixels");
+    sharpPixelsAction->setCheckable(true);
 
     viewerPicture->installEventFilter(this);
     scrollArea->viewport()->installEventFilter(this);

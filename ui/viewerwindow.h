@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <QScrollArea>
 
+class QAction;
+class QMenu;
+
 #include "platform/widgets/picturebox.h"
 
 namespace kraeved {
@@ -21,6 +24,10 @@ public:
     QScrollArea *scrollArea = nullptr;
     QWidget *scrollContents = nullptr;
     PictureBox *viewerPicture = nullptr;
+    // The viewer's menu, opened from the keyboard (the menu key, Shift+F10): the right button
+    // steps back instead.
+    QMenu *viewerMenu = nullptr;
+    QAction *sharpPixelsAction = nullptr; // "Резкие пиксели": enlarged without smoothing
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -158,6 +158,23 @@ void PictureBox::focusOutEvent(QFocusEvent *event)
     QWidget::focusOutEvent(event);
 }
 
+void PictureBox::setVisiblePart(const QRectF &part, const QRectF &target)
+{
+    if (m_part == part && m_partTarget == target)
+        return;
+    m_part = part;
+    m_partTarget = target;
+    update();
+}
+
+void PictureBox::setSmoothScaling(bool on)
+{
+    if (m_smooth == on)
+        return;
+    m_smooth = on;
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent *)
 {
     paintPicture();
@@ -182,6 +199,16 @@ void PictureBox::paintPicture()
                                   Qt::QueuedConnection);
     }
     QPainter p(this);
+    if (m_part.isValid() && !m_natural.isEmpty()) {
+        // The image may hold more (or fewer) pixels than the natural size says.
+        const qreal sx = qreal(m_image.width()) / m_natural.width();
+        const qreal sy = qreal(m_image.height()) / m_natural.height();
+        const QRectF source(m_part.x() * sx, m_part.y() * sy, m_part.width() * sx,
+                            m_part.height() * sy);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, m_smooth);
+        p.drawImage(m_partTarget, m_image, source);
+        return;
+    }
     const QRect target = m_stretch ? rect() : QRect(QPoint(0, 0), m_natural);
     const qreal ratio = p.device()->devicePixelRatio();
     if (ratio == 1.0 && target.size() == m_image.size()) {
@@ -191,7 +218,7 @@ void PictureBox::paintPicture()
     // Scaled straight into the window: a scaled copy would cost fresh memory on every picture.
     // An image of exactly the target's device size is copied pixel for pixel.
     p.setRenderHint(QPainter::SmoothPixmapTransform,
-                    deviceSize(target.size(), ratio) != m_image.size());
+                    m_smooth && deviceSize(target.size(), ratio) != m_image.size());
     p.drawImage(target, m_image);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRectF>
 #include <QWidget>
 
 namespace kraeved {
@@ -53,6 +54,17 @@ public:
     void setAutoSize(bool on);
     bool autoSize() const { return m_autoSize; }
 
+    // A part of the picture (natural coordinates) drawn into `target` (the widget's
+    // coordinates), for a zoomed view: only that part is scaled, straight from the image held.
+    // An invalid part draws the picture stretched or at its natural size again.
+    void setVisiblePart(const QRectF &part, const QRectF &target);
+    QRectF visiblePart() const { return m_part; }
+    QRectF visibleTarget() const { return m_partTarget; }
+    // Smooth filtering when the picture is scaled (on by default); off, an enlarged picture
+    // shows its pixels as sharp squares.
+    void setSmoothScaling(bool on);
+    bool smoothScaling() const { return m_smooth; }
+
 Q_SIGNALS:
     void mousePressed(Qt::MouseButton button, QPoint pos);
     void mouseReleased(Qt::MouseButton button, QPoint pos);
@@ -96,6 +108,9 @@ private:
     bool m_stretch = false;
     bool m_autoSize = false;
     bool m_leftDown = false;
+    bool m_smooth = true;
+    QRectF m_part;
+    QRectF m_partTarget;
 };
 
 } // namespace kraeved

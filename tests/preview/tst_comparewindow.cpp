@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QPushButton>
 #include <QSlider>
 #include <QStandardPaths>
@@ -76,6 +78,35 @@ class TestCompareWindow : public QObject {
                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
                       Qt::NoModifier);
         QApplication::sendEvent(w, &e);
+    }
+
+    static void ctrlWheel(QWidget *w, QPointF pos, int delta)
+    {
+        QWheelEvent e(pos, w->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    }
+
+    static void press(QWidget *w, QEvent::Type type, QPointF pos, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, pos, w->mapToGlobal(pos),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+
+    // Both photographs' points under `at` are the same as `before` (old, new).
+    static bool samePoints(const CompareWindow &w, QPointF at, const QPointF before[2])
+    {
+        for (Side side : {Side::Old, Side::New}) {
+            const QPointF now = w.photoPointAt(side, at);
+            const QPointF then = before[int(side)];
+            if (std::abs(now.x() - then.x()) > 0.01 || std::abs(now.y() - then.y()) > 0.01) {
+                qWarning() << int(side) << then << "became" << now;
+                return false;
+            }
+        }
+        return true;
     }
 
 private Q_SLOTS:
@@ -297,6 +328,187 @@ private Q_SLOTS:
         QCOMPARE(w.split(), 0.5); // the divider stays where it was
         QTest::keyClick(&w, Qt::Key_Home);
         QCOMPARE(w.blend(), 0.0);
+    }
+
+    void zoomInStepKeepsBothPhotographsPointsUnderThePointer_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("percent");
+        // 800x600 fitted into the shared rectangle; the steps are x1.25 of that (two at once:
+        // the photographs then reach past the picture area both ways, and stay where the pointer
+        // holds them).
+        QTest::newRow("Ctrl+wheel, two notches") << u("wheel") << 156;
+        QTest::newRow("touchpad pinch") << u("pinch") << 200;
+        QTest::newRow("Ctrl++ twice") << u("keys") << 156;
+    }
+
+    void zoomInStepKeepsBothPhotographsPointsUnderThePointer()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, percent);
+        CompareWindow &w = open(192005);
+        QWidget *view = w.view();
+        const QRect shared = w.sharedRect();
+        const int decodes = w.decodeCount();
+        const int fittedPercent = w.zoomPercent(Side::Old);
+        // The keys zoom around the middle; the wheel and the pinch around the pointer.
+        const QPointF at = input == u"keys" ? QRectF(shared).center()
+                                            : QPointF(shared.left() + shared.width() * 0.3,
+                                                      shared.top() + shared.height() * 0.7);
+        const QPointF before[2] = {w.photoPointAt(Side::Old, at), w.photoPointAt(Side::New, at)};
+        if (input == u"wheel") {
+            ctrlWheel(view, at, 240);
+        } else if (input == u"pinch") {
+            QNativeGestureEvent e(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(),
+                                  2, at, at, view->mapToGlobal(at), 1.0, QPointF());
+            QApplication::sendEvent(view, &e);
+        } else {
+            QTest::keyClick(&w, Qt::Key_Plus, Qt::ControlModifier);
+            QTest::keyClick(&w, Qt::Key_Equal, Qt::ControlModifier);
+        }
+        QVERIFY(w.zoomed());
+        QVERIFY(w.inStep());
+        const int expected = int(std::lround(fittedPercent * percent / 100.0));
+        QVERIFY2(std::abs(w.zoomPercent(Side::Old) - expected) <= 1,
+                 qPrintable(QString::number(w.zoomPercent(Side::Old))));
+        QCOMPARE(w.zoomView(Side::New).scale(), w.zoomView(Side::Old).scale());
+        QVERIFY(samePoints(w, at, before));
+        // Decoded in full for the zoom at most once (here the window already had them in full).
+        const int zoomDecodes = w.decodeCount();
+        QVERIFY(zoomDecodes <= decodes + 2);
+        ctrlWheel(view, at, 120);
+        QCOMPARE(w.decodeCount(), zoomDecodes);
+        // A drag pans both alike.
+        const QPointF start(shared.left() + 40, shared.center().y());
+        press(view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+        press(view, QEvent::MouseMove, start + QPointF(30, 10), Qt::LeftButton);
+        press(view, QEvent::MouseButtonRelease, start + QPointF(30, 10), Qt::NoButton);
+        QCOMPARE(w.split(), 0.5);
+        QCOMPARE(w.zoomView(Side::Old).centre(), w.zoomView(Side::New).centre());
+        // Ctrl+9: the whole picture again.
+        QTest::keyClick(&w, Qt::Key_9, Qt::ControlModifier);
+        QVERIFY(!w.zoomed());
+        QCOMPARE(w.zoomPercent(Side::Old), fittedPercent);
+    }
+
+    void ctrl0ShowsTheOldPhotographAtItsActualSize()
+    {
+        CompareWindow &w = open(192005);
+        // A window too small for the photographs' own size.
+        w.resize(640, 480);
+        frame();
+        QVERIFY2(w.zoomPercent(Side::Old) < 80,
+                 qPrintable(QString::number(w.zoomPercent(Side::Old))));
+        QTest::keyClick(&w, Qt::Key_0, Qt::ControlModifier);
+        QVERIFY(w.zoomed());
+        QCOMPARE(w.zoomPercent(Side::Old), 100);
+        for (int i = 0; i < 20; ++i)
+            ctrlWheel(w.view(), QRectF(w.sharedRect()).center(), 120);
+        QCOMPARE(w.zoomPercent(Side::Old), 800);
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(&w, Qt::Key_Minus, Qt::KeypadModifier);
+        QVERIFY(!w.zoomed());
+    }
+
+    void zTurnsInStepOffAndOn()
+    {
+        CompareWindow &w = open(192005);
+        QWidget *view = w.view();
+        const QRect shared = w.sharedRect();
+        ctrlWheel(view, QRectF(shared).center(), 240);
+        QTest::keyClick(&w, Qt::Key_Z);
+        QVERIFY(!w.inStep());
+        // Left of the divider: only the old photograph moves.
+        const QPointF newCentre = w.zoomView(Side::New).centre();
+        const QPointF start(shared.left() + 30, shared.center().y());
+        press(view, QEvent::MouseButtonPress, start, Qt::LeftButton);
+        press(view, QEvent::MouseMove, start + QPointF(25, 15), Qt::LeftButton);
+        press(view, QEvent::MouseButtonRelease, start + QPointF(25, 15), Qt::NoButton);
+        QCOMPARE(w.zoomView(Side::New).centre(), newCentre);
+        QVERIFY(w.zoomView(Side::Old).centre() != newCentre);
+        // Right of it, Ctrl+wheel zooms the new one alone.
+        const double oldScale = w.zoomView(Side::Old).scale();
+        ctrlWheel(view, QPointF(shared.right() - 30, shared.center().y()), 120);
+        QCOMPARE(w.zoomView(Side::Old).scale(), oldScale);
+        QVERIFY(w.zoomView(Side::New).scale() > oldScale);
+        // In step again: the new photograph takes the old one's view.
+        QTest::keyClick(&w, Qt::Key_Z);
+        QVERIFY(w.inStep());
+        QCOMPARE(w.zoomView(Side::New).scale(), oldScale);
+        QCOMPARE(w.zoomView(Side::New).centre(), w.zoomView(Side::Old).centre());
+    }
+
+    void fingersPinchPanAndMoveTheDivider()
+    {
+        CompareWindow &w = open(192005);
+        QWidget *view = w.view();
+        const QRect shared = w.sharedRect();
+        static QPointingDevice *const device = QTest::createTouchDevice();
+        // One finger, unzoomed: the divider follows it.
+        const QPoint quarter(shared.left() + shared.width() / 4, shared.center().y());
+        QTest::touchEvent(&w, device).press(0, shared.center(), view);
+        QTest::touchEvent(&w, device).move(0, quarter, view);
+        QTest::touchEvent(&w, device).release(0, quarter, view);
+        QCOMPARE(w.split(), 0.25);
+        QVERIFY(!w.zoomed());
+        // Two fingers spread to twice their distance: both photographs zoom in step around
+        // the point between them.
+        const QPoint centre = QRectF(shared).center().toPoint() + QPoint(60, 30);
+        const QPointF before[2] = {w.photoPointAt(Side::Old, centre),
+                                   w.photoPointAt(Side::New, centre)};
+        QTest::touchEvent(&w, device)
+            .press(0, centre - QPoint(60, 0), view)
+            .press(1, centre + QPoint(60, 0), view);
+        QTest::touchEvent(&w, device)
+            .move(0, centre - QPoint(120, 0), view)
+            .move(1, centre + QPoint(120, 0), view);
+        QVERIFY(w.zoomed());
+        QCOMPARE(w.zoomView(Side::Old).scale(), 2.0);
+        QVERIFY(samePoints(w, centre, before));
+        // Moved together, they pan both.
+        QTest::touchEvent(&w, device)
+            .move(0, centre - QPoint(120, 0) + QPoint(-30, -20), view)
+            .move(1, centre + QPoint(120, 0) + QPoint(-30, -20), view);
+        QTest::touchEvent(&w, device)
+            .release(0, centre - QPoint(150, 20), view)
+            .release(1, centre + QPoint(90, -20), view);
+        QCOMPARE(w.zoomView(Side::Old).centre(), w.zoomView(Side::New).centre());
+        QCOMPARE(w.photoPointAt(Side::Old, centre + QPoint(-30, -20)), before[0]);
+        QCOMPARE(w.split(), 0.25);
+    }
+
+    void theDividerAndTheBlendKeepWorkingWhileZoomed()
+    {
+        CompareWindow &w = open(192005);
+        QWidget *view = w.view();
+        const QRect shared = w.sharedRect();
+        ctrlWheel(view, QRectF(shared).center(), 360);
+        QVERIFY(w.zoomed());
+        // Enlarged, the photographs fill the picture area beyond the shared rectangle; the
+        // divider divides what they cover.
+        const QRect pictures = w.picturesRect();
+        QVERIFY(pictures.contains(shared) && pictures != shared);
+        QImage f = frame();
+        const int x = compare::dividerX(pictures, 0.5);
+        QVERIFY(near(f.pixel(pictures.left() + 2, shared.center().y()), OldColour));
+        QVERIFY(near(f.pixel(x - 4, shared.center().y()), OldColour));
+        QVERIFY(near(f.pixel(x + 3, shared.center().y()), NewColour));
+        // A drag that grabs the divider moves it.
+        press(view, QEvent::MouseButtonPress, QPointF(x + 2, shared.center().y()), Qt::LeftButton);
+        press(view, QEvent::MouseMove, QPointF(pictures.left() + pictures.width() / 4, 100),
+              Qt::LeftButton);
+        press(view, QEvent::MouseButtonRelease, QPointF(10, 10), Qt::NoButton);
+        QCOMPARE(w.split(), 0.25);
+        QTest::keyClick(&w, Qt::Key_End);
+        QCOMPARE(w.split(), 1.0);
+        f = frame();
+        QVERIFY(near(f.pixel(pictures.right() - 2, shared.center().y()), OldColour));
+        // The blend mixes the zoomed photographs.
+        QTest::keyClick(&w, Qt::Key_F);
+        w.setBlend(0.5);
+        f = frame();
+        QVERIFY(near(f.pixel(shared.center()), QColor(115, 30, 115)));
+        QVERIFY(w.zoomed());
     }
 
     void aPhotographOverTheLimitShowsThePlaceholder_data()

@@ -1,5 +1,6 @@
 // The full-size viewer ViewerWindow, opened over the real main window: its three states, the
-// placeholder limit, dragging and scrolling, the right button, the keys and the wheel.
+// placeholder limit, dragging and scrolling, the right button, the keys and the wheel; the zoom
+// beyond them (keys, Ctrl with the wheel, the touchpad's pinch, touch points).
 
 #include "album/albumcursor.h"
 #include "album/photodisplay.h"
@@ -13,6 +14,8 @@
 #include "ui/viewerwindow.h"
 
 #include <QFile>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -63,6 +66,13 @@ const QString FitsAsIsCaption = u("Энциклопедия Верхнелуго
 const QString ActualSizeCaption =
     u("Энциклопедия Верхнелуговска. Фотография - фактический размер. Правая кнопка мыши - "
       "показать на размер экрана.");
+
+QString zoomCaption(int percent)
+{
+    return u("Энциклопедия Верхнелуговска. Фотография - увеличение %1 %. Правая кнопка мыши - "
+             "фактический размер.")
+        .arg(percent);
+}
 
 } // namespace
 
@@ -115,6 +125,48 @@ private:
         QWheelEvent event(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &event);
+    }
+
+    QWidget *viewport() const { return form().scrollArea->viewport(); }
+
+    void ctrlWheel(QPointF pos, int delta)
+    {
+        QWheelEvent event(pos, viewport()->mapToGlobal(pos), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport(), &event);
+    }
+
+    void pinch(QPointF pos, double value)
+    {
+        QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(),
+                                  2, pos, pos, viewport()->mapToGlobal(pos), value, QPointF());
+        QApplication::sendEvent(viewport(), &event);
+    }
+
+    // Two fingers `from` apart around `centre` spread to `to` apart.
+    void touchPinch(QPoint centre, int from, int to)
+    {
+        static QPointingDevice *const device = QTest::createTouchDevice();
+        QTest::touchEvent(&form(), device)
+            .press(0, centre - QPoint(from / 2, 0), viewport())
+            .press(1, centre + QPoint(from / 2, 0), viewport());
+        QTest::touchEvent(&form(), device)
+            .move(0, centre - QPoint(to / 2, 0), viewport())
+            .move(1, centre + QPoint(to / 2, 0), viewport());
+        QTest::touchEvent(&form(), device)
+            .release(0, centre - QPoint(to / 2, 0), viewport())
+            .release(1, centre + QPoint(to / 2, 0), viewport());
+    }
+
+    // The photograph's point shown at a point of the viewport, in any state.
+    QPointF picturePointAt(QPointF viewPoint) const
+    {
+        if (viewer().mode() == ViewerMode::Zoomed)
+            return viewer().zoomView().toPicture(viewPoint);
+        const QRect shown =
+            form().viewerPicture->geometry().translated(-QPoint(hbar()->value(), vbar()->value()));
+        const double scale = double(shown.width()) / form().viewerPicture->naturalSize().width();
+        return (viewPoint - QPointF(shown.topLeft())) / scale;
     }
 
     void enterState(const QString &state)
@@ -455,6 +507,303 @@ private Q_SLOTS:
         // Shown again, it starts afresh.
         openAt(Large);
         QCOMPARE(viewer().mode(), ViewerMode::ScreenSize);
+    }
+
+    void zoomInputs_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("percent");
+        // The axes along which the photograph's point under `at` stays there: a photograph
+        // smaller than the window along an axis is centred along it.
+        QTest::addColumn<QString>("pointStays");
+        const QPoint off(200, 300);
+        // The middle of the client area, where the keys zoom.
+        const QPoint mid(-1, -1);
+        const int zoomed = int(ViewerMode::Zoomed);
+        // 1200x900 reduced to 790x592 is 65.8 %; a step is x1.25.
+        QTest::newRow("Ctrl+wheel on the reduced view")
+            << u("ScreenSize") << u("ctrl-wheel-up") << off << zoomed << 82 << u("x");
+        QTest::newRow("Ctrl+wheel down on the reduced view stays")
+            << u("ScreenSize") << u("ctrl-wheel-down") << off << int(ViewerMode::ScreenSize) << 0
+            << u("");
+        QTest::newRow("Ctrl+wheel at actual size")
+            << u("ActualSize") << u("ctrl-wheel-up") << off << zoomed << 125 << u("xy");
+        QTest::newRow("Ctrl+wheel down at actual size")
+            << u("ActualSize") << u("ctrl-wheel-down") << off << zoomed << 80 << u("");
+        QTest::newRow("Ctrl+wheel on a photo that fits")
+            << u("FitsAsIs") << u("ctrl-wheel-up") << off << zoomed << 125 << u("");
+        QTest::newRow("Ctrl+wheel on the placeholder: the photograph itself")
+            << u("placeholder") << u("ctrl-wheel-up") << mid << zoomed << 125 << u("");
+        QTest::newRow("Ctrl++") << u("ActualSize") << u("ctrl-plus") << mid << zoomed << 125
+                                << u("xy");
+        QTest::newRow("Ctrl+=") << u("ActualSize") << u("ctrl-equal") << mid << zoomed << 125
+                                << u("xy");
+        QTest::newRow("keypad +") << u("ScreenSize") << u("keypad-plus") << mid << zoomed << 82
+                                  << u("x");
+        QTest::newRow("Ctrl+-") << u("ActualSize") << u("ctrl-minus") << mid << zoomed << 80
+                                << u("");
+        QTest::newRow("keypad -") << u("ActualSize") << u("keypad-minus") << mid << zoomed << 80
+                                  << u("");
+        QTest::newRow("Ctrl+- on the reduced view stays")
+            << u("ScreenSize") << u("ctrl-minus") << mid << int(ViewerMode::ScreenSize) << 0
+            << u("");
+        QTest::newRow("Ctrl+0 from the reduced view")
+            << u("ScreenSize") << u("ctrl-0") << mid << int(ViewerMode::ActualSize) << 0 << u("");
+        QTest::newRow("Ctrl+9 from actual size")
+            << u("ActualSize") << u("ctrl-9") << mid << int(ViewerMode::ScreenSize) << 0 << u("");
+        QTest::newRow("touchpad pinch")
+            << u("ActualSize") << u("pinch") << off << zoomed << 200 << u("xy");
+        QTest::newRow("touchpad pinch on the reduced view")
+            << u("ScreenSize") << u("pinch") << off << zoomed << 132 << u("xy");
+        QTest::newRow("two fingers spread on the touch screen")
+            << u("ActualSize") << u("touch") << off << zoomed << 200 << u("xy");
+    }
+
+    void zoomInputs()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, input);
+        QFETCH(QPoint, at);
+        QFETCH(int, mode);
+        QFETCH(int, percent);
+        QFETCH(QString, pointStays);
+        enterState(state);
+        if (at == QPoint(-1, -1))
+            at = form().scrollArea->rect().center() + QPoint(1, 1);
+        const QPointF before = picturePointAt(at);
+        if (input == u"ctrl-wheel-up")
+            ctrlWheel(at, 120);
+        else if (input == u"ctrl-wheel-down")
+            ctrlWheel(at, -120);
+        else if (input == u"ctrl-plus")
+            QTest::keyClick(&form(), Qt::Key_Plus, Qt::ControlModifier);
+        else if (input == u"ctrl-equal")
+            QTest::keyClick(&form(), Qt::Key_Equal, Qt::ControlModifier);
+        else if (input == u"keypad-plus")
+            QTest::keyClick(&form(), Qt::Key_Plus, Qt::KeypadModifier);
+        else if (input == u"ctrl-minus")
+            QTest::keyClick(&form(), Qt::Key_Minus, Qt::ControlModifier);
+        else if (input == u"keypad-minus")
+            QTest::keyClick(&form(), Qt::Key_Minus, Qt::KeypadModifier);
+        else if (input == u"ctrl-0")
+            QTest::keyClick(&form(), Qt::Key_0, Qt::ControlModifier);
+        else if (input == u"ctrl-9")
+            QTest::keyClick(&form(), Qt::Key_9, Qt::ControlModifier);
+        else if (input == u"pinch")
+            pinch(at, 1.0);
+        else
+            touchPinch(at, 100, 200);
+        QVERIFY(form().isVisible());
+        QCOMPARE(int(viewer().mode()), mode);
+        if (mode != int(ViewerMode::Zoomed))
+            return;
+        const ZoomView &zoom = viewer().zoomView();
+        QCOMPARE(zoom.percent(), percent);
+        QCOMPARE(form().windowTitle(), zoomCaption(percent));
+        // The full decode is what the zoomed part is drawn from.
+        PictureBox *picture = form().viewerPicture;
+        QCOMPARE(picture->image().size(), picture->naturalSize());
+        QCOMPARE(picture->geometry(), viewport()->rect());
+        QCOMPARE(picture->visiblePart(), zoom.visiblePart());
+        QCOMPARE(picture->visibleTarget(), zoom.targetRect());
+        // What is in view: the window's share of the photograph at that scale, within it.
+        const QSizeF natural(picture->naturalSize());
+        const QRectF part = zoom.visiblePart();
+        QVERIFY(QRectF(QPointF(0, 0), natural).contains(part));
+        QCOMPARE(part.width(), std::min(natural.width(), viewport()->width() / zoom.scale()));
+        QCOMPARE(part.height(), std::min(natural.height(), viewport()->height() / zoom.scale()));
+        if (!pointStays.isEmpty()) {
+            const QPointF after = picturePointAt(at);
+            QVERIFY2(std::abs(after.x() - before.x()) < 0.01 &&
+                         (pointStays == u"x" || std::abs(after.y() - before.y()) < 0.01),
+                     qPrintable(QStringLiteral("(%1, %2) became (%3, %4)")
+                                    .arg(before.x())
+                                    .arg(before.y())
+                                    .arg(after.x())
+                                    .arg(after.y())));
+        }
+    }
+
+    void zoomStopsAt800PercentAndReturnsToTheReducedView()
+    {
+        openAt(Large);
+        for (int i = 0; i < 20; ++i)
+            ctrlWheel(QPointF(100, 100), 120);
+        QCOMPARE(viewer().zoomView().percent(), 800);
+        QCOMPARE(form().windowTitle(), zoomCaption(800));
+        for (int i = 0; i < 20 && viewer().mode() == ViewerMode::Zoomed; ++i)
+            QTest::keyClick(&form(), Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(viewer().mode(), ViewerMode::ScreenSize);
+        QCOMPARE(form().windowTitle(), ScreenSizeCaption);
+        QCOMPARE(form().viewerPicture->geometry(), QRect(0, 74, 790, 592));
+        QVERIFY(form().viewerPicture->visiblePart().isNull());
+    }
+
+    void rightButtonStepsBackFromZoomed()
+    {
+        openAt(Large);
+        viewer().onPictureClicked();
+        pinch(QPointF(600, 500), 1.0);
+        QCOMPARE(viewer().zoomView().percent(), 200);
+        const QPointF centre = viewer().zoomView().centre();
+        releaseRightButtonOnPicture();
+        // The actual size around the same point of the photograph.
+        QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
+        QCOMPARE(form().windowTitle(), ActualSizeCaption);
+        QCOMPARE(form().viewerPicture->geometry(), QRect(0, 0, 1200, 900));
+        const QPointF middle = picturePointAt(QRectF(viewport()->rect()).center());
+        QVERIFY2(std::abs(middle.x() - centre.x()) <= 1 && std::abs(middle.y() - centre.y()) <= 1,
+                 qPrintable(QStringLiteral("%1,%2 for %3,%4")
+                                .arg(middle.x())
+                                .arg(middle.y())
+                                .arg(centre.x())
+                                .arg(centre.y())));
+        releaseRightButtonOnPicture();
+        QCOMPARE(viewer().mode(), ViewerMode::ScreenSize);
+        releaseRightButtonOnPicture();
+        QVERIFY(!form().isVisible());
+    }
+
+    void draggingArrowsAndFingersPanWhenZoomed()
+    {
+        openAt(Large);
+        QTest::keyClick(&form(), Qt::Key_0, Qt::ControlModifier);
+        QTest::keyClick(&form(), Qt::Key_Plus, Qt::ControlModifier);
+        QTest::keyClick(&form(), Qt::Key_Plus, Qt::ControlModifier);
+        const ZoomView &zoom = viewer().zoomView();
+        QCOMPARE(zoom.percent(), 156);
+        const QPointF start = zoom.centre();
+        // A drag to the left and up shows more of the right and the bottom.
+        QTest::mousePress(form().viewerPicture, Qt::LeftButton, {}, QPoint(300, 300));
+        sendMove(QPoint(300, 300));
+        sendMove(QPoint(250, 280));
+        QTest::mouseRelease(form().viewerPicture, Qt::LeftButton, {}, QPoint(250, 280));
+        QCOMPARE(viewer().mode(), ViewerMode::Zoomed);
+        QCOMPARE(zoom.centre(), start + QPointF(50, 20) / zoom.scale());
+        QTest::keyClick(&form(), Qt::Key_Left);
+        QTest::keyClick(&form(), Qt::Key_Up);
+        QCOMPARE(zoom.centre(), start + QPointF(30, 0) / zoom.scale());
+        QCOMPARE(form().viewerPicture->visiblePart(), zoom.visiblePart());
+        // One finger drags; it never leaves the photograph.
+        static QPointingDevice *const device = QTest::createTouchDevice();
+        QTest::touchEvent(&form(), device).press(0, QPoint(100, 100), viewport());
+        QTest::touchEvent(&form(), device).move(0, QPoint(5000, 5000), viewport());
+        QTest::touchEvent(&form(), device).release(0, QPoint(5000, 5000), viewport());
+        QCOMPARE(zoom.visiblePart().topLeft(), QPointF(0, 0));
+        QCOMPARE(viewer().mode(), ViewerMode::Zoomed);
+        // Two fingers on a touchpad move the picture; the mouse wheel still pages.
+        QWheelEvent swipe(QPointF(10, 10), viewport()->mapToGlobal(QPointF(10, 10)),
+                          QPoint(-40, -30), QPoint(-40, -30), Qt::NoButton, Qt::NoModifier,
+                          Qt::ScrollUpdate, false);
+        QApplication::sendEvent(viewport(), &swipe);
+        QCOMPARE(zoom.visiblePart().topLeft(), QPointF(40, 30) / zoom.scale());
+        QCOMPARE(cursor().currentIndex(), int(Large));
+    }
+
+    void pagingKeepsTheZoomAndThePointOfView()
+    {
+        openAt(Large);
+        viewer().onPictureClicked();
+        pinch(QPointF(400, 385), 1.0);
+        const ZoomView &zoom = viewer().zoomView();
+        QCOMPARE(zoom.percent(), 200);
+        // Ten steps right and down: the view at 200 px, 100 px of the actual size.
+        for (int i = 0; i < 10; ++i) {
+            QTest::keyClick(&form(), Qt::Key_Right);
+            QTest::keyClick(&form(), Qt::Key_Down);
+        }
+        const QPointF centre = zoom.centre();
+        wheel(-120);
+        QCOMPARE(cursor().currentIndex(), int(MillionBytes));
+        QCOMPARE(viewer().mode(), ViewerMode::Zoomed);
+        QCOMPARE(zoom.percent(), 200);
+        QCOMPARE(form().windowTitle(), zoomCaption(200));
+        QCOMPARE(form().viewerPicture->naturalSize(), QSize(640, 480));
+        QCOMPARE(form().viewerPicture->image().size(), QSize(640, 480));
+        // As far as the smaller photograph allows: it ends at 640x480.
+        const QSizeF half = zoom.viewSize() / 2 / zoom.scale();
+        QCOMPARE(zoom.centre(), QPointF(std::min(centre.x(), 640 - half.width()),
+                                        std::min(centre.y(), 480 - half.height())));
+        // The photograph too long for the reduced view is zoomed itself, never the placeholder.
+        QTest::keyClick(&form(), Qt::Key_PageDown);
+        QCOMPARE(cursor().currentIndex(), int(TooLong));
+        QCOMPARE(viewer().mode(), ViewerMode::Zoomed);
+        QVERIFY(!viewer().placeholderShown());
+        QCOMPARE(form().viewerPicture->naturalSize(), QSize(640, 480));
+        QTest::keyClick(&form(), Qt::Key_Home);
+        QCOMPARE(zoom.percent(), 200);
+        QCOMPARE(form().viewerPicture->naturalSize(), QSize(600, 400));
+    }
+
+    void zoomKeysShowTheMagnifierWhileHeld_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("cursorId");
+        QTest::newRow("Ctrl++") << int(Qt::Key_Plus) << int(Qt::ControlModifier)
+                                << int(ScreenCursor::MagnifierPlus);
+        QTest::newRow("keypad -") << int(Qt::Key_Minus) << int(Qt::KeypadModifier)
+                                  << int(ScreenCursor::MagnifierMinus);
+    }
+
+    void zoomKeysShowTheMagnifierWhileHeld()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, cursorId);
+        enterState(u("ActualSize"));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QTest::keyPress(&form(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(screenCursorId(*QGuiApplication::overrideCursor()), cursorId);
+        QTest::keyRelease(&form(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        // The state's own cursor is untouched.
+        QCOMPARE(form().viewerPicture->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void sharpPixelsDrawTheScanGrain()
+    {
+        openAt(Small);
+        for (int i = 0; i < 20; ++i)
+            ctrlWheel(QPointF(400, 385), 120);
+        QCOMPARE(viewer().zoomView().percent(), 800);
+        const auto distinctColours = [this] {
+            const QImage shot = form().viewerPicture->grab().toImage();
+            // Along one row of 8 screen pixels per photograph pixel: smooth filtering blends
+            // between neighbours, sharp pixels repeat each colour eight times.
+            QSet<QRgb> colours;
+            int changes = 0;
+            for (int x = 1; x < 400; ++x) {
+                colours.insert(shot.pixel(x, 200));
+                changes += shot.pixel(x, 200) != shot.pixel(x - 1, 200);
+            }
+            return changes;
+        };
+        const int smooth = distinctColours();
+        // The menu key (or Shift+F10) opens the viewer's menu; its item turns smoothing off.
+        QTest::keyClick(&form(), Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(form().viewerMenu->isVisible());
+        form().viewerMenu->hide();
+        QTest::keyClick(&form(), Qt::Key_Menu);
+        QTRY_VERIFY(form().viewerMenu->isVisible());
+        QVERIFY(!form().sharpPixelsAction->isChecked());
+        form().sharpPixelsAction->trigger();
+        form().viewerMenu->hide();
+        QVERIFY(viewer().sharpPixels());
+        QVERIFY(!form().viewerPicture->smoothScaling());
+        const int sharp = distinctColours();
+        QVERIFY2(sharp <= 400 / 8 + 1 && sharp < smooth,
+                 qPrintable(QStringLiteral("%1 changes sharp, %2 smooth").arg(sharp).arg(smooth)));
+        form().sharpPixelsAction->trigger();
+        QVERIFY(!viewer().sharpPixels());
+        // The right button never opens the menu: it steps back.
+        releaseRightButtonOnPicture();
+        QVERIFY(!form().viewerMenu->isVisible());
+        QCOMPARE(viewer().mode(), ViewerMode::ActualSize);
     }
 
     void missingPhotoIsReportedAndTheViewerStaysClosed()

@@ -16,6 +16,7 @@
 
 #include "frame/arrangement.h"
 #include "frame/framecontroller.h"
+#include "platform/widgets/magnifierlens.h"
 #include "ui/albumfinddialog.h"
 #include "ui/libraryfinddialog.h"
 #include "ui/mainwindow.h"
@@ -98,6 +99,7 @@ QList<Entry> form1Entries(const MainWindow &f)
         // album page
         {"Panel1", MEMBER(f.album.photoFrame), "QFrame"},
         {"Image1", MEMBER(f.album.photo), pic},
+        {"PhotoMagnifier", MEMBER(f.album.photoMagnifier), "kraeved::MagnifierLens"},
         {"RichEdit4", MEMBER(f.album.descriptionPane), rich},
         {"GroupBox2", MEMBER(f.album.sectionHeaderFrame), "QGroupBox"},
         {"RichEdit5", MEMBER(f.album.sectionTitlePane), rich},
@@ -247,7 +249,9 @@ QList<Entry> form2Entries(const ViewerWindow &f)
 {
     return {{"ScrollBox", MEMBER(f.scrollArea), "QScrollArea"},
             {"ScrollContents", MEMBER(f.scrollContents), "QWidget"},
-            {"Image1", MEMBER(f.viewerPicture), "kraeved::PictureBox"}};
+            {"Image1", MEMBER(f.viewerPicture), "kraeved::PictureBox"},
+            {"ViewerMenu", MEMBER(f.viewerMenu), "QMenu"},
+            {"SharpPixels", MEMBER(f.sharpPixelsAction), "QAction"}};
 }
 
 QList<Entry> form3Entries(const SplashWindow &f)

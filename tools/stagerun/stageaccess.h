@@ -36,6 +36,7 @@ public:
     SettingsController &settingsController() const { return *m_stage.m_settingsController; }
     FrameController &frame() const { return *m_stage.m_frame; }
     PhotoDisplay &photo() const { return *m_stage.m_photo; }
+    PhotoMagnifier &magnifier() const { return *m_stage.m_magnifier; }
     Navigation &navigation() const { return *m_stage.m_navigation; }
     AlbumSearch &albumSearch() const { return *m_stage.m_albumSearch; }
     LibrarySearch &librarySearch() const { return *m_stage.m_librarySearch; }
