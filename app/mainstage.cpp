@@ -22,6 +22,7 @@
 #include "media/musicplayer.h"
 #include "media/soundservice.h"
 #include "platform/files/discimage.h"
+#include "platform/widgets/accessibleparts.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/translations.h"
 #include "preview/albumsearch.h"
@@ -266,6 +267,7 @@ std::unique_ptr<MainStage> startMainStage(const QString &discDir, const QString 
     // carries its own full title. The desktop entry names the program to the desktop instead.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Kraeved"));
     installRussianTranslations();
+    installAccessibleInterfaces();
     setApplicationErrorTitle(QString::fromUtf8(uitexts::ApplicationTitle));
     return std::make_unique<MainStage>(
         image ? QFileInfo(discDir).absoluteFilePath() : QDir::currentPath(), systemDir, options);

@@ -62,7 +62,6 @@ void describeMainWindow(MainWindow &w)
                          {w.library.articleList, "Статья"},
                          {w.library.articlePane, "Текст статьи"},
                          // The cinema.
-                         {w.cinema.screenPanel, "Экран кинозала"},
                          {w.cinema.filmList, "Фильм"},
                          {w.cinema.filmPlayButton, "Смотреть фильм"},
                          {w.cinema.filmPauseButton, "Пауза фильма"},
@@ -91,6 +90,10 @@ void describeMainWindow(MainWindow &w)
                          {w.settings.creditsPanel, "Написать письмо автору"},
                          {w.settings.statusBar, "Строка состояния настроек"},
                      });
+    // Panels a reader meets without a name of their own: the frame around the album's
+    // photograph (the focus stands on it after the viewer) and the cinema's screen.
+    w.album.photoFrame->setAccessibleName(QString::fromUtf8("Фотография"));
+    w.cinema.screenPanel->setAccessibleName(QString::fromUtf8("Экран кинозала"));
     // Each page is called as its tab is, without the album's theme added at run time.
     QTabWidget *tabs = w.shared.pages;
     for (int i = 0; i < tabs->count(); ++i)

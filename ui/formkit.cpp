@@ -1,5 +1,6 @@
 #include "ui/formkit.h"
 
+#include "platform/widgets/accessibleparts.h"
 #include "platform/widgets/cursors.h"
 #include "platform/widgets/drawnicon.h"
 
@@ -443,6 +444,7 @@ void makeLink(QLabel *l, int pixels)
     l->setPalette(pal);
     l->setCursor(screenCursor(ScreenCursor::Hand));
     l->adjustSize();
+    markAsLink(l);
 }
 
 void setTextColour(QWidget *w, const QColor &c)
