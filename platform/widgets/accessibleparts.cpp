@@ -320,6 +320,33 @@ void installAccessibleInterfaces()
 void markAsLink(QWidget *widget)
 {
     widget->setProperty(LinkProperty, true);
+    renewAccessibleInterface(widget);
+}
+
+void renewAccessibleInterface(QWidget *widget)
+{
+    // Qt makes a control's interface on its first event (a text set while the form is built)
+    // and keeps it; the next query after this one makes it anew.
+    if (QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+void setSpokenName(QWidget *widget, const QString &name)
+{
+    if (widget->accessibleName() == name)
+        return;
+    widget->setAccessibleName(name);
+    QAccessibleEvent event(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void setSpokenDescription(QWidget *widget, const QString &description)
+{
+    if (widget->accessibleDescription() == description)
+        return;
+    widget->setAccessibleDescription(description);
+    QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 bool isMarkedAsLink(const QWidget *widget)
