@@ -12,7 +12,6 @@
 #include "platform/files/error.h"
 #include "platform/jpeg/devicesize.h"
 #include "platform/jpeg/jpegdecoder.h"
-#include "platform/widgets/accessibleparts.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/picturebox.h"
 #include "ui/formkit.h"
@@ -302,21 +301,21 @@ void PhotoDisplay::announcePhoto(bool described)
     const int count = m_cursor.photoCount();
     const int number = m_cursor.currentIndex() + 1;
     const QString position = positionInWords(number, count);
-    setSpokenName(m_albumPage.positionPanel, position);
-    setSpokenName(m_albumPage.positionBar, position);
+    m_albumPage.positionPanel->setAccessibleName(position);
+    m_albumPage.positionBar->setAccessibleName(position);
 
     // The title is the description's first paragraph; the dating line was taken off its end.
     const QString title =
         described ? m_albumPage.descriptionPane->document()->firstBlock().text() : QString();
     const QString dating = described ? m_albumPage.datingPane->toPlainText() : QString();
-    setSpokenName(m_albumPage.photo, photoInWords(title, dating));
+    m_albumPage.photo->setAccessibleName(photoInWords(title, dating));
     const QString spoken = photoAnnouncement(title, dating, number, count);
     for (QWidget *w : std::initializer_list<QWidget *>{
              m_albumPage.photo, m_albumPage.photoFrame, m_albumPage.firstPhotoButton,
              m_albumPage.previousPhotoButton, m_albumPage.nextPhotoButton,
              m_albumPage.lastPhotoButton, m_albumPage.oldVariantButton,
              m_albumPage.newVariantButton, m_albumPage.planVariantButton})
-        setSpokenDescription(w, spoken);
+        w->setAccessibleDescription(spoken);
 }
 
 } // namespace kraeved

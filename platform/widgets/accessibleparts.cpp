@@ -331,29 +331,6 @@ void renewAccessibleInterface(QWidget *widget)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
 }
 
-void setSpokenName(QWidget *widget, const QString &name)
-{
-    if (widget->accessibleName() == name)
-        return;
-    widget->setAccessibleName(name);
-    QAccessibleEvent event(widget, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
-}
-
-void setSpokenDescription(QWidget *widget, const QString &description)
-{
-    if (widget->accessibleDescription() == description)
-        return;
-    widget->setAccessibleDescription(description);
-    QAccessibleEvent event(widget, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
-}
-
-bool isMarkedAsLink(const QWidget *widget)
-{
-    return widget->property(LinkProperty).toBool();
-}
-
 QList<QString> spokenPanels(const PanelStatusBar &bar)
 {
     QList<QString> texts;

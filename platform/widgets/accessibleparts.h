@@ -21,12 +21,6 @@ void installAccessibleInterfaces();
 void markAsLink(QWidget *widget);
 bool isMarkedAsLink(const QWidget *widget);
 
-// Gives `widget` a new accessible name or description and tells a screen reader of the change
-// (a reader speaks a change of the focused control's name or description); nothing when it is
-// the same.
-void setSpokenName(QWidget *widget, const QString &name);
-void setSpokenDescription(QWidget *widget, const QString &description);
-
 // Makes Qt ask the factory again for `widget`'s accessible interface: for a control whose kind
 // was settled after Qt first made one (a label marked as a link, a button put into a group).
 void renewAccessibleInterface(QWidget *widget);
