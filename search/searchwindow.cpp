@@ -255,6 +255,9 @@ void FormSearchAll::runSearch()
 void FormSearchAll::updateStatus()
 {
     QStringList parts;
+    // What a screen reader says while the focus is in the box: the count and the suggestion,
+    // as the description of the box, which a reader speaks when it changes.
+    QStringList spoken;
     const SearchResult &r = m_model.result();
     if (m_searched) {
         if (r.total == 0)
@@ -264,10 +267,17 @@ void FormSearchAll::updateStatus()
                 QStringLiteral("Найдено: %1 (показаны первые %2)").arg(r.total).arg(r.hits.size()));
         else
             parts.append(QStringLiteral("Найдено: %1").arg(r.total));
-        if (!r.suggestion.isEmpty())
+        spoken.append(parts.last());
+        if (!r.suggestion.isEmpty()) {
             parts.append(QStringLiteral("Возможно, вы имели в виду: <a href=\"suggestion\">%1</a>")
                              .arg(r.suggestion.toHtmlEscaped()));
+            spoken.append(
+                QStringLiteral("Возможно, вы имели в виду: %1 (Enter)").arg(r.suggestion));
+        }
     }
+    const QString description = spoken.join(QStringLiteral(". "));
+    if (queryField->accessibleDescription() != description)
+        queryField->setAccessibleDescription(description);
     if (m_index.isBuilding())
         parts.append(QStringLiteral("Подготовка поиска: %1 из %2")
                          .arg(m_index.indexedCount())

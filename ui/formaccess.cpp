@@ -6,6 +6,7 @@
 
 #include <QTabWidget>
 #include <QWidget>
+#include <QtCharts/QChartView>
 
 #include "ui/mainwindow.h"
 #include "ui/searchdialog.h"
@@ -94,6 +95,9 @@ void describeMainWindow(MainWindow &w)
     // photograph (the focus stands on it after the viewer) and the cinema's screen.
     w.album.photoFrame->setAccessibleName(QString::fromUtf8("Фотография"));
     w.cinema.screenPanel->setAccessibleName(QString::fromUtf8("Экран кинозала"));
+    // The chart's drawing area takes the focus of its own; it is the chart to a reader.
+    w.settings.contentChart->viewport()->setAccessibleName(
+        QString::fromUtf8("Диаграмма содержимого Фотоальбома"));
     // Each page is called as its tab is, without the album's theme added at run time.
     QTabWidget *tabs = w.shared.pages;
     for (int i = 0; i < tabs->count(); ++i)
