@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kraeved::search {
@@ -191,6 +192,9 @@ FormSearchAll::FormSearchAll(IndexHost &index, SearchPlaceOpener &opener, QWidge
     queryField->setPlaceholderText(QStringLiteral("Слова, \"фраза в кавычках\", номер или год"));
     queryField->setClearButtonEnabled(true);
     queryField->setAccessibleName(QStringLiteral("Что искать"));
+    // The box's clear button is Qt's own, drawn as a cross only.
+    for (QToolButton *clear : queryField->findChildren<QToolButton *>())
+        clear->setAccessibleName(QStringLiteral("Очистить"));
     layout->addWidget(queryField);
 
     statusLabel = new QLabel(this);
