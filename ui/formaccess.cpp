@@ -4,6 +4,7 @@
 
 #include "ui/accessnames.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
 #include <QtCharts/QChartView>
@@ -98,6 +99,9 @@ void describeMainWindow(MainWindow &w)
     // The chart's drawing area takes the focus of its own; it is the chart to a reader.
     w.settings.contentChart->viewport()->setAccessibleName(
         QString::fromUtf8("Диаграмма содержимого Фотоальбома"));
+    // The tabs' row has a name of its own; without one Qt lends it a tab's caption, which stays
+    // the same while the pages change.
+    w.shared.pages->tabBar()->setAccessibleName(QString::fromUtf8("Страницы"));
     // Each page is called as its tab is, without the album's theme added at run time.
     QTabWidget *tabs = w.shared.pages;
     for (int i = 0; i < tabs->count(); ++i)

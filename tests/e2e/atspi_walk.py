@@ -184,12 +184,15 @@ def start_program(kraeved, disc, system, log):
 
 
 def end_program(program):
+    # The program ends on SIGTERM (by the signal, or with 0 where it handles it); anything else
+    # (a crash, a sanitizer's report) is a failure.
     program.terminate()
     try:
-        program.wait(20)
+        program.wait(30)
     except subprocess.TimeoutExpired:
         program.kill()
         program.wait()
+    check(program.returncode in (0, -15), f"the program ended with {program.returncode}")
 
 
 def answer_notice(app):
