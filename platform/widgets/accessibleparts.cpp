@@ -158,6 +158,10 @@ public:
         // Without a name of its own the bar says what it shows.
         if (t == QAccessible::Name && bar().accessibleName().isEmpty())
             return spokenPanels(bar()).join(u", ");
+        // A bar's hint (the settings bar shows the program's own path) is not read out as its
+        // description: the panels say what it shows.
+        if (t == QAccessible::Description)
+            return bar().accessibleDescription();
         return QAccessibleWidget::text(t);
     }
 
