@@ -11,8 +11,10 @@
 
 #include <QAccessible>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QtCharts/QChartView>
 
 using namespace kraeved;
 using kraeved::test::AlbumRun;
@@ -237,6 +239,20 @@ private Q_SLOTS:
         setOpenResponder({});
         QCOMPARE(requests.size(), 1);
         QCOMPARE(int(requests[0].kind), kind);
+    }
+
+    // The pie of the settings page is described by its slices, each with its count and share.
+    void chartSaysItsSlices()
+    {
+        AlbumRun r;
+        QChartView *chart = r.form().settings.contentChart;
+        const QString description = access(chart)->text(QAccessible::Description);
+        // Biggest first; each slice as "Старые: 6 (54,55 %)".
+        const QRegularExpression slices(
+            QStringLiteral("^[^:;]+: \\d+ \\(\\d+,\\d+ %\\)(; [^:;]+: \\d+ \\(\\d+,\\d+ %\\))*$"));
+        QVERIFY2(slices.match(description).hasMatch() && description.contains(u"Старые: "),
+                 qPrintable(description));
+        QCOMPARE(access(chart->viewport())->text(QAccessible::Description), description);
     }
 
     // The variant buttons are one choice of three: radio buttons with their checked state.
