@@ -301,6 +301,11 @@ QAccessibleInterface *programInterfaces(const QString &className, QObject *objec
         return nullptr;
     if (w->property(LinkProperty).toBool())
         return new LinkInterface(w);
+    // A window of the program's own made of a plain widget (the main window, the search window)
+    // is a window to a reader, named by its title, as Qt's dialogs are; Qt alone calls it a
+    // filler.
+    if (w->isWindow() && w->metaObject()->superClass() == &QWidget::staticMetaObject)
+        return new QAccessibleWidget(w, QAccessible::Window);
     if (isOneOfAGroup(w))
         return new RadioInterface(static_cast<QAbstractButton *>(w));
     if (className == u"kraeved::PanelStatusBar")

@@ -241,6 +241,15 @@ private Q_SLOTS:
         QCOMPARE(int(requests[0].kind), kind);
     }
 
+    // The main window is a window named by its title, not a filler.
+    void mainWindowIsAWindow()
+    {
+        AlbumRun r;
+        QAccessibleInterface *window = access(&r.form());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), r.form().windowTitle());
+    }
+
     // The pie of the settings page is described by its slices, each with its count and share.
     void chartSaysItsSlices()
     {
