@@ -272,7 +272,7 @@ def run_checks():
         do_action(control, "Press")
         spoken = wait_for(
             f"step {step + 1} to be spoken",
-            lambda: [h for h in heard if h[1] and expected in h[3]],
+            lambda: [h for h in heard if h[1] and h[2] == control.name and expected in h[3]],
             timeout=5,
         )
         if spoken:

@@ -25,5 +25,7 @@ mkdir -p "$work/system"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
-timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" \
+# A server number of its own to start from: two runs that both look for a free one from 99
+# can pick the same.
+timeout 120 xvfb-run -a -n $((100 + RANDOM % 900)) -s "-screen 0 1280x1024x24" \
   dbus-run-session -- /usr/bin/python3 "$here/atspi_walk.py" "$kraeved" "$work/disc" "$work/system"
