@@ -4,6 +4,7 @@
 
 #include "album/albumcursor.h"
 #include "album/effects.h"
+#include "album/photowords.h"
 #include "album/picturegate.h"
 #include "catalogue/disclayout.h"
 #include "media/soundservice.h"
@@ -23,6 +24,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QPalette>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -187,9 +189,11 @@ std::optional<QString> PhotoDisplay::presentPhoto(PhotoKind kind)
         fitPhotoInPanel(name);
     }
 
-    runGuarded(&m_window, [&] { loadDescription(name); });
+    bool described = false;
+    runGuarded(&m_window, [&] { described = loadDescription(name) > 0; });
     updateVariantButtons(name);
     updatePositionIndicator();
+    announcePhoto(described);
 
     // The placeholder's size says nothing about the photograph.
     if (tooLarge || !pictureLoaded) {
@@ -358,6 +362,28 @@ void PhotoDisplay::updatePositionIndicator()
     m_albumPage.positionBar->setUpdatesEnabled(true);
     m_albumPage.currentNumberLabel->setText(QString::number(m_cursor.currentIndex() + 1));
     m_albumPage.countLabel->setText(QString::number(count));
+}
+
+void PhotoDisplay::announcePhoto(bool described)
+{
+    const int count = m_cursor.photoCount();
+    const int number = m_cursor.currentIndex() + 1;
+    const QString position = positionInWords(number, count);
+    m_albumPage.positionPanel->setAccessibleName(position);
+    m_albumPage.positionBar->setAccessibleName(position);
+
+    // The title is the description's first paragraph; the dating line was taken off its end.
+    const QString title =
+        described ? m_albumPage.descriptionPane->document()->firstBlock().text() : QString();
+    const QString dating = described ? m_albumPage.datingPane->toPlainText() : QString();
+    m_albumPage.photo->setAccessibleName(photoInWords(title, dating));
+    const QString spoken = photoAnnouncement(title, dating, number, count);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             m_albumPage.photo, m_albumPage.photoFrame, m_albumPage.firstPhotoButton,
+             m_albumPage.previousPhotoButton, m_albumPage.nextPhotoButton,
+             m_albumPage.lastPhotoButton, m_albumPage.oldVariantButton,
+             m_albumPage.newVariantButton, m_albumPage.planVariantButton})
+        w->setAccessibleDescription(spoken);
 }
 
 } // namespace kraeved

@@ -56,6 +56,11 @@ public:
     int loadDescription(const QString &name);
     void updateVariantButtons(const QString &name);
     void updatePositionIndicator();
+    // Tells a screen reader which photograph is on display: the photograph is named by its
+    // title, and the controls that move through the album (the focus is on one of them after a
+    // move) are described by the photograph's title, dating and place, which a reader says when
+    // the description of the focused control changes. `described`: the description was read.
+    void announcePhoto(bool described);
 
     // The fitting rule of the photograph panel: a picture of natural size `picture` in a panel
     // of size `panel`. Pictures are shrunk to fit, never enlarged.

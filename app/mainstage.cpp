@@ -25,6 +25,7 @@
 #include "media/musicplayer.h"
 #include "media/soundservice.h"
 #include "platform/files/discimage.h"
+#include "platform/widgets/accessibleparts.h"
 #include "platform/widgets/messages.h"
 #include "platform/widgets/translations.h"
 #include "preview/albumsearch.h"
@@ -295,6 +296,7 @@ std::unique_ptr<MainStage> startMainStage(const QString &discDir, const QString 
     // One typeface family in every window: the boxes and the other windows take the forms'.
     static const QFont desktopFont = QApplication::font();
     QApplication::setFont(formkit::applicationFont(desktopFont));
+    installAccessibleInterfaces();
     setApplicationErrorTitle(QString::fromUtf8(uitexts::ApplicationTitle));
     return std::make_unique<MainStage>(
         image ? QFileInfo(discDir).absoluteFilePath() : QDir::currentPath(), systemDir, options);

@@ -69,9 +69,13 @@ void SearchOpener::openPhoto(int theme, int section, int number, PhotoKind kind,
         m_place.showPhoto(theme, section, slot, kind);
     showPage(*m_shared.pages, Page::Album);
     toFront();
-    // The album's find shows a match with one line above it.
+    // The album's find shows a match with one line above it. The focus goes where the found
+    // words are, so that the keyboard and a screen reader start there.
+    RichPane *found = m_albumPage.descriptionPane;
     if (inDating || !selectFirstMatch(*m_albumPage.descriptionPane, match, 1))
-        selectFirstMatch(*m_albumPage.datingPane, match, 0);
+        if (selectFirstMatch(*m_albumPage.datingPane, match, 0))
+            found = m_albumPage.datingPane;
+    found->setFocus(Qt::OtherFocusReason);
 }
 
 void SearchOpener::openSection(int theme, int section)
@@ -81,6 +85,8 @@ void SearchOpener::openSection(int theme, int section)
         m_place.showPhoto(theme, section, 0, PhotoKind::Old);
     showPage(*m_shared.pages, Page::Album);
     toFront();
+    // The section's first photograph, as a double click on the section opens it.
+    m_albumPage.photoFrame->setFocus(Qt::OtherFocusReason);
 }
 
 void SearchOpener::openArticle(int book, int article, const search::QueryMatcher &match)
@@ -94,6 +100,7 @@ void SearchOpener::openArticle(int book, int article, const search::QueryMatcher
     toFront();
     // Placed as the library's own search places a match: ten lines above it.
     selectFirstMatch(*lib.articlePane, match, 10);
+    lib.articlePane->setFocus(Qt::OtherFocusReason);
 }
 
 void SearchOpener::openAbout(int entry, const search::QueryMatcher &match)
@@ -103,6 +110,7 @@ void SearchOpener::openAbout(int entry, const search::QueryMatcher &match)
     showPage(*m_shared.pages, Page::About);
     toFront();
     selectFirstMatch(*m_aboutPage.aboutTextPane, match, 1);
+    m_aboutPage.aboutTextPane->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace kraeved

@@ -98,6 +98,10 @@ int CatalogueView::showSectionPicture(const QString &folder, const QString &titl
 {
     const DiscPaths &disc = m_disc;
     m_contentsPage.sectionPicture->show();
+    // A reader hears whose picture it is, whether the section has one or the default shows.
+    m_contentsPage.sectionPicture->setAccessibleName(
+        title.trimmed().isEmpty() ? QStringLiteral("Картинка раздела")
+                                  : QStringLiteral("Картинка раздела: ") + title.simplified());
     int result = 1;
     std::optional<QString> path = folder + disc::sectionPictureName();
     if (disc.exists(*path)) {

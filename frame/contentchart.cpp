@@ -57,7 +57,7 @@ QPainterPath sectorPath(QPointF centre, double radius, double start, double span
 } // namespace
 
 ContentChart::ContentChart(QChartView &view, QPieSeries &series)
-    : m_chart(*view.chart()), m_series(series)
+    : m_view(view), m_chart(*view.chart()), m_series(series)
 {
     m_series.setPieStartAngle(255);
     m_series.setPieEndAngle(255 + 360);
@@ -128,8 +128,25 @@ void ContentChart::clearDecorations()
     m_markTexts.clear();
 }
 
+void ContentChart::describeSlices()
+{
+    QStringList parts;
+    for (const QPieSlice *slice : m_series.slices())
+        if (slice->value() > 0)
+            parts.append(QStringLiteral("%1: %2 (%3)")
+                             .arg(slice->label())
+                             .arg(qint64(slice->value()))
+                             .arg(percentText(slice->percentage())));
+    const QString text = parts.join(QStringLiteral("; "));
+    if (m_view.accessibleDescription() == text)
+        return;
+    m_view.setAccessibleDescription(text);
+    m_view.viewport()->setAccessibleDescription(text);
+}
+
 void ContentChart::refresh()
 {
+    describeSlices();
     clearDecorations();
     const QRectF area = m_chart.plotArea();
     const QList<QPieSlice *> slices = m_series.slices();

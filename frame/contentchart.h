@@ -45,7 +45,11 @@ public:
 private:
     void refresh();
     void clearDecorations();
+    // A screen reader cannot see the pie: the chart is described by its slices, each with its
+    // count and share ("Старые: 120 (45,19 %); …").
+    void describeSlices();
 
+    QChartView &m_view;
     QChart &m_chart;
     QPieSeries &m_series;
     QList<QGraphicsItem *> m_items; // rims and marks, owned by the chart

@@ -12,6 +12,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -204,9 +205,15 @@ void FrameController::workingTimeTick()
 
 void FrameController::showCounters()
 {
-    m_settingsPage.runCountField->setText(QString::number(m_counters.runs()));
-    m_settingsPage.workingTimeField->setText(workingTimeText(m_counters.workingSeconds()));
-    m_settingsPage.exportCountField->setText(QString::number(m_counters.exports()));
+    // The clock runs this every second: a field is written only when its text changes, since
+    // every write is a text change a screen reader is told of.
+    const auto show = [](QLineEdit *field, const QString &text) {
+        if (field->text() != text)
+            field->setText(text);
+    };
+    show(m_settingsPage.runCountField, QString::number(m_counters.runs()));
+    show(m_settingsPage.workingTimeField, workingTimeText(m_counters.workingSeconds()));
+    show(m_settingsPage.exportCountField, QString::number(m_counters.exports()));
 }
 
 void FrameController::alternateCredits()

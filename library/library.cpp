@@ -85,6 +85,11 @@ void Library::showAboutEntry(int entry, bool focus)
     loadText(*m_aboutPage.aboutTextPane, library::aboutText(entry));
     loadText(*m_aboutPage.aboutSummaryPane, library::aboutSideText(entry));
 
+    // The picture is called by the entry it illustrates, as the list names the entry.
+    const QString entryTitle = m_aboutPage.aboutEntryList->itemText(entry).simplified();
+    m_aboutPage.aboutPicture->setAccessibleName(entryTitle.isEmpty()
+                                                    ? QStringLiteral("Иллюстрация")
+                                                    : QStringLiteral("Иллюстрация: ") + entryTitle);
     if (m_disc.exists(picture)) {
         m_aboutPage.aboutPicture->clear();
         runGuarded(&m_window, [&] {

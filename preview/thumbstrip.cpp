@@ -1,6 +1,7 @@
 #include "preview/thumbstrip.h"
 
 #include "album/albumcursor.h"
+#include "album/photowords.h"
 #include "catalogue/disclayout.h"
 #include "catalogue/photoname.h"
 #include "media/soundservice.h"
@@ -16,13 +17,14 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/picturebox.h"
 #include "ui/formwidgets.h"
-#include "ui/useroptions.h"
 #include "ui/pages.h"
 #include "ui/uitexts.h"
+#include "ui/useroptions.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -157,9 +159,12 @@ std::optional<QString> ThumbStrip::startSlot(int slot, int index)
     PictureBox *box = slotPicture(slot);
     box->setVisible(true);
     try {
-        box->setToolTip(previewHint(name));
+        const SlotTexts texts = slotTexts(name);
+        box->setToolTip(texts.hint);
+        box->setAccessibleName(texts.spoken);
     } catch (const Error &e) {
         box->setToolTip(QString());
+        box->setAccessibleName(photoInWords({}, {}));
         m_fillErrors.append(e.message());
     }
     return photoPath;
@@ -272,11 +277,15 @@ void ThumbStrip::showImage(int slot, const QImage &image, QSize natural, const T
 
 QString ThumbStrip::previewHint(const QString &name)
 {
-    if (!m_options.stripHints())
-        return QString();
+    return slotTexts(name).hint;
+}
+
+ThumbStrip::SlotTexts ThumbStrip::slotTexts(const QString &name)
+{
+    const bool hints = m_options.stripHints();
     const QString description = name.left(12) + QStringLiteral("S.RTF");
     if (!m_disc.isFile(description))
-        return u("Неизвестно");
+        return {hints ? u("Неизвестно") : QString(), photoInWords({}, {})};
     // The lines as the hidden layout box hintLayoutPane lays the description out: its width, font
     // and margin, in a document of its own (the box's editing machinery would only cost time
     // on every slot).
@@ -286,10 +295,22 @@ QString ThumbStrip::previewHint(const QString &name)
     doc.setDocumentMargin(box.documentMargin());
     doc.setDefaultTextOption(box.defaultTextOption());
     loadRichTextFile(m_disc, description, doc);
+
+    // A reader hears the photograph's title (the first paragraph) and its dating (the last one),
+    // hints or not.
+    QStringList paragraphs;
+    for (QTextBlock b = doc.firstBlock(); b.isValid(); b = b.next())
+        if (!b.text().trimmed().isEmpty())
+            paragraphs.append(b.text());
+    SlotTexts texts;
+    texts.spoken = photoInWords(paragraphs.size() > 1 ? paragraphs.first() : QString(),
+                                paragraphs.isEmpty() ? QString() : paragraphs.last());
+    if (!hints)
+        return texts;
     const QStringList lines = layoutLines(doc, hintLayoutWidth());
-    if (lines.isEmpty())
-        return QStringLiteral(" - ");
-    return lines.last() + QStringLiteral(" - ") + lines.first();
+    texts.hint = lines.isEmpty() ? QStringLiteral(" - ")
+                                 : lines.last() + QStringLiteral(" - ") + lines.first();
+    return texts;
 }
 
 int ThumbStrip::hintLayoutWidth() const

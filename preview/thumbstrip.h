@@ -83,6 +83,15 @@ public:
     int previewCursor() const { return m_previewCursor; }
 
 private:
+    // What a slot says of its photograph: the hint (empty while hints are off) and the name a
+    // screen reader hears (the title and the dating of the place's description), from one read
+    // of the description.
+    struct SlotTexts {
+        QString hint;
+        QString spoken;
+    };
+    SlotTexts slotTexts(const QString &name);
+
     PictureBox *slotPicture(int slot) const;
     // The first part of a slot's fill: the "Вниз" rule for the last slot, then, for an entry
     // that names an existing photograph, the slot made visible with its hint. Returns the

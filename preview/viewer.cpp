@@ -304,6 +304,8 @@ void Viewer::onShown()
     m_windowSize = QSize(area.width(), area.height() - 30);
     placeWindow();
     f.viewerPicture->move(0, 0);
+    // The picture is the album's photograph and is called as the album calls it.
+    f.viewerPicture->setAccessibleName(m_albumPage.photo->accessibleName());
     // A new showing decodes the photograph afresh for this window size.
     m_loadedName.clear();
     m_loadedFull = false;

@@ -14,6 +14,7 @@ packages=(
   poppler-utils
   kiwix-tools zim-tools chromium chromium-driver python3-selenium tidy
   desktop-file-utils appstream
+  at-spi2-core python3-pyatspi dbus
   python3
 )
 

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kraeved::search {
@@ -224,6 +225,9 @@ FormSearchAll::FormSearchAll(IndexHost &index, SearchPlaceOpener &opener, QWidge
     queryField->setPlaceholderText(QStringLiteral("Слова, \"фраза в кавычках\", номер или год"));
     queryField->setClearButtonEnabled(true);
     queryField->setAccessibleName(QStringLiteral("Что искать"));
+    // The box's clear button is Qt's own, drawn as a cross only.
+    for (QToolButton *clear : queryField->findChildren<QToolButton *>())
+        clear->setAccessibleName(QStringLiteral("Очистить"));
     layout->addWidget(queryField);
 
     statusLabel = new QLabel(this);
@@ -304,6 +308,9 @@ void FormSearchAll::setReaderNotes(const QList<Bookmark> *bookmarks,
 void FormSearchAll::updateStatus()
 {
     QStringList parts;
+    // What a screen reader says while the focus is in the box: the count and the suggestion,
+    // as the description of the box, which a reader speaks when it changes.
+    QStringList spoken;
     const SearchResult &r = m_model.result();
     if (m_searched) {
         if (r.total == 0 && m_model.notes().isEmpty())
@@ -315,12 +322,21 @@ void FormSearchAll::updateStatus()
                 QStringLiteral("Найдено: %1 (показаны первые %2)").arg(r.total).arg(r.hits.size()));
         else
             parts.append(QStringLiteral("Найдено: %1").arg(r.total));
-        if (!m_model.notes().isEmpty())
+        spoken.append(parts.last());
+        if (!m_model.notes().isEmpty()) {
             parts.append(QStringLiteral("в ваших закладках: %1").arg(m_model.notes().size()));
-        if (!r.suggestion.isEmpty())
+            spoken.append(parts.last());
+        }
+        if (!r.suggestion.isEmpty()) {
             parts.append(QStringLiteral("Возможно, вы имели в виду: <a href=\"suggestion\">%1</a>")
                              .arg(r.suggestion.toHtmlEscaped()));
+            spoken.append(
+                QStringLiteral("Возможно, вы имели в виду: %1 (Enter)").arg(r.suggestion));
+        }
     }
+    const QString description = spoken.join(QStringLiteral(". "));
+    if (queryField->accessibleDescription() != description)
+        queryField->setAccessibleDescription(description);
     if (m_index.isBuilding())
         parts.append(QStringLiteral("Подготовка поиска: %1 из %2")
                          .arg(m_index.indexedCount())

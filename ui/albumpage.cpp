@@ -2,6 +2,7 @@
 
 #include <QTextOption>
 
+#include "platform/widgets/accessibleparts.h"
 #include "platform/widgets/cursors.h"
 #include "platform/widgets/magnifierlens.h"
 #include "platform/widgets/messages.h"
@@ -128,6 +129,9 @@ void AlbumPage::build(QWidget *page, QWidget &window)
     variantButtons->addButton(newVariantButton, 1);
     variantButtons->addButton(planVariantButton, 2);
     oldVariantButton->setChecked(true);
+    // One choice of three: said as radio buttons now that they are a group.
+    for (QWidget *b : {oldVariantButton, newVariantButton, planVariantButton})
+        renewAccessibleInterface(b);
 
     gramophoneFrame =
         named(groupBox(page, s(" Старый граммофон "), {608, 309, 174, 80}), "GroupBox11");

@@ -4,8 +4,10 @@
 
 #include "ui/accessnames.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
+#include <QtCharts/QChartView>
 
 #include "ui/mainwindow.h"
 #include "ui/searchdialog.h"
@@ -62,7 +64,6 @@ void describeMainWindow(MainWindow &w)
                          {w.library.articleList, "Статья"},
                          {w.library.articlePane, "Текст статьи"},
                          // The cinema.
-                         {w.cinema.screenPanel, "Экран кинозала"},
                          {w.cinema.filmList, "Фильм"},
                          {w.cinema.filmPlayButton, "Смотреть фильм"},
                          {w.cinema.filmPauseButton, "Пауза фильма"},
@@ -91,6 +92,16 @@ void describeMainWindow(MainWindow &w)
                          {w.settings.creditsPanel, "Написать письмо автору"},
                          {w.settings.statusBar, "Строка состояния настроек"},
                      });
+    // Panels a reader meets without a name of their own: the frame around the album's
+    // photograph (the focus stands on it after the viewer) and the cinema's screen.
+    w.album.photoFrame->setAccessibleName(QString::fromUtf8("Фотография"));
+    w.cinema.screenPanel->setAccessibleName(QString::fromUtf8("Экран кинозала"));
+    // The chart's drawing area takes the focus of its own; it is the chart to a reader.
+    w.settings.contentChart->viewport()->setAccessibleName(
+        QString::fromUtf8("Диаграмма содержимого Фотоальбома"));
+    // The tabs' row has a name of its own; without one Qt lends it a tab's caption, which stays
+    // the same while the pages change.
+    w.shared.pages->tabBar()->setAccessibleName(QString::fromUtf8("Страницы"));
     // Each page is called as its tab is, without the album's theme added at run time.
     QTabWidget *tabs = w.shared.pages;
     for (int i = 0; i < tabs->count(); ++i)

@@ -1,5 +1,6 @@
 #include "ui/formkit.h"
 
+#include "platform/widgets/accessibleparts.h"
 #include "platform/widgets/cursors.h"
 #include "platform/widgets/drawnicon.h"
 #include "platform/widgets/messages.h"
@@ -592,6 +593,7 @@ void makeLink(QLabel *l, int pixels)
     // A Tab stop: Enter or Space opens it as a click does (its owner's key handling).
     l->setFocusPolicy(Qt::StrongFocus);
     new LinkFocusMark(l);
+    markAsLink(l);
 }
 
 void setTextColour(QWidget *w, const QColor &c)

@@ -5,6 +5,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QPieSlice>
 
+#include "platform/widgets/accessibleparts.h"
 #include "platform/widgets/cursors.h"
 #include "ui/formkit.h"
 #include "ui/formwidgets.h"
@@ -150,6 +151,7 @@ void SettingsPage::build(QWidget *page)
     creditsPanel = named(panel(p, {392, 356, 386, 116}, true), "Panel4");
     creditsPanel->setCursor(screenCursor(ScreenCursor::Hand));
     creditsPanel->setToolTip(s("Написать письмо автору"));
+    markAsLink(creditsPanel);
     creditsHeadingLabel =
         named(label(creditsPanel, s(uitexts::CreditsHeadingEn), QPoint(12, 8)), "Label7");
     creditsHeadingLabel->setFont(pixelFont(QStringLiteral("Arial"), 14, true));

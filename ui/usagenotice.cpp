@@ -49,6 +49,10 @@ QString UsageNotice::usageNoticeText()
 void UsageNotice::showUsageNotice(const QString &caption, bool countExport)
 {
     showMessage(&m_parent, QMessageBox::Warning, caption, usageNoticeText());
+    // The window the notice covered takes the keyboard and a screen reader's focus back, also
+    // where no window manager hands it back.
+    if (m_parent.isVisible())
+        m_parent.activateWindow();
     if (countExport)
         m_counters.countExport();
     Q_EMIT shown(caption, countExport);

@@ -84,6 +84,8 @@ private Q_SLOTS:
         QCOMPARE(f.contents.sectionList->currentRow(), 1);
         QCOMPARE(m_run->parts().cursor().currentName(), QStringLiteral("01\\01\\193010S.JPG"));
         QCOMPARE(f.album.descriptionPane->textCursor().selectedText(), QStringLiteral("Домна"));
+        // The keyboard and a screen reader start where the found word is.
+        QCOMPARE(f.focusWidget(), f.album.descriptionPane);
     }
 
     void newVariantAndPhrase()
@@ -102,6 +104,7 @@ private Q_SLOTS:
         QCOMPARE(m_run->parts().cursor().currentName(), QStringLiteral("00\\01\\192100S.JPG"));
         QVERIFY(!f.album.descriptionPane->textCursor().hasSelection());
         QCOMPARE(f.album.datingPane->textCursor().selectedText(), QStringLiteral("1898"));
+        QCOMPARE(f.focusWidget(), f.album.datingPane);
     }
 
     void articleWithTheMatchSelected()
@@ -113,6 +116,7 @@ private Q_SLOTS:
         QCOMPARE(f.library.bookList->currentIndex(), 0);
         QCOMPARE(f.library.articleList->currentIndex(), 1);
         QCOMPARE(f.library.articlePane->textCursor().selectedText(), QStringLiteral("базар"));
+        QCOMPARE(f.focusWidget(), f.library.articlePane);
     }
 
     void aboutEntry()
@@ -123,6 +127,7 @@ private Q_SLOTS:
         QVERIFY(isPageInFront(*f.shared.pages, Page::About));
         QCOMPARE(f.about.aboutEntryList->currentIndex(), 1);
         QCOMPARE(f.about.aboutTextPane->textCursor().selectedText(), QStringLiteral("авторами"));
+        QCOMPARE(f.focusWidget(), f.about.aboutTextPane);
     }
 
     void enterTakesTheSuggestion()
@@ -131,10 +136,15 @@ private Q_SLOTS:
         QTRY_VERIFY(window().statusLabel->text().contains(QStringLiteral("Ничего не найдено")));
         QVERIFY(window().statusLabel->text().contains(
             QStringLiteral("Возможно, вы имели в виду: <a href=\"suggestion\">улица</a>")));
+        // A screen reader hears the count and the suggestion from the box the focus is in.
+        QCOMPARE(window().queryField->accessibleDescription(),
+                 QStringLiteral("Ничего не найдено. Возможно, вы имели в виду: улица (Enter)"));
         QTest::keyClick(window().queryField, Qt::Key_Return);
         QCOMPARE(window().queryField->text(), QStringLiteral("улица"));
         QVERIFY(window().model().rowCount() > 3);
         QVERIFY(window().statusLabel->text().startsWith(QStringLiteral("Найдено")));
+        QCOMPARE(window().queryField->accessibleDescription(),
+                 QStringLiteral("Найдено: %1").arg(window().model().rowCount()));
     }
 
     // A screen reader is given the whole row as the window draws it: the place, the dating
