@@ -229,7 +229,7 @@ bool IndexHost::openExisting(const QString &path, const QString &fingerprint)
             const Xapian::docid parts = Xapian::docid(index.all.size());
             for (Xapian::docid id = last; id > 0 && id + parts > last; --id) {
                 try {
-                    (void)index.all.get_document(id).get_data();
+                    (void)storedDocument(index.all.get_document(id));
                 } catch (const Xapian::DocNotFoundError &) {
                 }
             }

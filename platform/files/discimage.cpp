@@ -45,9 +45,8 @@ void installLogHandler()
 
 // The name as the program matches it: without the version suffix (";1") and without the bare
 // dot a plain name without an extension carries ("README.;1").
-QString cleanName(const char *raw)
+QString cleanName(QString name)
 {
-    QString name = QString::fromUtf8(raw);
     const qsizetype semicolon = name.lastIndexOf(u';');
     if (semicolon > 0) {
         bool digits = semicolon + 1 < name.size();
@@ -135,12 +134,6 @@ struct DiscImage::Handle {
     iso9660_stat_t *root() const
     {
         return iso ? iso9660_ifs_stat(iso, "/") : iso9660_fs_stat(cdio, "/");
-    }
-
-    CdioList_t *readdir(const QByteArray &path) const
-    {
-        return iso ? iso9660_ifs_readdir(iso, path.constData())
-                   : iso9660_fs_readdir(cdio, path.constData());
     }
 };
 
@@ -234,6 +227,90 @@ void checkRecords(const QByteArray &dir, bool susp, int suspSkip, qint64 blocks,
             at += len;
         }
     }
+}
+
+// One entry of a folder as its directory record gives it.
+struct DirectoryRecord {
+    QString name; // without ";1"
+    QDateTime modified;
+    qint64 size = 0;
+    quint32 lsn = 0;
+    bool folder = false;
+    bool moreExtents = false; // the file goes on in the next record
+};
+
+// The entries of a folder from its records, checked before by checkRecords: "." and ".." left
+// out. A name is Rock Ridge's where the record has one, else Joliet's (UCS-2) on a Joliet
+// tree, else the record's own.
+QList<DirectoryRecord> directoryRecords(const QByteArray &dir, bool susp, int suspSkip, bool joliet)
+{
+    QList<DirectoryRecord> out;
+    const auto *p = reinterpret_cast<const unsigned char *>(dir.constData());
+    const auto le32 = [&](qint64 o) {
+        return quint32(p[o]) | quint32(p[o + 1]) << 8 | quint32(p[o + 2]) << 16 |
+               quint32(p[o + 3]) << 24;
+    };
+    for (qint64 sector = 0; sector < dir.size(); sector += Block) {
+        qint64 at = sector;
+        const qint64 end = std::min<qint64>(sector + Block, dir.size());
+        while (at < end) {
+            const int len = p[at];
+            if (len == 0)
+                break;
+            const int nameLen = p[at + 32];
+            const unsigned char *name = p + at + 33;
+            const qint64 record = at;
+            at += len;
+            if (nameLen == 1 && (name[0] == 0 || name[0] == 1))
+                continue; // "." and ".."
+            DirectoryRecord entry;
+            const int flags = p[record + 25];
+            entry.folder = (flags & ISO_DIRECTORY) != 0;
+            entry.moreExtents = (flags & ISO_MULTIEXTENT) != 0;
+            entry.lsn = le32(record + 2);
+            entry.size = le32(record + 10);
+            struct tm t = {};
+            if (iso9660_get_dtime(reinterpret_cast<const iso9660_dtime_t *>(p + record + 18), true,
+                                  &t))
+                entry.modified = timeOf(t);
+            QByteArray rockName;
+            bool rock = false;
+            {
+                qint64 su = record + 33 + nameLen + ((nameLen % 2 == 0) ? 1 : 0);
+                const qint64 suEnd = record + len;
+                if (su + 14 <= suEnd && p[su + 6] == 'X' && p[su + 7] == 'A')
+                    su += 14;
+                if (susp)
+                    su += suspSkip;
+                while (su + 4 <= suEnd) {
+                    const int entryLen = p[su + 2];
+                    if (entryLen < 4 || su + entryLen > suEnd)
+                        break;
+                    if (p[su] == 'S' && p[su + 1] == 'T')
+                        break;
+                    // A name in one or more pieces; "." and ".." names are not names.
+                    if (p[su] == 'N' && p[su + 1] == 'M' && entryLen >= 5 &&
+                        (p[su + 4] & ~1) == 0) {
+                        rockName.append(reinterpret_cast<const char *>(p + su + 5), entryLen - 5);
+                        rock = true;
+                    }
+                    su += entryLen;
+                }
+            }
+            if (rock && !rockName.isEmpty())
+                entry.name = cleanName(QString::fromUtf8(rockName));
+            else if (joliet) {
+                QString joined(nameLen / 2, Qt::Uninitialized);
+                for (int i = 0; i < nameLen / 2; ++i)
+                    joined[i] = QChar(char16_t(name[2 * i] << 8 | name[2 * i + 1]));
+                entry.name = cleanName(joined);
+            } else
+                entry.name =
+                    cleanName(QString::fromLatin1(reinterpret_cast<const char *>(name), nameLen));
+            out.append(std::move(entry));
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -336,40 +413,42 @@ void DiscImage::load()
     checkRecords(rootRecords, susp, suspSkip, h.blocks, QStringLiteral("\\"));
     m_nodes.push_back(std::move(root));
 
+    // Each folder's records are read once, checked, and parsed here: the names (Rock Ridge's,
+    // else Joliet's, else the plain one), kinds, extents and dates of its entries.
+    const bool joliet =
+        (h.iso ? iso9660_ifs_get_joliet_level(h.iso) : cdio_get_joliet_level(h.cdio)) != 0;
     struct Pending {
         int node;
-        QByteArray rawPath; // as the library names the folder: "/01/02/"
-        QString shown;      // as the program names it: "01\02"
+        QByteArray records;
+        QString shown; // as the program names it: "01\02"
         int depth;
     };
-    std::deque<Pending> pending{{0, QByteArray("/"), QString(), 0}};
+    std::deque<Pending> pending{{0, rootRecords, QString(), 0}};
     std::unordered_set<quint32> folders{m_nodes[0].lsn};
     while (!pending.empty()) {
         const Pending dir = std::move(pending.front());
         pending.pop_front();
-        CdioList_t *list = h.readdir(dir.rawPath);
-        if (!list)
-            refuse(QStringLiteral("каталог «%1» не читается")
-                       .arg(dir.shown.isEmpty() ? QStringLiteral("\\") : dir.shown));
-        const auto freeList = qScopeGuard([list] { iso9660_filelist_free(list); });
-        for (CdioListNode_t *n = _cdio_list_begin(list); n; n = _cdio_list_node_next(n)) {
-            const auto *st = static_cast<const iso9660_stat_t *>(_cdio_list_node_data(n));
-            if (!st)
+        // A file written in several extents: its records follow each other under one name.
+        int extending = -1;
+        for (const DirectoryRecord &record :
+             directoryRecords(dir.records, susp, suspSkip, joliet)) {
+            if (extending >= 0 && m_nodes[size_t(extending)].name == record.name) {
+                m_nodes[size_t(extending)].size += record.size;
+                if (!record.moreExtents)
+                    extending = -1;
                 continue;
-            const char *raw = st->filename;
-            if (!raw[0] || !std::strcmp(raw, ".") || !std::strcmp(raw, "..") ||
-                (raw[0] == 1 && !raw[1]))
-                continue;
+            }
+            extending = -1;
             if (qsizetype(m_nodes.size()) >= MaxNames)
                 refuse(QStringLiteral("в образе слишком много файлов"));
             Node node;
-            node.name = cleanName(raw);
+            node.name = record.name;
             if (node.name.isEmpty() || node.name.contains(u'/') || node.name.contains(u'\\'))
                 continue;
-            node.folder = st->type == iso9660_stat_s::_STAT_DIR;
-            node.lsn = st->lsn;
-            node.size = st->size;
-            node.modified = timeOf(st->tm);
+            node.folder = record.folder;
+            node.lsn = record.lsn;
+            node.size = record.size;
+            node.modified = record.modified;
             const QString shown = dir.shown.isEmpty() ? node.name : dir.shown + u'\\' + node.name;
             const QString key = node.name.toUpper();
             if (m_nodes[size_t(dir.node)].children.contains(key))
@@ -390,8 +469,9 @@ void DiscImage::load()
             m_nodes[size_t(dir.node)].children.insert(key, index);
             m_nodes.push_back(std::move(node));
             if (m_nodes.back().folder)
-                pending.push_back(
-                    {index, dir.rawPath + QByteArray(raw) + '/', shown, dir.depth + 1});
+                pending.push_back({index, std::move(records), shown, dir.depth + 1});
+            else if (record.moreExtents)
+                extending = index;
         }
     }
 }

@@ -12,6 +12,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -172,7 +173,14 @@ private Q_SLOTS:
             }
             const QByteArray bytes = fileBytes(fs);
             QCOMPARE(disc.size(discPath), bytes.size());
-            QVERIFY(disc.modified(discPath).isValid());
+            // The record's date is the file's, to the second (the lower-case image is made
+            // of copies written later).
+            const QDateTime written = QFileInfo(fs).lastModified();
+            if (kind != u"lower")
+                QCOMPARE(disc.modified(discPath),
+                         written.addMSecs(-written.time().msec()).toTimeSpec(Qt::LocalTime));
+            else
+                QVERIFY(disc.modified(discPath).isValid());
             QCOMPARE(readDiscFile(disc, discPath, readlimit::PictureBytes), bytes);
             // Lower case asks the same.
             QCOMPARE(readDiscFileHead(disc, discPath.toLower(), 5), bytes.left(5));
