@@ -232,7 +232,7 @@ void checkRecords(const QByteArray &dir, bool susp, int suspSkip, qint64 blocks,
 // One entry of a folder as its directory record gives it.
 struct DirectoryRecord {
     QString name; // without ";1"
-    QDateTime modified;
+    std::array<unsigned char, 7> recorded{};
     qint64 size = 0;
     quint32 lsn = 0;
     bool folder = false;
@@ -269,10 +269,7 @@ QList<DirectoryRecord> directoryRecords(const QByteArray &dir, bool susp, int su
             entry.moreExtents = (flags & ISO_MULTIEXTENT) != 0;
             entry.lsn = le32(record + 2);
             entry.size = le32(record + 10);
-            struct tm t = {};
-            if (iso9660_get_dtime(reinterpret_cast<const iso9660_dtime_t *>(p + record + 18), true,
-                                  &t))
-                entry.modified = timeOf(t);
+            std::memcpy(entry.recorded.data(), p + record + 18, entry.recorded.size());
             QByteArray rockName;
             bool rock = false;
             {
@@ -392,9 +389,11 @@ void DiscImage::load()
     root.folder = true;
     root.lsn = rootStat->lsn;
     root.size = rootStat->size;
-    root.modified = timeOf(rootStat->tm);
     iso9660_stat_free(rootStat);
     const QByteArray rootRecords = readDirectory(root.lsn, root.size, QStringLiteral("\\"));
+    // The root's date is that of its own record ("." first).
+    if (rootRecords.size() >= 34)
+        std::memcpy(root.recorded.data(), rootRecords.constData() + 18, root.recorded.size());
 
     // Rock Ridge: the root's own record ("." first) starts its system-use area with "SP".
     bool susp = false;
@@ -417,21 +416,27 @@ void DiscImage::load()
     // else Joliet's, else the plain one), kinds, extents and dates of its entries.
     const bool joliet =
         (h.iso ? iso9660_ifs_get_joliet_level(h.iso) : cdio_get_joliet_level(h.cdio)) != 0;
+    // A folder's records are read when its turn comes, so that only one folder's are held.
     struct Pending {
         int node;
-        QByteArray records;
         QString shown; // as the program names it: "01\02"
         int depth;
     };
-    std::deque<Pending> pending{{0, rootRecords, QString(), 0}};
+    std::deque<Pending> pending{{0, QString(), 0}};
     std::unordered_set<quint32> folders{m_nodes[0].lsn};
     while (!pending.empty()) {
         const Pending dir = std::move(pending.front());
         pending.pop_front();
+        QByteArray records = rootRecords;
+        if (dir.node != 0) {
+            const Node &folder = m_nodes[size_t(dir.node)];
+            records = readDirectory(folder.lsn, folder.size, dir.shown);
+            checkRecords(records, susp, suspSkip, h.blocks, dir.shown);
+        }
         // A file written in several extents: its records follow each other under one name.
         int extending = -1;
         for (const DirectoryRecord &record :
-             directoryRecords(dir.records, susp, suspSkip, joliet)) {
+             directoryRecords(records, susp, suspSkip, joliet)) {
             if (extending >= 0 && m_nodes[size_t(extending)].name == record.name) {
                 m_nodes[size_t(extending)].size += record.size;
                 if (!record.moreExtents)
@@ -448,20 +453,18 @@ void DiscImage::load()
             node.folder = record.folder;
             node.lsn = record.lsn;
             node.size = record.size;
-            node.modified = record.modified;
+            node.recorded = record.recorded;
             const QString shown = dir.shown.isEmpty() ? node.name : dir.shown + u'\\' + node.name;
             const QString key = node.name.toUpper();
             if (m_nodes[size_t(dir.node)].children.contains(key))
                 continue;
-            QByteArray records;
             if (node.folder) {
                 if (dir.depth + 1 > MaxDepth)
                     refuse(QStringLiteral("папки в образе вложены слишком глубоко"));
                 if (!folders.insert(node.lsn).second)
                     refuse(QStringLiteral("каталог «%1» ссылается на каталог выше себя (петля)")
                                .arg(shown));
-                records = readDirectory(node.lsn, node.size, shown);
-                checkRecords(records, susp, suspSkip, h.blocks, shown);
+                checkExtent(node.lsn, node.size, shown);
             } else {
                 checkExtent(node.lsn, node.size, shown);
             }
@@ -469,11 +472,21 @@ void DiscImage::load()
             m_nodes[size_t(dir.node)].children.insert(key, index);
             m_nodes.push_back(std::move(node));
             if (m_nodes.back().folder)
-                pending.push_back({index, std::move(records), shown, dir.depth + 1});
+                pending.push_back({index, shown, dir.depth + 1});
             else if (record.moreExtents)
                 extending = index;
         }
     }
+}
+
+static_assert(sizeof(iso9660_dtime_t) == sizeof(DiscImage::Node::recorded));
+
+QDateTime DiscImage::Node::modified() const
+{
+    struct tm t = {};
+    if (!iso9660_get_dtime(reinterpret_cast<const iso9660_dtime_t *>(recorded.data()), true, &t))
+        return QDateTime();
+    return timeOf(t);
 }
 
 const DiscImage::Node *DiscImage::find(QStringView discPath) const

@@ -196,7 +196,7 @@ QDateTime DiscPaths::modified(QStringView discPath) const
 {
     if (m_isImage) {
         const DiscImage::Node *n = m_image && isSafe(discPath) ? m_image->find(discPath) : nullptr;
-        return n ? n->modified : QDateTime();
+        return n ? n->modified() : QDateTime();
     }
     const auto p = find(discPath);
     return p ? QFileInfo(*p).lastModified() : QDateTime();
