@@ -68,13 +68,15 @@ QString shardPath(const QString &indexPath, int shard)
     return indexPath + u'/' + QString::number(shard);
 }
 
-// The parts of a build: one per core, at most four; one for a small disc.
+// The parts of a build: one per core, at most eight; one for a small disc. The indexing is
+// several times the work of reading the texts, and the parts share it out: eight parts search
+// as fast as four and hold a few megabytes more while they are built.
 int shardsFor(qsizetype documents)
 {
     constexpr qsizetype SmallDisc = 200;
     if (documents < SmallDisc)
         return 1;
-    return std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
 }
 
 constexpr int MaxShards = 16;

@@ -29,7 +29,7 @@ namespace kraeved::search {
 // while searching is thrown away and built again. Where the system folder cannot be written,
 // the index is built in a private temporary folder (or, failing that, in memory) for this run.
 //
-// The index is built in parts, one per processor core (at most four), each by a thread of its
+// The index is built in parts, one per processor core (at most eight), each by a thread of its
 // own; a search reads all parts as one index. Searching works during the build, over what is
 // indexed so far: a search holds every part's lock, a building thread only its own part's, and
 // only to add a document.
@@ -69,7 +69,7 @@ public:
     void updateDescription(const QString &discPath);
     // How many parts this run's index has (0 before it is opened or built).
     int shardCount() const;
-    // The parts a build makes; by default one per core (at most four), one for a small disc.
+    // The parts a build makes; by default one per core (at most eight), one for a small disc.
     // Set before start().
     void setShardsToBuild(int parts) { m_shardsToBuild = parts; }
 

@@ -4,13 +4,13 @@
 // new photographs and 1,000 plan-schemes with theirs (5,000 description files), and 5 books of
 // 100 articles of about 5 KB each. Pictures are one tiny JPEG's bytes; the texts are varied
 // Russian sentences. --quick makes a disc a tenth the size (seconds, for a CI run). Printed:
-//   - the index build (the worker and its part builders, one part per core, into a fresh system
-//     folder, to the renamed whole index) against the limit: reading and parsing the same RTF
-//     files with the program's RTF reader alone; 5 rounds of each in turns, each figure the
-//     median of its rounds; the ratio is the last line, "ratio to limit" (target at most 2.0).
-//     Beside the wall times, the processor time of both (all threads): the build's processor
-//     time against the limit's is the work itself, which the machine's load does not move;
-//     divided by the parts, it is the wall ratio that an idle machine with a core per part gives;
+//   - the index build (the worker and its part builders, one part per core up to eight, into a
+//     fresh system folder, to the renamed whole index) against the limit: reading and parsing
+//     the same RTF files with the program's RTF reader alone; 5 rounds of each in turns, each
+//     figure the median of its rounds; the ratio is the last line, "ratio to limit" (target at
+//     most 2.0). Beside the wall times, the processor time of both (all threads): the build's
+//     processor time against the limit's is the work itself, which the machine's load does not
+//     move; divided by the parts, it is the floor of the wall ratio (an idle core per part);
 //   - opening the existing index as the next start does (target under 50 ms);
 //   - 200 queries on the warm index (one, two and three words, a phrase, a prefix, a
 //     misspelling), each with the snippets of its first 20 rows as the window shows them:
