@@ -290,12 +290,18 @@ bool IndexHost::buildShard(Shard &shard, int first, int count, const QList<Searc
     }
     if (m_stop)
         return false;
-    const std::lock_guard lock(shard.mutex);
-    shard.passed = int(docs.size());
-    if (batches)
-        shard.db->commit_transaction();
-    writer.writeSpelling();
-    shard.db->commit();
+    {
+        const std::lock_guard lock(shard.mutex);
+        shard.passed = int(docs.size());
+        if (batches)
+            shard.db->commit_transaction();
+        writer.writeSpelling();
+        shard.db->commit();
+    }
+    // Each part written through to the disc by its own thread, all at once and outside the
+    // lock (searches go on): the end of the build then finds little left to write.
+    if (!shard.path.isEmpty())
+        syncFolder(shard.path);
     return true;
 }
 
@@ -315,6 +321,8 @@ IndexHost::Storage IndexHost::createParts(std::vector<std::unique_ptr<Shard>> &s
             throw Xapian::DatabaseCreateError("the system folder cannot be written");
         for (int i = 0; i < shardCount; ++i)
             shards[size_t(i)]->db.emplace(nativePath(shardPath(paths.temporary, i)), OnDisc);
+        for (int i = 0; i < shardCount; ++i)
+            shards[size_t(i)]->path = shardPath(paths.temporary, i);
         return Storage::SystemFolder;
     } catch (const Xapian::Error &) {
         // The system folder cannot hold it: a private folder for this run, else memory.

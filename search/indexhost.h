@@ -85,6 +85,7 @@ private:
         std::optional<Xapian::WritableDatabase> db;
         std::mutex mutex; // held to add a document, and (all parts) to search
         int passed = 0;   // the documents of the build list this part has gone past
+        QString path;     // its folder in the system folder, written through when built
     };
 
     void run();

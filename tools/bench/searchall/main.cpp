@@ -316,8 +316,9 @@ int main(int argc, char **argv)
                 "alone %.0f ms, indexing alone %.0f ms, both in one thread)\n",
                 buildMs, parts, buildCpuMs, extractMs, indexMs);
     std::printf("processor time, build against limit: %.2f (the work itself, whatever the "
-                "machine's load; %.2f per part)\n",
-                buildCpuMs / limitCpuMs, buildCpuMs / limitCpuMs / std::max(parts, 1));
+                "machine's load); over %d parts %.2f: the floor of the ratio to limit, with an "
+                "idle core for each part\n",
+                buildCpuMs / limitCpuMs, parts, buildCpuMs / limitCpuMs / std::max(parts, 1));
     std::printf("open existing index: %.1f ms (target < 50)\n", openMs);
     std::printf("200 queries with 20 snippets each: median %.2f ms, p95 %.2f ms (target p95 < 10); "
                 "%ld rows\n",
