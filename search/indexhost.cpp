@@ -197,7 +197,7 @@ void IndexHost::runSteps()
         removeStaleIndexes(fingerprint);
         return;
     }
-    build(fingerprint);
+    build(fingerprint, disc);
 }
 
 int IndexHost::shardCount() const
@@ -429,10 +429,9 @@ bool IndexHost::commitParts(const QString &fingerprint, Storage storage, const B
     return true;
 }
 
-void IndexHost::build(const QString &fingerprint)
+void IndexHost::build(const QString &fingerprint, const DiscPaths &disc)
 {
     m_building = true;
-    const DiscPaths disc = this->disc();
     const QList<SearchDocument> docs = listDocuments(disc, &m_stop);
     m_total = int(docs.size());
     m_done = 0;

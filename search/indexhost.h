@@ -94,8 +94,9 @@ private:
     bool openExisting(const QString &path, const QString &fingerprint);
     // A build in three jobs: the parts created where the index can live (the system folder,
     // else a private temporary folder, else memory), the parts filled by one thread each, and
-    // the whole committed and, in the system folder, written through and renamed.
-    void build(const QString &fingerprint);
+    // the whole committed and, in the system folder, written through and renamed. `disc` is the
+    // one the fingerprint was taken of: the folders it has listed are not listed again.
+    void build(const QString &fingerprint, const DiscPaths &disc);
     struct BuildPaths {
         QString final;     // the index's folder in the system folder
         QString temporary; // where it is built before it gets that name
