@@ -111,7 +111,7 @@ void captureBox(MainStage &stage, const QString &path, bool *saved,
         saveBoxAndQuit(stage, path, saved);
         return;
     }
-    QTimer::singleShot(SettleMs, &stage, guard(&stage.form1(), [&stage, path, saved] {
+    QTimer::singleShot(SettleMs, Qt::PreciseTimer, &stage, guard(&stage.form1(), [&stage, path, saved] {
                            saveBoxAndQuit(stage, path, saved);
                        }));
     runGuarded(&stage.form1(), show);
@@ -168,7 +168,7 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
         target.kind == CaptureTarget::Kind::Page) {
         if (target.kind == CaptureTarget::Kind::Page)
             showPage(*f.shared.pages, Page(target.page));
-        QTimer::singleShot(SettleMs, &stage, guard(&f, [&f, path, saved] {
+        QTimer::singleShot(SettleMs, Qt::PreciseTimer, &stage, guard(&f, [&f, path, saved] {
                                savePicture(f.grab(), path, saved);
                                f.close();
                            }));
@@ -178,13 +178,13 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
         // As the user asks for it: the photograph's menu item on the album page.
         showPage(*f.shared.pages, Page::Album);
         f.album.compareAction->trigger();
-        QTimer::singleShot(SettleMs, &stage,
+        QTimer::singleShot(SettleMs, Qt::PreciseTimer, &stage,
                            guard(&f, [&f, path, saved] { saveComparison(f, path, saved); }));
         return;
     }
     if (target.kind == CaptureTarget::Kind::Search) {
         QWidget *window = parts.openSearch();
-        QTimer::singleShot(SettleMs, &stage, guard(&f, [&f, window, path, saved] {
+        QTimer::singleShot(SettleMs, Qt::PreciseTimer, &stage, guard(&f, [&f, window, path, saved] {
                                savePicture(window->grab(), path, saved);
                                window->close();
                                f.close();
@@ -193,7 +193,7 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
     }
     showPage(*f.shared.pages, Page::Album);
     parts.openViewer();
-    QTimer::singleShot(SettleMs, &stage, guard(&f, [&stage, path, saved] {
+    QTimer::singleShot(SettleMs, Qt::PreciseTimer, &stage, guard(&f, [&stage, path, saved] {
                            savePicture(stage.form2().grab(), path, saved);
                            stage.form2().close();
                            stage.form1().close();
@@ -223,7 +223,7 @@ void scheduleScreenshot(MainStage &stage, const CaptureTarget &target, const QSt
     parts.saved = saved;
     QObject::connect(&stage, &MainStage::loaded, &stage,
                      guard(&stage.form1(), [&stage, parts, target, path] {
-                         QTimer::singleShot(CaptureTarget::AfterLoadingMs, &stage,
+                         QTimer::singleShot(CaptureTarget::AfterLoadingMs, Qt::PreciseTimer, &stage,
                                             guard(&stage.form1(), [&stage, parts, target, path] {
                                                 takeScreenshot(stage, parts, target, path);
                                             }));
