@@ -271,7 +271,6 @@ QList<DirectoryRecord> directoryRecords(const QByteArray &dir, bool susp, int su
             entry.size = le32(record + 10);
             std::memcpy(entry.recorded.data(), p + record + 18, entry.recorded.size());
             QByteArray rockName;
-            bool rock = false;
             {
                 qint64 su = record + 33 + nameLen + ((nameLen % 2 == 0) ? 1 : 0);
                 const qint64 suEnd = record + len;
@@ -289,21 +288,21 @@ QList<DirectoryRecord> directoryRecords(const QByteArray &dir, bool susp, int su
                     if (p[su] == 'N' && p[su + 1] == 'M' && entryLen >= 5 &&
                         (p[su + 4] & ~1) == 0) {
                         rockName.append(reinterpret_cast<const char *>(p + su + 5), entryLen - 5);
-                        rock = true;
                     }
                     su += entryLen;
                 }
             }
-            if (rock && !rockName.isEmpty())
+            if (!rockName.isEmpty()) {
                 entry.name = cleanName(QString::fromUtf8(rockName));
-            else if (joliet) {
+            } else if (joliet) {
                 QString joined(nameLen / 2, Qt::Uninitialized);
                 for (int i = 0; i < nameLen / 2; ++i)
                     joined[i] = QChar(char16_t(name[2 * i] << 8 | name[2 * i + 1]));
                 entry.name = cleanName(joined);
-            } else
-                entry.name =
-                    cleanName(QString::fromLatin1(reinterpret_cast<const char *>(name), nameLen));
+            } else {
+                entry.name = cleanName(
+                    QString::fromUtf8(reinterpret_cast<const char *>(name), nameLen));
+            }
             out.append(std::move(entry));
         }
     }
@@ -464,10 +463,8 @@ void DiscImage::load()
                 if (!folders.insert(node.lsn).second)
                     refuse(QStringLiteral("каталог «%1» ссылается на каталог выше себя (петля)")
                                .arg(shown));
-                checkExtent(node.lsn, node.size, shown);
-            } else {
-                checkExtent(node.lsn, node.size, shown);
             }
+            checkExtent(node.lsn, node.size, shown);
             const int index = int(m_nodes.size());
             m_nodes[size_t(dir.node)].children.insert(key, index);
             m_nodes.push_back(std::move(node));
