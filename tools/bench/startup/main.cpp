@@ -17,7 +17,11 @@
 // the median of the rounds' own ratios (the figure as it was measured before), the bare
 // window's lowest and highest own work, and each child's processor time (wait4's rusage: user
 // and system time of all its threads), which other processes' load hardly moves, and its
-// ratio. The peak memory is the child's resident-set high-water mark (wait4's rusage).
+// ratio. The peak memory is the child's resident-set high-water mark (wait4's rusage). Both
+// save their screenshots as BMP, written as it is: PNG's compression grows with what the window
+// shows (a third of the program's processor time on the demo disc, next to nothing for the empty
+// bare window), and the picture's encoding is the measurement's, not the start's; the first
+// disc is measured with PNG screenshots too, as before, and printed beside.
 //
 // Discs: the demo disc (DIR, or written into a temporary folder) and a generated disc of
 // 5,000 photographs (100 sections of 50 places, thumbnails and descriptions). --quick runs one
@@ -285,8 +289,11 @@ struct DiscFigures {
     double cpuRatio = 0;    // median processor time against median processor time
 };
 
+// Each run saves its screenshot as `format` ("bmp" unless told): BMP is written as it is, while
+// PNG's compression takes longer the more the window shows, which is not the start's own work.
 DiscFigures measureDisc(const Disc &disc, int rounds, const QString &program, const QString &bare,
-                        const QList<QPair<QByteArray, QByteArray>> &display)
+                        const QList<QPair<QByteArray, QByteArray>> &display,
+                        const QString &format = QStringLiteral("bmp"))
 {
     QTemporaryDir work;
     if (!work.isValid())
@@ -295,7 +302,7 @@ DiscFigures measureDisc(const Disc &disc, int rounds, const QString &program, co
     QDir().mkpath(system);
     const QString settings = QDir(system).filePath(QStringLiteral("KRAEVED.INI"));
     const QString savedSettings = QDir(work.path()).filePath(QStringLiteral("KRAEVED.INI"));
-    const QString shot = QDir(work.path()).filePath(QStringLiteral("shot.png"));
+    const QString shot = QDir(work.path()).filePath(QStringLiteral("shot.") + format);
     const QString log = QDir(work.path()).filePath(QStringLiteral("run.log"));
 
     auto env = display;
@@ -479,6 +486,15 @@ int main(int argc, char **argv)
             worst = std::max(worst, d.ratio);
             if (firstPeak == 0)
                 firstPeak = d.programPeak;
+        }
+        // The first disc once more with PNG screenshots, as this benchmark measured before: the
+        // difference is the compression of the two pictures.
+        if (!quick) {
+            const DiscFigures d =
+                measureDisc(discs.front(), rounds, program, bare, display, QStringLiteral("png"));
+            std::printf("%s with PNG screenshots, as measured before (median of %d):\n",
+                        qPrintable(discs.front().name), rounds);
+            printFigures(d);
         }
         // The same start at 200 % on a desktop that says so (Xft.dpi 192), on a screen of twice
         // the device pixels, against the bare window at the same scale.
