@@ -139,9 +139,9 @@ void captureBox(MainStage &stage, const QString &path, bool *saved,
         saveBoxAndQuit(stage, path, saved);
         return;
     }
-    QTimer::singleShot(SettleMs, &stage, guard(&stage.form1(), [&stage, path, saved] {
-                           saveBoxAndQuit(stage, path, saved);
-                       }));
+    QTimer::singleShot(
+        SettleMs, Qt::PreciseTimer, &stage,
+        guard(&stage.form1(), [&stage, path, saved] { saveBoxAndQuit(stage, path, saved); }));
     runGuarded(&stage.form1(), show);
 }
 
@@ -205,7 +205,7 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
         target.kind == CaptureTarget::Kind::Page) {
         if (target.kind == CaptureTarget::Kind::Page)
             showPage(*f.shared.pages, Page(target.page));
-        QTimer::singleShot(SettleMs, &stage, guard(&f, [&f, path, saved] {
+        QTimer::singleShot(SettleMs, Qt::PreciseTimer, &stage, guard(&f, [&f, path, saved] {
                                savePicture(f.grab(), path, saved);
                                f.close();
                            }));
@@ -217,7 +217,7 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
         showPage(*f.shared.pages, Page::Album);
         f.album.compareAction->trigger();
         const bool zoom = target.kind == CaptureTarget::Kind::CompareZoom;
-        QTimer::singleShot(SettleMs, &stage, guard(&f, [&f, path, saved, zoom] {
+        QTimer::singleShot(SettleMs, Qt::PreciseTimer, &stage, guard(&f, [&f, path, saved, zoom] {
                                CompareWindow *window = openComparison();
                                if (zoom && window) {
                                    // Three times around a point left of the middle, both in
@@ -236,7 +236,7 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
     }
     if (target.kind == CaptureTarget::Kind::Magnifier) {
         showPage(*f.shared.pages, Page::Album);
-        QTimer::singleShot(SettleMs, &stage, guard(&f, [&f, parts, path, saved] {
+        QTimer::singleShot(SettleMs, Qt::PreciseTimer, &stage, guard(&f, [&f, parts, path, saved] {
                                parts.showMagnifier();
                                QCoreApplication::processEvents();
                                savePicture(f.grab(), path, saved);
@@ -246,7 +246,8 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
     }
     if (target.kind == CaptureTarget::Kind::Bookmarks) {
         QWidget *window = parts.openBookmarks();
-        QTimer::singleShot(SettleMs, &stage, guard(&f, [&f, window, parts, path, saved] {
+        QTimer::singleShot(SettleMs, Qt::PreciseTimer, &stage,
+                           guard(&f, [&f, window, parts, path, saved] {
                                savePicture(window->grab(), path, saved);
                                window->close();
                                parts.forgetBookmarks();
@@ -256,7 +257,7 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
     }
     if (target.kind == CaptureTarget::Kind::Search) {
         QWidget *window = parts.openSearch();
-        QTimer::singleShot(SettleMs, &stage, guard(&f, [&f, window, path, saved] {
+        QTimer::singleShot(SettleMs, Qt::PreciseTimer, &stage, guard(&f, [&f, window, path, saved] {
                                savePicture(window->grab(), path, saved);
                                window->close();
                                f.close();
@@ -267,7 +268,7 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
     parts.openViewer();
     if (target.kind == CaptureTarget::Kind::ViewerZoom)
         runGuarded(&stage.form2(), parts.zoomViewer);
-    QTimer::singleShot(SettleMs, &stage, guard(&f, [&stage, path, saved] {
+    QTimer::singleShot(SettleMs, Qt::PreciseTimer, &stage, guard(&f, [&stage, path, saved] {
                            savePicture(stage.form2().grab(), path, saved);
                            stage.form2().close();
                            stage.form1().close();
@@ -332,7 +333,7 @@ void scheduleScreenshot(MainStage &stage, const CaptureTarget &target, const QSt
     parts.saved = saved;
     QObject::connect(&stage, &MainStage::loaded, &stage,
                      guard(&stage.form1(), [&stage, parts, target, path] {
-                         QTimer::singleShot(CaptureTarget::AfterLoadingMs, &stage,
+                         QTimer::singleShot(CaptureTarget::AfterLoadingMs, Qt::PreciseTimer, &stage,
                                             guard(&stage.form1(), [&stage, parts, target, path] {
                                                 takeScreenshot(stage, parts, target, path);
                                             }));

@@ -37,7 +37,8 @@ struct CaptureTarget {
     static std::optional<CaptureTarget> parse(const QString &text);
 
     // A screenshot run waits this long after loading has ended before it brings up what it
-    // saves, and this long again for the windows to settle before it saves them.
+    // saves, and this long again for the windows to settle before it saves them (precise
+    // timers: the run's length is these waits and the program's own work, nothing more).
     static constexpr int AfterLoadingMs = 1500;
     static constexpr int SettleMs = 800;
 };

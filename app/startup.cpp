@@ -128,7 +128,9 @@ void Startup::runLoadingSequence()
     });
     if (!completed || m_exit.isRequested())
         return;
-    QTimer::singleShot(FullBarMs, this, guard(&m_window, [this] { finishLoading(); }));
+    // Held as long as prescribed, not 5 % more or less as a coarse timer may.
+    QTimer::singleShot(FullBarMs, Qt::PreciseTimer, this,
+                       guard(&m_window, [this] { finishLoading(); }));
 }
 
 void Startup::finishLoading()

@@ -21,7 +21,7 @@ namespace {
 // Two-digit numbering reaches list items 0 to 99 only.
 constexpr int ReachableItems = 100;
 // Bumped whenever what the index holds changes: an index of another version is rebuilt.
-constexpr int IndexFormat = 2;
+constexpr int IndexFormat = 3;
 
 bool stopped(const std::atomic_bool *stop)
 {

@@ -68,13 +68,15 @@ QString shardPath(const QString &indexPath, int shard)
     return indexPath + u'/' + QString::number(shard);
 }
 
-// The parts of a build: one per core, at most four; one for a small disc.
+// The parts of a build: one per core, at most eight; one for a small disc. The indexing is
+// several times the work of reading the texts, and the parts share it out: eight parts search
+// as fast as four and hold a few megabytes more while they are built.
 int shardsFor(qsizetype documents)
 {
     constexpr qsizetype SmallDisc = 200;
     if (documents < SmallDisc)
         return 1;
-    return std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 8);
 }
 
 constexpr int MaxShards = 16;
@@ -195,7 +197,7 @@ void IndexHost::runSteps()
         removeStaleIndexes(fingerprint);
         return;
     }
-    build(fingerprint);
+    build(fingerprint, disc);
 }
 
 int IndexHost::shardCount() const
@@ -229,7 +231,7 @@ bool IndexHost::openExisting(const QString &path, const QString &fingerprint)
             const Xapian::docid parts = Xapian::docid(index.all.size());
             for (Xapian::docid id = last; id > 0 && id + parts > last; --id) {
                 try {
-                    (void)index.all.get_document(id).get_data();
+                    (void)storedDocument(index.all.get_document(id));
                 } catch (const Xapian::DocNotFoundError &) {
                 }
             }
@@ -288,12 +290,18 @@ bool IndexHost::buildShard(Shard &shard, int first, int count, const QList<Searc
     }
     if (m_stop)
         return false;
-    const std::lock_guard lock(shard.mutex);
-    shard.passed = int(docs.size());
-    if (batches)
-        shard.db->commit_transaction();
-    writer.writeSpelling();
-    shard.db->commit();
+    {
+        const std::lock_guard lock(shard.mutex);
+        shard.passed = int(docs.size());
+        if (batches)
+            shard.db->commit_transaction();
+        writer.writeSpelling();
+        shard.db->commit();
+    }
+    // Each part written through to the disc by its own thread, all at once and outside the
+    // lock (searches go on): the end of the build then finds little left to write.
+    if (!shard.path.isEmpty())
+        syncFolder(shard.path);
     return true;
 }
 
@@ -313,6 +321,8 @@ IndexHost::Storage IndexHost::createParts(std::vector<std::unique_ptr<Shard>> &s
             throw Xapian::DatabaseCreateError("the system folder cannot be written");
         for (int i = 0; i < shardCount; ++i)
             shards[size_t(i)]->db.emplace(nativePath(shardPath(paths.temporary, i)), OnDisc);
+        for (int i = 0; i < shardCount; ++i)
+            shards[size_t(i)]->path = shardPath(paths.temporary, i);
         return Storage::SystemFolder;
     } catch (const Xapian::Error &) {
         // The system folder cannot hold it: a private folder for this run, else memory.
@@ -419,10 +429,9 @@ bool IndexHost::commitParts(const QString &fingerprint, Storage storage, const B
     return true;
 }
 
-void IndexHost::build(const QString &fingerprint)
+void IndexHost::build(const QString &fingerprint, const DiscPaths &disc)
 {
     m_building = true;
-    const DiscPaths disc = this->disc();
     const QList<SearchDocument> docs = listDocuments(disc, &m_stop);
     m_total = int(docs.size());
     m_done = 0;

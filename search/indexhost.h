@@ -29,7 +29,7 @@ namespace kraeved::search {
 // while searching is thrown away and built again. Where the system folder cannot be written,
 // the index is built in a private temporary folder (or, failing that, in memory) for this run.
 //
-// The index is built in parts, one per processor core (at most four), each by a thread of its
+// The index is built in parts, one per processor core (at most eight), each by a thread of its
 // own; a search reads all parts as one index. Searching works during the build, over what is
 // indexed so far: a search holds every part's lock, a building thread only its own part's, and
 // only to add a document.
@@ -69,7 +69,7 @@ public:
     void updateDescription(const QString &discPath);
     // How many parts this run's index has (0 before it is opened or built).
     int shardCount() const;
-    // The parts a build makes; by default one per core (at most four), one for a small disc.
+    // The parts a build makes; by default one per core (at most eight), one for a small disc.
     // Set before start().
     void setShardsToBuild(int parts) { m_shardsToBuild = parts; }
 
@@ -85,6 +85,7 @@ private:
         std::optional<Xapian::WritableDatabase> db;
         std::mutex mutex; // held to add a document, and (all parts) to search
         int passed = 0;   // the documents of the build list this part has gone past
+        QString path;     // its folder in the system folder, written through when built
     };
 
     void run();
@@ -93,8 +94,9 @@ private:
     bool openExisting(const QString &path, const QString &fingerprint);
     // A build in three jobs: the parts created where the index can live (the system folder,
     // else a private temporary folder, else memory), the parts filled by one thread each, and
-    // the whole committed and, in the system folder, written through and renamed.
-    void build(const QString &fingerprint);
+    // the whole committed and, in the system folder, written through and renamed. `disc` is the
+    // one the fingerprint was taken of: the folders it has listed are not listed again.
+    void build(const QString &fingerprint, const DiscPaths &disc);
     struct BuildPaths {
         QString final;     // the index's folder in the system folder
         QString temporary; // where it is built before it gets that name

@@ -11,6 +11,10 @@ namespace {
 const std::string DatingPrefix = "XD";
 // Stored beside the document's place: its texts, for snippets.
 constexpr Xapian::valueno TextSlot = 0;
+// The document itself (its kind, place and titles). A value, not the document's data: values
+// are stored as they are, while the data is compressed document by document, which costs the
+// build more than the small record saves.
+constexpr Xapian::valueno DocumentSlot = 1;
 // Words longer than this are not words (a run of letters in a damaged file); Xapian's own
 // term generator leaves them out alike.
 constexpr int MaxWordChars = 64;
@@ -92,6 +96,11 @@ QString correctedText(const QString &typed, const QHash<QString, QString> &corre
 
 } // namespace
 
+std::string storedDocument(const Xapian::Document &x)
+{
+    return x.get_value(DocumentSlot);
+}
+
 std::string keyTerm(const QString &key)
 {
     return "Q" + key.toStdString();
@@ -149,7 +158,7 @@ void IndexWriter::add(const SearchDocument &doc, const DocumentText &text, bool 
     }
     const std::string key = keyTerm(doc.key());
     x.add_boolean_term(key);
-    x.set_data(doc.serialize().toStdString());
+    x.add_value(DocumentSlot, doc.serialize().toStdString());
     x.add_value(TextSlot, encodeTexts(text.body, text.dating));
     // A fresh index holds no document of the key yet: no lookup needed.
     if (fresh) {
@@ -208,8 +217,7 @@ SearchResult runQuery(const Xapian::Database &db, const QString &text, int maxHi
     for (auto it = matches.begin(); it != matches.end(); ++it) {
         const Xapian::Document x = it.get_document();
         SearchHit hit;
-        const std::string data = x.get_data();
-        hit.doc = SearchDocument::deserialize(QByteArray::fromStdString(data));
+        hit.doc = SearchDocument::deserialize(QByteArray::fromStdString(storedDocument(x)));
         decodeTexts(x.get_value(TextSlot), hit.body, hit.dating);
         hit.weight = it.get_weight();
         result.hits.append(std::move(hit));

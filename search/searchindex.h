@@ -72,6 +72,9 @@ inline const std::string MetaComplete = "kraeved.complete";
 inline const std::string MetaDiscRoot = "kraeved.disc";
 inline const std::string MetaShards = "kraeved.shards";
 
+// The record a document of the index keeps of it (SearchDocument::serialize()).
+std::string storedDocument(const Xapian::Document &x);
+
 // The term a document is known by, for replacing it: "Q" and its key.
 std::string keyTerm(const QString &key);
 

@@ -10,6 +10,13 @@ namespace {
 
 bool isWordChar(QChar c)
 {
+    // The common letters answered without the character tables: Latin letters, digits and the
+    // Russian alphabet are word characters, other ASCII characters are not.
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+    if ((u >= 0x0410 && u <= 0x044F) || u == 0x0401 || u == 0x0451)
+        return true;
     return c.isLetterOrNumber() || c.category() == QChar::Mark_NonSpacing;
 }
 

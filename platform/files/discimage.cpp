@@ -13,6 +13,7 @@
 #include <cdio/logging.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -91,6 +92,15 @@ QStringList components(QStringView discPath)
     p.replace(u'\\', u'/');
     return p.split(u'/', Qt::SkipEmptyParts);
 }
+
+} // namespace
+
+QDateTime DiscImage::Node::modified() const
+{
+    return timeOf(recorded.data());
+}
+
+namespace {
 
 struct Failure {
     QString reason;
@@ -338,7 +348,7 @@ quint32 le32(const unsigned char *p)
 // One name of a folder as its directory record gives it.
 struct Record {
     QString name;
-    QDateTime modified;
+    std::array<unsigned char, 7> recorded{};
     qint64 size = 0;
     quint32 lsn = 0;
     bool folder = false;
@@ -409,7 +419,7 @@ std::vector<Record> directoryRecords(const DiscImage::Handle &h, const QByteArra
             r.folder = flags & 0x02;
             r.lsn = le32(p + at + 2);
             r.size = le32(p + at + 10);
-            r.modified = timeOf(p + at + 18);
+            std::memcpy(r.recorded.data(), p + at + 18, r.recorded.size());
             if (joliet) {
                 for (int i = 0; i + 1 < nameLen; i += 2)
                     r.name += QChar(char16_t(raw[i] << 8 | raw[i + 1]));
@@ -731,7 +741,7 @@ void DiscImage::load()
     root.folder = true;
     root.lsn = quint32(rootLsn);
     root.size = rootSize;
-    root.modified = timeOf(rootRecord + 18);
+    std::memcpy(root.recorded.data(), rootRecord + 18, root.recorded.size());
     const QByteArray rootRecords = readDirectory(root.lsn, root.size, QStringLiteral("\\"));
 
     // Rock Ridge: the root's own record ("." first) starts its system-use area with "SP".
@@ -774,7 +784,7 @@ void DiscImage::load()
             node.folder = r.folder;
             node.lsn = r.lsn;
             node.size = r.size;
-            node.modified = r.modified;
+            node.recorded = r.recorded;
             const QString shown = dir.shown.isEmpty() ? node.name : dir.shown + u'\\' + node.name;
             const QString key = node.name.toUpper();
             if (m_nodes[size_t(dir.node)].children.contains(key))

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,7 +45,10 @@ public:
 
     struct Node {
         QString name; // as the image spells it, without ";1"
-        QDateTime modified;
+        // The record's date as the image holds it, turned into a date only when asked for: few
+        // of the names are ever asked for theirs.
+        std::array<unsigned char, 7> recorded{};
+        QDateTime modified() const;
         qint64 size = 0;
         quint32 lsn = 0;
         bool folder = false;

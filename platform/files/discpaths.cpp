@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include <dirent.h>
+
 namespace kraeved {
 
 namespace {
@@ -78,11 +80,18 @@ const DiscPaths::Listing *DiscPaths::listingOf(const QString &absDir) const
     Listing l;
     l.stamp = stamp;
     l.readAt = QDateTime::currentDateTimeUtc();
-    const QStringList entries =
-        QDir(absDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    l.names.reserve(entries.size());
-    for (const QString &e : entries)
-        l.names.insert(e.toUpper(), e);
+    // Every name the folder holds, read straight from the folder (no sorting, no file
+    // information per name: only the names are kept).
+    if (DIR *dir = ::opendir(QFile::encodeName(absDir).constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const char *raw = entry->d_name;
+            if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
+                continue;
+            const QString name = QFile::decodeName(raw);
+            l.names.insert(name.toUpper(), name);
+        }
+        ::closedir(dir);
+    }
     return &*m_cache.insert(absDir, std::move(l));
 }
 
@@ -196,7 +205,7 @@ QDateTime DiscPaths::modified(QStringView discPath) const
 {
     if (m_isImage) {
         const DiscImage::Node *n = m_image && isSafe(discPath) ? m_image->find(discPath) : nullptr;
-        return n ? n->modified : QDateTime();
+        return n ? n->modified() : QDateTime();
     }
     const auto p = find(discPath);
     return p ? QFileInfo(*p).lastModified() : QDateTime();

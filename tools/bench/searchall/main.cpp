@@ -4,10 +4,13 @@
 // new photographs and 1,000 plan-schemes with theirs (5,000 description files), and 5 books of
 // 100 articles of about 5 KB each. Pictures are one tiny JPEG's bytes; the texts are varied
 // Russian sentences. --quick makes a disc a tenth the size (seconds, for a CI run). Printed:
-//   - the index build (the worker and its part builders, one part per core, into a fresh system
-//     folder, to the renamed whole index) against the limit: reading and parsing the same RTF
-//     files with the program's RTF reader alone; each the median of 3 rounds; the ratio is the
-//     last line, "ratio to limit" (target at most 2.0);
+//   - the index build (the worker and its part builders, one part per core up to eight, into a
+//     fresh system folder, to the renamed whole index) against the limit: reading and parsing
+//     the same RTF files with the program's RTF reader alone; 5 rounds of each in turns, each
+//     figure the median of its rounds; the ratio is the last line, "ratio to limit" (target at
+//     most 2.0). Beside the wall times, the processor time of both (all threads): the build's
+//     processor time against the limit's is the work itself, which the machine's load does not
+//     move; divided by the parts, it is the floor of the wall ratio (an idle core per part);
 //   - opening the existing index as the next start does (target under 50 ms);
 //   - 200 queries on the warm index (one, two and three words, a phrase, a prefix, a
 //     misspelling), each with the snippets of its first 20 rows as the window shows them:
@@ -29,6 +32,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextDocument>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -141,6 +146,15 @@ void makeDisc(DiscBuilder &b, const Size &size)
     b.infoBase();
 }
 
+// The processor time the process has used so far, all its threads, in milliseconds.
+double processorMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 double percentile(std::vector<double> v, double q)
 {
     std::sort(v.begin(), v.end());
@@ -181,22 +195,6 @@ int main(int argc, char **argv)
     std::printf("disc: %d descriptions, %d articles, %lld documents in all (made in %.1f s)\n",
                 descriptions, articles, qint64(docs.size()), double(timer.elapsed()) / 1000.0);
 
-    // The limit: the program's reader alone on the same files. Each figure is the median of
-    // its rounds (one round with --quick): a shared machine's noise moves single runs a lot.
-    const int rounds = quick ? 1 : 3;
-    std::vector<double> limitRounds;
-    for (int round = 0; round < rounds; ++round) {
-        timer.restart();
-        for (const search::SearchDocument &d : docs) {
-            if (d.discPath.isEmpty())
-                continue;
-            QTextDocument text;
-            loadRichTextFile(disc, d.discPath, text);
-        }
-        limitRounds.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    const double limitMs = bench::median(limitRounds);
-
     // Where a build's time goes: the texts (reader and plain text), then the indexing alone.
     timer.restart();
     QList<search::DocumentText> texts;
@@ -216,21 +214,39 @@ int main(int argc, char **argv)
     const double indexMs = double(timer.nsecsElapsed()) / 1e6;
     texts.clear();
 
-    // The build, in the worker and its part builders, into a fresh system folder each round;
-    // the last round's index is opened below.
+    // The limit (the program's reader alone on the same files) and the build (the worker and
+    // its part builders, into a fresh system folder each round) in turns, round by round, so
+    // that the machine's load meets both alike; each figure is the median of its rounds (one
+    // round with --quick). Processor time (all threads of the process) is measured beside the
+    // wall time: it does not grow when other work on the machine takes the cores. The last
+    // round's index is opened below.
+    const int rounds = quick ? 1 : 5;
+    std::vector<double> limitRounds, limitCpuRounds, buildRounds, buildCpuRounds;
     QString systemDir;
-    std::vector<double> buildRounds;
     long peakAdded = 0;
     int parts = 0;
     for (int round = 0; round < rounds; ++round) {
+        double cpuBefore = processorMs();
+        timer.restart();
+        for (const search::SearchDocument &d : docs) {
+            if (d.discPath.isEmpty())
+                continue;
+            QTextDocument text;
+            loadRichTextFile(disc, d.discPath, text);
+        }
+        limitRounds.push_back(double(timer.nsecsElapsed()) / 1e6);
+        limitCpuRounds.push_back(processorMs() - cpuBefore);
+
         systemDir = work.filePath(QStringLiteral("windir%1").arg(round));
         const long rssBefore = bench::statusKb("VmRSS:");
         bench::resetPeak();
+        cpuBefore = processorMs();
         timer.restart();
         search::IndexHost host(discDir, systemDir);
         host.start();
         host.wait();
         buildRounds.push_back(double(timer.nsecsElapsed()) / 1e6);
+        buildCpuRounds.push_back(processorMs() - cpuBefore);
         if (!host.isReady() || !host.builtThisRun()) {
             std::fprintf(stderr, "the index was not built\n");
             return 1;
@@ -239,6 +255,7 @@ int main(int argc, char **argv)
             peakAdded = bench::statusKb("VmHWM:") - rssBefore;
         parts = host.shardCount();
     }
+    const double limitMs = bench::median(limitRounds);
     const double buildMs = bench::median(buildRounds);
 
     // The next start: the existing index is opened.
@@ -290,10 +307,18 @@ int main(int argc, char **argv)
     }
 
     const double ratio = buildMs / limitMs;
-    std::printf("read and parse alone (limit): %.0f ms\n", limitMs);
-    std::printf("index build: %.0f ms in %d parts at once (texts alone %.0f ms, indexing alone "
-                "%.0f ms, both in one thread)\n",
-                buildMs, parts, extractMs, indexMs);
+    const double limitCpuMs = bench::median(limitCpuRounds);
+    const double buildCpuMs = bench::median(buildCpuRounds);
+    std::printf("read and parse alone (limit): %.0f ms (processor %.0f ms); %d rounds in turns "
+                "with the build, medians\n",
+                limitMs, limitCpuMs, rounds);
+    std::printf("index build: %.0f ms in %d parts at once (processor %.0f ms in all threads; texts "
+                "alone %.0f ms, indexing alone %.0f ms, both in one thread)\n",
+                buildMs, parts, buildCpuMs, extractMs, indexMs);
+    std::printf("processor time, build against limit: %.2f (the work itself, whatever the "
+                "machine's load); over %d parts %.2f: the floor of the ratio to limit, with an "
+                "idle core for each part\n",
+                buildCpuMs / limitCpuMs, parts, buildCpuMs / limitCpuMs / std::max(parts, 1));
     std::printf("open existing index: %.1f ms (target < 50)\n", openMs);
     std::printf("200 queries with 20 snippets each: median %.2f ms, p95 %.2f ms (target p95 < 10); "
                 "%ld rows\n",

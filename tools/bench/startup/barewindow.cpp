@@ -36,7 +36,9 @@ int main(int argc, char **argv)
     window.setGeometry(window.screen()->availableGeometry());
     window.show();
     int code = 0;
-    QTimer::singleShot(waitMs, &window, [&] {
+    // A precise timer: a coarse one (Qt's default) may fire 5 % early or late, which over
+    // seconds of waiting is more than this window's own work.
+    QTimer::singleShot(waitMs, Qt::PreciseTimer, &window, [&] {
         if (!window.grab().save(file))
             code = 1;
         QApplication::quit();

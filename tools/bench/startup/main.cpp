@@ -8,10 +8,20 @@
 // Both runs wait alike: the start prescribes its waits (the loading sequence 100 ms after the
 // main window's creation, the full progress bar held 500 ms) and the screenshot run adds its
 // own (1500 ms after loading, 800 ms to settle); the bare window waits as long in one. Each
-// run's own work is its wall time less those waits; the ratio of the program's own work to the
-// bare window's is the figure, median of each round's own ratio (the two take turns in a
-// round, so load from other processes falls on both). The peak memory is the child's
-// resident-set high-water mark (wait4's rusage).
+// run's own work is its wall time less those waits; the figure is the program's own work against
+// the bare window's, the median of the program's rounds against the median of the bare
+// window's. The two take turns in each of 9 rounds, the first of the pair alternating, so load
+// from other processes falls on both; the bare window's own work is short (tens of
+// milliseconds) and swings several times over on a shared machine, so one round's pair would
+// let that swing decide the figure, while the medians of the rounds do not. Printed beside it:
+// the median of the rounds' own ratios (the figure as it was measured before), the bare
+// window's lowest and highest own work, and each child's processor time (wait4's rusage: user
+// and system time of all its threads), which other processes' load hardly moves, and its
+// ratio. The peak memory is the child's resident-set high-water mark (wait4's rusage). Both
+// save their screenshots as BMP, written as it is: PNG's compression grows with what the window
+// shows (a third of the program's processor time on the demo disc, next to nothing for the empty
+// bare window), and the picture's encoding is the measurement's, not the start's; the first
+// disc is measured with PNG screenshots too, as before, and printed beside.
 //
 // Discs: the demo disc (DIR, or written into a temporary folder) and a generated disc of
 // 5,000 photographs (100 sections of 50 places, thumbnails and descriptions). --quick runs one
@@ -69,6 +79,7 @@ constexpr int AllWaitsMs = PrescribedWaitMs + ScreenshotWaitMs;
 
 struct RunResult {
     double wallMs = 0;
+    double cpuMs = 0; // the child's processor time, user and system, all its threads
     double peakMb = 0;
 };
 
@@ -127,6 +138,8 @@ RunResult runChild(const QString &program, const QStringList &args, const QStrin
     RunResult r;
     r.wallMs = double(clock.nsecsElapsed()) / 1e6;
     r.peakMb = double(usage.ru_maxrss) / 1024.0;
+    r.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+              double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         QFile f(log);
         const QString tail = f.open(QIODevice::ReadOnly)
@@ -263,15 +276,24 @@ struct Disc {
 struct DiscFigures {
     double programWall = 0;
     double programOwn = 0;
+    double programCpu = 0;
     double programPeak = 0;
     double bareWall = 0;
     double bareOwn = 0;
+    double bareOwnLow = 0;
+    double bareOwnHigh = 0;
+    double bareCpu = 0;
     double barePeak = 0;
-    double ratio = 0;
+    double ratio = 0;       // median own work against median own work: the figure
+    double pairedRatio = 0; // the median of the rounds' own ratios (the earlier figure)
+    double cpuRatio = 0;    // median processor time against median processor time
 };
 
+// Each run saves its screenshot as `format` ("bmp" unless told): BMP is written as it is, while
+// PNG's compression takes longer the more the window shows, which is not the start's own work.
 DiscFigures measureDisc(const Disc &disc, int rounds, const QString &program, const QString &bare,
-                        const QList<QPair<QByteArray, QByteArray>> &display)
+                        const QList<QPair<QByteArray, QByteArray>> &display,
+                        const QString &format = QStringLiteral("bmp"))
 {
     QTemporaryDir work;
     if (!work.isValid())
@@ -280,7 +302,7 @@ DiscFigures measureDisc(const Disc &disc, int rounds, const QString &program, co
     QDir().mkpath(system);
     const QString settings = QDir(system).filePath(QStringLiteral("KRAEVED.INI"));
     const QString savedSettings = QDir(work.path()).filePath(QStringLiteral("KRAEVED.INI"));
-    const QString shot = QDir(work.path()).filePath(QStringLiteral("shot.png"));
+    const QString shot = QDir(work.path()).filePath(QStringLiteral("shot.") + format);
     const QString log = QDir(work.path()).filePath(QStringLiteral("run.log"));
 
     auto env = display;
@@ -314,12 +336,23 @@ DiscFigures measureDisc(const Disc &disc, int rounds, const QString &program, co
         throw Error(QStringLiteral("the program wrote no settings into %1").arg(system));
     runBare();
 
-    std::vector<double> programWall, bareWall, programOwn, bareOwn, ratios, programPeak, barePeak;
+    std::vector<double> programWall, bareWall, programOwn, bareOwn, ratios, programPeak, barePeak,
+        programCpu, bareCpu;
     for (int r = 0; r < rounds; ++r) {
         QFile::remove(settings);
         QFile::copy(savedSettings, settings);
-        const RunResult p = runProgram();
-        const RunResult b = runBare();
+        // The two take turns, and which goes first alternates: neither always starts on a
+        // machine the other has just warmed or loaded.
+        RunResult p, b;
+        if (r % 2 == 0) {
+            p = runProgram();
+            b = runBare();
+        } else {
+            b = runBare();
+            p = runProgram();
+        }
+        programCpu.push_back(p.cpuMs);
+        bareCpu.push_back(b.cpuMs);
         programWall.push_back(p.wallMs);
         bareWall.push_back(b.wallMs);
         programOwn.push_back(std::max(1.0, p.wallMs - AllWaitsMs));
@@ -334,9 +367,28 @@ DiscFigures measureDisc(const Disc &disc, int rounds, const QString &program, co
     d.programPeak = *std::max_element(programPeak.begin(), programPeak.end());
     d.bareWall = median(bareWall);
     d.bareOwn = median(bareOwn);
+    d.bareOwnLow = *std::min_element(bareOwn.begin(), bareOwn.end());
+    d.bareOwnHigh = *std::max_element(bareOwn.begin(), bareOwn.end());
     d.barePeak = *std::max_element(barePeak.begin(), barePeak.end());
-    d.ratio = median(ratios);
+    d.programCpu = median(programCpu);
+    d.bareCpu = median(bareCpu);
+    d.ratio = d.programOwn / d.bareOwn;
+    d.pairedRatio = median(ratios);
+    d.cpuRatio = d.programCpu / std::max(1.0, d.bareCpu);
     return d;
+}
+
+void printFigures(const DiscFigures &d)
+{
+    std::printf(
+        "  program      wall %7.0f  own work %6.0f  processor %6.0f  peak memory %6.1f MB\n",
+        d.programWall, d.programOwn, d.programCpu, d.programPeak);
+    std::printf("  bare window  wall %7.0f  own work %6.0f  processor %6.0f  peak memory %6.1f MB "
+                "(own work %.0f to %.0f over the rounds)\n",
+                d.bareWall, d.bareOwn, d.bareCpu, d.barePeak, d.bareOwnLow, d.bareOwnHigh);
+    std::printf("  own work, ratio to the bare window: %.2f (median against median; the median of "
+                "the rounds' own ratios, as measured before: %.2f); processor time: %.2f\n",
+                d.ratio, d.pairedRatio, d.cpuRatio);
 }
 
 } // namespace
@@ -347,7 +399,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    int rounds = 5;
+    int rounds = 9;
     bool quick = false;
     QString demoDir;
     QString program = QStringLiteral(KRAEVED_PROGRAM);
@@ -430,14 +482,19 @@ int main(int argc, char **argv)
             const DiscFigures d = measureDisc(disc, rounds, program, bare, display);
             std::printf("%s (median of %d, milliseconds; peak memory the highest):\n",
                         qPrintable(disc.name), rounds);
-            std::printf("  program      wall %7.0f  own work %6.0f  peak memory %6.1f MB\n",
-                        d.programWall, d.programOwn, d.programPeak);
-            std::printf("  bare window  wall %7.0f  own work %6.0f  peak memory %6.1f MB\n",
-                        d.bareWall, d.bareOwn, d.barePeak);
-            std::printf("  own work, ratio to the bare window: %.2f\n", d.ratio);
+            printFigures(d);
             worst = std::max(worst, d.ratio);
             if (firstPeak == 0)
                 firstPeak = d.programPeak;
+        }
+        // The first disc once more with PNG screenshots, as this benchmark measured before: the
+        // difference is the compression of the two pictures.
+        if (!quick) {
+            const DiscFigures d =
+                measureDisc(discs.front(), rounds, program, bare, display, QStringLiteral("png"));
+            std::printf("%s with PNG screenshots, as measured before (median of %d):\n",
+                        qPrintable(discs.front().name), rounds);
+            printFigures(d);
         }
         // The same start at 200 % on a desktop that says so (Xft.dpi 192), on a screen of twice
         // the device pixels, against the bare window at the same scale.
@@ -454,10 +511,7 @@ int main(int argc, char **argv)
                 std::printf("%s at 200 %% (Xvfb %s at 2560x2048 with Xft.dpi 192, started here; "
                             "median of %d, milliseconds):\n",
                             qPrintable(discs.front().name), name->constData(), rounds);
-                std::printf("  program      wall %7.0f  own work %6.0f  peak memory %6.1f MB\n",
-                            d.programWall, d.programOwn, d.programPeak);
-                std::printf("  bare window  wall %7.0f  own work %6.0f  peak memory %6.1f MB\n",
-                            d.bareWall, d.bareOwn, d.barePeak);
+                printFigures(d);
                 atScale2 = QString::number(d.ratio, 'f', 2);
             } else {
                 atScale2 = QStringLiteral("not run (no Xvfb or no xrdb)");
