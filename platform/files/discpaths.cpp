@@ -24,8 +24,16 @@ QStringList components(QStringView discPath)
 
 DiscPaths::DiscPaths(const QString &root) : m_root(QDir(root).absolutePath())
 {
-    if (!isDiscImageFile(m_root))
+    if (!isDiscImageFile(m_root)) {
+        // The folder may itself be reached through a link (/media/cdrom); what is inside it
+        // is judged against where it really is.
+        m_realRoot = QFileInfo(m_root).canonicalFilePath();
+        if (m_realRoot.isEmpty())
+            m_realRoot = m_root;
+        if (!m_realRoot.endsWith(u'/'))
+            m_realRoot += u'/';
         return;
+    }
     m_isImage = true;
     try {
         m_image = DiscImage::open(m_root);
@@ -119,11 +127,30 @@ std::optional<QString> DiscPaths::resolve(QStringView discPath, bool wantParentO
     return cur;
 }
 
+bool DiscPaths::insideRoot(const QString &fsPath) const
+{
+    // Every component's links resolved: a link anywhere on the way (a folder or the file)
+    // that points out of the disc folder, or nowhere, gives a path outside it.
+    const QString real = QFileInfo(fsPath).canonicalFilePath();
+    return !real.isEmpty() && (real + u'/').startsWith(m_realRoot);
+}
+
 std::optional<QString> DiscPaths::find(QStringView discPath) const
 {
     if (m_isImage)
         return std::nullopt;
-    return resolve(discPath, false);
+    std::optional<QString> path = resolve(discPath, false);
+    if (path && !insideRoot(*path))
+        return std::nullopt;
+    return path;
+}
+
+bool DiscPaths::leadsOutside(QStringView discPath) const
+{
+    if (m_isImage)
+        return false;
+    const std::optional<QString> path = resolve(discPath, false);
+    return path && !insideRoot(*path);
 }
 
 bool DiscPaths::isFile(QStringView discPath) const
