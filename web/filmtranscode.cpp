@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 namespace kraeved::web {
 
 namespace {
@@ -35,6 +38,9 @@ bool transcodeFilm(const QString &ffmpeg, const DiscSource &disc, const QString 
         local.isEmpty() ? QStringLiteral("pipe:0") : QStringLiteral("file:") + local;
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    // An export that is interrupted or gives up ends at once; FFmpeg must not outlive it,
+    // writing into a work folder that is gone.
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     // The input is given after "-i" as one argument and the output as a file path, so no name
     // on the disc is ever read as an option.
     p.start(ffmpeg, {QStringLiteral("-nostdin"),

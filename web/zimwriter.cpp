@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -138,7 +139,8 @@ unsigned ZimWriter::defaultWorkers()
 }
 
 ZimWriter::ZimWriter(const QString &file, const ZimMetadata &m, unsigned workers)
-    : m_file(file), m_creator(std::make_unique<zim::writer::Creator>())
+    : m_file(file), m_creator(std::make_unique<zim::writer::Creator>()),
+      m_fileExisted(QFileInfo::exists(file))
 {
     guarded(m_file, [&] {
         m_creator->configIndexing(true, "rus");
@@ -168,8 +170,14 @@ ZimWriter::~ZimWriter()
             m_creator.reset();
         } catch (const std::exception &) {
         }
-        QFile::remove(m_file);
+        // libzim writes into FILE.tmp and renames it at the end; its indexes are made beside.
+        if (!m_fileExisted)
+            QFile::remove(m_file);
         QFile::remove(m_file + QStringLiteral(".tmp"));
+        for (const char *index : {"_fulltext.idx", "_title.idx"}) {
+            QFile::remove(m_file + QLatin1String(index));
+            QDir(m_file + QLatin1String(index) + QStringLiteral(".tmp")).removeRecursively();
+        }
     }
 }
 

@@ -376,9 +376,11 @@ void TestWebExport::fullDiscEndsTheExportSayingWhere()
     e.flush();
     QCOMPARE(code, 2);
     QVERIFY2(err.contains(QStringLiteral("Не удалось записать файл ") + f.out()), qPrintable(err));
-    QDirIterator it(f.out(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        QVERIFY2(QFileInfo(it.next()).size() > 0, qPrintable(it.filePath()));
+    QVERIFY2(err.contains(QStringLiteral("Нет места на диске")), qPrintable(err));
+    // A half site never looks complete: it was written beside OUT and is gone, OUT never made.
+    QVERIFY(!QFileInfo::exists(f.out()));
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("disc")});
 }
 
 void TestWebExport::filmsOnASecondDiscOrNowhere()
