@@ -174,8 +174,8 @@ bool ExportGuard::outOfSpace()
     }
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-        const qint64 size = QFileInfo(file).size();
-        if (size > 0 && size + RoomLeastBytes >= qint64(limit.rlim_cur))
+        const QFileInfo written(file);
+        if (written.exists() && written.size() + RoomLeastBytes >= qint64(limit.rlim_cur))
             return true;
     }
     return false;
