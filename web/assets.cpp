@@ -9,8 +9,8 @@ html { -webkit-text-size-adjust: 100%; }
 body { margin: 0 auto; max-width: 72rem; padding: 0 1rem 2rem; font: 1rem/1.5 "DejaVu Sans", "Liberation Sans", Arial, sans-serif; color: #222; background: #fbf8f1; overflow-wrap: anywhere; }
 a { color: #1f4e8c; }
 a:focus-visible, button:focus-visible, input:focus-visible { outline: 3px solid #d9822b; outline-offset: 2px; }
-img, video, audio { max-width: 100%; height: auto; }
-audio { width: 100%; max-width: 30rem; }
+img, video { max-width: 100%; height: auto; }
+audio { display: block; width: 100%; max-width: 30rem; min-height: 2.5rem; }
 .skip { position: absolute; left: -999px; }
 .skip:focus { position: static; display: inline-block; padding: .5rem; background: #fff; }
 header { border-bottom: 1px solid #d8d0bd; margin-bottom: 1rem; }

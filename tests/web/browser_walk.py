@@ -34,7 +34,9 @@ def skip(why):
 try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:
     skip("python3-selenium is not installed")
@@ -174,6 +176,16 @@ def walk(driver, base, shots, label, kiwix):
     article_url = driver.current_url
 
     driver.get(base + "songs.html")
+    # The player is there to see and to reach by keyboard (a height of "auto" made it 0 px).
+    height = driver.execute_script("return document.querySelector('audio').getBoundingClientRect().height;")
+    check(height >= 30, label + ": the song player is %d px high" % height)
+    reached = False
+    for _ in range(40):
+        ActionChains(driver).send_keys(Keys.TAB).perform()
+        if driver.execute_script("return document.activeElement.tagName;") == "AUDIO":
+            reached = True
+            break
+    check(reached, label + ": the song player is reached with Tab")
     driver.execute_script("var a=document.querySelector('audio'); a.muted=true; a.play();")
     wait(driver, lambda d: d.execute_script(
         "var a=document.querySelector('audio'); return isFinite(a.duration) && a.duration > 0;"),
