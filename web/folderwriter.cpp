@@ -114,7 +114,8 @@ void FolderWriter::write(const QString &path, const QByteArray &bytes)
     counted(bytes.size());
 }
 
-void FolderWriter::page(const QString &path, const QString &, const QByteArray &html, bool)
+void FolderWriter::page(const QString &path, const QString &, const QByteArray &html, bool,
+                        const QString &)
 {
     write(path, html);
 }

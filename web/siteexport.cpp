@@ -189,7 +189,8 @@ private:
         frame.trail = trail;
         frame.scripts = scripts;
         frame.bodyClass = bodyClass;
-        m_sink.page(address, title, html::page(frame, body).toUtf8(), front);
+        m_sink.page(address, title, html::page(frame, body).toUtf8(), front,
+                    front ? html::ownText(body) : QString());
         ++m_result.pages;
     }
 
@@ -468,8 +469,10 @@ private:
             if (described)
                 text = readText(descName, key, true);
             QString title = titleOf(text.rich.plain);
+            // Without a description the variant and the section tell the pages apart (the
+            // title index and Kiwix's suggestions list them by title).
             if (title.isEmpty())
-                title = QStringLiteral("Фотография №%1").arg(six(p.number));
+                title = QStringLiteral("%1 №%2 — %3").arg(kindName(kind), six(p.number), s.title);
             const QString address = path::picture(name);
             QSize size;
             const bool present = kind == PhotoKind::Old ? p.hasOld : true;

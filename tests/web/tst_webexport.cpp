@@ -202,6 +202,8 @@ private Q_SLOTS:
     void offlineSearchRules();
     void searchScriptHoldsTheTextsAsJson();
     void zimHoldsThePagesAndItsIndexes();
+    void kiwixFindsOwnTextInEitherSpelling_data();
+    void kiwixFindsOwnTextInEitherSpelling();
 };
 
 void TestWebExport::richTextKeepsEverySamplesText_data()
@@ -924,6 +926,48 @@ void TestWebExport::zimHoldsThePagesAndItsIndexes()
              qPrintable(paths.join(u' ')));
     QVERIFY2(paths.contains(QStringLiteral("photo-00-00-192009-s.html")),
              qPrintable(paths.join(u' ')));
+}
+
+void TestWebExport::kiwixFindsOwnTextInEitherSpelling_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("pages"); // the photograph pages found; empty: no page at all
+    const QStringList firs{QStringLiteral("photo-00-01-192100-p.html")};
+    QTest::newRow("a menu word of every page") << "Главная" << QStringList();
+    QTest::newRow("the pager's word") << "Следующая" << QStringList();
+    QTest::newRow("written as the text does") << "ёлки" << firs;
+    QTest::newRow("another form with ё") << "ёлка" << firs;
+    QTest::newRow("with е") << "елки" << firs;
+    QTest::newRow("another form with е") << "елкам" << firs;
+    QTest::newRow("capital Ё") << "Ёлки" << firs;
+}
+
+// Kiwix's search looks only at what each page says itself, and a word written with ё in the
+// text is found whether the reader types ё or е.
+void TestWebExport::kiwixFindsOwnTextInEitherSpelling()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, pages);
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    b.description(0, 1, 192100, 'P', {QStringLiteral("Ёлки у дворянской усадьбы")},
+                  QStringLiteral("1913 год"));
+    const QString file = f.dir.filePath(QStringLiteral("k.zim"));
+    QCOMPARE(runTool({QStringLiteral("zim"), QStringLiteral("--no-films"), f.disc(), file}).code,
+             1);
+    zim::Archive archive(file.toStdString());
+    QVERIFY(QString::fromStdString(archive.getMetadata("Tags")).contains(u"_ftindex:yes"));
+    zim::Searcher searcher(archive);
+    const zim::SearchResultSet found =
+        searcher.search(zim::Query(query.toStdString())).getResults(0, 200);
+    QStringList paths;
+    for (auto it = found.begin(); it != found.end(); ++it)
+        paths.append(QString::fromStdString(it.getPath()));
+    if (pages.isEmpty())
+        QVERIFY2(paths.isEmpty(), qPrintable(paths.join(u' ')));
+    for (const QString &page : pages)
+        QVERIFY2(paths.contains(page), qPrintable(paths.join(u' ')));
 }
 
 QTEST_MAIN(TestWebExport)
