@@ -199,14 +199,11 @@ QByteArray searchScript()
     });
   }
   function start() {
-    var form = document.getElementById('search');
     var input = document.getElementById('q');
     var query = new URLSearchParams(window.location.search).get('q') || '';
     input.value = query;
-    form.addEventListener('submit', function (event) {
-      event.preventDefault();
-      show(input.value);
-    });
+    // The form is sent as it is (GET search.html?q=...): the query stays in the address, so a
+    // reload, Back and a shared link show the same results.
     show(query);
   }
   if (document.readyState === 'loading')

@@ -767,8 +767,12 @@ private:
         const DiscSource &source = m_model.filmsOnSecondDisc && m_second ? *m_second : m_disc;
         QString body = QStringLiteral("<h1>Фильмы</h1>\n");
         if (m_model.filmsElsewhere)
-            body += QStringLiteral("<p class=\"missing\">Фильмы этого издания находятся на втором "
-                                   "диске, которого при его создании не было.</p>\n");
+            body += QStringLiteral(
+                "<p class=\"missing\">Фильмы этого издания находятся на втором диске, которого "
+                "при его создании не было. Чтобы они вошли в издание, его делают заново, назвав "
+                "второй диск: <code>kraeved-tool site --second-disc ВТОРОЙ_ДИСК ДИСК "
+                "ПАПКА</code> (для файла ZIM — <code>kraeved-tool zim --second-disc ВТОРОЙ_ДИСК "
+                "ДИСК ФАЙЛ.zim</code>).</p>\n");
         else if (m_options.ffmpeg.isEmpty())
             body +=
                 QStringLiteral("<p class=\"missing\">Фильмы не вошли в издание: на компьютере, где "

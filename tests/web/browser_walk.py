@@ -207,6 +207,16 @@ def walk(driver, base, shots, label, kiwix):
         wait(driver, lambda d: d.find_element(By.ID, "status").text.startswith("Найдено"), "a typed search")
         both = len(driver.find_elements(By.CSS_SELECTOR, "#results li"))
         check(0 < both < count, label + ": two typed beginnings find fewer pages (%d)" % both)
+        check("q=" in driver.current_url, label + ": the typed query is in the address")
+        driver.refresh()
+        wait(driver, lambda d: d.find_element(By.ID, "status").text.startswith("Найдено"), "the reloaded search")
+        check(len(driver.find_elements(By.CSS_SELECTOR, "#results li")) == both
+              and driver.find_element(By.ID, "q").get_attribute("value") == "улиц двор",
+              label + ": a reload keeps the query and its results")
+        driver.back()
+        wait(driver, lambda d: d.find_element(By.ID, "q").get_attribute("value") == "улица", "Back to the first query")
+        wait(driver, lambda d: len(d.find_elements(By.CSS_SELECTOR, "#results li")) == count, "Back's results")
+        check(True, label + ": Back shows the first query's results again")
         shots and driver.save_screenshot(os.path.join(shots, label + "-search-1280.png"))
     else:
         kiwix(driver)

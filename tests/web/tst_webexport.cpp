@@ -705,6 +705,7 @@ void TestWebExport::filmsOnASecondDiscOrNowhere()
         exportTo(f, sink);
         const QString films = readAll(f.out() + QStringLiteral("/films.html"));
         QVERIFY(films.contains(QStringLiteral("находятся на втором диске")));
+        QVERIFY(films.contains(QStringLiteral("--second-disc")));
         QVERIFY(!films.contains(QStringLiteral("<video")));
         // Without songs there is no song page and no link to one.
         QVERIFY(!QFile::exists(f.out() + QStringLiteral("/songs.html")));
