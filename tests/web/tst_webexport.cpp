@@ -195,6 +195,7 @@ private Q_SLOTS:
     void damagedRecordAndPictureAreNamedInPlace();
     void interruptedOrFullExportLeavesNothing_data();
     void interruptedOrFullExportLeavesNothing();
+    void twoExportsAreTheSame();
     void filmsOnASecondDiscOrNowhere();
     void filmIsTranscodedOnce();
     void exportFromADiscImage();
@@ -693,6 +694,59 @@ void TestWebExport::interruptedOrFullExportLeavesNothing()
                                      readAll(QStringLiteral("/proc/%1/stat").arg(transcoder))
                                          .contains(QStringLiteral(") Z ")),
                                  10000);
+}
+
+// The same disc gives the same edition, byte for byte, and a ZIM of the same content (libzim's
+// identifier and the date aside), whatever the process's hash order, so a copy can be checked.
+void TestWebExport::twoExportsAreTheSame()
+{
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    const bool films = !web::findFfmpeg().isEmpty();
+    if (films)
+        b.films({{.title = QStringLiteral("Ледоход"), .frames = 25}});
+    auto exportOnce = [&](const QString &command, const QString &out, const QByteArray &seed) {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_HASH_SEED"), QString::fromLatin1(seed));
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral(KRAEVED_TOOL), {command, f.disc(), out});
+        QVERIFY(tool.waitForFinished(120000));
+        QCOMPARE(tool.exitCode(), 1); // article 03 of the fixture is unreadable
+    };
+    const QString one = f.dir.filePath(QStringLiteral("one"));
+    const QString two = f.dir.filePath(QStringLiteral("two"));
+    exportOnce(QStringLiteral("site"), one, "1");
+    exportOnce(QStringLiteral("site"), two, "2");
+    QStringList files = filesUnder(one);
+    QVERIFY(files.size() > 20);
+    QCOMPARE(filesUnder(two).size(), files.size());
+    if (films)
+        QVERIFY(files.contains(one + QStringLiteral("/media/film-00.webm")));
+    for (const QString &file : files) {
+        QFile a(file), c(two + file.mid(one.size()));
+        QVERIFY(a.open(QIODevice::ReadOnly) && c.open(QIODevice::ReadOnly));
+        QVERIFY2(a.readAll() == c.readAll(), qPrintable(file));
+    }
+
+    exportOnce(QStringLiteral("zim"), one + QStringLiteral(".zim"), "1");
+    exportOnce(QStringLiteral("zim"), two + QStringLiteral(".zim"), "2");
+    const zim::Archive first((one + QStringLiteral(".zim")).toStdString());
+    const zim::Archive second((two + QStringLiteral(".zim")).toStdString());
+    QCOMPARE(first.getAllEntryCount(), second.getAllEntryCount());
+    for (const zim::Entry &entry : first.iterByPath()) {
+        const std::string path = entry.getPath();
+        if (path == "M/Date" || path == "Date")
+            continue;
+        QVERIFY2(second.hasEntryByPath(path), path.c_str());
+        const zim::Entry other = second.getEntryByPath(path);
+        QCOMPARE(other.getTitle(), entry.getTitle());
+        if (!entry.isRedirect())
+            QVERIFY2(std::string(other.getItem().getData()) ==
+                         std::string(entry.getItem().getData()),
+                     path.c_str());
+    }
 }
 
 void TestWebExport::filmsOnASecondDiscOrNowhere()
