@@ -454,7 +454,18 @@ private:
         PhotoTexts oldTexts;
         QStringList trail = sectionTrail;
         trail.append(html::link(path::section(s.theme, s.section), s.title));
-        const bool comparable = p.hasOld && p.hasNew;
+        // The pictures first: "then and now" is offered only when both of its pictures are
+        // there to show.
+        QHash<PhotoKind, std::optional<QSize>> pictures;
+        for (const PhotoKind kind : kinds)
+            if (kind != PhotoKind::Old || p.hasOld)
+                pictures.insert(
+                    kind,
+                    copyPicture(photoname::withKind(p.oldName, kind),
+                                path::picture(photoname::withKind(p.oldName, kind)),
+                                kind == PhotoKind::Old && !p.hasThumb ? &m_lastOldBytes : nullptr));
+        const bool comparable = pictures.value(PhotoKind::Old).has_value() &&
+                                pictures.value(PhotoKind::New).has_value();
         QSize pictureSizes[2];
         QString pictureAddresses[2];
         QString titles[2];
@@ -476,14 +487,9 @@ private:
             const QString address = path::picture(name);
             QSize size;
             const bool present = kind == PhotoKind::Old ? p.hasOld : true;
-            bool copied = false;
-            if (present) {
-                const std::optional<QSize> picture =
-                    copyPicture(name, address,
-                                kind == PhotoKind::Old && !p.hasThumb ? &m_lastOldBytes : nullptr);
-                copied = picture.has_value();
-                size = picture.value_or(QSize());
-            }
+            const std::optional<QSize> picture = pictures.value(kind);
+            const bool copied = picture.has_value();
+            size = picture.value_or(QSize());
             if (kind != PhotoKind::Plan) {
                 const int side = kind == PhotoKind::Old ? 0 : 1;
                 pictureSizes[side] = size;
@@ -567,21 +573,10 @@ private:
         QString body =
             QStringLiteral("<h1>Тогда и сейчас</h1>\n<p>%1</p>\n").arg(escape(titles[0]));
         body += QStringLiteral("<div class=\"compare\" id=\"compare\">\n");
-        const QString sideClass[2] = {QStringLiteral("then"), QStringLiteral("now")};
-        const QString sideWord[2] = {QStringLiteral("Тогда"), QStringLiteral("Сейчас")};
-        for (int side = 0; side < 2; ++side) {
-            // A photograph that could not be read is named on its own page; here its place
-            // says so instead of showing a picture that is not there.
-            if (m_files.contains(addresses[side]))
-                body +=
-                    QStringLiteral("<div class=\"%1\"><img src=\"%2\" alt=\"%3: %4\"%5></div>\n")
-                        .arg(sideClass[side], addresses[side], sideWord[side], escape(titles[side]),
-                             sizeAttributes(sizes[side]));
-            else
-                body +=
-                    QStringLiteral("<p class=\"missing\">%1: снимок не удалось прочитать.</p>\n")
-                        .arg(sideWord[side]);
-        }
+        body += QStringLiteral("<div class=\"then\"><img src=\"%1\" alt=\"Тогда: %2\"%3></div>\n")
+                    .arg(addresses[0], escape(titles[0]), sizeAttributes(sizes[0]));
+        body += QStringLiteral("<div class=\"now\"><img src=\"%1\" alt=\"Сейчас: %2\"%3></div>\n")
+                    .arg(addresses[1], escape(titles[1]), sizeAttributes(sizes[1]));
         body += QStringLiteral(
             "</div>\n<p class=\"divider\" hidden><label for=\"divider\">Граница между "
             "снимками</label> "

@@ -204,19 +204,32 @@ def walk(driver, base, shots, label, kiwix):
               % (count, ", ".join(sorted(marks))))
         driver.find_element(By.ID, "q").clear()
         driver.find_element(By.ID, "q").send_keys("улиц двор\n")
-        wait(driver, lambda d: d.find_element(By.ID, "status").text.startswith("Найдено"), "a typed search")
+
+        def shows(query):
+            # The form loads search.html?q=...: wait for that page's own results (a page being
+            # replaced answers with errors, which mean "not yet").
+            def ready(d):
+                try:
+                    return d.execute_script(
+                        "return new URLSearchParams(location.search).get('q') === arguments[0] &&"
+                        " document.getElementById('status').textContent.startsWith('Найдено');",
+                        query)
+                except Exception:
+                    return False
+            return ready
+        wait(driver, shows("улиц двор"), "a typed search")
         both = len(driver.find_elements(By.CSS_SELECTOR, "#results li"))
         check(0 < both < count, label + ": two typed beginnings find fewer pages (%d)" % both)
         check("q=" in driver.current_url, label + ": the typed query is in the address")
         driver.refresh()
-        wait(driver, lambda d: d.find_element(By.ID, "status").text.startswith("Найдено"), "the reloaded search")
+        wait(driver, shows("улиц двор"), "the reloaded search")
         check(len(driver.find_elements(By.CSS_SELECTOR, "#results li")) == both
               and driver.find_element(By.ID, "q").get_attribute("value") == "улиц двор",
               label + ": a reload keeps the query and its results")
         driver.back()
-        wait(driver, lambda d: d.find_element(By.ID, "q").get_attribute("value") == "улица", "Back to the first query")
-        wait(driver, lambda d: len(d.find_elements(By.CSS_SELECTOR, "#results li")) == count, "Back's results")
-        check(True, label + ": Back shows the first query's results again")
+        wait(driver, shows("улица"), "Back to the first query")
+        check(len(driver.find_elements(By.CSS_SELECTOR, "#results li")) == count,
+              label + ": Back shows the first query's results again")
         shots and driver.save_screenshot(os.path.join(shots, label + "-search-1280.png"))
     else:
         kiwix(driver)

@@ -587,6 +587,7 @@ void TestWebExport::damagedRecordAndPictureAreNamedInPlace()
     for (int i = 0; i < noise.size(); ++i)
         noise[i] = char((i * 7919 + 13) % 251);
     b.file(u"00\\00\\192009S.JPG", noise);
+    b.file(u"00\\00\\192005N.JPG", noise);
 
     const ToolRun r =
         runTool({QStringLiteral("site"), QStringLiteral("--no-films"), f.disc(), f.out()});
@@ -595,11 +596,15 @@ void TestWebExport::damagedRecordAndPictureAreNamedInPlace()
                                            "старой фотографии: 1 (первая — запись 2).")),
              qPrintable(r.err));
     QVERIFY2(r.err.contains(QStringLiteral("00\\00\\192009S.JPG")), qPrintable(r.err));
-    QVERIFY2(r.err.contains(QStringLiteral("Не удалось прочитать или сделать файлов: 2")),
+    QVERIFY2(r.err.contains(QStringLiteral("Не удалось прочитать или сделать файлов: 3")),
              qPrintable(r.err));
     QVERIFY(!QFile::exists(f.out() + QStringLiteral("/img/00-00-192009s.jpg")));
     QVERIFY(readAll(f.out() + QStringLiteral("/photo-00-00-192009-s.html"))
                 .contains(QStringLiteral("Снимок не удалось прочитать")));
+    // "Then and now" is offered only when both of its pictures are there.
+    QVERIFY(!QFile::exists(f.out() + QStringLiteral("/compare-00-00-192005.html")));
+    QVERIFY(!readAll(f.out() + QStringLiteral("/photo-00-00-192005-s.html"))
+                 .contains(QStringLiteral("compare-00-00-192005.html")));
     const QString section = readAll(f.out() + QStringLiteral("/section-00-01.html"));
     QVERIFY2(section.contains(QStringLiteral("Указатель раздела повреждён")), qPrintable(section));
     QVERIFY(section.contains(QStringLiteral("photo-00-01-192100-s.html")));

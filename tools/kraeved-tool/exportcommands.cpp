@@ -212,15 +212,31 @@ QStringList zimWorkFiles(const QString &zim)
     return files;
 }
 
+// The process's file-creation mask, read without setting it (umask() would change it for the
+// writing threads meanwhile).
+mode_t fileCreationMask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    return 022;
+}
+
 // The finished site takes OUT's place: the folder it was written in is renamed into place (an
 // old OUT moved aside first and removed after), so OUT is at every moment either the old
 // content or the whole new site.
 void publishSite(QTemporaryDir &staging, const QString &out)
 {
     // A temporary folder is made for its owner alone; the site gets a folder's usual mode.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(QFile::encodeName(staging.path()).constData(), 0777 & ~mask);
+    ::chmod(QFile::encodeName(staging.path()).constData(), 0777 & ~fileCreationMask());
     QString aside;
     if (QFileInfo::exists(out) || QFileInfo(out).isSymLink()) {
         aside = staging.path() + QStringLiteral(".old");
