@@ -114,8 +114,7 @@ void FolderWriter::write(const QString &path, const QByteArray &bytes)
     counted(bytes.size());
 }
 
-void FolderWriter::page(const QString &path, const QString &, const QByteArray &html, bool,
-                        const QString &)
+void FolderWriter::page(const QString &path, const QString &, const QByteArray &html, bool)
 {
     write(path, html);
 }

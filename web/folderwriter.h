@@ -26,8 +26,8 @@ public:
     explicit FolderWriter(const QString &folder, const QString &shownFolder = {});
     ~FolderWriter() override;
 
-    void page(const QString &path, const QString &title, const QByteArray &html, bool front,
-              const QString &ownText) override;
+    void page(const QString &path, const QString &title, const QByteArray &html,
+              bool front) override;
     void data(const QString &path, const QString &mime, const QByteArray &bytes) override;
     void localFile(const QString &path, const QString &mime, const QString &fsPath) override;
     // Waits until every file is written; throws the first failure.

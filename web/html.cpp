@@ -54,10 +54,12 @@ QString link(const QString &href, QStringView text)
 
 QString ownText(QStringView bodyHtml)
 {
-    static const QRegularExpression left(
+    // Per thread: the ZIM's pages are indexed on libzim's threads.
+    thread_local const QRegularExpression left(
         QStringLiteral("<nav\\b.*?</nav>|<script\\b.*?</script>|<[^>]*>"),
         QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression entity(QStringLiteral("&(#x[0-9a-fA-F]+|#[0-9]+|[a-z]+);"));
+    thread_local const QRegularExpression entity(
+        QStringLiteral("&(#x[0-9a-fA-F]+|#[0-9]+|[a-z]+);"));
     QString text = bodyHtml.toString();
     text.replace(left, QStringLiteral(" "));
     QString out;

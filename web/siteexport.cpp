@@ -189,8 +189,7 @@ private:
         frame.trail = trail;
         frame.scripts = scripts;
         frame.bodyClass = bodyClass;
-        m_sink.page(address, title, html::page(frame, body).toUtf8(), front,
-                    front ? html::ownText(body) : QString());
+        m_sink.page(address, title, html::page(frame, body).toUtf8(), front);
         ++m_result.pages;
     }
 

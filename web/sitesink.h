@@ -14,10 +14,9 @@ class SiteSink {
 public:
     virtual ~SiteSink() = default;
 
-    // A page; `front` pages are the ones a reader looks for by title. `ownText` is what the
-    // page itself says (html::ownText: no menus), for a full-text index.
-    virtual void page(const QString &path, const QString &title, const QByteArray &html, bool front,
-                      const QString &ownText) = 0;
+    // A page; `front` pages are the ones a reader looks for by title.
+    virtual void page(const QString &path, const QString &title, const QByteArray &html,
+                      bool front) = 0;
     // Any other file made in memory.
     virtual void data(const QString &path, const QString &mime, const QByteArray &bytes) = 0;
     // A file of the disc copied as it is; `bytes` are its content, read by the exporter already.

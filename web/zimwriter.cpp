@@ -8,6 +8,7 @@
 #include "platform/files/readlimits.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "web/discsource.h"
+#include "web/html.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -135,8 +136,9 @@ KiwixIndexText kiwixIndexText(const QString &ownText)
             list.append(QString::fromUtf8(e));
         return list;
     }();
-    static const QRegularExpression word(QStringLiteral("[\\w\\x{0301}-]+"),
-                                         QRegularExpression::UseUnicodePropertiesOption);
+    // Per thread: libzim indexes pages on several.
+    thread_local const QRegularExpression word(QStringLiteral("[\\w\\x{0301}-]+"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
     KiwixIndexText out;
     QStringList plainForms;
     QStringList yoForms;
@@ -192,22 +194,37 @@ private:
 class PageItem : public zim::writer::BasicItem {
 public:
     PageItem(const std::string &path, const std::string &title, const zim::writer::Hints &hints,
-             std::string html, bool front, const QString &ownText)
+             std::string html, bool front)
         : BasicItem(path, "text/html", title, hints),
-          m_html(std::make_shared<const std::string>(std::move(html)))
+          m_html(std::make_shared<const std::string>(std::move(html))), m_front(front)
     {
-        if (front)
-            m_index = std::make_shared<PageIndexData>(title, kiwixIndexText(ownText));
     }
     std::unique_ptr<zim::writer::ContentProvider> getContentProvider() const override
     {
         return std::make_unique<zim::writer::SharedStringProvider>(m_html);
     }
-    std::shared_ptr<zim::writer::IndexData> getIndexData() const override { return m_index; }
+    // Made when libzim indexes the page (on its own threads), from the page's <main> element:
+    // nothing more is held for it meanwhile.
+    std::shared_ptr<zim::writer::IndexData> getIndexData() const override
+    {
+        if (!m_front)
+            return nullptr;
+        const std::string_view page(*m_html);
+        const std::string_view open = "<main id=\"main\">";
+        const size_t from = page.find(open);
+        const size_t to = page.rfind("</main>");
+        const std::string_view main =
+            from != std::string_view::npos && to != std::string_view::npos && to > from
+                ? page.substr(from + open.size(), to - from - open.size())
+                : page;
+        return std::make_shared<PageIndexData>(
+            getTitle(),
+            kiwixIndexText(html::ownText(QString::fromUtf8(main.data(), qsizetype(main.size())))));
+    }
 
 private:
     std::shared_ptr<const std::string> m_html;
-    std::shared_ptr<zim::writer::IndexData> m_index;
+    bool m_front;
 };
 
 } // namespace
@@ -260,15 +277,14 @@ ZimWriter::~ZimWriter()
     }
 }
 
-void ZimWriter::page(const QString &path, const QString &title, const QByteArray &html, bool front,
-                     const QString &ownText)
+void ZimWriter::page(const QString &path, const QString &title, const QByteArray &html, bool front)
 {
     guarded(m_file, [&] {
         zim::writer::Hints hints;
         hints[zim::writer::FRONT_ARTICLE] = front ? 1 : 0;
-        m_creator->addItem(std::make_shared<PageItem>(
-            utf8(path), utf8(title), hints, std::string(html.constData(), size_t(html.size())),
-            front, ownText));
+        m_creator->addItem(
+            std::make_shared<PageItem>(utf8(path), utf8(title), hints,
+                                       std::string(html.constData(), size_t(html.size())), front));
     });
     counted(html.size());
 }

@@ -40,8 +40,8 @@ public:
     static unsigned defaultWorkers();
     ~ZimWriter() override;
 
-    void page(const QString &path, const QString &title, const QByteArray &html, bool front,
-              const QString &ownText) override;
+    void page(const QString &path, const QString &title, const QByteArray &html,
+              bool front) override;
     void data(const QString &path, const QString &mime, const QByteArray &bytes) override;
     // Read again from the disc when libzim writes its cluster: libzim keeps what it is given
     // until then, which for the pictures of a whole disc would be most of the disc.

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 namespace kraeved {
 
 namespace {
@@ -127,12 +129,38 @@ std::optional<QString> DiscPaths::resolve(QStringView discPath, bool wantParentO
     return cur;
 }
 
+namespace {
+
+// Every component's links resolved: a link anywhere on the way (a folder or the file) that
+// points out of `realRoot`, or nowhere, gives a path outside it.
+bool resolvesInside(const QString &fsPath, const QString &realRoot)
+{
+    const QString real = QFileInfo(fsPath).canonicalFilePath();
+    return !real.isEmpty() && (real + u'/').startsWith(realRoot);
+}
+
+} // namespace
+
+bool DiscPaths::folderInsideRoot(const QString &absDir) const
+{
+    if (absDir == m_root)
+        return true;
+    const auto known = m_foldersInside.constFind(absDir);
+    if (known != m_foldersInside.constEnd())
+        return *known;
+    return *m_foldersInside.insert(absDir, resolvesInside(absDir, m_realRoot));
+}
+
 bool DiscPaths::insideRoot(const QString &fsPath) const
 {
-    // Every component's links resolved: a link anywhere on the way (a folder or the file)
-    // that points out of the disc folder, or nowhere, gives a path outside it.
-    const QString real = QFileInfo(fsPath).canonicalFilePath();
-    return !real.isEmpty() && (real + u'/').startsWith(m_realRoot);
+    // A name that is no link is where its folder is, and each folder is judged once: one
+    // status call per file instead of one per component of its path.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(fsPath).constData(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+        const qsizetype slash = fsPath.lastIndexOf(u'/');
+        return folderInsideRoot(slash > 0 ? fsPath.left(slash) : QStringLiteral("/"));
+    }
+    return resolvesInside(fsPath, m_realRoot);
 }
 
 std::optional<QString> DiscPaths::find(QStringView discPath) const

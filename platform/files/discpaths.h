@@ -90,7 +90,11 @@ public:
     QList<DiscEntry> entries(QStringView discFolder) const;
 
     // Drops every cached listing (a disc was swapped).
-    void forget() const { m_cache.clear(); }
+    void forget() const
+    {
+        m_cache.clear();
+        m_foldersInside.clear();
+    }
 
 private:
     struct Listing {
@@ -101,6 +105,7 @@ private:
     const Listing *listingOf(const QString &absDir) const;
     std::optional<QString> resolve(QStringView discPath, bool wantParentOnly) const;
     bool insideRoot(const QString &fsPath) const;
+    bool folderInsideRoot(const QString &absDir) const;
 
     QString m_root;
     QString m_realRoot; // the disc folder with its own links resolved, ending in '/'
@@ -108,6 +113,7 @@ private:
     QString m_failure;
     std::shared_ptr<const DiscImage> m_image;
     mutable QHash<QString, Listing> m_cache;
+    mutable QHash<QString, bool> m_foldersInside; // folder -> its real place is in the disc
 };
 
 // "Образ диска открыт только для чтения": every write refused on an image says this.
