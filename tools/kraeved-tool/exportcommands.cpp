@@ -18,9 +18,13 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <atomic>
+#include <chrono>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include <cerrno>
 #include <cstdio>
@@ -52,6 +56,14 @@ public:
         m_done = 0;
         m_timer.start();
         draw();
+    }
+    // The stage has come as far as `done` of its steps.
+    void reach(int done)
+    {
+        if (done <= m_done)
+            return;
+        m_done = done - 1;
+        step();
     }
     void step()
     {
@@ -374,10 +386,31 @@ int runExport(const QStringList &args, Output &o, ExportKind kind)
     const web::ExportResult result =
         web::exportSite(disc, second ? &*second : nullptr, *sink, options, hooks);
     if (kind == ExportKind::Zim) {
-        // libzim writes its clusters and both indexes here: the longest stage of a ZIM.
-        progress.begin(QStringLiteral("Запись ZIM"), 1);
-        sink->finish();
-        progress.step();
+        // libzim writes its clusters and both indexes here, the longest stage of a ZIM, and
+        // tells nothing while it does: the bar follows the file's growth against the bytes
+        // given (less after compression, so it stops short of the end until the file is done).
+        progress.begin(QStringLiteral("Запись ZIM"), 100);
+        std::exception_ptr failure;
+        std::atomic<bool> finished{false};
+        std::thread finisher([&] {
+            try {
+                sink->finish();
+            } catch (...) {
+                failure = std::current_exception(); // thrown on below, in this thread
+            }
+            finished = true;
+        });
+        const qint64 expected = std::max<qint64>(1, sink->bytesWritten());
+        const QString written = a.out + QStringLiteral(".tmp");
+        while (!finished) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const qint64 now = QFileInfo(written).size();
+            progress.reach(int(std::min<qint64>(99, now * 100 / expected)));
+        }
+        finisher.join();
+        if (failure)
+            std::rethrow_exception(failure);
+        progress.reach(100);
     } else {
         sink->finish();
         publishSite(*staging, a.out);
