@@ -50,11 +50,15 @@ td { border: 1px solid #c9bfa6; padding: .3rem .5rem; vertical-align: top; }
 .media { list-style: none; padding: 0; }
 .media li { margin-bottom: 1.5rem; }
 .media .t { font-weight: bold; margin-bottom: .3rem; }
-.compare img { display: block; width: 100%; }
+.compare img { display: block; width: auto; max-width: 100%; height: auto; }
 .compare .then, .compare .now { margin-bottom: 1rem; }
-.compare.js { position: relative; max-width: 48rem; }
+.compare .label { display: block; font-weight: bold; margin-bottom: .3rem; }
+.compare.js { position: relative; width: fit-content; max-width: 100%; }
 .compare.js .now { position: absolute; inset: 0; margin: 0; overflow: hidden; }
-.compare.js .now img { height: 100%; object-fit: cover; }
+.compare.js .now img { width: 100%; height: 100%; object-fit: cover; }
+.compare.js .label { position: absolute; top: .5rem; z-index: 2; margin: 0; padding: .1rem .4rem; background: rgba(0, 0, 0, .6); color: #fff; border-radius: 3px; }
+.compare.js .then .label { left: .5rem; }
+.compare.js .now .label { right: .5rem; }
 .compare.js .then { margin: 0; }
 .compare.js .now::before { content: ""; position: absolute; top: 0; bottom: 0; left: var(--cut, 50%); width: 3px; margin-left: -1px; background: #fff; box-shadow: 0 0 3px #000; z-index: 1; }
 .divider input { width: 100%; max-width: 48rem; }

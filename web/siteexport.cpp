@@ -572,9 +572,12 @@ private:
         QString body =
             QStringLiteral("<h1>Тогда и сейчас</h1>\n<p>%1</p>\n").arg(escape(titles[0]));
         body += QStringLiteral("<div class=\"compare\" id=\"compare\">\n");
-        body += QStringLiteral("<div class=\"then\"><img src=\"%1\" alt=\"Тогда: %2\"%3></div>\n")
+        // Each picture at most its own size (never enlarged), each named on the picture.
+        body += QStringLiteral("<div class=\"then\"><span class=\"label\" aria-hidden=\"true\">"
+                               "Тогда</span><img src=\"%1\" alt=\"Тогда: %2\"%3></div>\n")
                     .arg(addresses[0], escape(titles[0]), sizeAttributes(sizes[0]));
-        body += QStringLiteral("<div class=\"now\"><img src=\"%1\" alt=\"Сейчас: %2\"%3></div>\n")
+        body += QStringLiteral("<div class=\"now\"><span class=\"label\" aria-hidden=\"true\">"
+                               "Сейчас</span><img src=\"%1\" alt=\"Сейчас: %2\"%3></div>\n")
                     .arg(addresses[1], escape(titles[1]), sizeAttributes(sizes[1]));
         body += QStringLiteral(
             "</div>\n<p class=\"divider\" hidden><label for=\"divider\">Граница между "

@@ -166,6 +166,14 @@ def walk(driver, base, shots, label, kiwix):
                           "c.dispatchEvent(new Event('input'));")
     clip = driver.execute_script("return document.querySelector('.compare .now').style.clipPath;")
     check("30%" in clip, label + ": the divider moves the cut (" + clip + ")")
+    for side, word in (("then", "Тогда"), ("now", "Сейчас")):
+        shown = driver.execute_script(
+            "var i=document.querySelector('.compare .%s img'); var r=i.getBoundingClientRect();"
+            "return [i.naturalWidth, r.width];" % side)
+        check(shown[1] <= shown[0] + 0.5, label + ": the %s picture is never enlarged (%d px of %d)"
+              % (side, shown[1], shown[0]))
+        check(driver.find_element(By.CSS_SELECTOR, ".compare .%s .label" % side).text == word,
+              label + ": the %s picture is labelled %s" % (side, word))
     shots and driver.save_screenshot(os.path.join(shots, label + "-compare-1280.png"))
 
     driver.get(base + "library.html")
