@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
@@ -26,8 +27,8 @@ namespace {
 ExportGuard *activeGuard = nullptr;
 volatile sig_atomic_t wakeFd = -1;
 
-constexpr int GuardedSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction previousActions[3];
+constexpr int GuardedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+struct sigaction previousActions[std::size(GuardedSignals)];
 std::terminate_handler previousTerminate = nullptr;
 
 // Less than this left on the ZIM's file system, twice in a row: libzim is stuck on a full disc.
@@ -60,6 +61,8 @@ QString signalName(int number)
         return QStringLiteral("SIGTERM");
     case SIGHUP:
         return QStringLiteral("SIGHUP");
+    case SIGPIPE:
+        return QStringLiteral("SIGPIPE");
     }
     return QString::number(number);
 }

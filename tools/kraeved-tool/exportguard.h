@@ -13,11 +13,12 @@ namespace kraeved::tool {
 
 // How an export that cannot go on ends: with one message, exit code 2 and nothing of the
 // attempt left behind. What a normal error leaves is cleared by the export's own objects as the
-// error passes; this is for the endings no error passes through: SIGINT, SIGTERM or SIGHUP, an
-// exception thrown inside libzim's or Xapian's threads (which would end the process through
-// std::terminate), and a full disc while the ZIM is written (libzim 8.1 retries a failed write
-// forever instead of reporting it). Each removes the files and folders given to leaveNothingAt,
-// says why in Russian and ends the process at once.
+// error passes; this is for the endings no error passes through: SIGINT, SIGTERM, SIGHUP or
+// SIGPIPE (the reader of the tool's output went away), an exception thrown inside libzim's or
+// Xapian's threads (which would end the process through std::terminate), and a full disc while
+// the ZIM is written (libzim 8.1 retries a failed write forever instead of reporting it). Each
+// removes the files and folders given to leaveNothingAt, says why in Russian and ends the
+// process at once.
 //
 // Signals and std::terminate belong to the whole process, so one guard at a time holds them,
 // from construction to destruction; the guard's own thread does the work a signal handler may
