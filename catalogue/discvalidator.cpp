@@ -467,24 +467,16 @@ void Validator::checkIndex(const QString &folder, const QByteArray &bytes,
     namespace layout = disc::sectionindex;
     const QString indexPath = folder + disc::sectionIndexName();
     const qsizetype records = layout::recordCount(bytes);
-    if (layout::remainderBytes(bytes) != 0)
-        add(FindingKind::IndexMalformed, indexPath,
-            QStringLiteral("Длина файла %1 байт не кратна %2: %3 байт в конце лишние.")
-                .arg(bytes.size())
-                .arg(layout::RecordBytes)
-                .arg(layout::remainderBytes(bytes)));
+    m_report.findings += indexRecordFindings(folder, bytes);
     const QByteArray folderBytes = folder.toLatin1();
-    int bad = 0, foreign = 0, firstBad = -1;
+    int foreign = 0;
     QStringList missing;
     int missingCount = 0;
     for (qsizetype r = 0; r < records; ++r) {
         const layout::Record rec = layout::record(bytes, r);
         const QByteArrayView name = rec.name;
-        if (!photoname::isWellFormed(name) || !rec.oldKind || !rec.lineEnd) {
-            if (bad++ == 0)
-                firstBad = int(r);
+        if (!photoname::isWellFormed(name) || !rec.oldKind || !rec.lineEnd)
             continue;
-        }
         const QString text = QString::fromLatin1(name);
         bool exists = false;
         if (name.startsWith(folderBytes)) {
@@ -496,12 +488,6 @@ void Validator::checkIndex(const QString &folder, const QByteArray &bytes,
         if (!exists && ++missingCount <= MaxNamedMissing)
             missing.append(text);
     }
-    if (bad > 0)
-        add(FindingKind::IndexMalformed, indexPath,
-            QStringLiteral(
-                "Записей, не являющихся именем старой фотографии: %1 (первая — запись %2).")
-                .arg(bad)
-                .arg(firstBad + 1));
     if (foreign > 0)
         add(FindingKind::IndexMalformed, indexPath,
             QStringLiteral("Записей, указывающих в папку другого раздела: %1.").arg(foreign));
@@ -746,6 +732,34 @@ QStringList infoBaseCountLines(const DiscCounts &counts)
             QString::number(c.plans),
             QString::number(counts.documents),
             counts.films < 0 ? QString() : QString::number(counts.films)};
+}
+
+QList<Finding> indexRecordFindings(const QString &folder, const QByteArray &bytes)
+{
+    namespace layout = disc::sectionindex;
+    const QString indexPath = folder + disc::sectionIndexName();
+    QList<Finding> findings;
+    if (layout::remainderBytes(bytes) != 0)
+        findings.append({FindingKind::IndexMalformed, indexPath,
+                         QStringLiteral("Длина файла %1 байт не кратна %2: %3 байт в конце лишние.")
+                             .arg(bytes.size())
+                             .arg(layout::RecordBytes)
+                             .arg(layout::remainderBytes(bytes))});
+    int bad = 0, firstBad = -1;
+    const qsizetype records = layout::recordCount(bytes);
+    for (qsizetype r = 0; r < records; ++r) {
+        const layout::Record rec = layout::record(bytes, r);
+        if ((!photoname::isWellFormed(rec.name) || !rec.oldKind || !rec.lineEnd) && bad++ == 0)
+            firstBad = int(r);
+    }
+    if (bad > 0)
+        findings.append(
+            {FindingKind::IndexMalformed, indexPath,
+             QStringLiteral(
+                 "Записей, не являющихся именем старой фотографии: %1 (первая — запись %2).")
+                 .arg(bad)
+                 .arg(firstBad + 1)});
+    return findings;
 }
 
 QStringList listedSectionFolders(const DiscPaths &disc, QList<Finding> &findings)

@@ -76,6 +76,11 @@ ValidationReport validateDisc(const DiscPaths &disc, const ValidateOptions &opti
 QStringList readListFile(const DiscPaths &disc, const QString &discPath, bool iconLine,
                          QList<Finding> &findings, bool required = true);
 
+// What is wrong with the records of a section index's bytes as such: a length that is no
+// whole number of records, records that are no old photograph's name. The album passes such
+// records over; these findings say so.
+QList<Finding> indexRecordFindings(const QString &folder, const QByteArray &bytes);
+
 // Every section folder ("TT\SS\") the theme list and the themes' section lists name, in list
 // order, read as the program reads them. Throws Error when the theme list is missing; what is
 // wrong with a list (a missing section list among them) goes into `findings`.

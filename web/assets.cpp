@@ -9,8 +9,8 @@ html { -webkit-text-size-adjust: 100%; }
 body { margin: 0 auto; max-width: 72rem; padding: 0 1rem 2rem; font: 1rem/1.5 "DejaVu Sans", "Liberation Sans", Arial, sans-serif; color: #222; background: #fbf8f1; overflow-wrap: anywhere; }
 a { color: #1f4e8c; }
 a:focus-visible, button:focus-visible, input:focus-visible { outline: 3px solid #d9822b; outline-offset: 2px; }
-img, video, audio { max-width: 100%; height: auto; }
-audio { width: 100%; max-width: 30rem; }
+img, video { max-width: 100%; height: auto; }
+audio { display: block; width: 100%; max-width: 30rem; min-height: 2.5rem; }
 .skip { position: absolute; left: -999px; }
 .skip:focus { position: static; display: inline-block; padding: .5rem; background: #fff; }
 header { border-bottom: 1px solid #d8d0bd; margin-bottom: 1rem; }
@@ -50,11 +50,15 @@ td { border: 1px solid #c9bfa6; padding: .3rem .5rem; vertical-align: top; }
 .media { list-style: none; padding: 0; }
 .media li { margin-bottom: 1.5rem; }
 .media .t { font-weight: bold; margin-bottom: .3rem; }
-.compare img { display: block; width: 100%; }
+.compare img { display: block; width: auto; max-width: 100%; height: auto; }
 .compare .then, .compare .now { margin-bottom: 1rem; }
-.compare.js { position: relative; max-width: 48rem; }
+.compare .label { display: block; font-weight: bold; margin-bottom: .3rem; }
+.compare.js { position: relative; width: fit-content; max-width: 100%; }
 .compare.js .now { position: absolute; inset: 0; margin: 0; overflow: hidden; }
-.compare.js .now img { height: 100%; object-fit: cover; }
+.compare.js .now img { width: 100%; height: 100%; object-fit: cover; }
+.compare.js .label { position: absolute; top: .5rem; z-index: 2; margin: 0; padding: .1rem .4rem; background: rgba(0, 0, 0, .6); color: #fff; border-radius: 3px; }
+.compare.js .then .label { left: .5rem; }
+.compare.js .now .label { right: .5rem; }
 .compare.js .then { margin: 0; }
 .compare.js .now::before { content: ""; position: absolute; top: 0; bottom: 0; left: var(--cut, 50%); width: 3px; margin-left: -1px; background: #fff; box-shadow: 0 0 3px #000; z-index: 1; }
 .divider input { width: 100%; max-width: 48rem; }
@@ -199,14 +203,11 @@ QByteArray searchScript()
     });
   }
   function start() {
-    var form = document.getElementById('search');
     var input = document.getElementById('q');
     var query = new URLSearchParams(window.location.search).get('q') || '';
     input.value = query;
-    form.addEventListener('submit', function (event) {
-      event.preventDefault();
-      show(input.value);
-    });
+    // The form is sent as it is (GET search.html?q=...): the query stays in the address, so a
+    // reload, Back and a shared link show the same results.
     show(query);
   }
   if (document.readyState === 'loading')

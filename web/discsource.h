@@ -22,6 +22,12 @@ public:
     const QString &failure() const { return m_paths.failure(); }
 
     bool isFile(const QString &discPath) const { return m_paths.isFile(discPath); }
+    // The disc has this name, whether or not it can be read: a link out of the disc folder is
+    // on the disc too, and reading it says why it is refused instead of passing it over.
+    bool holds(const QString &discPath) const
+    {
+        return m_paths.exists(discPath) || m_paths.leadsOutside(discPath);
+    }
     qint64 size(const QString &discPath) const { return m_paths.size(discPath); }
     // The names of a disc folder, upper case -> real name.
     QHash<QString, QString> listing(const QString &discFolder) const

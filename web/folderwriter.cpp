@@ -9,10 +9,13 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace kraeved::web {
 
-FolderWriter::FolderWriter(const QString &folder) : m_folder(QDir(folder).absolutePath())
+FolderWriter::FolderWriter(const QString &folder, const QString &shownFolder)
+    : m_folder(QDir(folder).absolutePath()),
+      m_shownFolder(shownFolder.isEmpty() ? m_folder : shownFolder)
 {
     if (!QDir().mkpath(m_folder))
         throw Error(QStringLiteral("Не удалось создать папку %1.").arg(m_folder));
@@ -46,13 +49,15 @@ void FolderWriter::writeLoop()
         QString failure;
         if (!skip) {
             QFile f(next.file);
+            errno = 0;
             const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                             f.write(next.bytes) == next.bytes.size() && f.flush();
-            const QString reason = f.errorString();
+            const QString reason = writeFailureReason(errno, f.errorString());
             f.close();
             if (!ok || f.error() != QFileDevice::NoError) {
                 QFile::remove(next.file);
-                failure = QStringLiteral("Не удалось записать файл %1: %2").arg(next.file, reason);
+                failure =
+                    QStringLiteral("Не удалось записать файл %1: %2").arg(next.shownFile, reason);
             }
         }
         hold.lock();
@@ -102,7 +107,7 @@ void FolderWriter::write(const QString &path, const QByteArray &bytes)
         m_changed.wait(hold,
                        [this] { return !m_failure.isEmpty() || m_queuedBytes < QueuedBytesMost; });
         throwFailure();
-        m_queue.append({file, bytes});
+        m_queue.append({file, QDir(m_shownFolder).filePath(path), bytes});
         m_queuedBytes += bytes.size();
     }
     m_changed.notify_all();
@@ -123,7 +128,12 @@ void FolderWriter::localFile(const QString &path, const QString &, const QString
 {
     finish();
     const QString to = target(path);
-    copyFileAtomically(fsPath, to);
+    try {
+        copyFileAtomically(fsPath, to);
+    } catch (const Error &e) {
+        QString message = e.message();
+        throw Error(message.replace(m_folder, m_shownFolder));
+    }
     counted(QFileInfo(to).size());
 }
 

@@ -21,7 +21,9 @@ namespace kraeved::web {
 // waits for them is bounded, and a failure is thrown by the next call (or finish()).
 class FolderWriter : public SiteSink {
 public:
-    explicit FolderWriter(const QString &folder);
+    // `shownFolder` names the folder in messages when the files are written elsewhere first
+    // (a folder beside it, renamed into its place at the end); `folder` itself when empty.
+    explicit FolderWriter(const QString &folder, const QString &shownFolder = {});
     ~FolderWriter() override;
 
     void page(const QString &path, const QString &title, const QByteArray &html,
@@ -34,6 +36,7 @@ public:
 private:
     struct Pending {
         QString file;
+        QString shownFile;
         QByteArray bytes;
     };
     // What may wait for the writing threads.
@@ -47,6 +50,7 @@ private:
     void throwFailure();
 
     QString m_folder;
+    QString m_shownFolder;
     std::mutex m_lock;
     std::condition_variable m_changed;
     QList<Pending> m_queue;

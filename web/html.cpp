@@ -1,5 +1,7 @@
 #include "web/html.h"
 
+#include <QRegularExpression>
+
 namespace kraeved::web::html {
 
 QString escape(QStringView text)
@@ -48,6 +50,48 @@ QString contentSecurityPolicy()
 QString link(const QString &href, QStringView text)
 {
     return QStringLiteral("<a href=\"%1\">%2</a>").arg(escape(href), escape(text));
+}
+
+QString ownText(QStringView bodyHtml)
+{
+    // Per thread: the ZIM's pages are indexed on libzim's threads.
+    thread_local const QRegularExpression left(
+        QStringLiteral("<nav\\b.*?</nav>|<script\\b.*?</script>|<[^>]*>"),
+        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::CaseInsensitiveOption);
+    thread_local const QRegularExpression entity(
+        QStringLiteral("&(#x[0-9a-fA-F]+|#[0-9]+|[a-z]+);"));
+    QString text = bodyHtml.toString();
+    text.replace(left, QStringLiteral(" "));
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (auto it = entity.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).mid(from, m.capturedStart() - from);
+        from = m.capturedEnd();
+        const QString name = m.captured(1);
+        char32_t code = 0;
+        if (name.startsWith(u"#x"))
+            code = name.mid(2).toUInt(nullptr, 16);
+        else if (name.startsWith(u'#'))
+            code = name.mid(1).toUInt();
+        else if (name == u"amp")
+            code = u'&';
+        else if (name == u"lt")
+            code = u'<';
+        else if (name == u"gt")
+            code = u'>';
+        else if (name == u"quot")
+            code = u'"';
+        else if (name == u"nbsp")
+            code = u' ';
+        if (code > 0 && code <= 0x10FFFF)
+            out += QString::fromUcs4(&code, 1);
+        else
+            out += m.captured(0);
+    }
+    out += QStringView(text).mid(from);
+    return out.simplified();
 }
 
 QString page(const PageFrame &frame, const QString &bodyHtml)

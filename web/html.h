@@ -27,6 +27,11 @@ QString page(const PageFrame &frame, const QString &bodyHtml);
 // An <a> element to a page of the site with an escaped text.
 QString link(const QString &href, QStringView text);
 
+// The text a body's HTML shows as the page's own: its navigation (<nav> elements) and scripts
+// left out, the tags taken off, entities decoded, runs of white space made one blank. What the
+// ZIM's full-text index is given for a page, so that a menu word finds no page. Any thread.
+QString ownText(QStringView bodyHtml);
+
 // The policy the pages carry.
 QString contentSecurityPolicy();
 

@@ -22,6 +22,8 @@
 #include <QSet>
 #include <QTextDocument>
 
+#include <optional>
+
 namespace kraeved::web {
 
 namespace {
@@ -153,6 +155,8 @@ public:
     ExportResult run()
     {
         m_model = readSiteModel(m_disc, m_second);
+        for (const QString &message : m_model.problems)
+            problem(message);
         m_sink.data(QStringLiteral("site.css"), QStringLiteral("text/css"), assets::styleSheet());
         m_sink.data(QStringLiteral("compare.js"), QStringLiteral("application/javascript"),
                     assets::compareScript());
@@ -242,26 +246,25 @@ private:
         return out;
     }
 
-    // A picture of the disc copied into img/; its size, when its header tells it.
-    QSize copyPicture(const QString &discPath, const QString &address,
-                      QByteArray *bytesOut = nullptr)
+    // A picture of the disc copied into img/ and its size; nothing when it cannot be read or is
+    // no JPEG picture, which is then reported once and never copied: a page shows only what
+    // the disc really has as its picture.
+    std::optional<QSize> copyPicture(const QString &discPath, const QString &address,
+                                     QByteArray *bytesOut = nullptr)
     {
-        if (m_files.contains(address)) {
-            if (!bytesOut)
-                return m_sizes.value(address);
-        }
+        if (m_brokenFiles.contains(address))
+            return std::nullopt;
+        if (m_files.contains(address) && !bytesOut)
+            return m_sizes.value(address);
         QByteArray bytes;
-        try {
-            bytes = m_disc.read(discPath, readlimit::PictureBytes);
-        } catch (const Error &e) {
-            problem(e.message());
-            return {};
-        }
         QSize size;
         try {
+            bytes = m_disc.read(discPath, readlimit::PictureBytes);
             size = JpegDecoder::naturalSize(bytes, discPath);
-        } catch (const Error &) {
-            // Shown as the browser can; the album would show it as damaged too.
+        } catch (const Error &e) {
+            m_brokenFiles.insert(address);
+            problem(e.message());
+            return std::nullopt;
         }
         if (!m_files.contains(address)) {
             m_files.insert(address);
@@ -296,10 +299,15 @@ private:
     {
         if (s.hasPicture) {
             const QString address = path::sectionPicture(s.theme, s.section);
-            *size = copyPicture(s.folder + disc::sectionPictureName(), address);
+            const std::optional<QSize> copied =
+                copyPicture(s.folder + disc::sectionPictureName(), address);
+            if (!copied)
+                return {};
+            *size = *copied;
             return address;
         }
-        if (m_model.hasDefaultSectionPicture) {
+        if (m_model.hasDefaultSectionPicture &&
+            m_files.contains(QStringLiteral("img/section.jpg"))) {
             *size = m_sizes.value(QStringLiteral("img/section.jpg"));
             return QStringLiteral("img/section.jpg");
         }
@@ -342,6 +350,8 @@ private:
     {
         if (!s.failure.isEmpty())
             problem(s.failure);
+        for (const QString &message : s.indexProblems)
+            problem(message);
         const QStringList trail{html::link(QStringLiteral("index.html"), u"Главная"),
                                 html::link(path::theme(s.theme), theme.title)};
         QString thumbs;
@@ -372,6 +382,12 @@ private:
                 QStringLiteral(
                     "<p class=\"sectionpic\"><img src=\"%1\" alt=\"Рисунок раздела «%2»\"%3></p>\n")
                     .arg(picture, escape(s.title), sizeAttributes(size));
+        if (!s.failure.isEmpty())
+            body += QStringLiteral("<p class=\"missing\">Список фотографий раздела не удалось "
+                                   "прочитать.</p>\n");
+        else if (!s.indexProblems.isEmpty())
+            body += QStringLiteral("<p class=\"missing\">Указатель раздела повреждён: показаны "
+                                   "фотографии, которые удалось в нём прочитать.</p>\n");
         if (s.photos.isEmpty())
             body += QStringLiteral("<p>В этом разделе нет фотографий.</p>\n");
         else
@@ -389,7 +405,10 @@ private:
     {
         const QString thumbName = photoname::withKind(p.oldName, PhotoKind::Thumb);
         if (p.hasThumb) {
-            *size = copyPicture(thumbName, path::picture(thumbName));
+            const std::optional<QSize> copied = copyPicture(thumbName, path::picture(thumbName));
+            if (!copied)
+                return {};
+            *size = *copied;
             return path::picture(thumbName);
         }
         if (!p.hasOld)
@@ -434,7 +453,18 @@ private:
         PhotoTexts oldTexts;
         QStringList trail = sectionTrail;
         trail.append(html::link(path::section(s.theme, s.section), s.title));
-        const bool comparable = p.hasOld && p.hasNew;
+        // The pictures first: "then and now" is offered only when both of its pictures are
+        // there to show.
+        QHash<PhotoKind, std::optional<QSize>> pictures;
+        for (const PhotoKind kind : kinds)
+            if (kind != PhotoKind::Old || p.hasOld)
+                pictures.insert(
+                    kind,
+                    copyPicture(photoname::withKind(p.oldName, kind),
+                                path::picture(photoname::withKind(p.oldName, kind)),
+                                kind == PhotoKind::Old && !p.hasThumb ? &m_lastOldBytes : nullptr));
+        const bool comparable = pictures.value(PhotoKind::Old).has_value() &&
+                                pictures.value(PhotoKind::New).has_value();
         QSize pictureSizes[2];
         QString pictureAddresses[2];
         QString titles[2];
@@ -445,18 +475,20 @@ private:
                                     .arg(two(s.theme), two(s.section), six(p.number))
                                     .arg(QChar(kindChar(kind)));
             ReadText text;
-            if (m_disc.paths().exists(descName))
+            const bool described = m_disc.holds(descName);
+            if (described)
                 text = readText(descName, key, true);
             QString title = titleOf(text.rich.plain);
+            // Without a description the variant and the section tell the pages apart (the
+            // title index and Kiwix's suggestions list them by title).
             if (title.isEmpty())
-                title = QStringLiteral("Фотография №%1").arg(six(p.number));
+                title = QStringLiteral("%1 №%2 — %3").arg(kindName(kind), six(p.number), s.title);
             const QString address = path::picture(name);
             QSize size;
             const bool present = kind == PhotoKind::Old ? p.hasOld : true;
-            if (present)
-                size =
-                    copyPicture(name, address,
-                                kind == PhotoKind::Old && !p.hasThumb ? &m_lastOldBytes : nullptr);
+            const std::optional<QSize> picture = pictures.value(kind);
+            const bool copied = picture.has_value();
+            size = picture.value_or(QSize());
             if (kind != PhotoKind::Plan) {
                 const int side = kind == PhotoKind::Old ? 0 : 1;
                 pictureSizes[side] = size;
@@ -481,17 +513,22 @@ private:
                 body += QStringLiteral("<li><a href=\"%1\">Тогда и сейчас</a></li>\n")
                             .arg(path::compare(s.theme, s.section, p.number));
             body += QStringLiteral("</ul></nav>\n");
-            if (present)
+            if (copied)
                 body += QStringLiteral("<figure class=\"picture\"><a href=\"%1\"><img src=\"%1\" "
                                        "alt=\"%2: %3\"%4></a>"
                                        "<figcaption>%2, №%5</figcaption></figure>\n")
                             .arg(address, kindName(kind), escape(title), sizeAttributes(size),
                                  six(p.number));
+            else if (present)
+                body += QStringLiteral("<p class=\"missing\">Снимок не удалось прочитать: файл "
+                                       "повреждён или недоступен.</p>\n");
             else
                 body += QStringLiteral("<p class=\"missing\">Снимка нет на диске.</p>\n");
             if (text.read)
                 body += QStringLiteral("<div class=\"text\">\n") + text.rich.html +
                         QStringLiteral("</div>\n");
+            else if (described)
+                body += QStringLiteral("<p class=\"missing\">Описание не удалось прочитать.</p>\n");
             else
                 body += QStringLiteral("<p class=\"missing\">Описания нет.</p>\n");
             if (!text.rich.dating.isEmpty())
@@ -535,9 +572,12 @@ private:
         QString body =
             QStringLiteral("<h1>Тогда и сейчас</h1>\n<p>%1</p>\n").arg(escape(titles[0]));
         body += QStringLiteral("<div class=\"compare\" id=\"compare\">\n");
-        body += QStringLiteral("<div class=\"then\"><img src=\"%1\" alt=\"Тогда: %2\"%3></div>\n")
+        // Each picture at most its own size (never enlarged), each named on the picture.
+        body += QStringLiteral("<div class=\"then\"><span class=\"label\" aria-hidden=\"true\">"
+                               "Тогда</span><img src=\"%1\" alt=\"Тогда: %2\"%3></div>\n")
                     .arg(addresses[0], escape(titles[0]), sizeAttributes(sizes[0]));
-        body += QStringLiteral("<div class=\"now\"><img src=\"%1\" alt=\"Сейчас: %2\"%3></div>\n")
+        body += QStringLiteral("<div class=\"now\"><span class=\"label\" aria-hidden=\"true\">"
+                               "Сейчас</span><img src=\"%1\" alt=\"Сейчас: %2\"%3></div>\n")
                     .arg(addresses[1], escape(titles[1]), sizeAttributes(sizes[1]));
         body += QStringLiteral(
             "</div>\n<p class=\"divider\" hidden><label for=\"divider\">Граница между "
@@ -643,17 +683,26 @@ private:
             QString body = QStringLiteral("<article>\n<h1>%1</h1>\n").arg(escape(e.title));
             if (e.hasPicture) {
                 const QString address = QStringLiteral("img/about-%1.jpg").arg(two(e.entry));
-                const QSize size = copyPicture(library::aboutPicture(e.entry), address);
-                body += QStringLiteral(
-                            "<figure class=\"picture\"><img src=\"%1\" alt=\"%2\"%3></figure>\n")
-                            .arg(address, escape(e.title), sizeAttributes(size));
+                const std::optional<QSize> size =
+                    copyPicture(library::aboutPicture(e.entry), address);
+                if (size)
+                    body += QStringLiteral("<figure class=\"picture\"><img src=\"%1\" "
+                                           "alt=\"%2\"%3></figure>\n")
+                                .arg(address, escape(e.title), sizeAttributes(*size));
+                else
+                    body += QStringLiteral("<p class=\"missing\">Рисунок не удалось прочитать: "
+                                           "файл повреждён или недоступен.</p>\n");
             }
             QString plain;
             if (e.hasText) {
                 const ReadText text = readText(library::aboutText(e.entry),
                                                QStringLiteral("about-%1").arg(two(e.entry)), false);
-                body += QStringLiteral("<div class=\"text\">\n") + text.rich.html +
-                        QStringLiteral("</div>\n");
+                if (text.read)
+                    body += QStringLiteral("<div class=\"text\">\n") + text.rich.html +
+                            QStringLiteral("</div>\n");
+                else
+                    body +=
+                        QStringLiteral("<p class=\"missing\">Текст не удалось прочитать.</p>\n");
                 plain += text.rich.plain;
             }
             if (e.hasSide) {
@@ -715,8 +764,12 @@ private:
         const DiscSource &source = m_model.filmsOnSecondDisc && m_second ? *m_second : m_disc;
         QString body = QStringLiteral("<h1>Фильмы</h1>\n");
         if (m_model.filmsElsewhere)
-            body += QStringLiteral("<p class=\"missing\">Фильмы этого издания находятся на втором "
-                                   "диске, которого при его создании не было.</p>\n");
+            body += QStringLiteral(
+                "<p class=\"missing\">Фильмы этого издания находятся на втором диске, которого "
+                "при его создании не было. Чтобы они вошли в издание, его делают заново, назвав "
+                "второй диск: <code>kraeved-tool site --second-disc ВТОРОЙ_ДИСК ДИСК "
+                "ПАПКА</code> (для файла ZIM — <code>kraeved-tool zim --second-disc ВТОРОЙ_ДИСК "
+                "ДИСК ФАЙЛ.zim</code>).</p>\n");
         else if (m_options.ffmpeg.isEmpty())
             body +=
                 QStringLiteral("<p class=\"missing\">Фильмы не вошли в издание: на компьютере, где "
@@ -843,6 +896,7 @@ private:
     QSet<QString> m_pages;
     QSet<QString> m_files;
     QHash<QString, QSize> m_sizes;
+    QSet<QString> m_brokenFiles; // pictures that could not be read or are no pictures
     QByteArray m_lastOldBytes; // the old photograph of the place, for a thumbnail made of it
 };
 

@@ -32,6 +32,7 @@ struct SectionEntry {
     bool hasPicture = false;  // TT\SS\RAZDEL.JPG
     QList<PhotoEntry> photos; // in the album's order
     QString failure;          // why its photographs could not be listed, when they could not
+    QStringList indexProblems; // records of its index the album passes over
 };
 
 struct ThemeEntry {
@@ -79,13 +80,19 @@ struct SiteModel {
     bool filmsElsewhere = false;
     bool filmsOnSecondDisc = false;        // the films are read from the second disc
     bool hasDefaultSectionPicture = false; // INI\RAZDEL.JPG
+    // What is wrong with the lists and indexes, as the disc's check names it: a list the disc
+    // must have and lacks, a list that cannot be read, records an index has that are no
+    // photograph's name.
+    QStringList problems;
 
     int photoCount() const;
     int articleCount() const;
 };
 
 // Reads the lists of the disc (and of the second disc, which holds the films when the first
-// lacks them; null for none). A list that cannot be read leaves out what it lists.
+// lacks them; null for none). A list that cannot be read leaves out what it lists and is named
+// in problems. Throws Error for a disc that is no encyclopedia: no information base, or no
+// theme list with a theme in it.
 SiteModel readSiteModel(const DiscSource &disc, const DiscSource *secondDisc);
 
 } // namespace kraeved::web

@@ -8,17 +8,23 @@
 #include "platform/files/readlimits.h"
 #include "platform/jpeg/jpegdecoder.h"
 #include "web/discsource.h"
+#include "web/html.h"
 
 #include <QBuffer>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
 #include <zim/writer/contentProvider.h>
 #include <zim/writer/creator.h>
 #include <zim/writer/item.h>
+
+#include <xapian.h>
 
 #include <algorithm>
 #include <exception>
@@ -103,9 +109,88 @@ private:
     qint64 m_size;
 };
 
+// Xapian's Russian stemmer (1.4) leaves a word with ё as it is, and Kiwix looks a query up as
+// typed, while texts write the same word with ё or е at will. So a page's text is indexed with
+// every ё-word twice, as written and with е (whose forms the stemmer joins: "елки" finds
+// "елка"), and its keywords carry every form of the word the stemmer joins, spelt with ё
+// ("ёлка" finds a page that says "Ёлки").
+struct KiwixIndexText {
+    std::string content;
+    std::string keywords;
+    uint32_t words = 0;
+};
+
+KiwixIndexText kiwixIndexText(const QString &ownText)
+{
+    static const QStringList endings = [] {
+        QStringList list{QString()};
+        for (const char *e :
+             {"а",   "ев",  "ов",  "ие",  "ье",  "е",   "иями", "ями", "ами", "еи",  "ии",  "и",
+              "ией", "ей",  "ой",  "ий",  "й",   "иям", "ям",   "ием", "ем",  "ам",  "ом",  "о",
+              "у",   "ах",  "иях", "ях",  "ы",   "ь",   "ию",   "ью",  "ю",   "ия",  "ья",  "я",
+              "ее",  "ые",  "ое",  "ими", "ыми", "ый",  "им",   "ым",  "его", "ого", "ему", "ому",
+              "их",  "ых",  "ую",  "юю",  "ая",  "яя",  "ою",   "ею",  "ла",  "на",  "ете", "йте",
+              "ли",  "л",   "н",   "ло",  "но",  "ет",  "ют",   "ны",  "ть",  "ешь", "ила", "ыла",
+              "ена", "ите", "или", "ыли", "ил",  "ыл",  "ен",   "ило", "ыло", "ено", "ят",  "ует",
+              "уют", "ит",  "ыт",  "ены", "ить", "ыть", "ишь",  "ок",  "ек"})
+            list.append(QString::fromUtf8(e));
+        return list;
+    }();
+    // Per thread: libzim indexes pages on several.
+    thread_local const QRegularExpression word(QStringLiteral("[\\w\\x{0301}-]+"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
+    KiwixIndexText out;
+    QStringList plainForms;
+    QStringList yoForms;
+    QSet<QString> seen;
+    Xapian::Stem stem("russian");
+    for (auto it = word.globalMatch(ownText); it.hasNext();) {
+        const QString w = it.next().captured(0).toLower();
+        ++out.words;
+        if (!w.contains(u'ё') || seen.contains(w))
+            continue;
+        seen.insert(w);
+        QString plain = w;
+        plain.replace(u'ё', u'е');
+        plainForms.append(plain);
+        const QString plainStem = QString::fromStdString(stem(plain.toStdString()));
+        const QString yoStem = w.left(plainStem.size());
+        for (const QString &ending : endings) {
+            QString form = plainStem + ending;
+            if (QString::fromStdString(stem(form.toStdString())) != plainStem)
+                continue;
+            form.replace(0, yoStem.size(), yoStem);
+            if (!yoForms.contains(form))
+                yoForms.append(form);
+        }
+    }
+    out.content = utf8(ownText + u' ' + plainForms.join(u' '));
+    out.keywords = utf8(yoForms.join(u' '));
+    return out;
+}
+
+class PageIndexData : public zim::writer::IndexData {
+public:
+    PageIndexData(std::string title, KiwixIndexText text)
+        : m_title(std::move(title)), m_text(std::move(text))
+    {
+    }
+    bool hasIndexData() const override { return true; }
+    std::string getTitle() const override { return m_title; }
+    std::string getContent() const override { return m_text.content; }
+    std::string getKeywords() const override { return m_text.keywords; }
+    uint32_t getWordCount() const override { return m_text.words; }
+    GeoPosition getGeoPosition() const override { return {false, 0.0, 0.0}; }
+
+private:
+    std::string m_title;
+    KiwixIndexText m_text;
+};
+
 // A page held in memory. Only the pages a reader looks for (front pages) go into the full-text
-// index: the others (a "then and now" comparison, the search page) repeat what front pages
-// say, and indexing them would cost time and memory for results that only double others.
+// index, and only with their own text, never the menus every page repeats: the others (a
+// "then and now" comparison, the search page) repeat what front pages say, and indexing them
+// would cost time and memory for results that only double others.
 class PageItem : public zim::writer::BasicItem {
 public:
     PageItem(const std::string &path, const std::string &title, const zim::writer::Hints &hints,
@@ -118,11 +203,23 @@ public:
     {
         return std::make_unique<zim::writer::SharedStringProvider>(m_html);
     }
+    // Made when libzim indexes the page (on its own threads), from the page's <main> element:
+    // nothing more is held for it meanwhile.
     std::shared_ptr<zim::writer::IndexData> getIndexData() const override
     {
         if (!m_front)
             return nullptr;
-        return Item::getIndexData();
+        const std::string_view page(*m_html);
+        const std::string_view open = "<main id=\"main\">";
+        const size_t from = page.find(open);
+        const size_t to = page.rfind("</main>");
+        const std::string_view main =
+            from != std::string_view::npos && to != std::string_view::npos && to > from
+                ? page.substr(from + open.size(), to - from - open.size())
+                : page;
+        return std::make_shared<PageIndexData>(
+            getTitle(),
+            kiwixIndexText(html::ownText(QString::fromUtf8(main.data(), qsizetype(main.size())))));
     }
 
 private:
@@ -138,7 +235,8 @@ unsigned ZimWriter::defaultWorkers()
 }
 
 ZimWriter::ZimWriter(const QString &file, const ZimMetadata &m, unsigned workers)
-    : m_file(file), m_creator(std::make_unique<zim::writer::Creator>())
+    : m_file(file), m_creator(std::make_unique<zim::writer::Creator>()),
+      m_fileExisted(QFileInfo::exists(file))
 {
     guarded(m_file, [&] {
         m_creator->configIndexing(true, "rus");
@@ -153,7 +251,7 @@ ZimWriter::ZimWriter(const QString &file, const ZimMetadata &m, unsigned workers
         m_creator->addMetadata("Creator", utf8(m.creator));
         m_creator->addMetadata("Publisher", utf8(m.publisher));
         m_creator->addMetadata("Date", utf8(QDate::currentDate().toString(Qt::ISODate)));
-        m_creator->addMetadata("Tags", "_category:other;_pictures:yes;_details:yes");
+        m_creator->addMetadata("Tags", "_category:other;_pictures:yes;_details:yes;_ftindex:yes");
         m_creator->addMetadata("Scraper", "kraeved-tool");
         m_creator->addIllustration(
             48, std::string(m.illustration.constData(), size_t(m.illustration.size())));
@@ -168,8 +266,14 @@ ZimWriter::~ZimWriter()
             m_creator.reset();
         } catch (const std::exception &) {
         }
-        QFile::remove(m_file);
+        // libzim writes into FILE.tmp and renames it at the end; its indexes are made beside.
+        if (!m_fileExisted)
+            QFile::remove(m_file);
         QFile::remove(m_file + QStringLiteral(".tmp"));
+        for (const char *index : {"_fulltext.idx", "_title.idx"}) {
+            QFile::remove(m_file + QLatin1String(index));
+            QDir(m_file + QLatin1String(index) + QStringLiteral(".tmp")).removeRecursively();
+        }
     }
 }
 

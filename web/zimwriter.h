@@ -55,6 +55,7 @@ private:
     QString m_file;
     std::unique_ptr<zim::writer::Creator> m_creator;
     bool m_finished = false;
+    bool m_fileExisted = false; // a file replaced: kept until the new one takes its place
 };
 
 // A 48x48 PNG for the ZIM's illustration: the first section's picture (or the disc's default

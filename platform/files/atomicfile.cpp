@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace kraeved {
 
 namespace {
@@ -27,6 +29,7 @@ public:
 
     void append(const char *data, qint64 size)
     {
+        errno = 0;
         if (m_file.write(data, size) != size)
             fail();
     }
@@ -35,6 +38,7 @@ public:
     {
         // QSaveFile::commit() ignores a failure of its own final flush, so flush and check
         // first: only bytes that reached the file may replace the old one.
+        errno = 0;
         if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
             fail();
         if (!m_file.commit())
@@ -44,7 +48,7 @@ public:
 private:
     [[noreturn]] void fail()
     {
-        const QString reason = m_file.errorString();
+        const QString reason = writeFailureReason(errno, m_file.errorString());
         m_file.cancelWriting();
         cannotWrite(m_path, reason);
     }
@@ -54,6 +58,15 @@ private:
 };
 
 } // namespace
+
+QString writeFailureReason(int code, const QString &libraryReason)
+{
+    if (code == ENOSPC || code == EDQUOT || code == EFBIG)
+        return QStringLiteral("Нет места на диске");
+    if ((libraryReason.isEmpty() || libraryReason == u"Unknown error") && code != 0)
+        return qt_error_string(code);
+    return libraryReason;
+}
 
 void writeFileAtomically(const QString &path, QByteArrayView bytes)
 {

@@ -21,6 +21,11 @@ namespace kraeved {
 // refused (clear its write permission first if it is to be overwritten).
 void writeFileAtomically(const QString &path, QByteArrayView bytes);
 
+// Why a write failed, for a message: "Нет места на диске" for a full disc, a quota or the
+// file-size limit (errno ENOSPC, EDQUOT, EFBIG), else the library's reason, or the system's
+// when the library has none ("Unknown error").
+QString writeFailureReason(int code, const QString &libraryReason);
+
 // The same for a copy of the file `source` onto `target`, read and written in pieces so that a
 // large file (an executable) is never held whole in memory. A source that cannot be read
 // throws Error naming the source; a target that cannot be written throws Error naming the

@@ -65,7 +65,10 @@ DiscFile::DiscFile(const DiscPaths &disc, QStringView discPath) : m_shownName(di
     }
     const std::optional<QString> path = disc.find(discPath);
     if (!path)
-        fail(systemReason(ENOENT));
+        fail(disc.leadsOutside(discPath)
+                 ? QStringLiteral(
+                       "это ссылка за пределы папки диска (или в никуда), она не читается")
+                 : systemReason(ENOENT));
     openPath(*path);
 }
 

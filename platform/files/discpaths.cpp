@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace kraeved {
 
@@ -26,8 +27,16 @@ QStringList components(QStringView discPath)
 
 DiscPaths::DiscPaths(const QString &root) : m_root(QDir(root).absolutePath())
 {
-    if (!isDiscImageFile(m_root))
+    if (!isDiscImageFile(m_root)) {
+        // The folder may itself be reached through a link (/media/cdrom); what is inside it
+        // is judged against where it really is.
+        m_realRoot = QFileInfo(m_root).canonicalFilePath();
+        if (m_realRoot.isEmpty())
+            m_realRoot = m_root;
+        if (!m_realRoot.endsWith(u'/'))
+            m_realRoot += u'/';
         return;
+    }
     m_isImage = true;
     try {
         m_image = DiscImage::open(m_root);
@@ -128,11 +137,56 @@ std::optional<QString> DiscPaths::resolve(QStringView discPath, bool wantParentO
     return cur;
 }
 
+namespace {
+
+// Every component's links resolved: a link anywhere on the way (a folder or the file) that
+// points out of `realRoot`, or nowhere, gives a path outside it.
+bool resolvesInside(const QString &fsPath, const QString &realRoot)
+{
+    const QString real = QFileInfo(fsPath).canonicalFilePath();
+    return !real.isEmpty() && (real + u'/').startsWith(realRoot);
+}
+
+} // namespace
+
+bool DiscPaths::folderInsideRoot(const QString &absDir) const
+{
+    if (absDir == m_root)
+        return true;
+    const auto known = m_foldersInside.constFind(absDir);
+    if (known != m_foldersInside.constEnd())
+        return *known;
+    return *m_foldersInside.insert(absDir, resolvesInside(absDir, m_realRoot));
+}
+
+bool DiscPaths::insideRoot(const QString &fsPath) const
+{
+    // A name that is no link is where its folder is, and each folder is judged once: one
+    // status call per file instead of one per component of its path.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(fsPath).constData(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+        const qsizetype slash = fsPath.lastIndexOf(u'/');
+        return folderInsideRoot(slash > 0 ? fsPath.left(slash) : QStringLiteral("/"));
+    }
+    return resolvesInside(fsPath, m_realRoot);
+}
+
 std::optional<QString> DiscPaths::find(QStringView discPath) const
 {
     if (m_isImage)
         return std::nullopt;
-    return resolve(discPath, false);
+    std::optional<QString> path = resolve(discPath, false);
+    if (path && !insideRoot(*path))
+        return std::nullopt;
+    return path;
+}
+
+bool DiscPaths::leadsOutside(QStringView discPath) const
+{
+    if (m_isImage)
+        return false;
+    const std::optional<QString> path = resolve(discPath, false);
+    return path && !insideRoot(*path);
 }
 
 bool DiscPaths::isFile(QStringView discPath) const

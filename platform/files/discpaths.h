@@ -33,7 +33,9 @@ struct DiscEntry {
 // component is matched without regard to letter case, because discs mounted from ISO images often
 // show lower-case names. Directory listings are cached for that fallback and revalidated by the
 // directory's modification time, so a file written or a disc swapped during the run is never
-// hidden. A path that is absolute or climbs out with ".." is refused: it names nothing.
+// hidden. A path that is absolute or climbs out with ".." is refused: it names nothing, and so
+// does a symbolic link that leaves the disc folder (leadsOutside()): a copy of a disc must not
+// hand out the computer's own files as its pictures or texts.
 class DiscImage;
 
 class DiscPaths {
@@ -53,6 +55,12 @@ public:
 
     // True for a relative path without "..", "." components or drive letters.
     static bool isSafe(QStringView discPath);
+
+    // True when a disc path names a symbolic link (or a name under one) whose target is not
+    // inside the disc folder, or a link that leads nowhere. Such a name is on the disc but
+    // names nothing: find() and everything built on it pass it over, and opening it fails
+    // saying why. A link within the disc folder is followed as any name is.
+    bool leadsOutside(QStringView discPath) const;
 
     // The file system path of the existing file or folder a disc path names, or nothing. For
     // writing and for handing a file to another program; reading goes through DiscFile.
@@ -82,7 +90,11 @@ public:
     QList<DiscEntry> entries(QStringView discFolder) const;
 
     // Drops every cached listing (a disc was swapped).
-    void forget() const { m_cache.clear(); }
+    void forget() const
+    {
+        m_cache.clear();
+        m_foldersInside.clear();
+    }
 
 private:
     struct Listing {
@@ -92,12 +104,16 @@ private:
     };
     const Listing *listingOf(const QString &absDir) const;
     std::optional<QString> resolve(QStringView discPath, bool wantParentOnly) const;
+    bool insideRoot(const QString &fsPath) const;
+    bool folderInsideRoot(const QString &absDir) const;
 
     QString m_root;
+    QString m_realRoot; // the disc folder with its own links resolved, ending in '/'
     bool m_isImage = false;
     QString m_failure;
     std::shared_ptr<const DiscImage> m_image;
     mutable QHash<QString, Listing> m_cache;
+    mutable QHash<QString, bool> m_foldersInside; // folder -> its real place is in the disc
 };
 
 // "Образ диска открыт только для чтения": every write refused on an image says this.

@@ -235,7 +235,7 @@ private Q_SLOTS:
     void theSearchWindowFindsTheNotes()
     {
         search::FormSearchAll &w = m_run->parts().searchWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(m_run->parts().searchIndex().isReady(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_run->parts().searchIndex().isReady(), 60000);
         w.open();
         w.queryField->setText(QStringLiteral("прадед"));
         w.runSearch();

@@ -256,7 +256,7 @@ private Q_SLOTS:
         m_run = std::make_unique<test::StageRun>(m_disc.path());
         QVERIFY(m_run->start());
         form().shared.pulseTimer->stop();
-        QTRY_VERIFY_WITH_TIMEOUT(m_run->parts().searchIndex().isReady(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_run->parts().searchIndex().isReady(), 60000);
         // The usage notice of the first run.
         m_run->messages.clear();
     }

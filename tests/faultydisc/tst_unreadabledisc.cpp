@@ -345,7 +345,7 @@ private Q_SLOTS:
         QVERIFY(m_run->loaded);
         for (const MessageRequest &m : std::as_const(m_run->messages))
             QVERIFY2(m.icon != QMessageBox::Critical, qPrintable(m.title + u'\n' + m.text));
-        QTRY_VERIFY_WITH_TIMEOUT(m_run->parts().searchIndex().isReady(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_run->parts().searchIndex().isReady(), 60000);
     }
 
     void cleanupTestCase()

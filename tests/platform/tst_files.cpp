@@ -281,6 +281,79 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Error, disc.pathForWrite(QStringLiteral("..\\secret.txt")));
     }
 
+    // A copy of a disc may hold symbolic links. One that leaves the disc folder (to a file or
+    // a folder of the computer, or to nothing) names nothing the disc has: opening it fails
+    // saying why, and no path to it is ever handed out (players, editors, writers). A link
+    // that stays inside the disc, and a disc folder that is itself reached through a link,
+    // read as any file does.
+    void linksLeavingTheDiscAreNeverFollowed_data()
+    {
+        QTest::addColumn<QString>("target");   // what 00\01\192001S.JPG is a link to
+        QTest::addColumn<bool>("folderLink");  // the link is the section folder 00\01 instead
+        QTest::addColumn<bool>("throughLink"); // the disc is opened by a link to its folder
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("link to a file outside")
+            << "../../../outside/secret" << false << false << false;
+        QTest::newRow("absolute link to a file outside")
+            << "@/outside/secret" << false << false << false;
+        QTest::newRow("folder link to a folder outside")
+            << "../../outside/section" << true << false << false;
+        QTest::newRow("link leading nowhere") << "../../../outside/none" << false << false << false;
+        QTest::newRow("link within the disc") << "../02/192001S.JPG" << false << false << true;
+        QTest::newRow("folder link within the disc") << "02" << true << false << true;
+        QTest::newRow("disc reached through a link") << "" << false << true << true;
+    }
+
+    void linksLeavingTheDiscAreNeverFollowed()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, folderLink);
+        QFETCH(bool, throughLink);
+        QFETCH(bool, reads);
+        QTemporaryDir dir;
+        const QByteArray secret("root:x:0:0:secret");
+        const QByteArray own("own picture bytes");
+        writeBytes(dir.filePath(QStringLiteral("outside/secret")), secret);
+        writeBytes(dir.filePath(QStringLiteral("outside/section/192001S.JPG")), secret);
+        writeBytes(dir.filePath(QStringLiteral("disc/00/02/192001S.JPG")), own);
+        if (target.startsWith(u'@'))
+            target = dir.path() + target.mid(1);
+        if (folderLink)
+            QVERIFY(QFile::link(target, dir.filePath(QStringLiteral("disc/00/01"))));
+        else if (!target.isEmpty()) {
+            QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("disc/00/01"))));
+            QVERIFY(QFile::link(target, dir.filePath(QStringLiteral("disc/00/01/192001S.JPG"))));
+        } else {
+            writeBytes(dir.filePath(QStringLiteral("disc/00/01/192001S.JPG")), own);
+        }
+        QString root = dir.filePath(QStringLiteral("disc"));
+        if (throughLink) {
+            QVERIFY(QFile::link(root, dir.filePath(QStringLiteral("cdrom"))));
+            root = dir.filePath(QStringLiteral("cdrom"));
+        }
+        const DiscPaths disc(root);
+        const QString name = QStringLiteral("00\\01\\192001S.JPG");
+        QCOMPARE(disc.find(name).has_value(), reads);
+        QCOMPARE(disc.isFile(name), reads);
+        QCOMPARE(disc.leadsOutside(name), !reads);
+        // A linked file is on the disc all the same: the listing shows it, so a reader meets it
+        // and says why it cannot be read. A folder that leaves the disc lists nothing.
+        QCOMPARE(disc.listing(QStringLiteral("00\\01")).contains(QStringLiteral("192001S.JPG")),
+                 !folderLink || reads);
+        try {
+            const QByteArray got = readDiscFile(disc, name, 1000);
+            QVERIFY(reads);
+            QCOMPARE(got, own);
+        } catch (const Error &e) {
+            QVERIFY2(!reads, qPrintable(e.message()));
+            QCOMPARE(e.message(),
+                     QStringLiteral("Не удалось прочитать файл 00\\01\\192001S.JPG: это ссылка "
+                                    "за пределы папки диска (или в никуда), она не читается"));
+        }
+        if (!reads)
+            QVERIFY_THROWS_EXCEPTION(Error, copyFileAtomically(disc, name, dir.filePath("copy")));
+    }
+
     void cacheNeverHidesANewFile()
     {
         QTemporaryDir dir;

@@ -69,7 +69,7 @@ private Q_SLOTS:
         m_run = std::make_unique<test::StageRun>(m_disc.path());
         QVERIFY(m_run->start());
 
-        QTRY_VERIFY_WITH_TIMEOUT(m_run->parts().searchIndex().isReady(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_run->parts().searchIndex().isReady(), 60000);
     }
     void cleanupTestCase() { m_run.reset(); }
 

@@ -34,7 +34,9 @@ def skip(why):
 try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:
     skip("python3-selenium is not installed")
@@ -164,6 +166,14 @@ def walk(driver, base, shots, label, kiwix):
                           "c.dispatchEvent(new Event('input'));")
     clip = driver.execute_script("return document.querySelector('.compare .now').style.clipPath;")
     check("30%" in clip, label + ": the divider moves the cut (" + clip + ")")
+    for side, word in (("then", "Тогда"), ("now", "Сейчас")):
+        shown = driver.execute_script(
+            "var i=document.querySelector('.compare .%s img'); var r=i.getBoundingClientRect();"
+            "return [i.naturalWidth, r.width];" % side)
+        check(shown[1] <= shown[0] + 0.5, label + ": the %s picture is never enlarged (%d px of %d)"
+              % (side, shown[1], shown[0]))
+        check(driver.find_element(By.CSS_SELECTOR, ".compare .%s .label" % side).text == word,
+              label + ": the %s picture is labelled %s" % (side, word))
     shots and driver.save_screenshot(os.path.join(shots, label + "-compare-1280.png"))
 
     driver.get(base + "library.html")
@@ -174,6 +184,16 @@ def walk(driver, base, shots, label, kiwix):
     article_url = driver.current_url
 
     driver.get(base + "songs.html")
+    # The player is there to see and to reach by keyboard (a height of "auto" made it 0 px).
+    height = driver.execute_script("return document.querySelector('audio').getBoundingClientRect().height;")
+    check(height >= 30, label + ": the song player is %d px high" % height)
+    reached = False
+    for _ in range(40):
+        ActionChains(driver).send_keys(Keys.TAB).perform()
+        if driver.execute_script("return document.activeElement.tagName;") == "AUDIO":
+            reached = True
+            break
+    check(reached, label + ": the song player is reached with Tab")
     driver.execute_script("var a=document.querySelector('audio'); a.muted=true; a.play();")
     wait(driver, lambda d: d.execute_script(
         "var a=document.querySelector('audio'); return isFinite(a.duration) && a.duration > 0;"),
@@ -192,9 +212,32 @@ def walk(driver, base, shots, label, kiwix):
               % (count, ", ".join(sorted(marks))))
         driver.find_element(By.ID, "q").clear()
         driver.find_element(By.ID, "q").send_keys("улиц двор\n")
-        wait(driver, lambda d: d.find_element(By.ID, "status").text.startswith("Найдено"), "a typed search")
+
+        def shows(query):
+            # The form loads search.html?q=...: wait for that page's own results (a page being
+            # replaced answers with errors, which mean "not yet").
+            def ready(d):
+                try:
+                    return d.execute_script(
+                        "return new URLSearchParams(location.search).get('q') === arguments[0] &&"
+                        " document.getElementById('status').textContent.startsWith('Найдено');",
+                        query)
+                except Exception:
+                    return False
+            return ready
+        wait(driver, shows("улиц двор"), "a typed search")
         both = len(driver.find_elements(By.CSS_SELECTOR, "#results li"))
         check(0 < both < count, label + ": two typed beginnings find fewer pages (%d)" % both)
+        check("q=" in driver.current_url, label + ": the typed query is in the address")
+        driver.refresh()
+        wait(driver, shows("улиц двор"), "the reloaded search")
+        check(len(driver.find_elements(By.CSS_SELECTOR, "#results li")) == both
+              and driver.find_element(By.ID, "q").get_attribute("value") == "улиц двор",
+              label + ": a reload keeps the query and its results")
+        driver.back()
+        wait(driver, shows("улица"), "Back to the first query")
+        check(len(driver.find_elements(By.CSS_SELECTOR, "#results li")) == count,
+              label + ": Back shows the first query's results again")
         shots and driver.save_screenshot(os.path.join(shots, label + "-search-1280.png"))
     else:
         kiwix(driver)

@@ -40,6 +40,8 @@
 #include <zim/item.h>
 #include <zim/search.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace kraeved;
@@ -128,6 +130,39 @@ web::ExportResult exportTo(const Fixture &f, web::SiteSink &sink,
     return r;
 }
 
+struct ToolRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList &args)
+{
+    ToolRun r;
+    QTextStream o(&r.out), e(&r.err);
+    tool::Output output{o, e, false};
+    r.code = tool::run(args, output);
+    o.flush();
+    e.flush();
+    return r;
+}
+
+// Every file under a folder, by its path.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out.append(it.next());
+    return out;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
 QStringList pagesOf(const QString &folder)
 {
     QStringList out;
@@ -153,6 +188,14 @@ private Q_SLOTS:
     void everyPageIsValidAndSelfContained();
     void unreadableArticleIsReportedAndTheToolSaysSo();
     void fullDiscEndsTheExportSayingWhere();
+    void linkOutOfTheDiscIsNeverPublished();
+    void outPlaceIsCheckedAndReplacedWhole();
+    void folderThatIsNoDiscIsRefused_data();
+    void folderThatIsNoDiscIsRefused();
+    void damagedRecordAndPictureAreNamedInPlace();
+    void interruptedOrFullExportLeavesNothing_data();
+    void interruptedOrFullExportLeavesNothing();
+    void twoExportsAreTheSame();
     void filmsOnASecondDiscOrNowhere();
     void filmIsTranscodedOnce();
     void exportFromADiscImage();
@@ -160,6 +203,8 @@ private Q_SLOTS:
     void offlineSearchRules();
     void searchScriptHoldsTheTextsAsJson();
     void zimHoldsThePagesAndItsIndexes();
+    void kiwixFindsOwnTextInEitherSpelling_data();
+    void kiwixFindsOwnTextInEitherSpelling();
 };
 
 void TestWebExport::richTextKeepsEverySamplesText_data()
@@ -376,9 +421,337 @@ void TestWebExport::fullDiscEndsTheExportSayingWhere()
     e.flush();
     QCOMPARE(code, 2);
     QVERIFY2(err.contains(QStringLiteral("Не удалось записать файл ") + f.out()), qPrintable(err));
-    QDirIterator it(f.out(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        QVERIFY2(QFileInfo(it.next()).size() > 0, qPrintable(it.filePath()));
+    QVERIFY2(err.contains(QStringLiteral("Нет места на диске")), qPrintable(err));
+    // A half site never looks complete: it was written beside OUT and is gone, OUT never made.
+    QVERIFY(!QFileInfo::exists(f.out()));
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("disc")});
+}
+
+// A disc folder may hold links to the computer's own files: they are never read, never copied
+// into the edition, and named as unreadable; the rest is exported.
+void TestWebExport::linkOutOfTheDiscIsNeverPublished()
+{
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    QTemporaryDir host;
+    const QByteArray secret("root:x:0:0:the-host-secret");
+    QFile hostFile(host.filePath(QStringLiteral("passwd")));
+    QVERIFY(hostFile.open(QIODevice::WriteOnly));
+    hostFile.write(secret);
+    hostFile.close();
+    for (const QStringView name : {u"00\\00\\192009S.JPG", u"00\\00\\192009S.RTF"}) {
+        QVERIFY(QFile::remove(b.filePath(name)));
+        QVERIFY(QFile::link(hostFile.fileName(), b.filePath(name)));
+    }
+
+    const ToolRun r = runTool({QStringLiteral("site"), f.disc(), f.out()});
+    QCOMPARE(r.code, 1);
+    for (const QString &name :
+         {QStringLiteral("00\\00\\192009S.JPG"), QStringLiteral("00\\00\\192009S.RTF")})
+        QVERIFY2(r.err.contains(QStringLiteral("Не удалось прочитать файл %1: это ссылка за "
+                                               "пределы папки диска")
+                                    .arg(name)),
+                 qPrintable(r.err));
+    for (const QString &file : filesUnder(f.out())) {
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY2(!written.readAll().contains("the-host-secret"), qPrintable(file));
+    }
+    QVERIFY(!QFile::exists(f.out() + QStringLiteral("/img/00-00-192009s.jpg")));
+    const QString page = readAll(f.out() + QStringLiteral("/photo-00-00-192009-s.html"));
+    QVERIFY2(page.contains(QStringLiteral("Снимок не удалось прочитать")), qPrintable(page));
+    QVERIFY(page.contains(QStringLiteral("Описание не удалось прочитать.")));
+    // The other photograph of the section is there whole.
+    QVERIFY(QFile::exists(f.out() + QStringLiteral("/img/00-00-192005s.jpg")));
+
+    // The ZIM holds no such item either.
+    const QString zimFile = f.dir.filePath(QStringLiteral("k.zim"));
+    QCOMPARE(runTool({QStringLiteral("zim"), f.disc(), zimFile}).code, 1);
+    zim::Archive archive(zimFile.toStdString());
+    QVERIFY(!archive.hasEntryByPath("img/00-00-192009s.jpg"));
+}
+
+// OUT is never merged into: an existing one is refused unless --replace, which replaces it
+// whole; OUT inside the disc, or holding it, is refused; so is an existing ZIM file.
+void TestWebExport::outPlaceIsCheckedAndReplacedWhole()
+{
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    const QStringList site{QStringLiteral("site"), QStringLiteral("--no-films"), f.disc(), f.out()};
+    QCOMPARE(runTool(site).code, 1); // article 03 of the fixture is unreadable
+    const QString stale = f.out() + QStringLiteral("/stale.html");
+    QFile staleFile(stale);
+    QVERIFY(staleFile.open(QIODevice::WriteOnly));
+    staleFile.write("old");
+    staleFile.close();
+
+    ToolRun r = runTool(site);
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("уже есть")) && r.err.contains(u"--replace"),
+             qPrintable(r.err));
+    QVERIFY(QFile::exists(stale));
+
+    QStringList replace = site;
+    replace.insert(1, QStringLiteral("--replace"));
+    r = runTool(replace);
+    QCOMPARE(r.code, 1);
+    QVERIFY(!QFile::exists(stale));
+    QVERIFY(QFile::exists(f.out() + QStringLiteral("/index.html")));
+    QCOMPARE(QFileInfo(f.out()).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther);
+    // Nothing of the writing is left beside OUT.
+    QCOMPARE(entriesOf(f.dir.path()), (QStringList{QStringLiteral("disc"), QStringLiteral("out")}));
+
+    for (const QString &inside : {f.disc() + QStringLiteral("/WEB"), f.dir.path()}) {
+        r = runTool({QStringLiteral("site"), QStringLiteral("--replace"), f.disc(), inside});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(QStringLiteral("Издание нельзя записать")), qPrintable(r.err));
+    }
+    QVERIFY(!QFile::exists(f.disc() + QStringLiteral("/WEB")));
+    QVERIFY(QFile::exists(b.filePath(u"INI\\THEME.INI")));
+
+    const QString zimFile = f.dir.filePath(QStringLiteral("k.zim"));
+    QCOMPARE(runTool({QStringLiteral("zim"), QStringLiteral("--no-films"), f.disc(), zimFile}).code,
+             1);
+    const qint64 size = QFileInfo(zimFile).size();
+    r = runTool({QStringLiteral("zim"), QStringLiteral("--no-films"), f.disc(), zimFile});
+    QCOMPARE(r.code, 2);
+    QCOMPARE(QFileInfo(zimFile).size(), size);
+    QCOMPARE(runTool({QStringLiteral("zim"), QStringLiteral("--replace"),
+                      QStringLiteral("--no-films"), f.disc(), zimFile})
+                 .code,
+             1);
+    QVERIFY(zim::Archive(zimFile.toStdString()).hasEntryByPath("index.html"));
+}
+
+void TestWebExport::folderThatIsNoDiscIsRefused_data()
+{
+    QTest::addColumn<QString>("themeList"); // "none", "empty", "folder", "good"
+    QTest::addColumn<bool>("infoBase");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty folder") << "none" << false << "нет файла \"INI\\KRAEVED.INF\"";
+    QTest::newRow("no theme list") << "none" << true << "нет списка тем";
+    QTest::newRow("empty theme list") << "empty" << true << "нет ни одной темы";
+    QTest::newRow("theme list is a folder") << "folder" << true << "список тем не читается";
+}
+
+// A folder that is no encyclopedia gives no edition that looks like one: refused with the usage
+// error's code, and no OUT made.
+void TestWebExport::folderThatIsNoDiscIsRefused()
+{
+    QFETCH(QString, themeList);
+    QFETCH(bool, infoBase);
+    QFETCH(QString, reason);
+    Fixture f;
+    QVERIFY(QDir().mkpath(f.disc()));
+    if (infoBase || themeList != u"none") {
+        DiscBuilder b(f.disc());
+        writeDisc(b);
+        if (!infoBase)
+            QVERIFY(QFile::remove(b.filePath(u"INI\\KRAEVED.INF")));
+        QVERIFY(QFile::remove(b.filePath(u"INI\\THEME.INI")));
+        if (themeList == u"empty")
+            b.file(u"INI\\THEME.INI", QByteArray());
+        else if (themeList == u"folder")
+            QVERIFY(QDir().mkpath(b.filePath(u"INI\\THEME.INI")));
+    }
+    for (const QString &command : {QStringLiteral("site"), QStringLiteral("zim")}) {
+        const ToolRun r = runTool({command, QStringLiteral("--no-films"), f.disc(), f.out()});
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(QStringLiteral("Это не диск энциклопедии")) &&
+                     r.err.contains(reason),
+                 qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(f.out()));
+        QCOMPARE(entriesOf(f.dir.path()), QStringList{QStringLiteral("disc")});
+    }
+}
+
+// A damaged record of a section's index and a picture of random bytes are named where met, the
+// page says so in place of the picture, the rest of the section is exported, and the export
+// ends with the count and code 1.
+void TestWebExport::damagedRecordAndPictureAreNamedInPlace()
+{
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    QVERIFY(QDir(b.filePath(u"TEXT\\00\\03.RTF")).removeRecursively());
+    b.file(u"TEXT\\00\\03.RTF", encodeCp1251(QStringLiteral("Найденная статья.\r\n")));
+    b.photo(0, 1, 192101, "S");
+    b.photo(0, 1, 192102, "S");
+    b.file(u"00\\01\\RAZDEL.IND", "00\\01\\192100S.JPG\r\n"
+                                  "..\\..\\x          \r\n"
+                                  "00\\01\\192102S.JPG\r\n");
+    QByteArray noise(5000, Qt::Uninitialized);
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    b.file(u"00\\00\\192009S.JPG", noise);
+    b.file(u"00\\00\\192005N.JPG", noise);
+
+    const ToolRun r =
+        runTool({QStringLiteral("site"), QStringLiteral("--no-films"), f.disc(), f.out()});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("00\\01\\RAZDEL.IND: Записей, не являющихся именем "
+                                           "старой фотографии: 1 (первая — запись 2).")),
+             qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("00\\00\\192009S.JPG")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("Не удалось прочитать или сделать файлов: 3")),
+             qPrintable(r.err));
+    QVERIFY(!QFile::exists(f.out() + QStringLiteral("/img/00-00-192009s.jpg")));
+    QVERIFY(readAll(f.out() + QStringLiteral("/photo-00-00-192009-s.html"))
+                .contains(QStringLiteral("Снимок не удалось прочитать")));
+    // "Then and now" is offered only when both of its pictures are there.
+    QVERIFY(!QFile::exists(f.out() + QStringLiteral("/compare-00-00-192005.html")));
+    QVERIFY(!readAll(f.out() + QStringLiteral("/photo-00-00-192005-s.html"))
+                 .contains(QStringLiteral("compare-00-00-192005.html")));
+    const QString section = readAll(f.out() + QStringLiteral("/section-00-01.html"));
+    QVERIFY2(section.contains(QStringLiteral("Указатель раздела повреждён")), qPrintable(section));
+    QVERIFY(section.contains(QStringLiteral("photo-00-01-192100-s.html")));
+    QVERIFY(section.contains(QStringLiteral("photo-00-01-192102-s.html")));
+    QVERIFY(QFile::exists(f.out() + QStringLiteral("/img/00-01-192102s.jpg")));
+}
+
+void TestWebExport::interruptedOrFullExportLeavesNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("interrupt"); // SIGINT while a film is made; else a full disc
+    QTest::newRow("site on a full disc") << "site" << false;
+    QTest::newRow("ZIM on a full disc") << "zim" << false;
+    QTest::newRow("site interrupted") << "site" << true;
+    QTest::newRow("ZIM interrupted") << "zim" << true;
+}
+
+// The endings no error passes through: the tool says one thing, exits 2, and neither OUT nor
+// anything it wrote on the way (the folder beside OUT, libzim's files and indexes, the films'
+// work folder) is left; nor is the transcoder.
+void TestWebExport::interruptedOrFullExportLeavesNothing()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, interrupt);
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    b.films({{.title = QStringLiteral("Ледоход"), .frames = 25}});
+    QTemporaryDir work; // the tool's temporary folders, and a transcoder that waits
+    const QString tmp = work.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(tmp));
+    const QString started = work.filePath(QStringLiteral("started"));
+    const QString ffmpeg = work.filePath(QStringLiteral("ffmpeg"));
+    {
+        QFile script(ffmpeg);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho $$ > '" + QFile::encodeName(started) + "'\nexec sleep 60\n");
+    }
+    QVERIFY(QFile::setPermissions(ffmpeg, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString out = command == u"zim" ? f.dir.filePath(QStringLiteral("k.zim")) : f.out();
+
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), work.path());
+    env.insert(QStringLiteral("KRAEVED_FFMPEG"), ffmpeg);
+    tool.setProcessEnvironment(env);
+    if (!interrupt)
+        tool.setChildProcessModifier([] {
+            // No file can grow: every write fails as on a full disc.
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit full{0, RLIM_INFINITY};
+            ::getrlimit(RLIMIT_FSIZE, &full);
+            full.rlim_cur = 0;
+            ::setrlimit(RLIMIT_FSIZE, &full);
+        });
+    QStringList args{command, f.disc(), out};
+    if (!interrupt)
+        args.insert(1, QStringLiteral("--no-films"));
+    tool.start(QStringLiteral(KRAEVED_TOOL), args);
+    QVERIFY(tool.waitForStarted());
+    qint64 transcoder = 0;
+    if (interrupt) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(started).size() > 0, 20000);
+        QFile pid(started);
+        QVERIFY(pid.open(QIODevice::ReadOnly));
+        transcoder = pid.readAll().trimmed().toLongLong();
+        QVERIFY(transcoder > 0);
+        ::kill(pid_t(tool.processId()), SIGINT);
+    }
+    QVERIFY(tool.waitForFinished(30000));
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 2);
+    // One message of the tool's own, last (the fixture's unreadable article is said before).
+    const QStringList lines = err.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.filter(QStringLiteral("kraeved-tool:")).size() == 1 &&
+                 lines.last().startsWith(QStringLiteral("kraeved-tool:")),
+             qPrintable(err));
+    if (interrupt)
+        QCOMPARE(lines.last(),
+                 QStringLiteral("kraeved-tool: Прервано сигналом SIGINT: ничего не записано."));
+    else
+        QVERIFY2(lines.last().startsWith(QStringLiteral("kraeved-tool: Не удалось записать ")) &&
+                     lines.last().contains(QStringLiteral("Нет места на диске")),
+                 qPrintable(err));
+    QCOMPARE(entriesOf(f.dir.path()), QStringList{QStringLiteral("disc")});
+    QVERIFY2(entriesOf(tmp).isEmpty(), qPrintable(entriesOf(tmp).join(u' ')));
+    // The transcoder ended with the tool.
+    if (transcoder > 0)
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(transcoder), 0) != 0 ||
+                                     readAll(QStringLiteral("/proc/%1/stat").arg(transcoder))
+                                         .contains(QStringLiteral(") Z ")),
+                                 10000);
+}
+
+// The same disc gives the same edition, byte for byte, and a ZIM of the same content (libzim's
+// identifier and the date aside), whatever the process's hash order, so a copy can be checked.
+void TestWebExport::twoExportsAreTheSame()
+{
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    const bool films = !web::findFfmpeg().isEmpty();
+    if (films)
+        b.films({{.title = QStringLiteral("Ледоход"), .frames = 25}});
+    auto exportOnce = [&](const QString &command, const QString &out, const QByteArray &seed) {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_HASH_SEED"), QString::fromLatin1(seed));
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral(KRAEVED_TOOL), {command, f.disc(), out});
+        QVERIFY(tool.waitForFinished(120000));
+        QCOMPARE(tool.exitCode(), 1); // article 03 of the fixture is unreadable
+    };
+    const QString one = f.dir.filePath(QStringLiteral("one"));
+    const QString two = f.dir.filePath(QStringLiteral("two"));
+    exportOnce(QStringLiteral("site"), one, "1");
+    exportOnce(QStringLiteral("site"), two, "2");
+    QStringList files = filesUnder(one);
+    QVERIFY(files.size() > 20);
+    QCOMPARE(filesUnder(two).size(), files.size());
+    if (films)
+        QVERIFY(files.contains(one + QStringLiteral("/media/film-00.webm")));
+    for (const QString &file : files) {
+        QFile a(file), c(two + file.mid(one.size()));
+        QVERIFY(a.open(QIODevice::ReadOnly) && c.open(QIODevice::ReadOnly));
+        QVERIFY2(a.readAll() == c.readAll(), qPrintable(file));
+    }
+
+    exportOnce(QStringLiteral("zim"), one + QStringLiteral(".zim"), "1");
+    exportOnce(QStringLiteral("zim"), two + QStringLiteral(".zim"), "2");
+    const zim::Archive first((one + QStringLiteral(".zim")).toStdString());
+    const zim::Archive second((two + QStringLiteral(".zim")).toStdString());
+    QCOMPARE(first.getAllEntryCount(), second.getAllEntryCount());
+    for (const zim::Entry &entry : first.iterByPath()) {
+        const std::string path = entry.getPath();
+        if (path == "M/Date" || path == "Date")
+            continue;
+        QVERIFY2(second.hasEntryByPath(path), path.c_str());
+        const zim::Entry other = second.getEntryByPath(path);
+        QCOMPARE(other.getTitle(), entry.getTitle());
+        if (!entry.isRedirect())
+            QVERIFY2(std::string(other.getItem().getData()) ==
+                         std::string(entry.getItem().getData()),
+                     path.c_str());
+    }
 }
 
 void TestWebExport::filmsOnASecondDiscOrNowhere()
@@ -391,6 +764,7 @@ void TestWebExport::filmsOnASecondDiscOrNowhere()
         exportTo(f, sink);
         const QString films = readAll(f.out() + QStringLiteral("/films.html"));
         QVERIFY(films.contains(QStringLiteral("находятся на втором диске")));
+        QVERIFY(films.contains(QStringLiteral("--second-disc")));
         QVERIFY(!films.contains(QStringLiteral("<video")));
         // Without songs there is no song page and no link to one.
         QVERIFY(!QFile::exists(f.out() + QStringLiteral("/songs.html")));
@@ -612,6 +986,48 @@ void TestWebExport::zimHoldsThePagesAndItsIndexes()
              qPrintable(paths.join(u' ')));
     QVERIFY2(paths.contains(QStringLiteral("photo-00-00-192009-s.html")),
              qPrintable(paths.join(u' ')));
+}
+
+void TestWebExport::kiwixFindsOwnTextInEitherSpelling_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("pages"); // the photograph pages found; empty: no page at all
+    const QStringList firs{QStringLiteral("photo-00-01-192100-p.html")};
+    QTest::newRow("a menu word of every page") << "Главная" << QStringList();
+    QTest::newRow("the pager's word") << "Следующая" << QStringList();
+    QTest::newRow("written as the text does") << "ёлки" << firs;
+    QTest::newRow("another form with ё") << "ёлка" << firs;
+    QTest::newRow("with е") << "елки" << firs;
+    QTest::newRow("another form with е") << "елкам" << firs;
+    QTest::newRow("capital Ё") << "Ёлки" << firs;
+}
+
+// Kiwix's search looks only at what each page says itself, and a word written with ё in the
+// text is found whether the reader types ё or е.
+void TestWebExport::kiwixFindsOwnTextInEitherSpelling()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, pages);
+    Fixture f;
+    DiscBuilder b(f.disc());
+    writeDisc(b);
+    b.description(0, 1, 192100, 'P', {QStringLiteral("Ёлки у дворянской усадьбы")},
+                  QStringLiteral("1913 год"));
+    const QString file = f.dir.filePath(QStringLiteral("k.zim"));
+    QCOMPARE(runTool({QStringLiteral("zim"), QStringLiteral("--no-films"), f.disc(), file}).code,
+             1);
+    zim::Archive archive(file.toStdString());
+    QVERIFY(QString::fromStdString(archive.getMetadata("Tags")).contains(u"_ftindex:yes"));
+    zim::Searcher searcher(archive);
+    const zim::SearchResultSet found =
+        searcher.search(zim::Query(query.toStdString())).getResults(0, 200);
+    QStringList paths;
+    for (auto it = found.begin(); it != found.end(); ++it)
+        paths.append(QString::fromStdString(it.getPath()));
+    if (pages.isEmpty())
+        QVERIFY2(paths.isEmpty(), qPrintable(paths.join(u' ')));
+    for (const QString &page : pages)
+        QVERIFY2(paths.contains(page), qPrintable(paths.join(u' ')));
 }
 
 QTEST_MAIN(TestWebExport)
