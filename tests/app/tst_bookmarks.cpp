@@ -207,6 +207,9 @@ private Q_SLOTS:
 
     void aFullSystemFolderLosesNothing()
     {
+        // The file-size limit holds for the whole process: the search index's threads must have
+        // written their parts before it is set, or the index fails instead of the bookmarks.
+        QTRY_VERIFY_WITH_TIMEOUT(m_run->parts().searchIndex().isReady(), 60000);
         const QString path = bookmarks().filePath();
         const QByteArray before = readAll(path);
         QVERIFY(m_run->parts().libraryPlace().selectBook(1));
