@@ -1,4 +1,4 @@
-// kraeved-monkey [--seconds N] [--seed S | --replay S] [--events N] [--disc DIR] [--damaged]
+// kraeved-monkey [--seconds N] [--seed S | --replay S] [--events STEPS] [--disc DIR] [--damaged]
 //                [--quiet-ms MS]
 //
 // A storm of input on the real windows: the main stage runs in-process on the offscreen platform
@@ -7,7 +7,7 @@
 // does: clicks on the enabled controls of the windows that take input, the program's keys, wheel
 // notches, tab switches, list and combo choices, context menus and their items, text typed into
 // the search fields, double clicks on the pictures (the viewer), window resizes and maximise.
-// The input is posted as the window system delivers it (spontaneous events in the queue), so
+// The input is posted as the window system delivers it (events in the queue), so
 // that several events can wait while one is being handled, and the program's own nested event
 // loops meet them half way through their work, as they meet a fast user's clicks. Message boxes,
 // file and print dialogs and hand-offs to other programs are answered by their layers.
@@ -61,6 +61,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -68,7 +69,6 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <atomic>
 #include <chrono>
@@ -108,6 +108,7 @@ struct EventRing {
     char lines[Size][Width] = {};
     std::atomic<long> count{0};
     unsigned long long seed = 0;
+    std::atomic<long> steps{0}; // the monkey's steps (an event or a burst of them, then a check)
     bool echo = false; // --trace: every event on standard output as well
 
     void add(const QString &text)
@@ -129,10 +130,11 @@ struct EventRing {
     {
         char head[160];
         const long n = count.load();
+        const long s = steps.load();
         std::snprintf(head, sizeof head,
-                      "monkey: seed %llu, %ld events sent; replay: kraeved-monkey --replay %llu "
+                      "monkey: seed %llu, fault at step %ld; replay: kraeved-monkey --replay %llu "
                       "--events %ld\nmonkey: the last events:\n",
-                      seed, n, seed, n);
+                      seed, s, seed, s);
         put(head);
         for (long i = std::max(0L, n - Size); i < n; ++i) {
             put("  ");
@@ -224,6 +226,43 @@ private:
     std::thread m_thread;
 };
 
+// The window system's part of the delivery: input that reaches a window blocked by a modal
+// window at the time it is delivered is dropped, as the window system drops a click on the
+// main window while a dialog is open, even when the click was made before the dialog opened.
+class ModalGate : public QObject {
+public:
+    // The monkey's own input events, waiting in the queue (a posted event is delivered as a
+    // non-spontaneous one, so they are told from the program's own by address). Forgotten once
+    // the queue has drained.
+    QSet<const QEvent *> pending;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!pending.remove(event) || !watched->isWidgetType())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            break;
+        default:
+            return false;
+        }
+        const QWidget *modal = QApplication::activeModalWidget();
+        const QWidget *window = static_cast<QWidget *>(watched)->window();
+        if (!modal || window == modal || qobject_cast<const QMenu *>(window))
+            return false;
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+            g_ring.add(QStringLiteral("(input to %1 dropped: %2 is modal)")
+                           .arg(window->objectName(), modal->objectName()));
+        return true;
+    }
+};
+
 struct Options {
     int seconds = 60;
     unsigned long long seed = 0;
@@ -254,6 +293,7 @@ public:
         : m_run(run), m_options(options), m_discDir(discDir), m_demoDisc(demoDisc),
           m_random(options.seed)
     {
+        qApp->installEventFilter(&m_gate);
     }
 
     // Sends one event (or a short burst: a person's double click, a typed word) and lets the
@@ -263,6 +303,7 @@ public:
     QString check();
 
     long checks = 0;
+    long sent() const { return m_steps; } // inputs sent
     QStringList damagedNames; // disc paths turned into folders, upper case
 
 private:
@@ -282,7 +323,7 @@ private:
 
     void post(QObject *to, QEvent *event)
     {
-        QSpontaneKeyEvent::setSpontaneous(event);
+        m_gate.pending.insert(event);
         QCoreApplication::postEvent(to, event);
     }
     void postClick(QWidget *w, QPoint at, bool twice = false);
@@ -303,6 +344,7 @@ private:
     void doubleClickPicture();
     void resizeWindow();
     void damageFile();
+    void act();
     void drain();
 
     QString checkAlbum();
@@ -311,6 +353,7 @@ private:
     QString checkMessages();
 
     test::StageRun &m_run;
+    ModalGate m_gate;
     const Options &m_options;
     QString m_discDir;
     bool m_demoDisc;
@@ -637,9 +680,20 @@ void Monkey::drain()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    m_gate.pending.clear();
 }
 
 void Monkey::step()
+{
+    // A person in a hurry: now and then several inputs wait in the queue before the program
+    // has handled the first, and its nested event loops meet them.
+    const int burst = chance(70) ? 1 : 2 + pick(3);
+    for (int i = 0; i < burst; ++i)
+        act();
+    drain();
+}
+
+void Monkey::act()
 {
     ++m_steps;
     if (m_options.damaged && m_steps % 40 == 0)
@@ -671,7 +725,6 @@ void Monkey::step()
     else if (roll < 98)
         resizeWindow();
     // else: a pause, in which the timers run
-    drain();
 }
 
 QString Monkey::checkAlbum()
@@ -688,6 +741,13 @@ QString Monkey::checkAlbum()
         return {};
     const QString name = cursor.currentName();
     const QString listed = cursor.photos().at(cursor.currentIndex());
+    const DiscPaths &disc = parts.disc();
+    // A move to a photograph whose file is missing leaves the name of the one before and shows
+    // no picture; only a file that is there has to be the one named.
+    const bool listedPresent = disc.isFile(photoname::withKind(listed, PhotoKind::Old)) &&
+                               disc.isFile(photoname::withKind(listed, cursor.currentKind()));
+    if (!listedPresent)
+        return {};
     if (photoname::withKind(listed, PhotoKind::Old) != photoname::withKind(name, PhotoKind::Old))
         return QStringLiteral("the cursor shows %1 but its index %2 is %3")
             .arg(name)
@@ -721,7 +781,6 @@ QString Monkey::checkAlbum()
             .arg(page.statusBar->panelText(7), name);
     if (damagedHere)
         return {};
-    const DiscPaths &disc = parts.disc();
     if (page.newVariantButton->isEnabled() !=
         disc.isFile(photoname::withKind(name, PhotoKind::New)))
         return QStringLiteral("the new-photograph button is %1 for %2")
@@ -920,6 +979,7 @@ int main(int argc, char **argv)
                (options.maxEvents == 0 || events < options.maxEvents)) {
             monkey.step();
             ++events;
+            g_ring.steps.store(events);
             const QString fault = monkey.check();
             if (!fault.isEmpty()) {
                 std::fprintf(stderr, "monkey: FAULT: %s\n", qPrintable(fault));
@@ -942,11 +1002,11 @@ int main(int argc, char **argv)
             g_ring.dump();
             return 1;
         }
-        std::printf("monkey: seed %llu passed: %ld events in %.1f s (%.0f events/s), %ld invariant "
-                    "checks, %lld messages, %ld files damaged\n",
-                    options.seed, events, seconds, double(events) / std::max(seconds, 0.001),
-                    monkey.checks, static_cast<long long>(run.messages.size()),
-                    long(monkey.damagedNames.size()));
+        std::printf("monkey: seed %llu passed: %ld events in %ld steps in %.1f s (%.0f events/s), "
+                    "%ld invariant checks, %lld messages, %ld files damaged\n",
+                    options.seed, monkey.sent(), events, seconds,
+                    double(monkey.sent()) / std::max(seconds, 0.001), monkey.checks,
+                    static_cast<long long>(run.messages.size()), long(monkey.damagedNames.size()));
         std::printf("monkey: resident memory %.1f MB at a tenth of the run, %.1f MB at the end, "
                     "%.1f MB at the peak (growth %.2f)\n",
                     early, end, peak, early > 0 ? end / early : 0.0);
