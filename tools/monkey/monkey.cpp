@@ -15,10 +15,11 @@
 // After every event, once the queue has drained, the invariants a user would call a fault are
 // checked: the album cursor's photograph is the one the album page shows (status bar, position,
 // description, variant buttons), the library's panes show the chosen book and article, at most
-// one modal window is open, no error box appeared (on --damaged: none but a disc's read error of
-// a file the monkey damaged), and the event loop answers within 2 s (a watchdog thread; --quiet-ms
-// changes the limit). A failure prints the seed, the number of events and the last 50 events,
-// and ends with exit status 1; a crash or a sanitizer's report prints the same before it ends.
+// one modal window is open, no error box appeared but a disc's read error of a file that is not
+// there (the demo disc lists a film it lacks; --damaged adds the files turned into folders), and
+// the event loop answers within 2 s (a watchdog thread; --quiet-ms changes the limit). A failure
+// prints the seed, the number of events and the last 50 events, and ends with exit status 1; a
+// crash or a sanitizer's report prints the same before it ends.
 // --replay S runs seed S again until the failure (the same choices in the same order; timers
 // such as the slide show's tick with the clock, so a fault that depends on them may need a
 // few runs).
@@ -304,7 +305,7 @@ public:
 
     long checks = 0;
     long sent() const { return m_steps; } // inputs sent
-    QStringList damagedNames; // disc paths turned into folders, upper case
+    QStringList damagedNames;             // disc paths turned into folders, upper case, with '/'
 
 private:
     int pick(int n)
@@ -351,6 +352,7 @@ private:
     QString checkLibrary();
     QString checkWindows();
     QString checkMessages();
+    bool isReadError(const QString &text) const;
 
     test::StageRun &m_run;
     ModalGate m_gate;
@@ -669,7 +671,7 @@ void Monkey::damageFile()
     g_ring.add(QStringLiteral("damage %1 (a folder now)").arg(discPath));
     QFile::remove(path);
     QDir().mkpath(path);
-    damagedNames.append(QFileInfo(path).fileName().toUpper());
+    damagedNames.append(discPath.toUpper());
 }
 
 void Monkey::drain()
@@ -841,6 +843,26 @@ QString Monkey::checkWindows()
     return {};
 }
 
+bool Monkey::isReadError(const QString &text) const
+{
+    // A disc's read error names the file in «»: one the disc lacks (the demo disc lists a film
+    // it does not hold) or one the monkey damaged. An error about a file that is there and
+    // readable is a fault.
+    const QString upperText = QString(text).replace(u'\\', u'/').toUpper();
+    for (const QString &damaged : damagedNames)
+        if (upperText.contains(damaged))
+            return true;
+    static const QRegularExpression quoted(QStringLiteral("«([^»]+)»"));
+    const DiscPaths &disc = m_run.parts().disc();
+    for (QRegularExpressionMatchIterator it = quoted.globalMatch(text); it.hasNext();) {
+        const QString named = it.next().captured(1);
+        const bool absolute = QDir::isAbsolutePath(named);
+        if (absolute ? !QFileInfo(named).isFile() : !disc.isFile(named))
+            return true;
+    }
+    return false;
+}
+
 QString Monkey::checkMessages()
 {
     const QList<MessageRequest> &messages = m_run.messages;
@@ -849,10 +871,7 @@ QString Monkey::checkMessages()
         g_ring.add(QStringLiteral("message «%1»").arg(m.text.left(120)));
         if (m.icon != QMessageBox::Critical)
             continue;
-        bool readError = false;
-        for (const QString &damaged : std::as_const(damagedNames))
-            readError = readError || m.text.toUpper().contains(damaged);
-        if (!readError)
+        if (!isReadError(m.text))
             return QStringLiteral("an error box: «%1»").arg(m.text);
     }
     return {};
