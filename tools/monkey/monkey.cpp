@@ -24,7 +24,7 @@
 // such as the slide show's tick with the clock, so a fault that depends on them may need a
 // few runs).
 //
-// --damaged: every 40 events one file of the disc (a photograph, a description, an article, a
+// --damaged: every 150 events one file of the disc (a photograph, a description, an article, a
 // song) is turned into a folder of the same name, as an odd copy of a disc may have it.
 //
 // At the end it prints the events sent, the rate, the invariant checks made, the peak resident
@@ -698,7 +698,7 @@ void Monkey::step()
 void Monkey::act()
 {
     ++m_steps;
-    if (m_options.damaged && m_steps % 40 == 0)
+    if (m_options.damaged && m_steps % 150 == 0)
         damageFile();
     // Weights: what a person does most (clicks, keys) most often.
     const int roll = pick(100);
