@@ -1,5 +1,7 @@
 #include "album/albumcursor.h"
 
+#include <QScopeGuard>
+
 namespace kraeved {
 
 AlbumCursor::AlbumCursor(QObject *parent) : QObject(parent)
@@ -38,7 +40,29 @@ void AlbumCursor::setSection(SectionPhotoList photos)
     Q_EMIT sectionChanged();
 }
 
+void AlbumCursor::whenSettled(std::function<void()> work)
+{
+    if (m_moves == 0)
+        work();
+    else
+        m_whenSettled.append(std::move(work));
+}
+
 int AlbumCursor::moveTo(int index, PhotoKind kind)
+{
+    int result = -1;
+    {
+        ++m_moves;
+        const auto leave = qScopeGuard([this] { --m_moves; });
+        result = move(index, kind);
+    }
+    // What waited for the move runs once the outermost one is done, in the order asked.
+    while (m_moves == 0 && !m_whenSettled.isEmpty())
+        m_whenSettled.takeFirst()();
+    return result;
+}
+
+int AlbumCursor::move(int index, PhotoKind kind)
 {
     Q_ASSERT(m_presenter);
     // A navigation button left enabled after a missing file must not carry the cursor off the

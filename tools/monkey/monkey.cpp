@@ -40,10 +40,12 @@
 #include "platform/widgets/opener.h"
 #include "platform/widgets/panelstatusbar.h"
 #include "platform/widgets/picturebox.h"
+#include "preview/viewer.h"
 #include "tools/mkdisc/demodisc.h"
 #include "tools/stagerun/stagerun.h"
 #include "ui/formcontrols.h"
 #include "ui/mainwindow.h"
+#include "ui/viewerwindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -350,6 +352,7 @@ private:
 
     QString checkAlbum();
     QString checkLibrary();
+    QString checkViewer();
     QString checkWindows();
     QString checkMessages();
     bool isReadError(const QString &text) const;
@@ -813,6 +816,19 @@ QString Monkey::checkAlbum()
     return {};
 }
 
+QString Monkey::checkViewer()
+{
+    const Viewer &viewer = m_run.parts().viewer();
+    const AlbumCursor &cursor = m_run.parts().cursor();
+    if (!m_run.stage().form2().isVisible() || viewer.placeholderShown() ||
+        viewer.loadedName().isEmpty() || !damagedNames.isEmpty())
+        return {};
+    if (viewer.loadedName() != cursor.currentName())
+        return QStringLiteral("the viewer shows %1, the cursor is at %2")
+            .arg(viewer.loadedName(), cursor.currentName());
+    return {};
+}
+
 QString Monkey::checkLibrary()
 {
     const LibraryPlace &place = m_run.parts().libraryPlace();
@@ -825,6 +841,25 @@ QString Monkey::checkLibrary()
         return QStringLiteral("the article list shows %1, the library is at article %2")
             .arg(page.articleList->currentIndex())
             .arg(place.article());
+    if (!m_demoDisc || !damagedNames.isEmpty())
+        return {};
+    const QList<mkdisc::DemoBook> &books = mkdisc::demoLibrary();
+    if (place.book() < 0 || place.book() >= books.size())
+        return {};
+    const mkdisc::DemoBook &book = books.at(place.book());
+    if (place.article() < 0 || place.article() >= book.articles.size())
+        return {};
+    const mkdisc::DemoArticle &article = book.articles.at(place.article());
+    // A missing article leaves the pane as its error left it; a text search may show any
+    // article while it walks, and stands on the one it found.
+    // The lists' menu shows the library's statistics in the same pane.
+    const QString text = page.articlePane->toPlainText();
+    if (text.startsWith(u"Статистика библиотеки"))
+        return {};
+    if (article.kind != mkdisc::DemoArticleKind::Missing && !text.isEmpty() &&
+        !text.contains(u(article.title)))
+        return QStringLiteral("the reading pane does not show «%1»: «%2»")
+            .arg(u(article.title), text.left(80));
     return {};
 }
 
@@ -880,7 +915,8 @@ QString Monkey::checkMessages()
 QString Monkey::check()
 {
     ++checks;
-    for (QString fault : {checkMessages(), checkWindows(), checkAlbum(), checkLibrary()})
+    for (QString fault :
+         {checkMessages(), checkWindows(), checkAlbum(), checkViewer(), checkLibrary()})
         if (!fault.isEmpty())
             return fault;
     return {};
