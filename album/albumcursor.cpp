@@ -1,6 +1,6 @@
 #include "album/albumcursor.h"
 
-#include <QScopeGuard>
+#include <exception>
 
 namespace kraeved {
 
@@ -50,19 +50,20 @@ void AlbumCursor::whenSettled(std::function<void()> work)
 
 int AlbumCursor::moveTo(int index, PhotoKind kind)
 {
-    int result = -1;
-    {
-        ++m_moves;
-        const auto leave = qScopeGuard([this] { --m_moves; });
-        result = move(index, kind);
-    }
-    // What waited for the move runs once the outermost one is done, in the order asked.
-    while (m_moves == 0 && !m_whenSettled.isEmpty())
-        m_whenSettled.takeFirst()();
-    return result;
+    const Walk move(*this);
+    return step(index, kind);
 }
 
-int AlbumCursor::move(int index, PhotoKind kind)
+void AlbumCursor::endMove()
+{
+    --m_moves;
+    // What waited for the move runs once the outermost one is done, in the order asked; not
+    // while an error is on its way out of the move.
+    while (m_moves == 0 && std::uncaught_exceptions() == 0 && !m_whenSettled.isEmpty())
+        m_whenSettled.takeFirst()();
+}
+
+int AlbumCursor::step(int index, PhotoKind kind)
 {
     Q_ASSERT(m_presenter);
     // A navigation button left enabled after a missing file must not carry the cursor off the

@@ -72,7 +72,21 @@ public:
     // Runs `work` once no move is under way: at once, or when the outermost move has ended.
     // What shows the current photograph in a window of its own asks through here, so that a
     // click made while a move is half done opens on the photograph the move ends on.
+    // `work` must not throw: the caller wraps what it runs in runGuarded().
     void whenSettled(std::function<void()> work);
+
+    // Holds the cursor as moving for a walk of many moves (the description search), so that
+    // what waits for it to settle waits for the whole walk.
+    class Walk {
+    public:
+        explicit Walk(AlbumCursor &cursor) : m_cursor(cursor) { ++m_cursor.m_moves; }
+        ~Walk() { m_cursor.endMove(); }
+        Walk(const Walk &) = delete;
+        Walk &operator=(const Walk &) = delete;
+
+    private:
+        AlbumCursor &m_cursor;
+    };
 
 Q_SIGNALS:
     // A photograph is on display (after its page has been brought up to date).
@@ -82,7 +96,8 @@ Q_SIGNALS:
 
 private:
     void checkInvariants() const;
-    int move(int index, PhotoKind kind);
+    int step(int index, PhotoKind kind);
+    void endMove();
 
     PhotoPresenter *m_presenter = nullptr;
     SectionPhotoList m_photos;
