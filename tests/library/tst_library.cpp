@@ -6,6 +6,7 @@
 #include "media/soundservice.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace kraeved;
 using kraeved::test::LibraryRun;
@@ -110,6 +111,23 @@ private Q_SLOTS:
         Q_EMIT f.library.articleList->activated(3);
         QCOMPARE(f.library.articleList->toolTip(), QStringLiteral("TEXT\\12\\03.RTF"));
         QVERIFY(paneText(f.library.articlePane).contains(QStringLiteral("двенадцать-три")));
+    }
+
+    void articleChosenWhileAnotherLoadsIsShown()
+    {
+        // Loading an article lets pending events run; a choice in the list made meanwhile is
+        // the article the pane ends up showing, not the one asked for first.
+        LibraryRun r;
+        MainWindow &f = r.form();
+        QVERIFY(r.place().selectBook(0));
+        QTimer::singleShot(0, &f, [&f] {
+            f.library.articleList->setCurrentIndex(1);
+            Q_EMIT f.library.articleList->activated(1);
+        });
+        r.place().selectArticle(0);
+        QCOMPARE(f.library.articleList->currentIndex(), 1);
+        QCOMPARE(f.library.articleList->toolTip(), QStringLiteral("TEXT\\00\\01.RTF"));
+        QCOMPARE(paneText(f.library.articlePane), QStringLiteral("Вторая статья."));
     }
 
     void soundOnlyOnTheLibraryPage_data()
