@@ -68,10 +68,12 @@ void Library::showLibraryStatistics(int bookCount)
     m_libraryPage.articlePane->setPlainText(library::statisticsLines(bookCount, total).join(u'\n'));
 }
 
-void Library::showAboutEntry(int entry, bool focus)
+void Library::showAboutEntry(const std::function<int()> &chosen, bool focus)
 {
     const HourglassScope hourglass;
     QCoreApplication::processEvents();
+    // Read only now, as in loadArticle().
+    const int entry = chosen();
     m_aboutPage.aboutSummaryPane->clear();
     m_aboutPage.aboutTextPane->clear();
     const QString picture = library::aboutPicture(entry);

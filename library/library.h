@@ -39,8 +39,9 @@ public:
     // they were.
     void showLibraryStatistics(int bookCount);
 
-    // Shows About entry `entry`: its two texts and its picture.
-    void showAboutEntry(int entry, bool focus);
+    // Shows the About entry `chosen` names: its two texts and its picture. As with an article,
+    // the choice is asked for after the pending events have run.
+    void showAboutEntry(const std::function<int()> &chosen, bool focus);
 
 private:
     QWidget &m_window;

@@ -169,7 +169,7 @@ int LibraryPlace::reloadArticle(bool focus)
 
 void LibraryPlace::reloadAboutEntry(bool focus)
 {
-    m_library.showAboutEntry(qMax(0, aboutEntry()), focus);
+    m_library.showAboutEntry([this] { return qMax(0, aboutEntry()); }, focus);
     Q_EMIT aboutEntryChanged(aboutEntry());
 }
 

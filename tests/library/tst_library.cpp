@@ -113,10 +113,10 @@ private Q_SLOTS:
         QVERIFY(paneText(f.library.articlePane).contains(QStringLiteral("двенадцать-три")));
     }
 
-    void articleChosenWhileAnotherLoadsIsShown()
+    void choiceMadeWhileLoadingIsShown()
     {
-        // Loading an article lets pending events run; a choice in the list made meanwhile is
-        // the article the pane ends up showing, not the one asked for first.
+        // Loading an article or an About entry lets pending events run; a choice in the list
+        // made meanwhile is what the panes end up showing, not what was asked for first.
         LibraryRun r;
         MainWindow &f = r.form();
         QVERIFY(r.place().selectBook(0));
@@ -128,6 +128,16 @@ private Q_SLOTS:
         QCOMPARE(f.library.articleList->currentIndex(), 1);
         QCOMPARE(f.library.articleList->toolTip(), QStringLiteral("TEXT\\00\\01.RTF"));
         QCOMPARE(paneText(f.library.articlePane), QStringLiteral("Вторая статья."));
+
+        QTimer::singleShot(0, &f, [&f] {
+            f.about.aboutEntryList->setCurrentIndex(4);
+            Q_EMIT f.about.aboutEntryList->activated(4);
+        });
+        QVERIFY(r.openAbout(2));
+        QCOMPARE(f.about.aboutEntryList->currentIndex(), 4);
+        QCOMPARE(f.about.aboutEntryList->toolTip(), QStringLiteral("ABOUT\\04.JPG"));
+        QCOMPARE(paneText(f.about.aboutTextPane), QStringLiteral("Основной текст 4."));
+        QCOMPARE(paneText(f.about.aboutSummaryPane), QStringLiteral("Боковой текст 4."));
     }
 
     void soundOnlyOnTheLibraryPage_data()

@@ -365,6 +365,7 @@ private:
     std::mt19937_64 m_random;
     DemoIndex m_demo;
     qsizetype m_messagesSeen = 0;
+    QHash<int, QString> m_aboutTexts; // the text each About entry showed first
     long m_steps = 0;
 };
 
@@ -841,7 +842,21 @@ QString Monkey::checkLibrary()
         return QStringLiteral("the article list shows %1, the library is at article %2")
             .arg(page.articleList->currentIndex())
             .arg(place.article());
-    if (!m_demoDisc || !damagedNames.isEmpty())
+    if (!damagedNames.isEmpty())
+        return {};
+    // The About page shows the chosen entry: the same entry, the same text every time.
+    const AboutPage &about = m_run.stage().form1().about;
+    if (place.aboutEntryCount() > 0) {
+        const QString aboutText = about.aboutTextPane->toPlainText();
+        const auto seen = m_aboutTexts.constFind(place.aboutEntry());
+        if (seen == m_aboutTexts.cend())
+            m_aboutTexts.insert(place.aboutEntry(), aboutText);
+        else if (*seen != aboutText)
+            return QStringLiteral("About entry %1 shows «%2», before «%3»")
+                .arg(place.aboutEntry())
+                .arg(aboutText.left(60), seen->left(60));
+    }
+    if (!m_demoDisc)
         return {};
     const QList<mkdisc::DemoBook> &books = mkdisc::demoLibrary();
     if (place.book() < 0 || place.book() >= books.size())
