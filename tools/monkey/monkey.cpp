@@ -14,7 +14,8 @@
 //
 // After every event, once the queue has drained, the invariants a user would call a fault are
 // checked: the album cursor's photograph is the one the album page shows (status bar, position,
-// description, variant buttons), the library's panes show the chosen book and article, at most
+// description, variant buttons) and the viewer shows, the library's lists and reading pane show
+// the chosen book and article, each About entry shows the same text every time, at most
 // one modal window is open, no error box appeared but a disc's read error of a file that is not
 // there (the demo disc lists a film it lacks; --damaged adds the files turned into folders), and
 // the event loop answers within 2 s (a watchdog thread; --quiet-ms changes the limit). A failure
