@@ -573,7 +573,8 @@ void Monkey::openContextMenu()
         return;
     g_ring.add(QStringLiteral("context menu on %1").arg(describe(w)));
     const QPoint at = w->rect().center();
-    post(w, new QContextMenuEvent(QContextMenuEvent::Mouse, at, w->mapToGlobal(at)));
+    // The menu key's reason: a scroll area takes it itself rather than through its viewport.
+    post(w, new QContextMenuEvent(QContextMenuEvent::Keyboard, at, w->mapToGlobal(at)));
 }
 
 void Monkey::chooseMenuItem()
@@ -636,8 +637,19 @@ void Monkey::doubleClickPicture()
     PictureBox *p = pickFrom(controls<PictureBox>());
     if (!p)
         return;
+    const QPoint at = p->rect().center();
+    if (chance(30)) {
+        // The photograph's menu opens on the right button.
+        g_ring.add(QStringLiteral("right click %1").arg(describe(p)));
+        const QPointF global(p->mapToGlobal(at));
+        post(p, new QMouseEvent(QEvent::MouseButtonPress, QPointF(at), global, Qt::RightButton,
+                                Qt::RightButton, Qt::NoModifier));
+        post(p, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(at), global, Qt::RightButton,
+                                Qt::NoButton, Qt::NoModifier));
+        return;
+    }
     g_ring.add(QStringLiteral("double click %1").arg(describe(p)));
-    postClick(p, p->rect().center(), true);
+    postClick(p, at, true);
 }
 
 void Monkey::resizeWindow()
