@@ -1067,6 +1067,11 @@ int main(int argc, char **argv)
             if (!fault.isEmpty()) {
                 std::fprintf(stderr, "monkey: FAULT: %s\n", qPrintable(fault));
                 g_ring.dump();
+                std::fprintf(stderr,
+                             "monkey: until then: %ld events in %.1f s, %ld invariant checks, "
+                             "%.1f MB resident at a tenth of the run, %.1f MB at the peak\n",
+                             monkey.sent(), double(clock.elapsed()) / 1000.0, monkey.checks, early,
+                             std::max(peak, residentMb()));
                 return 1;
             }
             if (events % 100 == 0) {
