@@ -49,7 +49,7 @@ cd "$build"
 # A long run frees millions of blocks of many sizes: the sanitizer's quarantine (256 MB by
 # default) and its per-size free lists would keep them all resident and end the run in an
 # out-of-memory failure that no single input causes. A smaller quarantine (use after free is
-# still found within the last 8 MB freed, which holds every block one input frees) and freed
+# still found within the last 8 MB freed) and freed
 # pages handed back to the system keep the resident size near what the inputs use (the lists
 # target: 550 MB after 600 s, against 1 GB with 32 MB and 2 GB after 340 s with the default);
 # leaks are still found, each input's and at the end.
