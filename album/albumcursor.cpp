@@ -1,5 +1,7 @@
 #include "album/albumcursor.h"
 
+#include <exception>
+
 namespace kraeved {
 
 AlbumCursor::AlbumCursor(QObject *parent) : QObject(parent)
@@ -38,7 +40,30 @@ void AlbumCursor::setSection(SectionPhotoList photos)
     Q_EMIT sectionChanged();
 }
 
+void AlbumCursor::whenSettled(std::function<void()> work)
+{
+    if (m_moves == 0)
+        work();
+    else
+        m_whenSettled.append(std::move(work));
+}
+
 int AlbumCursor::moveTo(int index, PhotoKind kind)
+{
+    const Walk move(*this);
+    return step(index, kind);
+}
+
+void AlbumCursor::endMove()
+{
+    --m_moves;
+    // What waited for the move runs once the outermost one is done, in the order asked; not
+    // while an error is on its way out of the move.
+    while (m_moves == 0 && std::uncaught_exceptions() == 0 && !m_whenSettled.isEmpty())
+        m_whenSettled.takeFirst()();
+}
+
+int AlbumCursor::step(int index, PhotoKind kind)
 {
     Q_ASSERT(m_presenter);
     // A navigation button left enabled after a missing file must not carry the cursor off the

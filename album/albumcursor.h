@@ -3,9 +3,11 @@
 #include "catalogue/photoname.h"
 #include "catalogue/sectionlist.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace kraeved {
@@ -64,6 +66,28 @@ public:
     bool isFirst() const { return m_index <= 0; }
     bool isLast() const { return m_index >= photoCount() - 1; }
 
+    // True while a move is under way: the display lets pending events run in the middle of
+    // one, when the index has moved and the name not yet.
+    bool isMoving() const { return m_moves > 0; }
+    // Runs `work` once no move is under way: at once, or when the outermost move has ended.
+    // What shows the current photograph in a window of its own asks through here, so that a
+    // click made while a move is half done opens on the photograph the move ends on.
+    // `work` must not throw: the caller wraps what it runs in runGuarded().
+    void whenSettled(std::function<void()> work);
+
+    // Holds the cursor as moving for a walk of many moves (the description search), so that
+    // what waits for it to settle waits for the whole walk.
+    class Walk {
+    public:
+        explicit Walk(AlbumCursor &cursor) : m_cursor(cursor) { ++m_cursor.m_moves; }
+        ~Walk() { m_cursor.endMove(); }
+        Walk(const Walk &) = delete;
+        Walk &operator=(const Walk &) = delete;
+
+    private:
+        AlbumCursor &m_cursor;
+    };
+
 Q_SIGNALS:
     // A photograph is on display (after its page has been brought up to date).
     void photoShown(int index, const QString &name, kraeved::PhotoKind kind);
@@ -72,10 +96,14 @@ Q_SIGNALS:
 
 private:
     void checkInvariants() const;
+    int step(int index, PhotoKind kind);
+    void endMove();
 
     PhotoPresenter *m_presenter = nullptr;
     SectionPhotoList m_photos;
     int m_index = 0;
+    int m_moves = 0; // moves under way (nested ones included)
+    QList<std::function<void()>> m_whenSettled;
     QString m_name;
     PhotoKind m_kind = PhotoKind::Old;
 };

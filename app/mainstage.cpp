@@ -141,8 +141,16 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
                                     *m_libraryPlace, *m_cinema});
     m_navigation =
         std::make_unique<Navigation>(f, f.shared, f.contents, f.album, *m_place, *m_cursor);
-    connect(m_navigation.get(), &Navigation::viewerRequested, m_viewer.get(),
-            guard(&f, m_viewer.get(), &Viewer::open));
+    // A click on the photograph while a move is half done opens the viewer on the photograph
+    // the move ends on; not when a window opened meanwhile blocks the main window (a search
+    // dialog clicked open in the same moment), as a click on a blocked window does nothing.
+    connect(m_navigation.get(), &Navigation::viewerRequested, m_viewer.get(), guard(&f, [this, &f] {
+                m_cursor->whenSettled([this, &f] {
+                    const QWidget *modal = QApplication::activeModalWidget();
+                    if (!modal || modal == m_form2.get())
+                        runGuarded(&f, [this] { m_viewer->open(); });
+                });
+            }));
     connect(m_viewer.get(), &Viewer::closed, m_navigation.get(),
             guard(&f, m_navigation.get(), &Navigation::focusPhotograph));
     m_albumSearch = std::make_unique<AlbumSearch>(f, f.album, *m_form5, m_disc, *m_place, *m_cursor,

@@ -24,12 +24,15 @@ Library::Library(QWidget &window, const LibraryPage &libraryPage, const AboutPag
                 guard(&m_window, [this] { m_libraryPage.libraryMenu->popup(QCursor::pos()); }));
 }
 
-int Library::loadArticle(int book, int article, bool focus)
+int Library::loadArticle(const std::function<ArticleChoice()> &chosen, bool focus)
 {
     const HourglassScope hourglass;
     QCoreApplication::processEvents();
+    // Read only now: a choice made while the events ran has loaded its article already, and
+    // the one loaded here must be the same, not the one asked for before it.
+    const ArticleChoice choice = chosen();
     m_libraryPage.articlePane->clear();
-    const QString path = library::articleFile(book, article);
+    const QString path = library::articleFile(choice.book, choice.article);
     m_libraryPage.articleList->setToolTip(path);
     // Only a missing article shows its name; anything else in its place (a folder, a pipe) is
     // read and reported as unreadable.
@@ -65,10 +68,12 @@ void Library::showLibraryStatistics(int bookCount)
     m_libraryPage.articlePane->setPlainText(library::statisticsLines(bookCount, total).join(u'\n'));
 }
 
-void Library::showAboutEntry(int entry, bool focus)
+void Library::showAboutEntry(const std::function<int()> &chosen, bool focus)
 {
     const HourglassScope hourglass;
     QCoreApplication::processEvents();
+    // Read only now, as in loadArticle().
+    const int entry = chosen();
     m_aboutPage.aboutSummaryPane->clear();
     m_aboutPage.aboutTextPane->clear();
     const QString picture = library::aboutPicture(entry);

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace kraeved {
@@ -21,9 +23,15 @@ public:
     Library(QWidget &window, const LibraryPage &libraryPage, const AboutPage &aboutPage,
             const DiscPaths &disc, SoundService &sound);
 
-    // Loads article `article` of book `book` into the reading pane: 1, or -1 when its file is
-    // missing (the pane then shows the path).
-    int loadArticle(int book, int article, bool focus);
+    // A book and an article of it, by list position.
+    struct ArticleChoice {
+        int book = 0;
+        int article = 0;
+    };
+    // Loads the article `chosen` names into the reading pane: 1, or -1 when its file is missing
+    // (the pane then shows the path). The choice is asked for after the pending events have
+    // run: one of them may be a choice in the lists, and the article to show is then that one.
+    int loadArticle(const std::function<ArticleChoice()> &chosen, bool focus);
     // The article titles of a book as its list file names them, read without touching the
     // lists (the statistics).
     QStringList articleTitles(int book) const;
@@ -31,8 +39,9 @@ public:
     // they were.
     void showLibraryStatistics(int bookCount);
 
-    // Shows About entry `entry`: its two texts and its picture.
-    void showAboutEntry(int entry, bool focus);
+    // Shows the About entry `chosen` names: its two texts and its picture. As with an article,
+    // the choice is asked for after the pending events have run.
+    void showAboutEntry(const std::function<int()> &chosen, bool focus);
 
 private:
     QWidget &m_window;

@@ -158,14 +158,18 @@ void LibraryPlace::reloadBook(bool focus, FirstArticle first)
 
 int LibraryPlace::reloadArticle(bool focus)
 {
-    const int result = m_library.loadArticle(qMax(0, book()), qMax(0, article()), focus);
+    const int result = m_library.loadArticle(
+        [this] {
+            return Library::ArticleChoice{qMax(0, book()), qMax(0, article())};
+        },
+        focus);
     Q_EMIT articleChanged(book(), article());
     return result;
 }
 
 void LibraryPlace::reloadAboutEntry(bool focus)
 {
-    m_library.showAboutEntry(qMax(0, aboutEntry()), focus);
+    m_library.showAboutEntry([this] { return qMax(0, aboutEntry()); }, focus);
     Q_EMIT aboutEntryChanged(aboutEntry());
 }
 

@@ -75,6 +75,9 @@ void AlbumSearch::findNext()
 
 int AlbumSearch::walkScope(int (AlbumSearch::*find)())
 {
+    // The walk moves the cursor many times: a click on the photograph meanwhile opens the
+    // viewer where the walk ends.
+    const AlbumCursor::Walk walk(m_cursor);
     PictureGate::Closed noPictures(m_pictures);
     m_scan.reset();
     m_reachedPlace = currentPlace();

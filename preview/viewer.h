@@ -111,6 +111,10 @@ public:
     // The point grabbed for dragging, in viewerPicture's coordinates; (-1, -1) when unset.
     QPoint DragAnchor{-1, -1};
 
+    // The disc path of the picture viewerPicture holds (a photograph or the placeholder);
+    // empty before the first.
+    const QString &loadedName() const { return m_loadedName; }
+
     // The window's outer size the fitting rules read (set by onShown).
     QSize windowSize() const { return m_windowSize; }
 

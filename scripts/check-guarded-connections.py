@@ -34,9 +34,9 @@ import os
 import re
 import sys
 
-# Folders that are not the program: the tests, the fuzzing targets, the benchmarks and the
-# in-process driver of the tests and benchmarks.
-EXCLUDED_DIRS = ("tests", "fuzz", "tools/bench", "tools/stagerun")
+# Folders that are not the program: the tests, the fuzzing targets, the benchmarks, the
+# in-process driver of the tests and benchmarks, and the monkey that drives the windows.
+EXCLUDED_DIRS = ("tests", "fuzz", "tools/bench", "tools/stagerun", "tools/monkey")
 EXCLUDED_PREFIXES = ("build",)
 
 # (file, pattern the slot's text must match in full, reason). Keep this short: a new entry

@@ -46,7 +46,14 @@ ninja -C "$build" fuzz-seeds "${targets[@]/#/fuzz-}"
 cd "$build"
 # Leaks are errors. Qt keeps some process-wide allocations to the end of the process; they stay
 # reachable, so the leak checker does not count them.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
+# A long run frees millions of blocks of many sizes: the sanitizer's quarantine (256 MB by
+# default) and its per-size free lists would keep them all resident and end the run in an
+# out-of-memory failure that no single input causes. A smaller quarantine (use after free is
+# still found within the last 8 MB freed) and freed
+# pages handed back to the system keep the resident size near what the inputs use (the lists
+# target: 550 MB after 600 s, against 1 GB with 32 MB and 2 GB after 340 s with the default);
+# leaks are still found, each input's and at the end.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=8:allocator_release_to_os_interval_ms=500}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
 

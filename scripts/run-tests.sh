@@ -2,8 +2,8 @@
 # Installs what is needed, checks the formatting of the last commit's changes, builds everything
 # and runs every test: a normal build (warnings are errors) with all tests, then a quick run of
 # every benchmark (each must start and finish), then an AddressSanitizer + UndefinedBehaviorSanitizer
-# build that runs every test again (the widget tests offscreen) and a bounded fuzzing run of every
-# parser of disc data. The builds and test runs
+# build that runs every test again (the widget tests offscreen) and the seeded monkey on the real
+# windows, and a bounded fuzzing run of every parser of disc data. The builds and test runs
 # use the presets of CMakePresets.json ("ci" and "asan"). Prints the time of every stage.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -69,6 +69,11 @@ cmake --build --preset asan -j "$jobs"
 
 stage "sanitizer tests"
 ctest --preset asan -j "$jobs"
+
+stage "monkey (sanitizers)"
+# Random input on the real windows under the sanitizers' build: 60 s on the demo disc, 30 s on
+# a copy whose files turn into folders during the run (scripts/monkey.sh prints the seed).
+KRAEVED_MONKEY_BUILD="$top/build-asan" "$top/scripts/monkey.sh" "${KRAEVED_MONKEY_SECONDS:-60}"
 
 stage "thread sanitizer"
 # The search index is built by several threads at once: its tests run under the thread

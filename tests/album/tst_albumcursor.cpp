@@ -63,6 +63,44 @@ class TestAlbumCursor : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void workWaitsUntilTheCursorSettles()
+    {
+        AlbumCursor cursor;
+        FakePage page(cursor);
+        page.files = {A, B, C};
+        cursor.setPresenter(&page);
+        cursor.setSection(section({A, B, C}));
+        QCOMPARE(cursor.moveTo(0, PhotoKind::Old), 1);
+
+        // Asked for in the middle of a move (the index moved, the name not yet): it runs once
+        // the move has ended, and sees the photograph the move ended on.
+        QStringList seen;
+        bool movingThen = false;
+        page.beforeReading = [&] {
+            movingThen = cursor.isMoving();
+            cursor.whenSettled([&] { seen << cursor.currentName(); });
+            QVERIFY(seen.isEmpty());
+        };
+        QCOMPARE(cursor.moveTo(2, PhotoKind::Old), 1);
+        QVERIFY(movingThen);
+        QVERIFY(!cursor.isMoving());
+        QCOMPARE(seen, QStringList{C});
+
+        // Asked for at rest: at once.
+        cursor.whenSettled([&] { seen << QStringLiteral("at once"); });
+        QCOMPARE(seen.last(), QStringLiteral("at once"));
+
+        // A walk of many moves holds it until the walk ends.
+        {
+            const AlbumCursor::Walk walk(cursor);
+            cursor.whenSettled([&] { seen << cursor.currentName(); });
+            QCOMPARE(cursor.moveTo(0, PhotoKind::Old), 1);
+            QCOMPARE(cursor.moveTo(1, PhotoKind::Old), 1);
+            QCOMPARE(seen.size(), 2);
+        }
+        QCOMPARE(seen.last(), B);
+    }
+
     void movesShowAndSignal()
     {
         AlbumCursor cursor;

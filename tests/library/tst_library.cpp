@@ -6,6 +6,7 @@
 #include "media/soundservice.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace kraeved;
 using kraeved::test::LibraryRun;
@@ -110,6 +111,33 @@ private Q_SLOTS:
         Q_EMIT f.library.articleList->activated(3);
         QCOMPARE(f.library.articleList->toolTip(), QStringLiteral("TEXT\\12\\03.RTF"));
         QVERIFY(paneText(f.library.articlePane).contains(QStringLiteral("двенадцать-три")));
+    }
+
+    void choiceMadeWhileLoadingIsShown()
+    {
+        // Loading an article or an About entry lets pending events run; a choice in the list
+        // made meanwhile is what the panes end up showing, not what was asked for first.
+        LibraryRun r;
+        MainWindow &f = r.form();
+        QVERIFY(r.place().selectBook(0));
+        QTimer::singleShot(0, &f, [&f] {
+            f.library.articleList->setCurrentIndex(1);
+            Q_EMIT f.library.articleList->activated(1);
+        });
+        r.place().selectArticle(0);
+        QCOMPARE(f.library.articleList->currentIndex(), 1);
+        QCOMPARE(f.library.articleList->toolTip(), QStringLiteral("TEXT\\00\\01.RTF"));
+        QCOMPARE(paneText(f.library.articlePane), QStringLiteral("Вторая статья."));
+
+        QTimer::singleShot(0, &f, [&f] {
+            f.about.aboutEntryList->setCurrentIndex(4);
+            Q_EMIT f.about.aboutEntryList->activated(4);
+        });
+        QVERIFY(r.openAbout(2));
+        QCOMPARE(f.about.aboutEntryList->currentIndex(), 4);
+        QCOMPARE(f.about.aboutEntryList->toolTip(), QStringLiteral("ABOUT\\04.JPG"));
+        QCOMPARE(paneText(f.about.aboutTextPane), QStringLiteral("Основной текст 4."));
+        QCOMPARE(paneText(f.about.aboutSummaryPane), QStringLiteral("Боковой текст 4."));
     }
 
     void soundOnlyOnTheLibraryPage_data()

@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace kraeved;
 using kraeved::test::StageRun;
@@ -222,6 +223,19 @@ private Q_SLOTS:
         viewer().open();
         QVERIFY(!form().isVisible());
         cursor().setSection(photos);
+    }
+
+    void clickDuringAMoveOpensWhereTheMoveEnds()
+    {
+        // Showing a photograph lets pending events run before the page is up to date: a click
+        // on the photograph then opens the viewer on the photograph the move ends on.
+        showInAlbum(Small);
+        QTimer::singleShot(0, &main(), [this] {
+            QTest::mousePress(main().album.photo, Qt::LeftButton, {}, QPoint(5, 5));
+        });
+        QCOMPARE(cursor().moveTo(Large, PhotoKind::Old), 1);
+        QVERIFY(form().isVisible());
+        QCOMPARE(viewer().loadedName(), cursor().photos().at(Large));
     }
 
     void smallPhotoFitsAsIs_data()
