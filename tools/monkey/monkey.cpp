@@ -372,6 +372,11 @@ private:
     qsizetype m_messagesSeen = 0;
     QHash<int, QString> m_aboutTexts; // the text each About entry showed first
     long m_steps = 0;
+    // The last input opens a window (the viewer): the rest of the burst is not sent. The viewer
+    // takes no user input while it opens, so a person's next click waits in the window
+    // system's queue until it is open and then meets a blocked main window; posted input would
+    // slip into that wait instead.
+    bool m_opensWindow = false;
 };
 
 QList<QWidget *> Monkey::inputWindows() const
@@ -500,6 +505,10 @@ void Monkey::pressKey()
                          : k.key == Qt::Key_F && k.mods == Qt::NoModifier ? QStringLiteral("f")
                                                                           : QString();
     postKey(to, k.key, k.mods, text);
+    // Enter or Space on a picture opens the viewer as a click does.
+    if (qobject_cast<PictureBox *>(to) &&
+        (k.key == Qt::Key_Return || k.key == Qt::Key_Enter || k.key == Qt::Key_Space))
+        m_opensWindow = true;
 }
 
 void Monkey::turnWheel()
@@ -654,6 +663,7 @@ void Monkey::doubleClickPicture()
     }
     g_ring.add(QStringLiteral("double click %1").arg(describe(p)));
     postClick(p, at, true);
+    m_opensWindow = true;
 }
 
 void Monkey::resizeWindow()
@@ -711,7 +721,8 @@ void Monkey::step()
     // A person in a hurry: now and then several inputs wait in the queue before the program
     // has handled the first, and its nested event loops meet them.
     const int burst = chance(70) ? 1 : 2 + pick(3);
-    for (int i = 0; i < burst; ++i)
+    m_opensWindow = false;
+    for (int i = 0; i < burst && !m_opensWindow; ++i)
         act();
     drain();
 }
