@@ -102,6 +102,19 @@ template <typename T> T *withName(T *object, const char *name)
 
 } // namespace
 
+FormBookmarks::~FormBookmarks()
+{
+    // The fields lose the focus while the window's widgets are taken down, and a field that
+    // loses the focus says its editing has finished: nothing of the window may hear it then.
+    if (bookmarkList)
+        bookmarkList->verticalScrollBar()->disconnect(this);
+    for (QObject *control :
+         std::initializer_list<QObject *>{filterField, bookmarkList, titleField, noteField,
+                                          recentList, openButton, deleteButton, undoButton})
+        if (control)
+            control->disconnect(this);
+}
+
 FormBookmarks::FormBookmarks(BookmarkHost host, QWidget *parent)
     : QWidget(parent, Qt::Window), m_host(std::move(host))
 {

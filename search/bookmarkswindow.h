@@ -37,6 +37,7 @@ class FormBookmarks : public QWidget {
     Q_OBJECT
 public:
     FormBookmarks(BookmarkHost host, QWidget *parent = nullptr);
+    ~FormBookmarks() override;
 
     QTabWidget *bookmarkTabs = nullptr;
     QLineEdit *filterField = nullptr;
