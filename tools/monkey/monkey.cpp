@@ -42,6 +42,7 @@
 #include "platform/widgets/panelstatusbar.h"
 #include "platform/widgets/picturebox.h"
 #include "preview/viewer.h"
+#include "tools/bench/common/procstatus.h"
 #include "tools/mkdisc/demodisc.h"
 #include "tools/stagerun/stagerun.h"
 #include "ui/formcontrols.h"
@@ -166,15 +167,10 @@ extern "C" void onSanitizerDeath()
 }
 #endif
 
+// The resident size in MB (0 where it cannot be read).
 double residentMb()
 {
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = f.readAll().split(' ');
-    if (fields.size() < 2)
-        return 0;
-    return double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return double(std::max(bench::statusKb("VmRSS:"), 0L)) / 1024.0;
 }
 
 // Watches that the GUI thread's event loop (the outer one or any nested one) keeps answering:
