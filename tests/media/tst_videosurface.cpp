@@ -54,10 +54,10 @@ private Q_SLOTS:
         }
     }
 
-    void noSurfaceWithoutOpenGlWindows()
+    void noSurfaceWithoutAScreen()
     {
         if (VideoSurface::platformSupported())
-            QSKIP("this platform hosts OpenGL widgets");
+            QSKIP("this platform shows windows on a screen");
         MediaPlayer player;
         QFrame panel;
         QCOMPARE(VideoSurface::create(&player, &panel), nullptr);
@@ -68,7 +68,7 @@ private Q_SLOTS:
     void filmIsDrawnInsideThePanel()
     {
         if (!VideoSurface::platformSupported())
-            QSKIP("no OpenGL widgets on this platform (run under xvfb-run)");
+            QSKIP("no screen on this platform (run under xvfb-run)");
 
         QWidget window;
         window.resize(400, 320);
@@ -95,8 +95,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(surface->isRendering(), Wait);
         QCOMPARE(player.videoOutput(), QStringLiteral("libmpv"));
         QTRY_VERIFY_WITH_TIMEOUT(frames.size() > 5, Wait);
-        QTRY_VERIFY_WITH_TIMEOUT(colourCount(surface->grabFramebuffer()) >= 4, Wait);
-        QCOMPARE(surface->grabFramebuffer().size(), inside.size());
+        // The frame is rendered at the surface's device pixels, and the surface shows it.
+        QTRY_VERIFY_WITH_TIMEOUT(colourCount(surface->frame()) >= 4, Wait);
+        QCOMPARE(surface->frame().size(), inside.size() * surface->devicePixelRatioF());
+        QTRY_VERIFY_WITH_TIMEOUT(colourCount(surface->grab().toImage()) >= 4, Wait);
+        QCOMPARE(surface->grab().deviceIndependentSize().toSize(), inside.size());
 
         // A click on the picture reaches the panel.
         QVERIFY(surface->testAttribute(Qt::WA_TransparentForMouseEvents));
@@ -124,7 +127,7 @@ private Q_SLOTS:
     void playerMayGoBeforeTheSurface()
     {
         if (!VideoSurface::platformSupported())
-            QSKIP("no OpenGL widgets on this platform (run under xvfb-run)");
+            QSKIP("no screen on this platform (run under xvfb-run)");
         QWidget window;
         window.resize(200, 200);
         auto player = std::make_unique<MediaPlayer>();
