@@ -165,8 +165,8 @@ void VideoSurface::postRender()
     // A frame that comes while the last is not rendered yet is rendered by that same call.
     if (m_renderPosted.exchange(true))
         return;
-    QMetaObject::invokeMethod(
-        this, [this] { runGuarded(this, [this] { renderFrame(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, guard(this, this, &VideoSurface::renderFrame),
+                              Qt::QueuedConnection);
 }
 
 QSize VideoSurface::deviceSize() const

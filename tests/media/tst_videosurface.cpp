@@ -95,7 +95,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(surface->isRendering(), Wait);
         QCOMPARE(player.videoOutput(), QStringLiteral("libmpv"));
         QTRY_VERIFY_WITH_TIMEOUT(frames.size() > 5, Wait);
-        // The frame is rendered at the surface's device pixels, and the surface shows it.
+        // The frame is rendered at the surface's device pixels (run at QT_SCALE_FACTOR 2 too),
+        // and the surface shows it.
+        QCOMPARE(surface->devicePixelRatioF(),
+                 qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
         QTRY_VERIFY_WITH_TIMEOUT(colourCount(surface->frame()) >= 4, Wait);
         QCOMPARE(surface->frame().size(), inside.size() * surface->devicePixelRatioF());
         QTRY_VERIFY_WITH_TIMEOUT(colourCount(surface->grab().toImage()) >= 4, Wait);
@@ -104,9 +107,17 @@ private Q_SLOTS:
         // A click on the picture reaches the panel.
         QVERIFY(surface->testAttribute(Qt::WA_TransparentForMouseEvents));
 
-        // Paused, the picture stays; stopped, the panel shows its own face again.
+        // Paused, the picture stays, and a new size renders the same frame anew at that size.
         player.pause();
         QVERIFY(surface->isVisible());
+        // The library redraws once for the pause itself; the new size comes after that.
+        QTest::qWait(300);
+        const QRect smaller = inside.adjusted(0, 0, -60, -40);
+        surface->setDisplayRect(panel, smaller);
+        QTRY_COMPARE_WITH_TIMEOUT(surface->frame().size(),
+                                  smaller.size() * surface->devicePixelRatioF(), Wait);
+        QVERIFY(colourCount(surface->frame()) >= 4);
+        QCOMPARE(player.mode(), MediaMode::Paused);
         player.stop();
         QVERIFY(surface->isHidden());
         // Placing a stopped film shows nothing.
