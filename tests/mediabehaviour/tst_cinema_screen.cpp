@@ -250,9 +250,11 @@ private Q_SLOTS:
         const QSize designSize = f.size();
         f.showMaximized();
         QTRY_VERIFY_WITH_TIMEOUT(f.windowState() & Qt::WindowMaximized, Wait);
-        // A compositor maximises the window itself (the screen is larger than the window); an
-        // X server without a window manager leaves its size.
-        if (QGuiApplication::platformName() == u"wayland")
+        // A compositor or a window manager (KRAEVED_WINDOW_MANAGER set by the run that starts
+        // one) maximises the window itself, the screen being larger than the window; an X server
+        // without a window manager leaves its size.
+        if (QGuiApplication::platformName() == u"wayland" ||
+            qEnvironmentVariableIsSet("KRAEVED_WINDOW_MANAGER"))
             QTRY_VERIFY_WITH_TIMEOUT(f.size() != designSize, Wait);
         const WindowAsShown before = WindowAsShown::of(f);
         NativeWindowWatch watch(f.windowHandle());
