@@ -49,7 +49,8 @@ void makeOpaque(QImage &image)
 
 bool VideoSurface::platformSupported()
 {
-    // Platforms that show nothing on a screen: there the film plays without its picture.
+    // The film plays unseen on offscreen and minimal (the tests' platforms, which play films
+    // without drawing them) and on linuxfb and vnc, where the surface was never tried.
     const QString name = QGuiApplication::platformName();
     return !name.isEmpty() && name != u"offscreen" && name != u"minimal" && name != u"linuxfb" &&
            name != u"vnc";

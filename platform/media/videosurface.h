@@ -29,7 +29,7 @@ namespace kraeved {
 class VideoSurface : public QWidget {
     Q_OBJECT
 public:
-    // True when the running platform shows the surface on a screen.
+    // True when the running platform shows the surface (not offscreen, minimal, linuxfb, vnc).
     static bool platformSupported();
     // A hidden surface for `player` as a child of `panel`, or nullptr when the platform cannot
     // show one. The player must outlive the surface or be destroyed while it exists (the
