@@ -111,8 +111,11 @@ void VideoSurface::onPlayerShutDown()
 void VideoSurface::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The render context is made when the surface is first shown, as a film is then playing.
+    // The render context is made when the surface is first shown, as a film is then playing;
+    // shown again, the surface draws the frame it passed over while it was unseen.
     runGuarded(this, [this] { startRendering(); });
+    if (m_render && m_frameBehind)
+        postRender();
 }
 
 void VideoSurface::resizeEvent(QResizeEvent *event)
@@ -186,7 +189,10 @@ void VideoSurface::renderFrame()
     const QSize size = deviceSize();
     if (size.isEmpty())
         return;
-    if (!newFrame && m_frame.size() == size)
+    // Unseen (the cinema's page is not in front while the film plays on), a frame is only taken
+    // from the library's queue, without the work of drawing it; it is drawn when seen again.
+    const bool seen = isVisible();
+    if (!newFrame && (!seen || (m_frame.size() == size && !m_frameBehind)))
         return;
     if (m_frame.size() != size) {
         m_frame = alignedFrame(size);
@@ -200,12 +206,14 @@ void VideoSurface::renderFrame()
     size_t stride = size_t(m_frame.bytesPerLine());
     // The frame is shown as soon as it is rendered; the GUI thread waits for no display time.
     int block = 0;
+    int skip = seen ? 0 : 1;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_SW_SIZE, sizeParam},
         {MPV_RENDER_PARAM_SW_FORMAT, format},
         {MPV_RENDER_PARAM_SW_STRIDE, &stride},
         {MPV_RENDER_PARAM_SW_POINTER, m_frame.bits()},
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+        {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     const int rc = mpv_render_context_render(m_render, params);
@@ -213,6 +221,9 @@ void VideoSurface::renderFrame()
         qCWarning(lcMedia) << "the film's frame was not rendered:" << mpv_error_string(rc);
         return;
     }
+    m_frameBehind = !seen;
+    if (!seen)
+        return;
     makeOpaque(m_frame);
     update();
 }

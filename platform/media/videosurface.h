@@ -73,6 +73,8 @@ private:
     QPointer<MediaPlayer> m_player;
     mpv_render_context *m_render = nullptr;
     QImage m_frame;
+    // Frames came while the surface was unseen: m_frame is not the film's current one.
+    bool m_frameBehind = false;
     // A render was posted to the GUI thread and has not run yet.
     std::atomic<bool> m_renderPosted{false};
 };

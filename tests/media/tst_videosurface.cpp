@@ -107,6 +107,18 @@ private Q_SLOTS:
         // A click on the picture reaches the panel.
         QVERIFY(surface->testAttribute(Qt::WA_TransparentForMouseEvents));
 
+        // Unseen (its page hidden), the surface draws no frame while the film plays on; seen
+        // again, it draws the film's current frame.
+        const QImage seenFrame = surface->frame().copy();
+        const qint64 seenAt = player.positionFrames();
+        panel->hide();
+        QVERIFY(!surface->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(player.positionFrames() > seenAt + 10, Wait);
+        QCOMPARE(surface->frame(), seenFrame);
+        panel->show();
+        QTRY_VERIFY_WITH_TIMEOUT(surface->frame() != seenFrame, Wait);
+        QCOMPARE(player.mode(), MediaMode::Playing);
+
         // Paused, the picture stays, and a new size renders the same frame anew at that size.
         player.pause();
         QVERIFY(surface->isVisible());
