@@ -47,8 +47,6 @@ ALLOWED = [
     ("platform/media/mpvcore.cpp", r"\[self\]\s*\{.*self->m_drain\(\);\s*\}",
      "the media library's wake-up hop in the widget-free media core: the drain only turns "
      "libmpv's events into the player's signals, whose receivers connect guarded"),
-    ("platform/media/videosurface.cpp", r"\[self\]\s*\{\s*self->update\(\);\s*\}",
-     "a repaint request posted from a libmpv thread: QWidget::update() only schedules a paint"),
     ("search/indexhost.cpp", r"\[this\]\s*\{\s*stop\(\);.*start\(\);\s*\}",
      "the widget-free index host's rebuild: it joins the worker, removes the index folder "
      "(QDir, no throw) and starts the worker, whose own run catches every error"),

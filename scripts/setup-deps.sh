@@ -10,7 +10,7 @@ packages=(
   xorriso genisoimage cdrdao
   fonts-liberation fonts-dejavu-core
   ffmpeg
-  xvfb xauth x11-xserver-utils weston libgl1-mesa-dri
+  xvfb xauth x11-xserver-utils openbox x11-utils weston libgl1-mesa-dri
   poppler-utils
   kiwix-tools zim-tools chromium chromium-driver python3-selenium tidy
   desktop-file-utils appstream

@@ -65,6 +65,9 @@ MediaPlayer::MediaPlayer(const MediaOutputs &outputs, QObject *parent)
     options.emplaceBack("keep-open", "always");
     // The film fills the rectangle it is given.
     options.emplaceBack("keepaspect", "no");
+    // A frame is handed to the film surface when it is due, not ahead of time: the surface
+    // renders it on the GUI thread, which must not wait there for the frame's display time.
+    options.emplaceBack("video-timing-offset", "0");
     options.emplaceBack("vo", vo.isEmpty() ? QByteArray("null") : vo);
     if (!ao.isEmpty())
         options.emplaceBack("ao", ao);

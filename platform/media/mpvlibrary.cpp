@@ -41,6 +41,7 @@ using kraeved::mpvcore::lcMedia;
     X(mpv_set_wakeup_callback)                                                                     \
     X(mpv_render_context_create)                                                                   \
     X(mpv_render_context_set_update_callback)                                                      \
+    X(mpv_render_context_update)                                                                   \
     X(mpv_render_context_render)                                                                   \
     X(mpv_render_context_free)                                                                     \
     X(mpv_stream_cb_add_ro)
@@ -180,6 +181,11 @@ void mpv_render_context_set_update_callback(mpv_render_context *ctx, mpv_render_
                                             void *callback_ctx)
 {
     functions().mpv_render_context_set_update_callback(ctx, callback, callback_ctx);
+}
+
+uint64_t mpv_render_context_update(mpv_render_context *ctx)
+{
+    return functions().mpv_render_context_update(ctx);
 }
 
 int mpv_render_context_render(mpv_render_context *ctx, mpv_render_param *params)

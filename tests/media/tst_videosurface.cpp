@@ -54,10 +54,10 @@ private Q_SLOTS:
         }
     }
 
-    void noSurfaceWithoutOpenGlWindows()
+    void noSurfaceWithoutAScreen()
     {
         if (VideoSurface::platformSupported())
-            QSKIP("this platform hosts OpenGL widgets");
+            QSKIP("this platform shows windows on a screen");
         MediaPlayer player;
         QFrame panel;
         QCOMPARE(VideoSurface::create(&player, &panel), nullptr);
@@ -68,7 +68,7 @@ private Q_SLOTS:
     void filmIsDrawnInsideThePanel()
     {
         if (!VideoSurface::platformSupported())
-            QSKIP("no OpenGL widgets on this platform (run under xvfb-run)");
+            QSKIP("no screen on this platform (run under xvfb-run)");
 
         QWidget window;
         window.resize(400, 320);
@@ -95,15 +95,41 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(surface->isRendering(), Wait);
         QCOMPARE(player.videoOutput(), QStringLiteral("libmpv"));
         QTRY_VERIFY_WITH_TIMEOUT(frames.size() > 5, Wait);
-        QTRY_VERIFY_WITH_TIMEOUT(colourCount(surface->grabFramebuffer()) >= 4, Wait);
-        QCOMPARE(surface->grabFramebuffer().size(), inside.size());
+        // The frame is rendered at the surface's device pixels (run at QT_SCALE_FACTOR 2 too),
+        // and the surface shows it.
+        QCOMPARE(surface->devicePixelRatioF(),
+                 qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble());
+        QTRY_VERIFY_WITH_TIMEOUT(colourCount(surface->frame()) >= 4, Wait);
+        QCOMPARE(surface->frame().size(), inside.size() * surface->devicePixelRatioF());
+        QTRY_VERIFY_WITH_TIMEOUT(colourCount(surface->grab().toImage()) >= 4, Wait);
+        QCOMPARE(surface->grab().deviceIndependentSize().toSize(), inside.size());
 
         // A click on the picture reaches the panel.
         QVERIFY(surface->testAttribute(Qt::WA_TransparentForMouseEvents));
 
-        // Paused, the picture stays; stopped, the panel shows its own face again.
+        // Unseen (its page hidden), the surface draws no frame while the film plays on; seen
+        // again, it draws the film's current frame.
+        const QImage seenFrame = surface->frame().copy();
+        const qint64 seenAt = player.positionFrames();
+        panel->hide();
+        QVERIFY(!surface->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(player.positionFrames() > seenAt + 10, Wait);
+        QCOMPARE(surface->frame(), seenFrame);
+        panel->show();
+        QTRY_VERIFY_WITH_TIMEOUT(surface->frame() != seenFrame, Wait);
+        QCOMPARE(player.mode(), MediaMode::Playing);
+
+        // Paused, the picture stays, and a new size renders the same frame anew at that size.
         player.pause();
         QVERIFY(surface->isVisible());
+        // The library redraws once for the pause itself; the new size comes after that.
+        QTest::qWait(300);
+        const QRect smaller = inside.adjusted(0, 0, -60, -40);
+        surface->setDisplayRect(panel, smaller);
+        QTRY_COMPARE_WITH_TIMEOUT(surface->frame().size(),
+                                  smaller.size() * surface->devicePixelRatioF(), Wait);
+        QVERIFY(colourCount(surface->frame()) >= 4);
+        QCOMPARE(player.mode(), MediaMode::Paused);
         player.stop();
         QVERIFY(surface->isHidden());
         // Placing a stopped film shows nothing.
@@ -124,7 +150,7 @@ private Q_SLOTS:
     void playerMayGoBeforeTheSurface()
     {
         if (!VideoSurface::platformSupported())
-            QSKIP("no OpenGL widgets on this platform (run under xvfb-run)");
+            QSKIP("no screen on this platform (run under xvfb-run)");
         QWidget window;
         window.resize(200, 200);
         auto player = std::make_unique<MediaPlayer>();

@@ -1,7 +1,8 @@
 // The cinema on a real X server (run under xvfb-run, see CMakeLists.txt) and under a Wayland
 // compositor at output scale 2 (weston's headless backend): a screenshot of the main window
 // shows a film frame inside screenPanel, one pixel inside its border, also after the window was
-// resized. The film's picture is drawn by libmpv through Mesa's software OpenGL.
+// resized. The film's picture is rendered by libmpv in software and painted as a widget: no
+// graphics driver is loaded, and the main window keeps its native window.
 
 #include "mediadisc.h"
 
@@ -15,12 +16,14 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QOpenGLWidget>
+#include <QPlatformSurfaceEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace kraeved;
 
@@ -57,6 +60,30 @@ QImage panelOnScreen(const MainWindow &f)
     return shot.convertToFormat(QImage::Format_RGB32);
 }
 
+// The graphics drivers mapped into this process (Mesa's, the OpenGL or EGL dispatch of one, the
+// LLVM it brings), by file.
+QSet<QByteArray> graphicsDrivers()
+{
+    QSet<QByteArray> drivers;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return drivers;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QByteArray file = line.mid(line.indexOf('/'));
+        for (const char *name : {"_dri.so", "libLLVM", "libGLX_mesa", "libEGL_mesa", "libgallium"})
+            if (line.contains('/') && file.contains(name))
+                drivers.insert(file);
+    }
+    return drivers;
+}
+
+// What a film may not add to: under X11 the program loads no graphics driver at all; a Wayland
+// platform plugin loads its EGL buffer integration (and with it a driver) at start by itself.
+QSet<QByteArray> driversBeforeAnyFilm()
+{
+    return QGuiApplication::platformName() == u"xcb" ? QSet<QByteArray>{} : graphicsDrivers();
+}
+
 // The panel's one-pixel border ring.
 QList<QRgb> borderRing(const QImage &panel)
 {
@@ -67,6 +94,48 @@ QList<QRgb> borderRing(const QImage &panel)
         ring << panel.pixel(0, y) << panel.pixel(panel.width() - 1, y);
     return ring;
 }
+
+// Counts the native windows a top-level window is given and takes back: a window that Qt
+// re-creates (a new X window, a new Wayland surface) loses its place and its state.
+class NativeWindowWatch : public QObject {
+public:
+    explicit NativeWindowWatch(QWindow *window) : m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    ~NativeWindowWatch() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+    int replaced = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::PlatformSurface &&
+            static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() ==
+                QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+            ++replaced;
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_window;
+};
+
+// What the user sees of the main window: the same native window, maximised, at the same size
+// and (where the platform tells it) the same place.
+struct WindowAsShown {
+    WId id = 0;
+    Qt::WindowStates state;
+    QRect geometry;
+    QRect frame;
+    static WindowAsShown of(QWidget &w)
+    {
+        return {w.winId(), w.windowState(), w.geometry(), w.frameGeometry()};
+    }
+};
 
 } // namespace
 
@@ -79,7 +148,7 @@ private Q_SLOTS:
         QVERIFY(m_windir.isValid());
         qputenv("KRAEVED_WINDIR", QFile::encodeName(m_windir.path()));
         if (!VideoSurface::platformSupported())
-            QSKIP("no OpenGL windows on this platform: run under xvfb-run");
+            QSKIP("no screen on this platform: run under xvfb-run");
         if (!test::haveFfmpeg())
             QSKIP("ffmpeg is not installed: no film for the fixture disc");
         m_disc.build({320, 240});
@@ -95,10 +164,12 @@ private Q_SLOTS:
         MainWindow &f = run.stage().form1();
         f.shared.pulseTimer->stop();
         Cinema &cinema = run.parts().cinema();
-        // Loaded, with no film shown yet: no OpenGL surface or context, and the film player
-        // has not started the media library.
+        // Loaded, with no film shown yet: no film surface, no graphics driver, and the film
+        // player has not started the media library.
         QCOMPARE(cinema.surface(), nullptr);
-        QVERIFY(f.findChildren<QOpenGLWidget *>().isEmpty());
+        QVERIFY(f.findChildren<VideoSurface *>().isEmpty());
+        const QSet<QByteArray> drivers = driversBeforeAnyFilm();
+        QCOMPARE(graphicsDrivers(), drivers);
         QVERIFY(!cinema.filmPlayer().isLibraryStarted());
 
         showPage(*f.shared.pages, Page::Cinema);
@@ -134,6 +205,8 @@ private Q_SLOTS:
                                   colourCount(shot.copy(cinema.pictureRect())) >= idleColours + 8),
                                  Wait);
         shot.save(QDir(QStringLiteral(KRAEVED_BINARY_DIR)).filePath("cinema_screen.png"));
+        // The picture is rendered in software: playing a film loads no graphics driver either.
+        QCOMPARE(graphicsDrivers(), drivers);
         // The border stays the panel's own: the picture begins one pixel inside it.
         const QList<QRgb> ringIdle = borderRing(idle);
         QCOMPARE(borderRing(shot), ringIdle);
@@ -159,6 +232,68 @@ private Q_SLOTS:
         // Stopped, the panel shows its own face again.
         f.cinema.filmStopButton->click();
         QVERIFY(surface->isHidden());
+        run.close();
+    }
+
+    // Starting, pausing and stopping a film and leaving the cinema leave the maximised main
+    // window as it was.
+    void filmKeepsTheMainWindow()
+    {
+        test::StageRun run(m_disc.path());
+        qunsetenv("KRAEVED_MPV_VO");
+        QVERIFY(run.start());
+        QVERIFY(run.loaded);
+        MainWindow &f = run.stage().form1();
+        f.shared.pulseTimer->stop();
+        Cinema &cinema = run.parts().cinema();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QSize designSize = f.size();
+        f.showMaximized();
+        QTRY_VERIFY_WITH_TIMEOUT(f.windowState() & Qt::WindowMaximized, Wait);
+        // A compositor or a window manager (KRAEVED_WINDOW_MANAGER set by the run that starts
+        // one) maximises the window itself, the screen being larger than the window; an X server
+        // without a window manager leaves its size.
+        if (QGuiApplication::platformName() == u"wayland" ||
+            qEnvironmentVariableIsSet("KRAEVED_WINDOW_MANAGER"))
+            QTRY_VERIFY_WITH_TIMEOUT(f.size() != designSize, Wait);
+        const WindowAsShown before = WindowAsShown::of(f);
+        NativeWindowWatch watch(f.windowHandle());
+        const auto same = [&](const char *step) {
+            const WindowAsShown now = WindowAsShown::of(f);
+            if (watch.replaced != 0 || now.id != before.id || now.state != before.state ||
+                now.geometry != before.geometry || now.frame != before.frame) {
+                qWarning() << step << "native window replaced" << watch.replaced << "times; id"
+                           << before.id << "->" << now.id << "state" << before.state << "->"
+                           << now.state << "geometry" << before.geometry << "->" << now.geometry
+                           << "frame" << before.frame << "->" << now.frame;
+                return false;
+            }
+            return true;
+        };
+
+        showPage(*f.shared.pages, Page::Cinema);
+        f.cinema.filmPlayButton->click();
+        VideoSurface *surface = cinema.surface();
+        QVERIFY(surface);
+        QSignalSpy frames(surface, &VideoSurface::frameDrawn);
+        QTRY_VERIFY_WITH_TIMEOUT(frames.size() > 5, Wait);
+        QVERIFY(same("playing"));
+
+        f.cinema.filmPauseButton->click();
+        QCOMPARE(cinema.filmPlayer().mode(), MediaMode::Paused);
+        QTest::qWait(100);
+        QVERIFY(same("paused"));
+
+        f.cinema.filmStopButton->click();
+        QVERIFY(surface->isHidden());
+        QTest::qWait(100);
+        QVERIFY(same("stopped"));
+
+        showPage(*f.shared.pages, Page::Album);
+        QTest::qWait(100);
+        QVERIFY(same("album"));
+        QCOMPARE(f.winId(), before.id);
+        QVERIFY(f.windowState() & Qt::WindowMaximized);
         run.close();
     }
 
