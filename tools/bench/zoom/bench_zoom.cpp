@@ -9,7 +9,9 @@
 // device size (the scaling done beforehand, not timed). The comparison in step paints the same
 // operations for two such photographs with the comparison's zoomed frame. Figures are the 95th
 // percentiles in milliseconds; memory is the process's resident peak over the decoded picture's
-// size. With --quick: 1500x1000 and one round. The last line is the viewer's ratio to the limit.
+// size. The floor is the same frames drawn without filtering, the cheapest way to resample a
+// picture at a new scale: no zoom step can cost less than that. With --quick: 1500x1000 and one
+// round. The last line is the viewer's ratio to the limit.
 
 #include "platform/jpeg/jpegdecoder.h"
 #include "platform/widgets/picturebox.h"
@@ -139,6 +141,25 @@ int main(int argc, char **argv)
         }
     }
     const long viewerPeak = bench::statusKb("VmHWM:");
+    // The floor of a zoom step: a new scale resamples every visible device pixel, and the
+    // cheapest resampling there is (nearest neighbour, no filtering) is timed for the same
+    // operations.
+    std::vector<double> floors;
+    box.setSmoothScaling(false);
+    for (int r = 0; r < rounds; ++r) {
+        ZoomView zoom;
+        zoom.setPicture(photoSize, QSizeF(View), 0,
+                        QPointF(photoSize.width(), photoSize.height()) / 2);
+        for (int i = 0; i < Operations; ++i) {
+            operate(zoom, i);
+            box.setVisiblePart(zoom.visiblePart(), zoom.targetRect());
+            QElapsedTimer t;
+            t.start();
+            box.render(&target);
+            floors.push_back(millis(t));
+        }
+    }
+    box.setSmoothScaling(true);
     for (int r = 0; r < rounds; ++r) {
         ZoomView zoom;
         zoom.setPicture(photoSize, QSizeF(View), 0,
@@ -202,6 +223,8 @@ int main(int argc, char **argv)
                 "the zoomed photograph takes %.2f of its decoded size\n",
                 before, peakBase, zoomKb,
                 double(decodedKb + zoomKb) / double(std::max(1L, decodedKb)));
+    std::printf("floor (the same frames resampled without filtering) p95: %.3f ms, ratio %.2f\n",
+                percentile95(floors), percentile95(floors) / limitMs);
     std::printf("viewer zoom step or pan p95: %.3f ms\n", frameMs);
     std::printf("ratio to limit: %.2f\n", frameMs / limitMs);
     return 0;
