@@ -7,6 +7,7 @@
 #include "app/readerhistory.h"
 #include "frame/screenscale.h"
 #include "platform/widgets/messages.h"
+#include "platform/widgets/windowpicture.h"
 #include "preview/comparewindow.h"
 #include "preview/viewer.h"
 #include "search/bookmarkswindow.h"
@@ -98,9 +99,9 @@ struct CaptureParts {
     bool *saved = nullptr;
 };
 
-// Saves `picture` into `path`; a failure is told on standard error and remembered, so that the
-// program's exit code says the screenshot was not written.
-void savePicture(const QPixmap &picture, const QString &path, bool *saved)
+// Saves `picture` (a window's, see windowPicture) into `path`; a failure is told on standard
+// error and remembered, so that the program's exit code says the screenshot was not written.
+void savePicture(const QImage &picture, const QString &path, bool *saved)
 {
     if (picture.save(path))
         return;
@@ -125,7 +126,7 @@ QWidget *openBox()
 void saveBoxAndQuit(MainStage &stage, const QString &path, bool *saved)
 {
     if (QWidget *box = openBox()) {
-        savePicture(box->grab(), path, saved);
+        savePicture(windowPicture(*box), path, saved);
         box->close();
     }
     QTimer::singleShot(0, &stage, guard(&stage.form1(), [&stage] { stage.form1().close(); }));
@@ -160,7 +161,7 @@ void saveComparison(QWidget &main, const QString &path, bool *saved)
 {
     QWidget *window = openComparison();
     if (window) {
-        savePicture(window->grab(), path, saved);
+        savePicture(windowPicture(*window), path, saved);
         window->close();
     } else {
         std::fprintf(stderr, "kraeved: the comparison did not open\n");
@@ -206,7 +207,7 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
         if (target.kind == CaptureTarget::Kind::Page)
             showPage(*f.shared.pages, Page(target.page));
         QTimer::singleShot(SettleMs, Qt::PreciseTimer, &stage, guard(&f, [&f, path, saved] {
-                               savePicture(f.grab(), path, saved);
+                               savePicture(windowPicture(f), path, saved);
                                f.close();
                            }));
         return;
@@ -239,7 +240,7 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
         QTimer::singleShot(SettleMs, Qt::PreciseTimer, &stage, guard(&f, [&f, parts, path, saved] {
                                parts.showMagnifier();
                                QCoreApplication::processEvents();
-                               savePicture(f.grab(), path, saved);
+                               savePicture(windowPicture(f), path, saved);
                                f.close();
                            }));
         return;
@@ -248,7 +249,7 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
         QWidget *window = parts.openBookmarks();
         QTimer::singleShot(SettleMs, Qt::PreciseTimer, &stage,
                            guard(&f, [&f, window, parts, path, saved] {
-                               savePicture(window->grab(), path, saved);
+                               savePicture(windowPicture(*window), path, saved);
                                window->close();
                                parts.forgetBookmarks();
                                f.close();
@@ -258,7 +259,7 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
     if (target.kind == CaptureTarget::Kind::Search) {
         QWidget *window = parts.openSearch();
         QTimer::singleShot(SettleMs, Qt::PreciseTimer, &stage, guard(&f, [&f, window, path, saved] {
-                               savePicture(window->grab(), path, saved);
+                               savePicture(windowPicture(*window), path, saved);
                                window->close();
                                f.close();
                            }));
@@ -269,7 +270,7 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
     if (target.kind == CaptureTarget::Kind::ViewerZoom)
         runGuarded(&stage.form2(), parts.zoomViewer);
     QTimer::singleShot(SettleMs, Qt::PreciseTimer, &stage, guard(&f, [&stage, path, saved] {
-                           savePicture(stage.form2().grab(), path, saved);
+                           savePicture(windowPicture(stage.form2()), path, saved);
                            stage.form2().close();
                            stage.form1().close();
                        }));

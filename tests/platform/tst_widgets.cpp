@@ -3,10 +3,13 @@
 #include "platform/widgets/messages.h"
 #include "platform/widgets/panelstatusbar.h"
 #include "platform/widgets/picturebox.h"
+#include "platform/widgets/windowpicture.h"
 #include "ui/formkit.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -202,6 +205,45 @@ private Q_SLOTS:
         QCOMPARE(receiver.bare, 3);
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages[0].text, QStringLiteral("Не удалось прочитать файл 2.RTF: это папка"));
+    }
+
+    void windowPictureIsWhatAGrabShows_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("shown: the backing store's own pixels") << true;
+        QTest::newRow("hidden: rendered afresh") << false;
+    }
+    void windowPictureIsWhatAGrabShows()
+    {
+        QFETCH(bool, shown);
+        QWidget window;
+        window.resize(220, 140);
+        auto *label = new QLabel(QStringLiteral("Соборная площадь"), &window);
+        label->setGeometry(8, 8, 200, 20);
+        QImage photo(60, 40, QImage::Format_RGB32);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                photo.setPixel(x, y, qRgb(x * 4, y * 6, 128));
+        auto *box = new PictureBox(&window);
+        box->setGeometry(8, 36, 150, 97);
+        box->setStretch(true);
+        box->setImage(photo);
+        if (shown) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+        }
+        // What is on display and only afterwards changed is in the picture too.
+        label->setText(QStringLiteral("Гостиный двор"));
+        const QImage picture = windowPicture(window);
+        const QImage grabbed = window.grab().toImage();
+        QCOMPARE(picture.size(), grabbed.size());
+        QCOMPARE(picture.convertToFormat(QImage::Format_RGB32),
+                 grabbed.convertToFormat(QImage::Format_RGB32));
+        if (shown) {
+            // No second picture of the window's size: the pixels are the store's.
+            const auto *store = static_cast<const QImage *>(window.backingStore()->paintDevice());
+            QCOMPARE(picture.constBits(), store->constBits());
+        }
     }
 
     void hourglassIsRestoredAfterAnError()

@@ -9,7 +9,10 @@
 // Both are measured over several rounds, taking turns; the figures are medians per photograph,
 // as wall-clock time and as CPU time of the program's thread (on a shared machine the wall clock
 // also counts other processes). Then the display is timed once more with the window's painting
-// switched off, to show how much of the difference painting takes. The last line reads
+// switched off, to show how much of the difference painting takes, and the photograph's own
+// paint is timed alone (each decoded picture drawn by Qt at its shown place into an image of the
+// window's device size): the limit with it is the floor of any display of the photograph at that
+// scale, printed beside the limit. The last line reads
 // "ratio to limit: X.XX": the sum of the display CPU times over the sum of the limits' CPU times.
 // The settings are the disc's, so each photograph also asks for the click sound; --no-sound
 // switches the event sounds off to time the display alone. Then the same photographs are shown
@@ -50,10 +53,12 @@
 #include "ui/pages.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -91,6 +96,7 @@ struct Photo {
     std::vector<double> displayCpu; // thread CPU time
     std::vector<double> limitCpu;
     std::vector<double> unpaintedCpu; // display CPU time with painting off
+    std::vector<double> photoPaintCpu; // the decoded picture alone drawn at its shown place
 };
 
 void sendKey(MainWindow &f, Qt::Key key)
@@ -251,11 +257,49 @@ int run(const QStringList &args)
             }
         }
     };
+    // The photograph's own paint: each picture as the album decodes it, drawn by Qt into an image
+    // of the window's device size and of its backing store's format at the shown place, smoothly
+    // where the sizes differ, as the album's picture control draws it. It is what any program
+    // showing the photograph sharp at this scale pays on top of the decode.
+    std::vector<QImage> decodedPictures;
+    for (const Photo &p : photos)
+        decodedPictures.push_back(
+            JpegDecoder::forThisThread()
+                .decode(QString::fromLocal8Bit(p.decoded),
+                        p.place.scaled ? deviceSize(p.place.rect.size(), ratio) : QSize())
+                .image);
+    const QPaintDevice *store = f.backingStore() ? f.backingStore()->paintDevice() : nullptr;
+    const QImage::Format storeFormat = store && store->devType() == QInternal::Image
+                                           ? static_cast<const QImage *>(store)->format()
+                                           : QImage::Format_ARGB32_Premultiplied;
+    QImage canvas(deviceSize(f.size(), ratio), storeFormat);
+    canvas.setDevicePixelRatio(ratio);
+    canvas.fill(Qt::white);
+    const QPoint frameAt = f.album.photoFrame->mapTo(&f, QPoint(0, 0));
+    const auto photoPaintPass = [&](bool record) {
+        for (size_t i = 0; i < photos.size(); ++i) {
+            Photo &p = photos[i];
+            const QImage &picture = decodedPictures[i];
+            const QRect target =
+                p.place.scaled ? p.place.rect : QRect(p.place.rect.topLeft(), p.natural);
+            const double cpu0 = threadCpuMs();
+            {
+                QPainter painter(&canvas);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                                      deviceSize(target.size(), ratio) != picture.size());
+                painter.drawImage(target.translated(frameAt), picture);
+            }
+            if (record)
+                p.photoPaintCpu.push_back(threadCpuMs() - cpu0);
+        }
+    };
     displayPass(false);
     limitPass(false);
+    photoPaintPass(false);
     for (int round = 0; round < rounds; ++round) {
         displayPass(true);
         limitPass(true);
+        photoPaintPass(true);
     }
     f.setUpdatesEnabled(false);
     for (int round = 0; round < rounds; ++round)
@@ -295,6 +339,7 @@ int run(const QStringList &args)
     double cpuDisplay = 0;
     double cpuLimit = 0;
     double cpuUnpainted = 0;
+    double cpuPhotoPaint = 0;
     const auto size = [](QSize s) {
         return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
     };
@@ -308,6 +353,7 @@ int run(const QStringList &args)
         cpuDisplay += dc;
         cpuLimit += lc;
         cpuUnpainted += median(p.unpaintedCpu);
+        cpuPhotoPaint += median(p.photoPaintCpu);
         std::printf(
             "%-18s %-9s %-9s %-5s %7.2f (%7.2f) %7.2f (%7.2f) %5.2f (%5.2f)%s\n",
             qPrintable(p.name), qPrintable(size(p.natural)), qPrintable(size(p.place.rect.size())),
@@ -319,6 +365,12 @@ int run(const QStringList &args)
     std::printf("without painting: display CPU %.2f ms, ratio %.2f\n", cpuUnpainted,
                 cpuLimit > 0 ? cpuUnpainted / cpuLimit : 0.0);
     std::printf("wall-clock ratio: %.2f\n", wallLimit > 0 ? wallDisplay / wallLimit : 0.0);
+    std::printf("the photograph's own paint at this scale: CPU %.2f ms; libjpeg with it %.2f ms, "
+                "its ratio to the limit %.2f (a floor no display of the photograph goes under), "
+                "the display's ratio to it %.2f\n",
+                cpuPhotoPaint, cpuLimit + cpuPhotoPaint,
+                cpuLimit > 0 ? (cpuLimit + cpuPhotoPaint) / cpuLimit : 0.0,
+                cpuLimit + cpuPhotoPaint > 0 ? cpuDisplay / (cpuLimit + cpuPhotoPaint) : 0.0);
     double backTotal = 0;
     double roadTotal = 0;
     for (int k = 0; k < int(backCpu.size()); ++k) {
