@@ -14,8 +14,9 @@ namespace kraeved {
 
 namespace {
 
-// Whether something inside `window` is drawn by OpenGL (the film's surface): its pixels are put
-// on the screen beside the backing store, not into it.
+// Whether something inside `window` is drawn by OpenGL: its pixels are put on the screen beside
+// the backing store, not into it. The program's own widgets draw no OpenGL (the film is rendered
+// in software); a style or plugin might.
 bool hasOpenGlPart(const QWidget &window)
 {
     const QList<QWidget *> children = window.findChildren<QWidget *>();
