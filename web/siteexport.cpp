@@ -189,6 +189,7 @@ private:
         frame.trail = trail;
         frame.scripts = scripts;
         frame.bodyClass = bodyClass;
+        frame.host = m_sink.pageHost();
         m_sink.page(address, title, html::page(frame, body).toUtf8(), front);
         ++m_result.pages;
     }
