@@ -21,8 +21,10 @@
 #include <QDir>
 #include <QSet>
 #include <QTextDocument>
+#include <QThreadPool>
 
 #include <optional>
+#include <vector>
 
 namespace kraeved::web {
 
@@ -30,8 +32,12 @@ namespace {
 
 using html::escape;
 
-// The cell the section pages show thumbnails in, as the disc's own thumbnails are made.
-constexpr QSize ThumbCell{99, 66};
+// The box the section pages show a thumbnail in (CSS pixels), and the picture of twice its size
+// a screen of twice the density takes. The disc's own thumbnails are made for the program's
+// 99x66 strip; larger ones are made from the old photograph unless the disc's are as large.
+constexpr QSize ThumbBox{240, 160};
+constexpr QSize ThumbBox2x{480, 320};
+constexpr int ThumbQuality = 85;
 // A title cut from a description is at most this long.
 constexpr int TitleChars = 90;
 
@@ -74,6 +80,14 @@ QString picture(const QString &photoName)
     return QStringLiteral("img/%1-%2-%3%4.jpg")
         .arg(photoName.left(2), photoName.mid(3, 2), photoName.mid(6, 6))
         .arg(photoName.at(photoname::KindPos).toLower());
+}
+// The thumbnails made from a place's old photograph: img/TT-SS-NNNNNN-thumb.jpg and, for screens
+// of twice the density, img/TT-SS-NNNNNN-thumb2x.jpg.
+QString madeThumbnail(const QString &photoName, bool twice)
+{
+    return QStringLiteral("img/%1-%2-%3-thumb%4.jpg")
+        .arg(photoName.left(2), photoName.mid(3, 2), photoName.mid(6, 6),
+             twice ? QStringLiteral("2x") : QString());
 }
 QString sectionPicture(int t, int s)
 {
@@ -138,6 +152,61 @@ QString sizeAttributes(QSize size)
     return QStringLiteral(" width=\"%1\" height=\"%2\"").arg(size.width()).arg(size.height());
 }
 
+// The DCT scale a thumbnail is decoded at: the smallest of 1/8, 1/4, 1/2 and 1 that still gives
+// at least `size`. libjpeg-turbo has SIMD code for exactly these; any other scale runs its plain
+// C kernels (5/8, for an 800-pixel photograph at 480, with a 10x10 chroma IDCT), which took
+// longer than decoding the whole picture.
+int thumbScaleEighths(QSize natural, QSize size)
+{
+    for (const int eighths : {1, 2, 4}) {
+        const QSize scaled = JpegDecoder::scaledSize(natural, eighths);
+        if (scaled.width() >= size.width() && scaled.height() >= size.height())
+            return eighths;
+    }
+    return 8;
+}
+
+// A section page's thumbnails made from an old photograph, on a worker thread: the photograph
+// decoded once with DCT scaling to at least the larger size, then shrunk to each size.
+struct ThumbJob {
+    QByteArray photo;        // the old photograph's file; released when done
+    QString photoName;       // its disc name, for messages
+    QSize natural;           // its size
+    QSize size;              // the thumbnail on the page
+    QSize size2x;            // the one for screens of twice the density; empty: the photograph
+                             // is no larger than the thumbnail
+    QByteArray jpeg, jpeg2x; // what was made
+    QString failure;         // why nothing could be made
+
+    void run()
+    {
+        try {
+            const QSize largest = size2x.isEmpty() ? size : size2x;
+            const QSize decoded =
+                JpegDecoder::scaledSize(natural, thumbScaleEighths(natural, largest));
+            QImage image = JpegDecoder::forThisThread().decode(photo, photoName, decoded).image;
+            if (image.size() != largest)
+                image = image.scaled(largest, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (!size2x.isEmpty()) {
+                jpeg2x = encodeJpeg(image, photoName, ThumbQuality);
+                image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            }
+            jpeg = encodeJpeg(image, photoName, ThumbQuality);
+        } catch (const Error &e) {
+            failure = e.message();
+        }
+        photo = QByteArray();
+    }
+};
+
+// What a section page shows for a photograph.
+struct ThumbPlan {
+    QString address;   // the picture, or empty for none
+    QString address2x; // the picture for twice the density, or empty
+    QSize size;
+    int job = -1; // the thumbnail is being made: its job
+};
+
 // A text read from the disc as a page shows it.
 struct ReadText {
     RichHtml rich;
@@ -150,6 +219,7 @@ public:
              const ExportOptions &options, const ExportProgress &progress)
         : m_disc(disc), m_second(second), m_sink(sink), m_options(options), m_progress(progress)
     {
+        m_thumbPool.setMaxThreadCount(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
     }
 
     ExportResult run()
@@ -355,25 +425,44 @@ private:
             problem(message);
         const QStringList trail{html::link(QStringLiteral("index.html"), u"Главная"),
                                 html::link(path::theme(s.theme), theme.title)};
+        // The photographs' pages first, while their thumbnails are made on the pool.
+        std::vector<ThumbJob> jobs;
+        jobs.reserve(s.photos.size());
+        // Whatever ends the section (an Error from the sink too), no job outlives its slot.
+        struct WaitForJobs {
+            QThreadPool &pool;
+            ~WaitForJobs() { pool.waitForDone(); }
+        } waitForJobs{m_thumbPool};
+        std::vector<ThumbPlan> plans;
+        std::vector<PhotoTexts> texts;
+        for (int i = 0; i < s.photos.size(); ++i) {
+            texts.push_back(photo(theme, s, i, trail));
+            plans.push_back(planThumbnail(s.photos[i], jobs));
+            step();
+        }
+        m_thumbPool.waitForDone();
         QString thumbs;
         for (int i = 0; i < s.photos.size(); ++i) {
             const PhotoEntry &p = s.photos[i];
-            const PhotoTexts texts = photo(theme, s, i, trail);
-            QString thumb;
-            QSize size;
-            const QString address = thumbnail(p, &size);
+            const ThumbPlan plan = finishThumbnail(p, plans[i], jobs);
             thumbs += QStringLiteral("<li><a href=\"%1\">")
                           .arg(path::photo(s.theme, s.section, p.number, PhotoKind::Old));
-            if (!address.isEmpty())
-                thumbs += QStringLiteral("<img src=\"%1\" alt=\"Миниатюра: %2\"%3>")
-                              .arg(address, escape(texts.title), sizeAttributes(size));
-            else
+            if (!plan.address.isEmpty()) {
+                const QString twice = plan.address2x.isEmpty()
+                                          ? QString()
+                                          : QStringLiteral(" srcset=\"%1 2x\"").arg(plan.address2x);
+                thumbs += QStringLiteral("<img src=\"%1\"%2 alt=\"Миниатюра: %3\"%4>")
+                              .arg(plan.address, twice, escape(texts[i].title),
+                                   sizeAttributes(plan.size));
+            } else {
                 thumbs += QStringLiteral("<span class=\"nothumb\">Нет снимка</span>");
-            thumbs += QStringLiteral("<span class=\"t\">%1</span></a>\n").arg(escape(texts.title));
-            if (!texts.dating.isEmpty())
-                thumbs += QStringLiteral("<span class=\"d\">%1</span>\n").arg(escape(texts.dating));
+            }
+            thumbs +=
+                QStringLiteral("<span class=\"t\">%1</span></a>\n").arg(escape(texts[i].title));
+            if (!texts[i].dating.isEmpty())
+                thumbs +=
+                    QStringLiteral("<span class=\"d\">%1</span>\n").arg(escape(texts[i].dating));
             thumbs += QStringLiteral("</li>\n");
-            step();
         }
         QString body = QStringLiteral("<h1>%1</h1>\n").arg(escape(s.title));
         QSize size;
@@ -401,44 +490,84 @@ private:
                          theme.title + u'\n' + s.title);
     }
 
-    // The photograph's thumbnail: the disc's own, else one made from the old photograph.
-    QString thumbnail(const PhotoEntry &p, QSize *size)
+    // The photograph's thumbnail: the disc's own when it is as large as the page shows one,
+    // else ones made from the old photograph (a job on the pool), else the disc's small one.
+    ThumbPlan planThumbnail(const PhotoEntry &p, std::vector<ThumbJob> &jobs)
     {
         const QString thumbName = photoname::withKind(p.oldName, PhotoKind::Thumb);
         if (p.hasThumb) {
-            const std::optional<QSize> copied = copyPicture(thumbName, path::picture(thumbName));
-            if (!copied)
-                return {};
-            *size = *copied;
-            return path::picture(thumbName);
+            const QString address = path::picture(thumbName);
+            std::optional<QSize> own;
+            if (m_files.contains(address) || m_brokenFiles.contains(address))
+                own = copyPicture(thumbName, address);
+            else
+                try {
+                    own = JpegDecoder::naturalSize(m_disc.read(thumbName, readlimit::PictureBytes),
+                                                   thumbName);
+                } catch (const Error &e) {
+                    m_brokenFiles.insert(address);
+                    problem(e.message());
+                }
+            if (own && (own->width() >= ThumbBox.width() || own->height() >= ThumbBox.height()))
+                return ownThumbnail(p);
         }
-        if (!p.hasOld)
-            return {};
-        const QString address = path::picture(thumbName);
-        if (m_files.contains(address)) {
-            *size = m_sizes.value(address);
-            return address;
+        const QString oldAddress = path::picture(p.oldName);
+        if (p.hasOld && !m_lastOldBytes.isEmpty() && m_sizes.contains(oldAddress)) {
+            const QSize natural = m_sizes.value(oldAddress);
+            ThumbJob job;
+            job.photo = m_lastOldBytes;
+            job.photoName = p.oldName;
+            job.natural = natural;
+            job.size = fitInside(natural, ThumbBox);
+            const QSize twice = fitInside(natural, ThumbBox2x);
+            if (twice != job.size)
+                job.size2x = twice;
+            if (!job.size.isEmpty()) {
+                jobs.push_back(std::move(job));
+                ThumbJob *started = &jobs.back();
+                m_thumbPool.start([started] { started->run(); });
+                ThumbPlan plan;
+                plan.job = int(jobs.size()) - 1;
+                return plan;
+            }
         }
-        try {
-            const QByteArray &bytes = m_lastOldBytes;
-            if (bytes.isEmpty())
-                return {};
-            const QSize natural = JpegDecoder::naturalSize(bytes, p.oldName);
-            const QSize fitted = fitInside(natural, ThumbCell);
-            if (fitted.isEmpty())
-                return {};
-            QImage image = JpegDecoder::forThisThread().decode(bytes, p.oldName, fitted).image;
-            if (image.size() != fitted)
-                image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            m_files.insert(address);
-            m_sizes.insert(address, fitted);
-            m_sink.data(address, QStringLiteral("image/jpeg"), encodeJpeg(image, address, 85));
-            *size = fitted;
-            return address;
-        } catch (const Error &e) {
-            problem(e.message());
-            return {};
+        return p.hasThumb ? ownThumbnail(p) : ThumbPlan();
+    }
+
+    // The disc's own thumbnail, copied as it is.
+    ThumbPlan ownThumbnail(const PhotoEntry &p)
+    {
+        const QString thumbName = photoname::withKind(p.oldName, PhotoKind::Thumb);
+        ThumbPlan plan;
+        if (const std::optional<QSize> copied = copyPicture(thumbName, path::picture(thumbName))) {
+            plan.address = path::picture(thumbName);
+            plan.size = *copied;
         }
+        return plan;
+    }
+
+    // A planned thumbnail once its job is done: the made pictures written, or, when the old
+    // photograph could not be decoded, the disc's own thumbnail.
+    ThumbPlan finishThumbnail(const PhotoEntry &p, const ThumbPlan &plan,
+                              std::vector<ThumbJob> &jobs)
+    {
+        if (plan.job < 0)
+            return plan;
+        ThumbJob &job = jobs[plan.job];
+        if (!job.failure.isEmpty()) {
+            problem(job.failure);
+            return p.hasThumb ? ownThumbnail(p) : ThumbPlan();
+        }
+        ThumbPlan made;
+        made.address = path::madeThumbnail(p.oldName, false);
+        made.size = job.size;
+        m_sink.data(made.address, QStringLiteral("image/jpeg"), job.jpeg);
+        if (!job.size2x.isEmpty()) {
+            made.address2x = path::madeThumbnail(p.oldName, true);
+            m_sink.data(made.address2x, QStringLiteral("image/jpeg"), job.jpeg2x);
+        }
+        job = ThumbJob();
+        return made;
     }
 
     PhotoTexts photo(const ThemeEntry &theme, const SectionEntry &s, int index,
@@ -459,11 +588,10 @@ private:
         QHash<PhotoKind, std::optional<QSize>> pictures;
         for (const PhotoKind kind : kinds)
             if (kind != PhotoKind::Old || p.hasOld)
-                pictures.insert(
-                    kind,
-                    copyPicture(photoname::withKind(p.oldName, kind),
-                                path::picture(photoname::withKind(p.oldName, kind)),
-                                kind == PhotoKind::Old && !p.hasThumb ? &m_lastOldBytes : nullptr));
+                pictures.insert(kind,
+                                copyPicture(photoname::withKind(p.oldName, kind),
+                                            path::picture(photoname::withKind(p.oldName, kind)),
+                                            kind == PhotoKind::Old ? &m_lastOldBytes : nullptr));
         const bool comparable = pictures.value(PhotoKind::Old).has_value() &&
                                 pictures.value(PhotoKind::New).has_value();
         QSize pictureSizes[2];
@@ -899,6 +1027,7 @@ private:
     QHash<QString, QSize> m_sizes;
     QSet<QString> m_brokenFiles; // pictures that could not be read or are no pictures
     QByteArray m_lastOldBytes; // the old photograph of the place, for a thumbnail made of it
+    QThreadPool m_thumbPool;   // makes the thumbnails of the section being written
 };
 
 } // namespace
