@@ -32,11 +32,13 @@ namespace {
 
 using html::escape;
 
-// The box the section pages show a thumbnail in (CSS pixels), and the picture of twice its size
-// a screen of twice the density takes. The disc's own thumbnails are made for the program's
-// 99x66 strip; larger ones are made from the old photograph unless the disc's are as large.
-constexpr QSize ThumbBox{240, 160};
-constexpr QSize ThumbBox2x{480, 320};
+// The box the section pages show a thumbnail in (CSS pixels: five a row on a 1280-pixel screen),
+// and the picture of twice its size a screen of twice the density takes. The disc's own
+// thumbnails are made for the program's 99x66 strip; larger ones are made from the old
+// photograph unless the disc's are as large. 400 pixels is half of an 800-pixel photograph, a
+// scale libjpeg-turbo decodes with SIMD code: a quarter of the pixels of a whole decode.
+constexpr QSize ThumbBox{200, 134};
+constexpr QSize ThumbBox2x{400, 268};
 constexpr int ThumbQuality = 85;
 // A title cut from a description is at most this long.
 constexpr int TitleChars = 90;

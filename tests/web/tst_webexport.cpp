@@ -330,7 +330,7 @@ void TestWebExport::articleWithTablePictureAndPlainText()
     // A thumbnail made for the photograph that has none, fitted into the section page's box.
     const QImage made(f.out() + QStringLiteral("/img/00-00-192009-thumb.jpg"));
     QVERIFY(!made.isNull());
-    QVERIFY(made.width() <= 240 && made.height() <= 160);
+    QVERIFY(made.width() <= 200 && made.height() <= 134);
 }
 
 void TestWebExport::sectionThumbnailsAreSharpAtTwiceTheDensity_data()
@@ -343,16 +343,18 @@ void TestWebExport::sectionThumbnailsAreSharpAtTwiceTheDensity_data()
     QTest::addColumn<QSize>("size2x"); // empty: no picture for twice the density
     const QString made = QStringLiteral("img/00-00-192005-thumb.jpg");
     QTest::newRow("no thumbnail on the disc: made, and one of twice the size")
-        << QSize(800, 533) << "S" << QSize() << made << QSize(240, 159) << QSize(480, 319);
+        << QSize(800, 533) << "S" << QSize() << made << QSize(200, 133) << QSize(400, 266);
     QTest::newRow("the disc's 99x66 thumbnail gives way to larger ones")
-        << QSize(600, 400) << "SI" << QSize() << made << QSize(240, 160) << QSize(480, 320);
+        << QSize(600, 400) << "SI" << QSize() << made << QSize(200, 133) << QSize(400, 266);
     QTest::newRow("an upright photograph fits the box's height")
-        << QSize(400, 600) << "S" << QSize() << made << QSize(106, 160) << QSize(213, 320);
+        << QSize(400, 600) << "S" << QSize() << made << QSize(89, 134) << QSize(178, 268);
     QTest::newRow("a photograph no larger than the box is never enlarged")
-        << QSize(200, 150) << "SI" << QSize() << made << QSize(200, 150) << QSize();
+        << QSize(180, 120) << "SI" << QSize() << made << QSize(180, 120) << QSize();
+    QTest::newRow("a photograph between the two sizes: its own size for twice the density")
+        << QSize(300, 200) << "S" << QSize() << made << QSize(200, 133) << QSize(300, 200);
     QTest::newRow("a disc's thumbnail as large as the box is shown as it is")
-        << QSize(600, 400) << "SI" << QSize(240, 160) << QStringLiteral("img/00-00-192005i.jpg")
-        << QSize(240, 160) << QSize();
+        << QSize(600, 400) << "SI" << QSize(200, 133) << QStringLiteral("img/00-00-192005i.jpg")
+        << QSize(200, 133) << QSize();
 }
 
 // The section page's thumbnails are as large as its grid shows them and sharp on a screen of
