@@ -23,6 +23,8 @@
 #include <QTextDocument>
 #include <QThreadPool>
 
+#include <future>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -215,6 +217,105 @@ struct ReadText {
     bool read = false;
 };
 
+// A rich text parsed into HTML, with the pictures it holds under the addresses the HTML gives
+// them (img/text-KEY-N.png or .jpg), in the text's order. Any thread.
+struct ParsedText {
+    RichHtml rich;
+    struct Picture {
+        QString address;
+        QString mime;
+        QByteArray bytes;
+    };
+    QList<Picture> pictures;
+};
+
+ParsedText parseText(const QByteArray &bytes, const QString &key, bool takeDating)
+{
+    ParsedText out;
+    QTextDocument doc;
+    readRichOrPlain(bytes, doc);
+    out.rich = documentHtml(
+        doc,
+        [&](const TextPicture &picture, int number) {
+            const bool png = picture.type == QLatin1String("png");
+            const QString address = QStringLiteral("img/text-%1-%2.%3")
+                                        .arg(key)
+                                        .arg(number)
+                                        .arg(png ? QStringLiteral("png") : QStringLiteral("jpg"));
+            out.pictures.append({address,
+                                 png ? QStringLiteral("image/png") : QStringLiteral("image/jpeg"),
+                                 picture.bytes});
+            return address;
+        },
+        takeDating);
+    return out;
+}
+
+// The key a photograph variant's text pictures are stored under: TT-SS-NNNNNNk.
+QString textKey(const SectionEntry &s, const PhotoEntry &p, PhotoKind kind)
+{
+    return QStringLiteral("%1-%2-%3%4")
+        .arg(two(s.theme), two(s.section), six(p.number))
+        .arg(QChar(kindChar(kind)));
+}
+
+// What a worker read of one photograph ahead of its pages, so that the disc is read and the
+// descriptions parsed on several threads while the pages are written in order: each picture
+// (its bytes and size, or why it cannot be read) and each description (parsed, or why not).
+// The pages then take these in place of reading, with the same results and messages.
+struct PhotoFetch {
+    struct Picture {
+        QByteArray bytes;
+        QSize size;
+        QString failure;
+    };
+    struct Text {
+        bool held = false; // the disc has the description
+        ParsedText parsed;
+        QString failure;
+    };
+    QHash<QString, Picture> pictures; // by disc name
+    QHash<QString, Text> texts;       // by disc name
+
+    // Reads through its own copy of the disc (copies may read at once).
+    void run(const DiscSource &disc, const SectionEntry &s, const PhotoEntry &p)
+    {
+        auto picture = [&](const QString &name) {
+            Picture out;
+            try {
+                out.bytes = disc.read(name, readlimit::PictureBytes);
+                out.size = JpegDecoder::naturalSize(out.bytes, name);
+            } catch (const Error &e) {
+                out = Picture();
+                out.failure = e.message();
+            }
+            pictures.insert(name, out);
+        };
+        // As the pages take them: the old variant's page is made even without its picture.
+        for (const PhotoKind kind : {PhotoKind::Old, PhotoKind::New, PhotoKind::Plan}) {
+            if (kind != PhotoKind::Old && !p.has(kind))
+                continue;
+            const QString name = photoname::withKind(p.oldName, kind);
+            if (p.has(kind))
+                picture(name);
+            const QString descName = photoname::descriptionFor(name);
+            Text text;
+            text.held = disc.holds(descName);
+            if (text.held) {
+                try {
+                    text.parsed = parseText(disc.read(descName, readlimit::RichTextBytes),
+                                            textKey(s, p, kind), true);
+                } catch (const Error &e) {
+                    text.failure = e.message();
+                }
+            }
+            texts.insert(descName, text);
+        }
+        if (p.hasThumb)
+            picture(photoname::withKind(p.oldName, PhotoKind::Thumb));
+    }
+};
+
 class Exporter {
 public:
     Exporter(const DiscSource &disc, const DiscSource *second, SiteSink &sink,
@@ -287,36 +388,47 @@ private:
     ReadText readText(const QString &discPath, const QString &key, bool takeDating)
     {
         ReadText out;
-        QByteArray bytes;
-        try {
-            bytes = m_disc.read(discPath, readlimit::RichTextBytes);
-        } catch (const Error &e) {
-            problem(e.message());
-            return out;
+        ParsedText parsed;
+        if (const PhotoFetch::Text *fetched = fetchedText(discPath)) {
+            if (!fetched->failure.isEmpty()) {
+                problem(fetched->failure);
+                return out;
+            }
+            parsed = fetched->parsed;
+        } else {
+            QByteArray bytes;
+            try {
+                bytes = m_disc.read(discPath, readlimit::RichTextBytes);
+            } catch (const Error &e) {
+                problem(e.message());
+                return out;
+            }
+            parsed = parseText(bytes, key, takeDating);
         }
-        QTextDocument doc;
-        readRichOrPlain(bytes, doc);
-        out.rich = documentHtml(
-            doc,
-            [&](const TextPicture &picture, int number) {
-                const QString address =
-                    QStringLiteral("img/text-%1-%2.%3")
-                        .arg(key)
-                        .arg(number)
-                        .arg(picture.type == QLatin1String("png") ? QStringLiteral("png")
-                                                                  : QStringLiteral("jpg"));
-                if (!m_files.contains(address)) {
-                    m_files.insert(address);
-                    m_sink.data(address,
-                                picture.type == QLatin1String("png") ? QStringLiteral("image/png")
-                                                                     : QStringLiteral("image/jpeg"),
-                                picture.bytes);
-                }
-                return address;
-            },
-            takeDating);
+        for (const ParsedText::Picture &picture : parsed.pictures)
+            if (!m_files.contains(picture.address)) {
+                m_files.insert(picture.address);
+                m_sink.data(picture.address, picture.mime, picture.bytes);
+            }
+        out.rich = parsed.rich;
         out.read = true;
         return out;
+    }
+
+    // The disc has this name; read ahead with the photograph's other files when it was.
+    bool holds(const QString &discPath) const
+    {
+        if (const PhotoFetch::Text *fetched = fetchedText(discPath))
+            return fetched->held;
+        return m_disc.holds(discPath);
+    }
+
+    const PhotoFetch::Text *fetchedText(const QString &discPath) const
+    {
+        if (!m_fetch)
+            return nullptr;
+        const auto it = m_fetch->texts.constFind(discPath);
+        return it == m_fetch->texts.cend() ? nullptr : &*it;
     }
 
     // A picture of the disc copied into img/ and its size; nothing when it cannot be read or is
@@ -331,9 +443,17 @@ private:
             return m_sizes.value(address);
         QByteArray bytes;
         QSize size;
+        const PhotoFetch::Picture *fetched = nullptr;
+        if (m_fetch) {
+            const auto it = m_fetch->pictures.constFind(discPath);
+            if (it != m_fetch->pictures.cend())
+                fetched = &*it;
+        }
         try {
-            bytes = m_disc.read(discPath, readlimit::PictureBytes);
-            size = JpegDecoder::naturalSize(bytes, discPath);
+            if (fetched && !fetched->failure.isEmpty())
+                throw Error(fetched->failure);
+            bytes = fetched ? fetched->bytes : m_disc.read(discPath, readlimit::PictureBytes);
+            size = fetched ? fetched->size : JpegDecoder::naturalSize(bytes, discPath);
         } catch (const Error &e) {
             m_brokenFiles.insert(address);
             problem(e.message());
@@ -430,16 +550,39 @@ private:
         // The photographs' pages first, while their thumbnails are made on the pool.
         std::vector<ThumbJob> jobs;
         jobs.reserve(s.photos.size());
+        std::vector<ThumbPlan> plans;
+        std::vector<PhotoTexts> texts;
+        // The files of the next photographs are read (and their descriptions parsed) on the
+        // pool meanwhile, a few ahead: what is held at once stays small for a large section.
+        const int ahead = 2 * m_thumbPool.maxThreadCount() + 2;
+        std::vector<std::unique_ptr<PhotoFetch>> fetches(s.photos.size());
+        std::vector<std::future<void>> fetched(s.photos.size());
         // Whatever ends the section (an Error from the sink too), no job outlives its slot.
         struct WaitForJobs {
             QThreadPool &pool;
             ~WaitForJobs() { pool.waitForDone(); }
         } waitForJobs{m_thumbPool};
-        std::vector<ThumbPlan> plans;
-        std::vector<PhotoTexts> texts;
+        auto fetchAhead = [&](int i) {
+            if (i >= s.photos.size())
+                return;
+            fetches[i] = std::make_unique<PhotoFetch>();
+            auto done = std::make_shared<std::promise<void>>();
+            fetched[i] = done->get_future();
+            m_thumbPool.start([fetch = fetches[i].get(), disc = m_disc, &s, i, done] {
+                fetch->run(disc, s, s.photos[i]);
+                done->set_value();
+            });
+        };
+        for (int i = 0; i < ahead; ++i)
+            fetchAhead(i);
         for (int i = 0; i < s.photos.size(); ++i) {
+            fetched[i].wait();
+            m_fetch = fetches[i].get();
             texts.push_back(photo(theme, s, i, trail));
             plans.push_back(planThumbnail(s.photos[i], jobs));
+            m_fetch = nullptr;
+            fetches[i].reset();
+            fetchAhead(i + ahead);
             step();
         }
         m_thumbPool.waitForDone();
@@ -502,7 +645,17 @@ private:
             std::optional<QSize> own;
             if (m_files.contains(address) || m_brokenFiles.contains(address))
                 own = copyPicture(thumbName, address);
-            else
+            else if (const auto it = m_fetch
+                                         ? m_fetch->pictures.constFind(thumbName)
+                                         : QHash<QString, PhotoFetch::Picture>::const_iterator();
+                     m_fetch && it != m_fetch->pictures.cend()) {
+                if (it->failure.isEmpty()) {
+                    own = it->size;
+                } else {
+                    m_brokenFiles.insert(address);
+                    problem(it->failure);
+                }
+            } else {
                 try {
                     own = JpegDecoder::naturalSize(m_disc.read(thumbName, readlimit::PictureBytes),
                                                    thumbName);
@@ -510,6 +663,7 @@ private:
                     m_brokenFiles.insert(address);
                     problem(e.message());
                 }
+            }
             if (own && (own->width() >= ThumbBox.width() || own->height() >= ThumbBox.height()))
                 return ownThumbnail(p);
         }
@@ -602,11 +756,9 @@ private:
         for (const PhotoKind kind : kinds) {
             const QString name = photoname::withKind(p.oldName, kind);
             const QString descName = photoname::descriptionFor(name);
-            const QString key = QStringLiteral("%1-%2-%3%4")
-                                    .arg(two(s.theme), two(s.section), six(p.number))
-                                    .arg(QChar(kindChar(kind)));
+            const QString key = textKey(s, p, kind);
             ReadText text;
-            const bool described = m_disc.holds(descName);
+            const bool described = holds(descName);
             if (described)
                 text = readText(descName, key, true);
             QString title = titleOf(text.rich.plain);
@@ -1029,7 +1181,8 @@ private:
     QHash<QString, QSize> m_sizes;
     QSet<QString> m_brokenFiles; // pictures that could not be read or are no pictures
     QByteArray m_lastOldBytes; // the old photograph of the place, for a thumbnail made of it
-    QThreadPool m_thumbPool;   // makes the thumbnails of the section being written
+    QThreadPool m_thumbPool;   // reads ahead and makes the thumbnails of the section
+    const PhotoFetch *m_fetch = nullptr; // what was read ahead of the photograph being written
 };
 
 } // namespace
