@@ -211,6 +211,38 @@ struct ThumbPlan {
     int job = -1; // the thumbnail is being made: its job
 };
 
+// What a section page shows of a photograph's old variant.
+struct PhotoTexts {
+    QString title;
+    QString dating;
+};
+
+// A section whose photographs are written and whose page waits for its thumbnails.
+struct PendingSection {
+    PendingSection(const ThemeEntry &t, const SectionEntry &s, QStringList way)
+        : theme(t), section(s), trail(std::move(way))
+    {
+    }
+    PendingSection(const PendingSection &) = delete;
+    PendingSection &operator=(const PendingSection &) = delete;
+    // No job outlives the slot it writes into, whatever ends the export.
+    ~PendingSection() { waitForJobs(); }
+    void waitForJobs()
+    {
+        for (std::future<void> &f : made)
+            if (f.valid())
+                f.wait();
+    }
+
+    const ThemeEntry &theme;
+    const SectionEntry &section;
+    QStringList trail;
+    std::vector<PhotoTexts> texts;
+    std::vector<ThumbPlan> plans;
+    std::vector<ThumbJob> jobs; // reserved for every photograph: never moved while jobs run
+    std::vector<std::future<void>> made;
+};
+
 // A text read from the disc as a page shows it.
 struct ReadText {
     RichHtml rich;
@@ -471,11 +503,6 @@ private:
 
     // --- the album ---------------------------------------------------------------------------
 
-    struct PhotoTexts {
-        QString title;
-        QString dating;
-    };
-
     void album()
     {
         stage(QStringLiteral("Альбом"), m_model.photoCount());
@@ -484,6 +511,7 @@ private:
         for (const ThemeEntry &theme : m_model.themes)
             for (const SectionEntry &section : theme.sections)
                 this->section(theme, section);
+        finishSection();
         for (int t = 0; t < m_model.themes.size(); ++t)
             themePage(t);
     }
@@ -547,21 +575,26 @@ private:
             problem(message);
         const QStringList trail{html::link(QStringLiteral("index.html"), u"Главная"),
                                 html::link(path::theme(s.theme), theme.title)};
-        // The photographs' pages first, while their thumbnails are made on the pool.
-        std::vector<ThumbJob> jobs;
-        jobs.reserve(s.photos.size());
-        std::vector<ThumbPlan> plans;
-        std::vector<PhotoTexts> texts;
+        // The photographs' pages first, while their thumbnails are made on the pool; the
+        // section's own page is written once they are done, after the next section's
+        // photographs, so that nothing waits for them.
+        auto pending = std::make_unique<PendingSection>(theme, s, trail);
+        pending->jobs.reserve(s.photos.size());
         // The files of the next photographs are read (and their descriptions parsed) on the
         // pool meanwhile, a few ahead: what is held at once stays small for a large section.
         const int ahead = 2 * m_thumbPool.maxThreadCount() + 2;
         std::vector<std::unique_ptr<PhotoFetch>> fetches(s.photos.size());
         std::vector<std::future<void>> fetched(s.photos.size());
         // Whatever ends the section (an Error from the sink too), no job outlives its slot.
-        struct WaitForJobs {
-            QThreadPool &pool;
-            ~WaitForJobs() { pool.waitForDone(); }
-        } waitForJobs{m_thumbPool};
+        struct WaitForFetches {
+            std::vector<std::future<void>> &fetched;
+            ~WaitForFetches()
+            {
+                for (std::future<void> &f : fetched)
+                    if (f.valid())
+                        f.wait();
+            }
+        } waitForFetches{fetched};
         auto fetchAhead = [&](int i) {
             if (i >= s.photos.size())
                 return;
@@ -578,18 +611,32 @@ private:
         for (int i = 0; i < s.photos.size(); ++i) {
             fetched[i].wait();
             m_fetch = fetches[i].get();
-            texts.push_back(photo(theme, s, i, trail));
-            plans.push_back(planThumbnail(s.photos[i], jobs));
+            pending->texts.push_back(photo(theme, s, i, trail));
+            pending->plans.push_back(planThumbnail(s.photos[i], *pending));
             m_fetch = nullptr;
             fetches[i].reset();
             fetchAhead(i + ahead);
             step();
         }
-        m_thumbPool.waitForDone();
+        finishSection();
+        m_pending = std::move(pending);
+    }
+
+    // The page of the section whose photographs were written last, with its thumbnails.
+    void finishSection()
+    {
+        if (!m_pending)
+            return;
+        const std::unique_ptr<PendingSection> done = std::move(m_pending);
+        done->waitForJobs();
+        const ThemeEntry &theme = done->theme;
+        const SectionEntry &s = done->section;
+        const QStringList &trail = done->trail;
+        const std::vector<PhotoTexts> &texts = done->texts;
         QString thumbs;
         for (int i = 0; i < s.photos.size(); ++i) {
             const PhotoEntry &p = s.photos[i];
-            const ThumbPlan plan = finishThumbnail(p, plans[i], jobs);
+            const ThumbPlan plan = finishThumbnail(p, done->plans[i], done->jobs);
             thumbs += QStringLiteral("<li><a href=\"%1\">")
                           .arg(path::photo(s.theme, s.section, p.number, PhotoKind::Old));
             if (!plan.address.isEmpty()) {
@@ -637,7 +684,7 @@ private:
 
     // The photograph's thumbnail: the disc's own when it is as large as the page shows one,
     // else ones made from the old photograph (a job on the pool), else the disc's small one.
-    ThumbPlan planThumbnail(const PhotoEntry &p, std::vector<ThumbJob> &jobs)
+    ThumbPlan planThumbnail(const PhotoEntry &p, PendingSection &section)
     {
         const QString thumbName = photoname::withKind(p.oldName, PhotoKind::Thumb);
         if (p.hasThumb) {
@@ -679,11 +726,16 @@ private:
             if (twice != job.size)
                 job.size2x = twice;
             if (!job.size.isEmpty()) {
-                jobs.push_back(std::move(job));
-                ThumbJob *started = &jobs.back();
-                m_thumbPool.start([started] { started->run(); });
+                section.jobs.push_back(std::move(job));
+                ThumbJob *started = &section.jobs.back();
+                auto finished = std::make_shared<std::promise<void>>();
+                section.made.push_back(finished->get_future());
+                m_thumbPool.start([started, finished] {
+                    started->run();
+                    finished->set_value();
+                });
                 ThumbPlan plan;
-                plan.job = int(jobs.size()) - 1;
+                plan.job = int(section.jobs.size()) - 1;
                 return plan;
             }
         }
@@ -1183,6 +1235,7 @@ private:
     QByteArray m_lastOldBytes; // the old photograph of the place, for a thumbnail made of it
     QThreadPool m_thumbPool;   // reads ahead and makes the thumbnails of the section
     const PhotoFetch *m_fetch = nullptr; // what was read ahead of the photograph being written
+    std::unique_ptr<PendingSection> m_pending; // the section whose page is still to be written
 };
 
 } // namespace
