@@ -21,8 +21,10 @@
 #include <QDir>
 #include <QSet>
 #include <QTextDocument>
+#include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <optional>
@@ -42,6 +44,10 @@ using html::escape;
 constexpr QSize ThumbBox{200, 134};
 constexpr QSize ThumbBox2x{400, 268};
 constexpr int ThumbQuality = 85;
+// The threads that read ahead and make thumbnails. More were no faster on bench-export's disc
+// (15 cores: 1.2 s with 4, 8 or 15) and each keeps memory of its own: a ZIM written after a web
+// edition in one process peaked at 350 MB with 15, 284 MB with 4.
+constexpr int PoolThreadsMost = 4;
 // A title cut from a description is at most this long.
 constexpr int TitleChars = 90;
 
@@ -354,7 +360,7 @@ public:
              const ExportOptions &options, const ExportProgress &progress)
         : m_disc(disc), m_second(second), m_sink(sink), m_options(options), m_progress(progress)
     {
-        m_thumbPool.setMaxThreadCount(std::max(1, QThreadPool::globalInstance()->maxThreadCount()));
+        m_thumbPool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, PoolThreadsMost));
     }
 
     ExportResult run()
