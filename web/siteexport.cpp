@@ -728,7 +728,14 @@ private:
             job.photoName = p.oldName;
             job.natural = natural;
             job.size = fitInside(natural, ThumbBox);
-            const QSize twice = fitInside(natural, ThumbBox2x);
+            QSize twice = fitInside(natural, ThumbBox2x);
+            // The DCT scale's own size when it fits the box too (400x267 of an 800x533
+            // photograph, against the fitted 400x266): the decoded picture is taken as it is,
+            // not resampled by a pixel.
+            const QSize decoded =
+                JpegDecoder::scaledSize(natural, thumbScaleEighths(natural, twice));
+            if (decoded.width() <= ThumbBox2x.width() && decoded.height() <= ThumbBox2x.height())
+                twice = decoded;
             if (twice != job.size)
                 job.size2x = twice;
             if (!job.size.isEmpty()) {

@@ -343,7 +343,7 @@ void TestWebExport::sectionThumbnailsAreSharpAtTwiceTheDensity_data()
     QTest::addColumn<QSize>("size2x"); // empty: no picture for twice the density
     const QString made = QStringLiteral("img/00-00-192005-thumb.jpg");
     QTest::newRow("no thumbnail on the disc: made, and one of twice the size")
-        << QSize(800, 533) << "S" << QSize() << made << QSize(200, 133) << QSize(400, 266);
+        << QSize(800, 533) << "S" << QSize() << made << QSize(200, 133) << QSize(400, 267);
     QTest::newRow("the disc's 99x66 thumbnail gives way to larger ones")
         << QSize(600, 400) << "SI" << QSize() << made << QSize(200, 133) << QSize(400, 266);
     QTest::newRow("an upright photograph fits the box's height")
