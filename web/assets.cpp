@@ -29,7 +29,7 @@ h1 { font-size: 1.6rem; line-height: 1.25; }
 .thumbs img { display: block; border: 1px solid #d8d0bd; background: #fff; }
 .thumbs .t, .cards .t { display: block; }
 .thumbs .d, .cards .n { display: block; font-size: .85rem; color: #666; }
-.nothumb { display: block; width: 99px; height: 66px; background: #e8e1d0; font-size: .8rem; padding: .3rem; }
+.nothumb { display: block; width: 100%; max-width: 200px; aspect-ratio: 3 / 2; background: #e8e1d0; font-size: .8rem; padding: .3rem; }
 .picture { margin: 1rem 0; }
 .picture img { display: block; border: 1px solid #d8d0bd; }
 figcaption { font-size: .85rem; color: #666; }
@@ -72,7 +72,7 @@ form[role=search] button { font-size: 1rem; padding: .4rem 1rem; }
 mark { background: #f6dd8a; }
 @media (min-width: 48rem) {
   .cards { grid-template-columns: repeat(auto-fill, minmax(12rem, 1fr)); }
-  .thumbs { grid-template-columns: repeat(auto-fill, minmax(8rem, 1fr)); }
+  .thumbs { grid-template-columns: repeat(auto-fill, minmax(12.5rem, 1fr)); }
   h1 { font-size: 2rem; }
 }
 )css";

@@ -31,7 +31,7 @@ FolderWriter::~FolderWriter()
         std::lock_guard<std::mutex> hold(m_lock);
         m_closing = true;
     }
-    m_changed.notify_all();
+    m_work.notify_all();
     for (std::thread &t : m_threads)
         t.join();
 }
@@ -40,7 +40,11 @@ void FolderWriter::writeLoop()
 {
     std::unique_lock<std::mutex> hold(m_lock);
     for (;;) {
-        m_changed.wait(hold, [this] { return m_closing || !m_queue.isEmpty(); });
+        if (!m_closing && m_queue.isEmpty()) {
+            ++m_idleWriters;
+            m_work.wait(hold, [this] { return m_closing || !m_queue.isEmpty(); });
+            --m_idleWriters;
+        }
         if (m_queue.isEmpty())
             return;
         Pending next = m_queue.takeFirst();
@@ -64,8 +68,17 @@ void FolderWriter::writeLoop()
         m_queuedBytes -= next.bytes.size();
         if (m_failure.isEmpty())
             m_failure = failure;
-        m_changed.notify_all();
+        if (m_waitingForRoom > 0)
+            m_room.notify_all();
     }
+}
+
+void FolderWriter::waitForRoom(std::unique_lock<std::mutex> &hold,
+                               const std::function<bool()> &ready)
+{
+    ++m_waitingForRoom;
+    m_room.wait(hold, ready);
+    --m_waitingForRoom;
 }
 
 void FolderWriter::throwFailure()
@@ -77,7 +90,7 @@ void FolderWriter::throwFailure()
 void FolderWriter::finish()
 {
     std::unique_lock<std::mutex> hold(m_lock);
-    m_changed.wait(hold, [this] { return m_queue.isEmpty() && m_queuedBytes == 0; });
+    waitForRoom(hold, [this] { return m_queue.isEmpty() && m_queuedBytes == 0; });
     throwFailure();
 }
 
@@ -102,15 +115,20 @@ void FolderWriter::write(const QString &path, const QByteArray &bytes)
     // not synced to the disc one by one (thousands of syncs would be most of the export's
     // time); every write and the close are checked, and a file left short is removed.
     const QString file = target(path);
+    bool wake = false;
     {
         std::unique_lock<std::mutex> hold(m_lock);
-        m_changed.wait(hold,
-                       [this] { return !m_failure.isEmpty() || m_queuedBytes < QueuedBytesMost; });
+        if (m_failure.isEmpty() && m_queuedBytes >= QueuedBytesMost)
+            waitForRoom(hold,
+                        [this] { return !m_failure.isEmpty() || m_queuedBytes < QueuedBytesMost; });
         throwFailure();
         m_queue.append({file, QDir(m_shownFolder).filePath(path), bytes});
         m_queuedBytes += bytes.size();
+        // A writer busy with a file takes the next one itself: only an idle one needs a call.
+        wake = m_idleWriters > 0;
     }
-    m_changed.notify_all();
+    if (wake)
+        m_work.notify_one();
     counted(bytes.size());
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -47,12 +48,19 @@ private:
     QString target(const QString &path);
     void write(const QString &path, const QByteArray &bytes);
     void writeLoop();
+    void waitForRoom(std::unique_lock<std::mutex> &hold, const std::function<bool()> &ready);
     void throwFailure();
 
     QString m_folder;
     QString m_shownFolder;
     std::mutex m_lock;
-    std::condition_variable m_changed;
+    // Two conditions, each woken only when someone waits on it: a wake-up is a system call and,
+    // on a loaded machine, a switch between threads, and one for every file given (all writers
+    // woken for each) was most of the export's own time.
+    std::condition_variable m_work; // the writers: a file is queued, or the writer closes
+    std::condition_variable m_room; // write() and finish(): a file is written
+    int m_idleWriters = 0;          // writers waiting on m_work
+    int m_waitingForRoom = 0;       // callers waiting on m_room
     QList<Pending> m_queue;
     qint64 m_queuedBytes = 0;
     bool m_closing = false;

@@ -39,12 +39,21 @@ QString escape(QStringView text)
     return out;
 }
 
-QString contentSecurityPolicy()
+QString contentSecurityPolicy(PageHost host)
 {
-    return QStringLiteral(
-        "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self'; "
-        "media-src 'self'; font-src 'self'; connect-src 'self'; object-src "
-        "'none'; frame-src 'none'; base-uri 'none'; form-action 'self'");
+    // The SHA-256 of "t", the text of the handlers jQuery 1.10 sets on a detached element to
+    // learn which events bubble; without it each page logs three refusals under kiwix-serve.
+    const QString scripts =
+        host == PageHost::Zim
+            ? QStringLiteral(
+                  "'self' 'unsafe-hashes' 'sha256-47mKTaMaEn1L3m5DAz9muidMqw636xxw7EFAK/YnPdg='")
+            : QStringLiteral("'self'");
+    const QString images =
+        host == PageHost::Zim ? QStringLiteral("'self' data:") : QStringLiteral("'self'");
+    return QStringLiteral("default-src 'self'; script-src %1; style-src 'self'; img-src %2; "
+                          "media-src 'self'; font-src 'self'; connect-src 'self'; object-src "
+                          "'none'; frame-src 'none'; base-uri 'none'; form-action 'self'")
+        .arg(scripts, images);
 }
 
 QString link(const QString &href, QStringView text)
@@ -101,7 +110,7 @@ QString page(const PageFrame &frame, const QString &bodyHtml)
     out +=
         QStringLiteral("<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n");
     out += QStringLiteral("<meta http-equiv=\"Content-Security-Policy\" content=\"%1\">\n")
-               .arg(contentSecurityPolicy());
+               .arg(contentSecurityPolicy(frame.host));
     out += QStringLiteral(
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
     out += QStringLiteral("<title>%1</title>\n").arg(escape(frame.title));

@@ -6,6 +6,12 @@
 
 namespace kraeved::web::html {
 
+// Where the pages are read, which decides what their policy admits besides their own files.
+enum class PageHost {
+    Files, // a folder opened from file:// (or served by any web server as it is)
+    Zim,   // a ZIM file, which kiwix-serve serves with its own toolbar put into every page
+};
+
 // Text from the disc made safe for an HTML element or attribute: & < > " ' escaped, control
 // characters other than tab and line ends left out (no valid page holds them).
 QString escape(QStringView text);
@@ -17,6 +23,7 @@ struct PageFrame {
     QString bodyClass;   // a class for the body element, or empty
     QStringList scripts; // the site's own script files, relative paths
     QStringList trail;   // "<a href=…>…</a>" pieces of the way back home, already HTML
+    PageHost host = PageHost::Files;
 };
 
 // A whole page: doctype, lang="ru", the content security policy (only the folder's own files:
@@ -32,7 +39,10 @@ QString link(const QString &href, QStringView text);
 // ZIM's full-text index is given for a page, so that a menu word finds no page. Any thread.
 QString ownText(QStringView bodyHtml);
 
-// The policy the pages carry.
-QString contentSecurityPolicy();
+// The policy the pages carry. A ZIM's pages also admit the two things kiwix-serve's toolbar
+// needs that are not files of its own: the event-handler attributes its jQuery sets while it
+// tests the browser (the handler "t", admitted by its hash alone, so no other handler runs),
+// and the 1x1 GIF its menu style sheet gives as a data: address.
+QString contentSecurityPolicy(PageHost host = PageHost::Files);
 
 } // namespace kraeved::web::html

@@ -21,8 +21,14 @@
 #include <QDir>
 #include <QSet>
 #include <QTextDocument>
+#include <QThread>
+#include <QThreadPool>
 
+#include <algorithm>
+#include <future>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace kraeved::web {
 
@@ -30,8 +36,18 @@ namespace {
 
 using html::escape;
 
-// The cell the section pages show thumbnails in, as the disc's own thumbnails are made.
-constexpr QSize ThumbCell{99, 66};
+// The box the section pages show a thumbnail in (CSS pixels: five a row on a 1280-pixel screen),
+// and the picture of twice its size a screen of twice the density takes. The disc's own
+// thumbnails are made for the program's 99x66 strip; larger ones are made from the old
+// photograph unless the disc's are as large. 400 pixels is half of an 800-pixel photograph, a
+// scale libjpeg-turbo decodes with SIMD code: a quarter of the pixels of a whole decode.
+constexpr QSize ThumbBox{200, 134};
+constexpr QSize ThumbBox2x{400, 268};
+constexpr int ThumbQuality = 85;
+// The threads that read ahead and make thumbnails. More were no faster on bench-export's disc
+// (15 cores: 1.2 s with 4, 8 or 15) and each keeps memory of its own: a ZIM written after a web
+// edition in one process peaked at 350 MB with 15, 284 MB with 4.
+constexpr int PoolThreadsMost = 4;
 // A title cut from a description is at most this long.
 constexpr int TitleChars = 90;
 
@@ -74,6 +90,14 @@ QString picture(const QString &photoName)
     return QStringLiteral("img/%1-%2-%3%4.jpg")
         .arg(photoName.left(2), photoName.mid(3, 2), photoName.mid(6, 6))
         .arg(photoName.at(photoname::KindPos).toLower());
+}
+// The thumbnails made from a place's old photograph: img/TT-SS-NNNNNN-thumb.jpg and, for screens
+// of twice the density, img/TT-SS-NNNNNN-thumb2x.jpg.
+QString madeThumbnail(const QString &photoName, bool twice)
+{
+    return QStringLiteral("img/%1-%2-%3-thumb%4.jpg")
+        .arg(photoName.left(2), photoName.mid(3, 2), photoName.mid(6, 6),
+             twice ? QStringLiteral("2x") : QString());
 }
 QString sectionPicture(int t, int s)
 {
@@ -138,10 +162,196 @@ QString sizeAttributes(QSize size)
     return QStringLiteral(" width=\"%1\" height=\"%2\"").arg(size.width()).arg(size.height());
 }
 
+// The DCT scale a thumbnail is decoded at: the smallest of 1/8, 1/4, 1/2 and 1 that still gives
+// at least `size`. libjpeg-turbo has SIMD code for exactly these; any other scale runs its plain
+// C kernels (5/8, for an 800-pixel photograph at 480, with a 10x10 chroma IDCT), which took
+// longer than decoding the whole picture.
+int thumbScaleEighths(QSize natural, QSize size)
+{
+    for (const int eighths : {1, 2, 4}) {
+        const QSize scaled = JpegDecoder::scaledSize(natural, eighths);
+        if (scaled.width() >= size.width() && scaled.height() >= size.height())
+            return eighths;
+    }
+    return 8;
+}
+
+// A section page's thumbnails made from an old photograph, on a worker thread: the photograph
+// decoded once with DCT scaling to at least the larger size, then shrunk to each size.
+struct ThumbJob {
+    QByteArray photo;        // the old photograph's file; released when done
+    QString photoName;       // its disc name, for messages
+    QSize natural;           // its size
+    QSize size;              // the thumbnail on the page
+    QSize size2x;            // the one for screens of twice the density; empty: the photograph
+                             // is no larger than the thumbnail
+    QByteArray jpeg, jpeg2x; // what was made
+    QString failure;         // why nothing could be made
+
+    void run()
+    {
+        try {
+            const QSize largest = size2x.isEmpty() ? size : size2x;
+            const QSize decoded =
+                JpegDecoder::scaledSize(natural, thumbScaleEighths(natural, largest));
+            QImage image = JpegDecoder::forThisThread().decode(photo, photoName, decoded).image;
+            if (image.size() != largest)
+                image = image.scaled(largest, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            if (!size2x.isEmpty()) {
+                jpeg2x = encodeJpeg(image, photoName, ThumbQuality);
+                image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            }
+            jpeg = encodeJpeg(image, photoName, ThumbQuality);
+        } catch (const Error &e) {
+            failure = e.message();
+        }
+        photo = QByteArray();
+    }
+};
+
+// What a section page shows for a photograph.
+struct ThumbPlan {
+    QString address;   // the picture, or empty for none
+    QString address2x; // the picture for twice the density, or empty
+    QSize size;
+    int job = -1; // the thumbnail is being made: its job
+};
+
+// What a section page shows of a photograph's old variant.
+struct PhotoTexts {
+    QString title;
+    QString dating;
+};
+
+// A section whose photographs are written and whose page waits for its thumbnails.
+struct PendingSection {
+    PendingSection(const ThemeEntry &t, const SectionEntry &s, QStringList way)
+        : theme(t), section(s), trail(std::move(way))
+    {
+    }
+    PendingSection(const PendingSection &) = delete;
+    PendingSection &operator=(const PendingSection &) = delete;
+    // No job outlives the slot it writes into, whatever ends the export.
+    ~PendingSection() { waitForJobs(); }
+    void waitForJobs()
+    {
+        for (std::future<void> &f : made)
+            if (f.valid())
+                f.wait();
+    }
+
+    const ThemeEntry &theme;
+    const SectionEntry &section;
+    QStringList trail;
+    std::vector<PhotoTexts> texts;
+    std::vector<ThumbPlan> plans;
+    std::vector<ThumbJob> jobs; // reserved for every photograph: never moved while jobs run
+    std::vector<std::future<void>> made;
+};
+
 // A text read from the disc as a page shows it.
 struct ReadText {
     RichHtml rich;
     bool read = false;
+};
+
+// A rich text parsed into HTML, with the pictures it holds under the addresses the HTML gives
+// them (img/text-KEY-N.png or .jpg), in the text's order. Any thread.
+struct ParsedText {
+    RichHtml rich;
+    struct Picture {
+        QString address;
+        QString mime;
+        QByteArray bytes;
+    };
+    QList<Picture> pictures;
+};
+
+ParsedText parseText(const QByteArray &bytes, const QString &key, bool takeDating)
+{
+    ParsedText out;
+    QTextDocument doc;
+    readRichOrPlain(bytes, doc);
+    out.rich = documentHtml(
+        doc,
+        [&](const TextPicture &picture, int number) {
+            const bool png = picture.type == QLatin1String("png");
+            const QString address = QStringLiteral("img/text-%1-%2.%3")
+                                        .arg(key)
+                                        .arg(number)
+                                        .arg(png ? QStringLiteral("png") : QStringLiteral("jpg"));
+            out.pictures.append({address,
+                                 png ? QStringLiteral("image/png") : QStringLiteral("image/jpeg"),
+                                 picture.bytes});
+            return address;
+        },
+        takeDating);
+    return out;
+}
+
+// The key a photograph variant's text pictures are stored under: TT-SS-NNNNNNk.
+QString textKey(const SectionEntry &s, const PhotoEntry &p, PhotoKind kind)
+{
+    return QStringLiteral("%1-%2-%3%4")
+        .arg(two(s.theme), two(s.section), six(p.number))
+        .arg(QChar(kindChar(kind)));
+}
+
+// What a worker read of one photograph ahead of its pages, so that the disc is read and the
+// descriptions parsed on several threads while the pages are written in order: each picture
+// (its bytes and size, or why it cannot be read) and each description (parsed, or why not).
+// The pages then take these in place of reading, with the same results and messages.
+struct PhotoFetch {
+    struct Picture {
+        QByteArray bytes;
+        QSize size;
+        QString failure;
+    };
+    struct Text {
+        bool held = false; // the disc has the description
+        ParsedText parsed;
+        QString failure;
+    };
+    QHash<QString, Picture> pictures; // by disc name
+    QHash<QString, Text> texts;       // by disc name
+
+    // Reads through its own copy of the disc (copies may read at once).
+    void run(const DiscSource &disc, const SectionEntry &s, const PhotoEntry &p)
+    {
+        auto picture = [&](const QString &name) {
+            Picture out;
+            try {
+                out.bytes = disc.read(name, readlimit::PictureBytes);
+                out.size = JpegDecoder::naturalSize(out.bytes, name);
+            } catch (const Error &e) {
+                out = Picture();
+                out.failure = e.message();
+            }
+            pictures.insert(name, out);
+        };
+        // As the pages take them: the old variant's page is made even without its picture.
+        for (const PhotoKind kind : {PhotoKind::Old, PhotoKind::New, PhotoKind::Plan}) {
+            if (kind != PhotoKind::Old && !p.has(kind))
+                continue;
+            const QString name = photoname::withKind(p.oldName, kind);
+            if (p.has(kind))
+                picture(name);
+            const QString descName = photoname::descriptionFor(name);
+            Text text;
+            text.held = disc.holds(descName);
+            if (text.held) {
+                try {
+                    text.parsed = parseText(disc.read(descName, readlimit::RichTextBytes),
+                                            textKey(s, p, kind), true);
+                } catch (const Error &e) {
+                    text.failure = e.message();
+                }
+            }
+            texts.insert(descName, text);
+        }
+        if (p.hasThumb)
+            picture(photoname::withKind(p.oldName, PhotoKind::Thumb));
+    }
 };
 
 class Exporter {
@@ -150,6 +360,7 @@ public:
              const ExportOptions &options, const ExportProgress &progress)
         : m_disc(disc), m_second(second), m_sink(sink), m_options(options), m_progress(progress)
     {
+        m_thumbPool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, PoolThreadsMost));
     }
 
     ExportResult run()
@@ -189,6 +400,7 @@ private:
         frame.trail = trail;
         frame.scripts = scripts;
         frame.bodyClass = bodyClass;
+        frame.host = m_sink.pageHost();
         m_sink.page(address, title, html::page(frame, body).toUtf8(), front);
         ++m_result.pages;
     }
@@ -214,36 +426,47 @@ private:
     ReadText readText(const QString &discPath, const QString &key, bool takeDating)
     {
         ReadText out;
-        QByteArray bytes;
-        try {
-            bytes = m_disc.read(discPath, readlimit::RichTextBytes);
-        } catch (const Error &e) {
-            problem(e.message());
-            return out;
+        ParsedText parsed;
+        if (const PhotoFetch::Text *fetched = fetchedText(discPath)) {
+            if (!fetched->failure.isEmpty()) {
+                problem(fetched->failure);
+                return out;
+            }
+            parsed = fetched->parsed;
+        } else {
+            QByteArray bytes;
+            try {
+                bytes = m_disc.read(discPath, readlimit::RichTextBytes);
+            } catch (const Error &e) {
+                problem(e.message());
+                return out;
+            }
+            parsed = parseText(bytes, key, takeDating);
         }
-        QTextDocument doc;
-        readRichOrPlain(bytes, doc);
-        out.rich = documentHtml(
-            doc,
-            [&](const TextPicture &picture, int number) {
-                const QString address =
-                    QStringLiteral("img/text-%1-%2.%3")
-                        .arg(key)
-                        .arg(number)
-                        .arg(picture.type == QLatin1String("png") ? QStringLiteral("png")
-                                                                  : QStringLiteral("jpg"));
-                if (!m_files.contains(address)) {
-                    m_files.insert(address);
-                    m_sink.data(address,
-                                picture.type == QLatin1String("png") ? QStringLiteral("image/png")
-                                                                     : QStringLiteral("image/jpeg"),
-                                picture.bytes);
-                }
-                return address;
-            },
-            takeDating);
+        for (const ParsedText::Picture &picture : parsed.pictures)
+            if (!m_files.contains(picture.address)) {
+                m_files.insert(picture.address);
+                m_sink.data(picture.address, picture.mime, picture.bytes);
+            }
+        out.rich = parsed.rich;
         out.read = true;
         return out;
+    }
+
+    // The disc has this name; read ahead with the photograph's other files when it was.
+    bool holds(const QString &discPath) const
+    {
+        if (const PhotoFetch::Text *fetched = fetchedText(discPath))
+            return fetched->held;
+        return m_disc.holds(discPath);
+    }
+
+    const PhotoFetch::Text *fetchedText(const QString &discPath) const
+    {
+        if (!m_fetch)
+            return nullptr;
+        const auto it = m_fetch->texts.constFind(discPath);
+        return it == m_fetch->texts.cend() ? nullptr : &*it;
     }
 
     // A picture of the disc copied into img/ and its size; nothing when it cannot be read or is
@@ -258,9 +481,17 @@ private:
             return m_sizes.value(address);
         QByteArray bytes;
         QSize size;
+        const PhotoFetch::Picture *fetched = nullptr;
+        if (m_fetch) {
+            const auto it = m_fetch->pictures.constFind(discPath);
+            if (it != m_fetch->pictures.cend())
+                fetched = &*it;
+        }
         try {
-            bytes = m_disc.read(discPath, readlimit::PictureBytes);
-            size = JpegDecoder::naturalSize(bytes, discPath);
+            if (fetched && !fetched->failure.isEmpty())
+                throw Error(fetched->failure);
+            bytes = fetched ? fetched->bytes : m_disc.read(discPath, readlimit::PictureBytes);
+            size = fetched ? fetched->size : JpegDecoder::naturalSize(bytes, discPath);
         } catch (const Error &e) {
             m_brokenFiles.insert(address);
             problem(e.message());
@@ -278,11 +509,6 @@ private:
 
     // --- the album ---------------------------------------------------------------------------
 
-    struct PhotoTexts {
-        QString title;
-        QString dating;
-    };
-
     void album()
     {
         stage(QStringLiteral("Альбом"), m_model.photoCount());
@@ -291,6 +517,7 @@ private:
         for (const ThemeEntry &theme : m_model.themes)
             for (const SectionEntry &section : theme.sections)
                 this->section(theme, section);
+        finishSection();
         for (int t = 0; t < m_model.themes.size(); ++t)
             themePage(t);
     }
@@ -354,25 +581,86 @@ private:
             problem(message);
         const QStringList trail{html::link(QStringLiteral("index.html"), u"Главная"),
                                 html::link(path::theme(s.theme), theme.title)};
+        // The photographs' pages first, while their thumbnails are made on the pool; the
+        // section's own page is written once they are done, after the next section's
+        // photographs, so that nothing waits for them.
+        auto pending = std::make_unique<PendingSection>(theme, s, trail);
+        pending->jobs.reserve(s.photos.size());
+        // The files of the next photographs are read (and their descriptions parsed) on the
+        // pool meanwhile, a few ahead: what is held at once stays small for a large section.
+        const int ahead = 2 * m_thumbPool.maxThreadCount() + 2;
+        std::vector<std::unique_ptr<PhotoFetch>> fetches(s.photos.size());
+        std::vector<std::future<void>> fetched(s.photos.size());
+        // Whatever ends the section (an Error from the sink too), no job outlives its slot.
+        struct WaitForFetches {
+            std::vector<std::future<void>> &fetched;
+            ~WaitForFetches()
+            {
+                for (std::future<void> &f : fetched)
+                    if (f.valid())
+                        f.wait();
+            }
+        } waitForFetches{fetched};
+        auto fetchAhead = [&](int i) {
+            if (i >= s.photos.size())
+                return;
+            fetches[i] = std::make_unique<PhotoFetch>();
+            auto done = std::make_shared<std::promise<void>>();
+            fetched[i] = done->get_future();
+            m_thumbPool.start([fetch = fetches[i].get(), disc = m_disc, &s, i, done] {
+                fetch->run(disc, s, s.photos[i]);
+                done->set_value();
+            });
+        };
+        for (int i = 0; i < ahead; ++i)
+            fetchAhead(i);
+        for (int i = 0; i < s.photos.size(); ++i) {
+            fetched[i].wait();
+            m_fetch = fetches[i].get();
+            pending->texts.push_back(photo(theme, s, i, trail));
+            pending->plans.push_back(planThumbnail(s.photos[i], *pending));
+            m_fetch = nullptr;
+            fetches[i].reset();
+            fetchAhead(i + ahead);
+            step();
+        }
+        finishSection();
+        m_pending = std::move(pending);
+    }
+
+    // The page of the section whose photographs were written last, with its thumbnails.
+    void finishSection()
+    {
+        if (!m_pending)
+            return;
+        const std::unique_ptr<PendingSection> done = std::move(m_pending);
+        done->waitForJobs();
+        const ThemeEntry &theme = done->theme;
+        const SectionEntry &s = done->section;
+        const QStringList &trail = done->trail;
+        const std::vector<PhotoTexts> &texts = done->texts;
         QString thumbs;
         for (int i = 0; i < s.photos.size(); ++i) {
             const PhotoEntry &p = s.photos[i];
-            const PhotoTexts texts = photo(theme, s, i, trail);
-            QString thumb;
-            QSize size;
-            const QString address = thumbnail(p, &size);
+            const ThumbPlan plan = finishThumbnail(p, done->plans[i], done->jobs);
             thumbs += QStringLiteral("<li><a href=\"%1\">")
                           .arg(path::photo(s.theme, s.section, p.number, PhotoKind::Old));
-            if (!address.isEmpty())
-                thumbs += QStringLiteral("<img src=\"%1\" alt=\"Миниатюра: %2\"%3>")
-                              .arg(address, escape(texts.title), sizeAttributes(size));
-            else
+            if (!plan.address.isEmpty()) {
+                const QString twice = plan.address2x.isEmpty()
+                                          ? QString()
+                                          : QStringLiteral(" srcset=\"%1 2x\"").arg(plan.address2x);
+                thumbs += QStringLiteral("<img src=\"%1\"%2 alt=\"Миниатюра: %3\"%4>")
+                              .arg(plan.address, twice, escape(texts[i].title),
+                                   sizeAttributes(plan.size));
+            } else {
                 thumbs += QStringLiteral("<span class=\"nothumb\">Нет снимка</span>");
-            thumbs += QStringLiteral("<span class=\"t\">%1</span></a>\n").arg(escape(texts.title));
-            if (!texts.dating.isEmpty())
-                thumbs += QStringLiteral("<span class=\"d\">%1</span>\n").arg(escape(texts.dating));
+            }
+            thumbs +=
+                QStringLiteral("<span class=\"t\">%1</span></a>\n").arg(escape(texts[i].title));
+            if (!texts[i].dating.isEmpty())
+                thumbs +=
+                    QStringLiteral("<span class=\"d\">%1</span>\n").arg(escape(texts[i].dating));
             thumbs += QStringLiteral("</li>\n");
-            step();
         }
         QString body = QStringLiteral("<h1>%1</h1>\n").arg(escape(s.title));
         QSize size;
@@ -400,44 +688,107 @@ private:
                          theme.title + u'\n' + s.title);
     }
 
-    // The photograph's thumbnail: the disc's own, else one made from the old photograph.
-    QString thumbnail(const PhotoEntry &p, QSize *size)
+    // The photograph's thumbnail: the disc's own when it is as large as the page shows one,
+    // else ones made from the old photograph (a job on the pool), else the disc's small one.
+    ThumbPlan planThumbnail(const PhotoEntry &p, PendingSection &section)
     {
         const QString thumbName = photoname::withKind(p.oldName, PhotoKind::Thumb);
         if (p.hasThumb) {
-            const std::optional<QSize> copied = copyPicture(thumbName, path::picture(thumbName));
-            if (!copied)
-                return {};
-            *size = *copied;
-            return path::picture(thumbName);
+            const QString address = path::picture(thumbName);
+            std::optional<QSize> own;
+            if (m_files.contains(address) || m_brokenFiles.contains(address))
+                own = copyPicture(thumbName, address);
+            else if (const auto it = m_fetch
+                                         ? m_fetch->pictures.constFind(thumbName)
+                                         : QHash<QString, PhotoFetch::Picture>::const_iterator();
+                     m_fetch && it != m_fetch->pictures.cend()) {
+                if (it->failure.isEmpty()) {
+                    own = it->size;
+                } else {
+                    m_brokenFiles.insert(address);
+                    problem(it->failure);
+                }
+            } else {
+                try {
+                    own = JpegDecoder::naturalSize(m_disc.read(thumbName, readlimit::PictureBytes),
+                                                   thumbName);
+                } catch (const Error &e) {
+                    m_brokenFiles.insert(address);
+                    problem(e.message());
+                }
+            }
+            if (own && (own->width() >= ThumbBox.width() || own->height() >= ThumbBox.height()))
+                return ownThumbnail(p);
         }
-        if (!p.hasOld)
-            return {};
-        const QString address = path::picture(thumbName);
-        if (m_files.contains(address)) {
-            *size = m_sizes.value(address);
-            return address;
+        const QString oldAddress = path::picture(p.oldName);
+        if (p.hasOld && !m_lastOldBytes.isEmpty() && m_sizes.contains(oldAddress)) {
+            const QSize natural = m_sizes.value(oldAddress);
+            ThumbJob job;
+            job.photo = m_lastOldBytes;
+            job.photoName = p.oldName;
+            job.natural = natural;
+            job.size = fitInside(natural, ThumbBox);
+            QSize twice = fitInside(natural, ThumbBox2x);
+            // The DCT scale's own size when it fits the box too (400x267 of an 800x533
+            // photograph, against the fitted 400x266): the decoded picture is taken as it is,
+            // not resampled by a pixel.
+            const QSize decoded =
+                JpegDecoder::scaledSize(natural, thumbScaleEighths(natural, twice));
+            if (decoded.width() <= ThumbBox2x.width() && decoded.height() <= ThumbBox2x.height())
+                twice = decoded;
+            if (twice != job.size)
+                job.size2x = twice;
+            if (!job.size.isEmpty()) {
+                section.jobs.push_back(std::move(job));
+                ThumbJob *started = &section.jobs.back();
+                auto finished = std::make_shared<std::promise<void>>();
+                section.made.push_back(finished->get_future());
+                m_thumbPool.start([started, finished] {
+                    started->run();
+                    finished->set_value();
+                });
+                ThumbPlan plan;
+                plan.job = int(section.jobs.size()) - 1;
+                return plan;
+            }
         }
-        try {
-            const QByteArray &bytes = m_lastOldBytes;
-            if (bytes.isEmpty())
-                return {};
-            const QSize natural = JpegDecoder::naturalSize(bytes, p.oldName);
-            const QSize fitted = fitInside(natural, ThumbCell);
-            if (fitted.isEmpty())
-                return {};
-            QImage image = JpegDecoder::forThisThread().decode(bytes, p.oldName, fitted).image;
-            if (image.size() != fitted)
-                image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            m_files.insert(address);
-            m_sizes.insert(address, fitted);
-            m_sink.data(address, QStringLiteral("image/jpeg"), encodeJpeg(image, address, 85));
-            *size = fitted;
-            return address;
-        } catch (const Error &e) {
-            problem(e.message());
-            return {};
+        return p.hasThumb ? ownThumbnail(p) : ThumbPlan();
+    }
+
+    // The disc's own thumbnail, copied as it is.
+    ThumbPlan ownThumbnail(const PhotoEntry &p)
+    {
+        const QString thumbName = photoname::withKind(p.oldName, PhotoKind::Thumb);
+        ThumbPlan plan;
+        if (const std::optional<QSize> copied = copyPicture(thumbName, path::picture(thumbName))) {
+            plan.address = path::picture(thumbName);
+            plan.size = *copied;
         }
+        return plan;
+    }
+
+    // A planned thumbnail once its job is done: the made pictures written, or, when the old
+    // photograph could not be decoded, the disc's own thumbnail.
+    ThumbPlan finishThumbnail(const PhotoEntry &p, const ThumbPlan &plan,
+                              std::vector<ThumbJob> &jobs)
+    {
+        if (plan.job < 0)
+            return plan;
+        ThumbJob &job = jobs[plan.job];
+        if (!job.failure.isEmpty()) {
+            problem(job.failure);
+            return p.hasThumb ? ownThumbnail(p) : ThumbPlan();
+        }
+        ThumbPlan made;
+        made.address = path::madeThumbnail(p.oldName, false);
+        made.size = job.size;
+        m_sink.data(made.address, QStringLiteral("image/jpeg"), job.jpeg);
+        if (!job.size2x.isEmpty()) {
+            made.address2x = path::madeThumbnail(p.oldName, true);
+            m_sink.data(made.address2x, QStringLiteral("image/jpeg"), job.jpeg2x);
+        }
+        job = ThumbJob();
+        return made;
     }
 
     PhotoTexts photo(const ThemeEntry &theme, const SectionEntry &s, int index,
@@ -458,11 +809,10 @@ private:
         QHash<PhotoKind, std::optional<QSize>> pictures;
         for (const PhotoKind kind : kinds)
             if (kind != PhotoKind::Old || p.hasOld)
-                pictures.insert(
-                    kind,
-                    copyPicture(photoname::withKind(p.oldName, kind),
-                                path::picture(photoname::withKind(p.oldName, kind)),
-                                kind == PhotoKind::Old && !p.hasThumb ? &m_lastOldBytes : nullptr));
+                pictures.insert(kind,
+                                copyPicture(photoname::withKind(p.oldName, kind),
+                                            path::picture(photoname::withKind(p.oldName, kind)),
+                                            kind == PhotoKind::Old ? &m_lastOldBytes : nullptr));
         const bool comparable = pictures.value(PhotoKind::Old).has_value() &&
                                 pictures.value(PhotoKind::New).has_value();
         QSize pictureSizes[2];
@@ -471,11 +821,9 @@ private:
         for (const PhotoKind kind : kinds) {
             const QString name = photoname::withKind(p.oldName, kind);
             const QString descName = photoname::descriptionFor(name);
-            const QString key = QStringLiteral("%1-%2-%3%4")
-                                    .arg(two(s.theme), two(s.section), six(p.number))
-                                    .arg(QChar(kindChar(kind)));
+            const QString key = textKey(s, p, kind);
             ReadText text;
-            const bool described = m_disc.holds(descName);
+            const bool described = holds(descName);
             if (described)
                 text = readText(descName, key, true);
             QString title = titleOf(text.rich.plain);
@@ -898,6 +1246,9 @@ private:
     QHash<QString, QSize> m_sizes;
     QSet<QString> m_brokenFiles; // pictures that could not be read or are no pictures
     QByteArray m_lastOldBytes; // the old photograph of the place, for a thumbnail made of it
+    QThreadPool m_thumbPool;   // reads ahead and makes the thumbnails of the section
+    const PhotoFetch *m_fetch = nullptr; // what was read ahead of the photograph being written
+    std::unique_ptr<PendingSection> m_pending; // the section whose page is still to be written
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/html.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -34,6 +36,8 @@ public:
     virtual void localFile(const QString &path, const QString &mime, const QString &fsPath) = 0;
     // Everything was given; the output is completed.
     virtual void finish() = 0;
+    // Where the pages will be read: their policy depends on it.
+    virtual html::PageHost pageHost() const { return html::PageHost::Files; }
 
     // The bytes written so far.
     qint64 bytesWritten() const { return m_bytes; }

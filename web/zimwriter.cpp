@@ -238,6 +238,13 @@ ZimWriter::ZimWriter(const QString &file, const ZimMetadata &m, unsigned workers
     : m_file(file), m_creator(std::make_unique<zim::writer::Creator>()),
       m_fileExisted(QFileInfo::exists(file))
 {
+    // libzim builds the full-text index with Xapian, which holds the postings of 10,000
+    // documents in memory before it writes them out: every page of a disc at once, the largest
+    // part of the export's memory. Written every 1,000 pages instead (bench-export's disc: the
+    // tool's peak 272 MB -> 246 MB, no slower). A threshold set by the user is kept. Set before
+    // libzim's threads exist: they read it when the index is opened.
+    if (!qEnvironmentVariableIsSet("XAPIAN_FLUSH_THRESHOLD"))
+        qputenv("XAPIAN_FLUSH_THRESHOLD", "1000");
     guarded(m_file, [&] {
         m_creator->configIndexing(true, "rus");
         m_creator->configCompression(zim::Compression::Zstd);

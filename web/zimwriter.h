@@ -50,6 +50,7 @@ public:
     void localFile(const QString &path, const QString &mime, const QString &fsPath) override;
     // Writes the indexes and the file's last parts; the file is complete when this returns.
     void finish() override;
+    html::PageHost pageHost() const override { return html::PageHost::Zim; }
 
 private:
     QString m_file;

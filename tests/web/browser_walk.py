@@ -8,6 +8,9 @@ kiwix-serve on a loopback port), and walks it in headless Chromium driven by chr
 theme -> section -> photograph -> next -> new photograph -> back to the section; an article;
 a song that plays; the search for "улица" that finds its other forms; no horizontal scrolling
 at 360x740; the comparison's divider working under the pages' content security policy.
+toolbar: the ZIM behind kiwix-serve run as a museum would (--blockexternal, --nodatealiases):
+every kind of page loads with kiwix-serve's toolbar and the console shows no refusal of the
+pages' content security policy, and a title suggestion taken with the keyboard opens its page.
 Exits 77 (skipped) when Chromium, chromedriver, Selenium or kiwix-serve is missing.
 """
 
@@ -99,19 +102,21 @@ def page_name(url):
 
 
 def security_errors(driver):
-    """The policy's refusals of the pages' own content. kiwix-serve puts its own taskbar
-    (/skin/...) into every page; what the policy refuses of it is Kiwix's, not the pages'."""
+    """The policy's refusals since the last call: of the pages' own content and, under
+    kiwix-serve, of the toolbar it puts into every page (/skin/...), which must work too."""
     try:
         logs = driver.get_log("browser")
     except Exception:
         return []
     refused = [e["message"] for e in logs
                if "Content Security Policy" in e.get("message", "") or "Refused to" in e.get("message", "")]
-    taskbar = [m for m in refused if "/skin/" in m]
-    if taskbar:
-        print("note: the policy refused %d times a part of kiwix-serve's taskbar, e.g. %s"
-              % (len(taskbar), taskbar[0][:200]))
-    return [m for m in refused if "/skin/" not in m]
+    # Other script errors are shown, not counted: kiwix-serve 3.3's own toolbar throws one when a
+    # suggestion gets the focus (its jQuery UI calls the global jQuery, which its taskbar.js has
+    # taken away with noConflict(true)).
+    for e in logs:
+        if e.get("level") == "SEVERE" and "Uncaught" in e.get("message", "") and e["message"] not in refused:
+            print("note: " + e["message"][:200])
+    return refused
 
 
 def no_horizontal_scroll(driver):
@@ -259,6 +264,79 @@ def walk(driver, base, shots, label, kiwix):
     check(not errors, label + ": no content security policy violation" + ("" if not errors else ": " + errors[0]))
 
 
+def wait_for_server(url):
+    for _ in range(100):
+        try:
+            urllib.request.urlopen(url, timeout=1).read()
+            return
+        except OSError:
+            time.sleep(0.1)
+
+
+def toolbar_walk(driver, root, book, shots):
+    """Every kind of page under kiwix-serve's toolbar: no policy refusal, and the toolbar's
+    title suggestions work by keyboard."""
+    base = root + book + "/"
+
+    def first_link(css):
+        links = driver.find_elements(By.CSS_SELECTOR, css)
+        check(links, "toolbar: there is a link " + css + " on " + page_name(driver.current_url))
+        return links[0].get_attribute("href")
+
+    def visit(url):
+        driver.get(url)
+        wait(driver, lambda d: d.execute_script(
+            "return document.readyState === 'complete' && !!document.getElementById('kiwixtoolbar');"),
+            "kiwix-serve's toolbar on " + page_name(url))
+        errors = security_errors(driver)
+        check(not errors, "toolbar: no content security policy violation on %s%s"
+              % (page_name(url), "" if not errors else ": " + errors[0][:300]))
+
+    # One page of every kind, each reached from the one before as a reader would.
+    visit(base + "index.html")
+    visit(first_link("section.theme h3 a"))
+    visit(first_link(".cards a"))
+    visit(first_link(".thumbs a"))
+    for _ in range(30):
+        if driver.find_elements(By.XPATH, "//ul[@class='variants']//a[text()='Тогда и сейчас']"):
+            break
+        visit(first_link("a[rel=next]"))
+    visit(driver.find_element(By.XPATH, "//ul[@class='variants']//a[text()='Тогда и сейчас']")
+          .get_attribute("href"))
+    visit(base + "library.html")
+    visit(first_link("main .list a"))
+    visit(first_link("main .list a"))
+    visit(base + "about.html")
+    visit(first_link("main a"))
+    visit(base + "songs.html")
+    # Kiwix's own pages around the book's: its search results, then back into the book.
+    driver.get(root + "search?content=" + book + "&pattern=" + urllib.parse.quote("улица"))
+    wait(driver, lambda d: d.find_elements(By.CSS_SELECTOR, ".results a"), "Kiwix's search results")
+    driver.find_elements(By.CSS_SELECTOR, ".results a")[0].click()
+    wait(driver, lambda d: "/" + book + "/" in d.current_url, "a found page")
+    errors = security_errors(driver)
+    check(not errors, "toolbar: no violation on a page opened from Kiwix's search"
+          + ("" if not errors else ": " + errors[0][:300]))
+
+    driver.get(base + "index.html")
+    box = wait(driver, lambda d: d.find_elements(By.ID, "kiwixsearchbox"), "the toolbar's search box")[0]
+    box.click()
+    box.send_keys("Улица")
+    wait(driver, lambda d: any(i.is_displayed() for i in d.find_elements(By.CSS_SELECTOR, ".ui-menu-item")),
+         "the toolbar's suggestions")
+    shots and driver.save_screenshot(os.path.join(shots, "kiwix-toolbar-suggestions-1280.png"))
+    suggestion = driver.find_elements(By.CSS_SELECTOR, ".ui-menu-item")[0].text
+    box.send_keys(Keys.ARROW_DOWN)
+    box.send_keys(Keys.ENTER)
+    wait(driver, lambda d: page_name(d.current_url) not in ("", "index.html"), "the suggested page")
+    wait(driver, lambda d: d.execute_script("return document.readyState === 'complete';"), "its load")
+    check(driver.find_element(By.TAG_NAME, "h1").text,
+          "toolbar: the suggestion %r taken with Enter opens %s" % (suggestion, page_name(driver.current_url)))
+    logs = security_errors(driver)
+    check(not logs, "toolbar: no violation while a suggestion is taken"
+          + ("" if not logs else ": " + logs[0][:300]))
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -271,13 +349,13 @@ def main():
     parser.add_argument("--mkdisc", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--shots")
-    parser.add_argument("mode", choices=("site", "zim"))
+    parser.add_argument("mode", choices=("site", "zim", "toolbar"))
     args = parser.parse_args()
 
     if not (os.access(CHROMIUM, os.X_OK) and os.access(CHROMEDRIVER, os.X_OK)):
         skip("chromium and chromium-driver are needed")
     kiwix_serve = shutil.which("kiwix-serve")
-    if args.mode == "zim" and not kiwix_serve:
+    if args.mode != "site" and not kiwix_serve:
         skip("kiwix-serve (kiwix-tools) is needed")
 
     work = tempfile.mkdtemp(prefix="web-" + args.mode + "-", dir=args.work)
@@ -298,6 +376,18 @@ def main():
             check(result.returncode == 0, "the web edition was written")
             driver = start_browser(profile)
             walk(driver, "file://" + out + "/", args.shots, "site", None)
+        elif args.mode == "toolbar":
+            out = os.path.join(work, "kraeved.zim")
+            result = run([args.tool, "zim", "--no-films", disc, out], env=env)
+            check(result.returncode == 0, "the ZIM file was written")
+            port = free_port()
+            server = subprocess.Popen([kiwix_serve, "--address=127.0.0.1", "--port=%d" % port,
+                                       "--blockexternal", "--nodatealiases", out],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            root = "http://127.0.0.1:%d/" % port
+            wait_for_server(root)
+            driver = start_browser(profile)
+            toolbar_walk(driver, root, "kraeved", args.shots)
         else:
             out = os.path.join(work, "kraeved.zim")
             result = run([args.tool, "zim", "--no-films", disc, out], env=env)

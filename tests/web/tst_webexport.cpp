@@ -185,6 +185,8 @@ private Q_SLOTS:
     void richTextTakesTheDatingLine();
     void discTextIsEscaped();
     void articleWithTablePictureAndPlainText();
+    void sectionThumbnailsAreSharpAtTwiceTheDensity_data();
+    void sectionThumbnailsAreSharpAtTwiceTheDensity();
     void everyPageIsValidAndSelfContained();
     void unreadableArticleIsReportedAndTheToolSaysSo();
     void fullDiscEndsTheExportSayingWhere();
@@ -325,10 +327,96 @@ void TestWebExport::articleWithTablePictureAndPlainText()
     const QString plain = readAll(f.out() + QStringLiteral("/article-00-02.html"));
     QVERIFY(plain.contains(
         QStringLiteral("<p>Записи о старых улицах.</p>\n<p>Вторая строка записи.</p>")));
-    // A thumbnail made for the photograph that has none, fitted into the strip's cell.
-    const QImage made(f.out() + QStringLiteral("/img/00-00-192009i.jpg"));
+    // A thumbnail made for the photograph that has none, fitted into the section page's box.
+    const QImage made(f.out() + QStringLiteral("/img/00-00-192009-thumb.jpg"));
     QVERIFY(!made.isNull());
-    QVERIFY(made.width() <= 99 && made.height() <= 66);
+    QVERIFY(made.width() <= 200 && made.height() <= 134);
+}
+
+void TestWebExport::sectionThumbnailsAreSharpAtTwiceTheDensity_data()
+{
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<QString>("kinds");
+    QTest::addColumn<QSize>("discThumb"); // empty: the disc's default 99x66
+    QTest::addColumn<QString>("shown");   // the picture the page shows
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("size2x"); // empty: no picture for twice the density
+    const QString made = QStringLiteral("img/00-00-192005-thumb.jpg");
+    QTest::newRow("no thumbnail on the disc: made, and one of twice the size")
+        << QSize(800, 533) << "S" << QSize() << made << QSize(200, 133) << QSize(400, 267);
+    QTest::newRow("the disc's 99x66 thumbnail gives way to larger ones")
+        << QSize(600, 400) << "SI" << QSize() << made << QSize(200, 133) << QSize(400, 266);
+    QTest::newRow("an upright photograph fits the box's height")
+        << QSize(400, 600) << "S" << QSize() << made << QSize(89, 134) << QSize(178, 268);
+    QTest::newRow("a photograph no larger than the box is never enlarged")
+        << QSize(180, 120) << "SI" << QSize() << made << QSize(180, 120) << QSize();
+    QTest::newRow("a photograph between the two sizes: its own size for twice the density")
+        << QSize(300, 200) << "S" << QSize() << made << QSize(200, 133) << QSize(300, 200);
+    QTest::newRow("a disc's thumbnail as large as the box is shown as it is")
+        << QSize(600, 400) << "SI" << QSize(200, 133) << QStringLiteral("img/00-00-192005i.jpg")
+        << QSize(200, 133) << QSize();
+}
+
+// The section page's thumbnails are as large as its grid shows them and sharp on a screen of
+// twice the density: made from the old photograph (decoded once, shrunk to both sizes) where
+// the disc's own are smaller; the disc's small thumbnail is then not published.
+void TestWebExport::sectionThumbnailsAreSharpAtTwiceTheDensity()
+{
+    QFETCH(QSize, photo);
+    QFETCH(QString, kinds);
+    QFETCH(QSize, discThumb);
+    QFETCH(QString, shown);
+    QFETCH(QSize, size);
+    QFETCH(QSize, size2x);
+    Fixture f;
+    DiscBuilder b(f.disc());
+    b.minimalDisc();
+    b.photo(0, 0, 192005, kinds.toStdString(),
+            {.size = photo,
+             .description = QStringLiteral("Соборная площадь"),
+             .date = QStringLiteral("1900 год"),
+             .thumbSize = discThumb});
+    web::FolderWriter sink(f.out());
+    const web::ExportResult r = exportTo(f, sink);
+    QVERIFY2(r.problems.isEmpty(), qPrintable(r.problems.join(u'\n')));
+
+    const QString section = readAll(f.out() + QStringLiteral("/section-00-00.html"));
+    const QString twice = size2x.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" srcset=\"img/00-00-192005-thumb2x.jpg 2x\"");
+    const QString img = QStringLiteral("<img src=\"%1\"%2 alt=\"Миниатюра: Соборная площадь\" "
+                                       "width=\"%3\" height=\"%4\">")
+                            .arg(shown, twice)
+                            .arg(size.width())
+                            .arg(size.height());
+    QVERIFY2(section.contains(img), qPrintable(section.mid(section.indexOf(u"<ul class"))));
+    const QImage one(f.out() + u'/' + shown);
+    QCOMPARE(one.size(), size);
+    QCOMPARE(QFile::exists(f.out() + QStringLiteral("/img/00-00-192005-thumb2x.jpg")),
+             !size2x.isEmpty());
+    const bool ownShown = shown.endsWith(QStringLiteral("i.jpg"));
+    QCOMPARE(QFile::exists(f.out() + QStringLiteral("/img/00-00-192005i.jpg")), ownShown);
+    if (ownShown)
+        return;
+    // What is made is the old photograph itself, not merely a picture of the right size.
+    const QImage source = QImage(b.filePath(u"00\\00\\192005S.JPG"))
+                              .scaled(size2x.isEmpty() ? size : size2x, Qt::IgnoreAspectRatio,
+                                      Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage sharpest =
+        QImage(f.out() + QStringLiteral("/img/00-00-192005-thumb") +
+               (size2x.isEmpty() ? QString() : QStringLiteral("2x")) + QStringLiteral(".jpg"))
+            .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(sharpest.size(), source.size());
+    qint64 difference = 0;
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb a = source.pixel(x, y), c = sharpest.pixel(x, y);
+            difference +=
+                qAbs(qRed(a) - qRed(c)) + qAbs(qGreen(a) - qGreen(c)) + qAbs(qBlue(a) - qBlue(c));
+        }
+    const double mean = double(difference) / (3.0 * source.width() * source.height());
+    QVERIFY2(mean < 8.0, qPrintable(QString::number(mean)));
 }
 
 // Every page passes tidy without errors; every picture has a text alternative; no address
@@ -346,7 +434,8 @@ void TestWebExport::everyPageIsValidAndSelfContained()
     const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
     static const QRegularExpression img(QStringLiteral("<img\\b[^>]*>"));
     static const QRegularExpression alt(QStringLiteral("\\balt=\"[^\"]+\""));
-    static const QRegularExpression address(QStringLiteral("\\b(?:href|src|action)=\"([^\"]*)\""));
+    static const QRegularExpression address(
+        QStringLiteral("\\b(?:href|src|action)=\"([^\"]*)\"|\\bsrcset=\"([^\" ]*) 2x\""));
     static const QRegularExpression ownName(
         QStringLiteral("^(?:[a-z0-9-]+(?:/[a-z0-9-]+)?\\.[a-z]+|#main)$"));
     for (const QString &file : pages) {
@@ -358,7 +447,9 @@ void TestWebExport::everyPageIsValidAndSelfContained()
             QVERIFY2(alt.match(tag).hasMatch(), qPrintable(file + u' ' + tag));
         }
         for (auto m = address.globalMatch(page); m.hasNext();) {
-            const QString target = m.next().captured(1);
+            const QRegularExpressionMatch found = m.next();
+            const QString target =
+                found.captured(1).isEmpty() ? found.captured(2) : found.captured(1);
             QVERIFY2(ownName.match(target).hasMatch(), qPrintable(file + u' ' + target));
             QVERIFY2(target == QStringLiteral("#main") || QFile::exists(f.out() + u'/' + target),
                      qPrintable(file + QStringLiteral(" links to a missing ") + target));

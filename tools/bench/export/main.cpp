@@ -7,15 +7,16 @@
 //   - the limit: reading every file of the disc once with the bounded reader and parsing every
 //     RTF file with the program's reader into a document;
 //   - the web edition (kraeved-tool site's work, in-process, into a fresh folder) against the
-//     limit (target at most 2.0);
+//     limit, and against its floor: a plain copy of the files it wrote (every one read and
+//     written into a fresh folder, as cp -r would; target at most 1.2);
 //   - the ZIM file (kraeved-tool zim's work, in-process) against the two-step pipeline a user
 //     would otherwise run: the web edition, then Debian's zimwriterfs over its folder with as
 //     many threads as the ZIM writer's (target at most 1.0; left out without zimwriterfs);
-//   - for comparison, a plain copy of every file of the disc into a fresh folder (about the
-//     bytes and files a web edition writes) and the web edition against it;
+//   - for comparison, a plain copy of every file of the disc into a fresh folder and the web
+//     edition against it;
 //   - the peak memory of the process over both exports (target under 300 MB).
-// Each time is the median of 3 rounds (1 with --quick). The last line is the web edition's
-// "ratio to limit".
+// Each time is the median of 3 rounds (1 with --quick). The last line is the web edition's ratio
+// to the copy of its own files.
 
 #include "platform/files/discfile.h"
 #include "platform/files/readlimits.h"
@@ -148,9 +149,10 @@ double readEverything(const QString &discDir, int *files, int *rtfs)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-// For comparison: every file of the disc read once and written once into a fresh folder, the
-// bytes and the number of files a web edition writes, without making a page.
-double copyEverything(const QString &discDir, const QString &out)
+// Every file under a folder read once and written once into a fresh folder: the disc's files,
+// or the web edition's own (its floor: the same files and bytes without making any).
+double copyEverything(const QString &discDir, const QString &out, int *files = nullptr,
+                      qint64 *bytesCopied = nullptr)
 {
     QDir(out).removeRecursively();
     QElapsedTimer t;
@@ -164,6 +166,10 @@ double copyEverything(const QString &discDir, const QString &out)
         QFile f(target);
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             std::printf("cannot write %s\n", qPrintable(target));
+        if (files)
+            ++*files;
+        if (bytesCopied)
+            *bytesCopied += bytes.size();
     }
     return double(t.nsecsElapsed()) / 1e9;
 }
@@ -276,7 +282,9 @@ int main(int argc, char **argv)
     const double madeSeconds = double(made.elapsed()) / 1000.0;
     const long baseKb = bench::statusKb("VmRSS:");
 
-    std::vector<double> limit, copy, site, zim, pipeline;
+    std::vector<double> limit, copy, site, siteCopy, zim, pipeline;
+    int siteFiles = 0;
+    qint64 siteCopyBytes = 0;
     long sitePeakKb = 0, zimPeakKb = 0;
     int files = 0, rtfs = 0;
     SiteRun last;
@@ -288,6 +296,11 @@ int main(int argc, char **argv)
         last = writeSite(discDir, work.filePath(QStringLiteral("site")));
         site.push_back(last.seconds);
         sitePeakKb = std::max(sitePeakKb, bench::statusKb("VmHWM:"));
+        siteFiles = 0;
+        siteCopyBytes = 0;
+        siteCopy.push_back(copyEverything(work.filePath(QStringLiteral("site")),
+                                          work.filePath(QStringLiteral("sitecopy")), &siteFiles,
+                                          &siteCopyBytes));
         bench::resetPeak();
         zim.push_back(writeZim(discDir, work.filePath(QStringLiteral("k.zim")), threads));
         zimPeakKb = std::max(zimPeakKb, bench::statusKb("VmHWM:"));
@@ -303,8 +316,13 @@ int main(int argc, char **argv)
     const double zimS = bench::median(zim);
     const double copyS = bench::median(copy);
     std::printf("limit (read every file once, parse every RTF): %.3f s\n", limitS);
-    std::printf("web edition: %.3f s, %.1f MB written; ratio %.2f (target at most 2.0)\n", siteS,
+    const double siteCopyS = bench::median(siteCopy);
+    std::printf("web edition: %.3f s, %.1f MB written; ratio to the limit %.2f\n", siteS,
                 double(last.bytes) / (1024.0 * 1024.0), limitS > 0 ? siteS / limitS : 0.0);
+    std::printf("floor, a copy of the web edition's own files into a fresh folder (%d files, "
+                "%.1f MB): %.3f s; web edition against it %.2f (target at most 1.2)\n",
+                siteFiles, double(siteCopyBytes) / (1024.0 * 1024.0), siteCopyS,
+                siteCopyS > 0 ? siteS / siteCopyS : 0.0);
     std::printf("for comparison, a copy of the disc's files into a fresh folder: %.3f s; web "
                 "edition against it %.2f\n",
                 copyS, copyS > 0 ? siteS / copyS : 0.0);
@@ -325,6 +343,6 @@ int main(int argc, char **argv)
     std::printf("peak memory: web edition %.1f MB, ZIM %.1f MB (%.1f MB before the exports; "
                 "target under 300 MB)\n",
                 double(sitePeakKb) / 1024.0, double(zimPeakKb) / 1024.0, double(baseKb) / 1024.0);
-    std::printf("ratio to limit: %.2f\n", limitS > 0 ? siteS / limitS : 0.0);
+    std::printf("ratio to the copy of its files: %.2f\n", siteCopyS > 0 ? siteS / siteCopyS : 0.0);
     return 0;
 }
