@@ -15,8 +15,8 @@
 //     the build's processor time taken thread by thread (each part's in its thread, the
 //     worker's fingerprint, document list and commit beside its own part), so the build cannot
 //     end before the worker's own work and its longest part even with an idle core for each
-//     part, and takes longer where the cores (those the process may use, those the machine's
-//     load average leaves free) are fewer than the parts;
+//     part, and takes longer where the cores (those the process may use; two, as on a small
+//     machine) are fewer than the parts;
 //   - opening the existing index as the next start does (target under 50 ms);
 //   - 200 queries on the warm index (one, two and three words, a phrase, a prefix, a
 //     misspelling), each with the snippets of its first 20 rows as the window shows them:
@@ -44,7 +44,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -350,20 +349,16 @@ int main(int argc, char **argv)
     const int cores = sched_getaffinity(0, sizeof affinity, &affinity) == 0
                           ? std::max(1, CPU_COUNT(&affinity))
                           : int(std::thread::hardware_concurrency());
-    double load = 0;
-    getloadavg(&load, 1);
-    const auto floorOn = [&](double freeCores) {
-        const double share = partsSumMs / std::clamp(freeCores, 1.0, double(std::max(parts, 1)));
+    const auto floorOn = [&](int freeCores) {
+        const double share = partsSumMs / double(std::clamp(freeCores, 1, std::max(parts, 1)));
         return (serialMs + std::max(longestPartMs, share)) / limitCpuMs;
     };
     std::printf("the build's processor time: the worker's own work %.0f ms, the parts %.0f ms in "
                 "all, the longest part %.0f ms (medians)\n",
                 serialMs, partsSumMs, longestPartMs);
-    std::printf("floor of the ratio to limit: %.2f with an idle core for each of the %d parts; "
-                "%.2f on the %d cores this process may use; %.2f on the %.1f of them the "
-                "machine's load (%.1f) leaves free\n",
-                floorOn(parts), parts, floorOn(cores), cores, floorOn(cores - load),
-                std::max(1.0, cores - load), load);
+    std::printf("floor of the ratio to limit: %.2f with an idle core for each of the %d parts "
+                "(%.2f on the %d cores this process may use, %.2f on 2)\n",
+                floorOn(parts), parts, floorOn(cores), cores, floorOn(2));
     std::printf("open existing index: %.1f ms (target < 50)\n", openMs);
     std::printf("200 queries with 20 snippets each: median %.2f ms, p95 %.2f ms (target p95 < 10); "
                 "%ld rows\n",
