@@ -112,6 +112,19 @@ void savePicture(const QImage &picture, const QString &path, bool *saved)
         qUtf8Printable(QStringLiteral("Невозможно записать снимок окна в файл \"%1\"").arg(path)));
 }
 
+// Gives the main window the screen's available area as a window manager does when the user
+// maximises it (a virtual X server has none to do it); false when it already has that place.
+bool maximise(MainWindow &f)
+{
+    const QRect available = f.screen()->availableGeometry();
+    const QRect place(available.topLeft(),
+                      fittingWindowSize(available.size(), f.devicePixelRatioF()));
+    if (f.geometry() == place)
+        return false;
+    f.setGeometry(place);
+    return true;
+}
+
 // Settling time after a window or page was brought up (pictures, the chart, the layout).
 constexpr int SettleMs = CaptureTarget::SettleMs;
 
@@ -194,14 +207,13 @@ void takeScreenshot(MainStage &stage, const CaptureParts &parts, const CaptureTa
     // The first run's usage notice would stand in front of the pages.
     if (QWidget *box = openBox())
         box->close();
-    // The window as a user maximises it: a virtual X server has no window manager to do it.
-    // The section is shown again at that size, as the photograph and the strip are fitted when
-    // they are shown.
-    const QRect available = f.screen()->availableGeometry();
-    f.setGeometry(
-        QRect(available.topLeft(), fittingWindowSize(available.size(), f.devicePixelRatioF())));
-    QCoreApplication::processEvents();
-    runGuarded(&f, parts.reloadSection);
+    // The window was maximised when it was shown; should the screen have changed since, it is
+    // maximised again and the section shown again at that size, as the photograph and the
+    // strip are fitted when they are shown.
+    if (maximise(f)) {
+        QCoreApplication::processEvents();
+        runGuarded(&f, parts.reloadSection);
+    }
     if (target.kind == CaptureTarget::Kind::MainWindow ||
         target.kind == CaptureTarget::Kind::Page) {
         if (target.kind == CaptureTarget::Kind::Page)
@@ -332,6 +344,11 @@ void scheduleScreenshot(MainStage &stage, const CaptureTarget &target, const QSt
         return &stage.m_bookmarks->bookmarksWindow();
     };
     parts.saved = saved;
+    // The window is maximised as soon as it is shown, before the loading sequence, as a window
+    // manager maximises a window when it maps it: the section then loads once, at the size it
+    // is saved at. The boxes are saved over the window as it was shown.
+    if (target.kind != CaptureTarget::Kind::Notice && target.kind != CaptureTarget::Kind::Prompt)
+        maximise(stage.form1());
     QObject::connect(&stage, &MainStage::loaded, &stage,
                      guard(&stage.form1(), [&stage, parts, target, path] {
                          QTimer::singleShot(CaptureTarget::AfterLoadingMs, Qt::PreciseTimer, &stage,

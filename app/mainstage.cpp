@@ -78,13 +78,51 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
                     QStringLiteral("Не удалось создать системную папку \"%1\".")
                         .arg(QDir::toNativeSeparators(m_systemDir)));
 
-    // The services the behaviour shares.
+    // The main window's creation starts the wait before the loading sequence, which passes
+    // while the behaviour below is put together; should the wait end before that is done (a box
+    // of the build waiting for its answer), the sequence waits for it.
     m_exit = std::make_unique<ProgramExit>();
     connect(m_exit.get(), &ProgramExit::requested, this, guard(&f, this, &MainStage::quitProgram));
+    m_usageNotice = std::make_unique<UsageNotice>(f, m_counters);
+    StartupSteps steps;
+    steps.startCatalogue = [this] {
+        m_place->setThemes(m_catalogue->startCatalogue());
+        const InfoBase &ib = m_infoBase;
+        m_frame->showInfoBaseStatistics({ib.updateDate(), ib.totalPhotos(), ib.oldCount(),
+                                         ib.newCount(), ib.planCount(), ib.documentCount(),
+                                         ib.filmCount()});
+    };
+    steps.loadBookList = [this] { m_libraryPlace->loadBookList(); };
+    steps.loadFilmList = [this] { m_cinema->loadFilmList(false); };
+    steps.loadAboutList = [this] { m_libraryPlace->loadAboutList(); };
+    steps.loadSettings = [this] {
+        if (!m_settingsController->loadSettings())
+            return false;
+        // An unreadable song list leaves the gramophone without songs; the start goes on.
+        runGuarded(m_form1.get(), [this] { m_music->loadSongList(); });
+        return true;
+    };
+    steps.selectFilm = [this] { m_cinema->selectFilm(); };
+    steps.close = [this] {
+        if (m_music->isPlaying())
+            m_music->stop();
+        if (m_cinema->isPlaying())
+            m_cinema->stop();
+        // Settings that were never loaded (a close during loading) must not replace the
+        // user's file.
+        if (m_settingsController->isLoaded())
+            m_settingsController->saveSettings();
+        // The recent places of this run.
+        m_bookmarks->saveAtClose();
+    };
+    m_startup = std::make_unique<Startup>(f, *m_form3, m_disc, m_infoBase, m_options.maintainer,
+                                          *m_exit, *m_usageNotice, std::move(steps));
+    m_startup->onMainWindowCreated();
+
+    // The services the behaviour shares.
     m_cursor = std::make_unique<AlbumCursor>();
     m_userOptions = std::make_unique<UserOptions>(f, f.settings);
     m_sound = std::make_unique<SoundService>(m_disc, *m_userOptions, *f.shared.pages);
-    m_usageNotice = std::make_unique<UsageNotice>(f, m_counters);
     m_pageGuard = std::make_unique<PageGuard>(*f.shared.pages);
 
     // The behaviour, each after what it uses.
@@ -178,39 +216,6 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     m_searchWindow->setReaderNotes(&m_bookmarks->store().bookmarks,
                                    [this](const Bookmark &b) { m_bookmarks->openBookmark(b); });
 
-    StartupSteps steps;
-    steps.startCatalogue = [this] {
-        m_place->setThemes(m_catalogue->startCatalogue());
-        const InfoBase &ib = m_infoBase;
-        m_frame->showInfoBaseStatistics({ib.updateDate(), ib.totalPhotos(), ib.oldCount(),
-                                         ib.newCount(), ib.planCount(), ib.documentCount(),
-                                         ib.filmCount()});
-    };
-    steps.loadBookList = [this] { m_libraryPlace->loadBookList(); };
-    steps.loadFilmList = [this] { m_cinema->loadFilmList(false); };
-    steps.loadAboutList = [this] { m_libraryPlace->loadAboutList(); };
-    steps.loadSettings = [this] {
-        if (!m_settingsController->loadSettings())
-            return false;
-        // An unreadable song list leaves the gramophone without songs; the start goes on.
-        runGuarded(m_form1.get(), [this] { m_music->loadSongList(); });
-        return true;
-    };
-    steps.selectFilm = [this] { m_cinema->selectFilm(); };
-    steps.close = [this] {
-        if (m_music->isPlaying())
-            m_music->stop();
-        if (m_cinema->isPlaying())
-            m_cinema->stop();
-        // Settings that were never loaded (a close during loading) must not replace the
-        // user's file.
-        if (m_settingsController->isLoaded())
-            m_settingsController->saveSettings();
-        // The recent places of this run.
-        m_bookmarks->saveAtClose();
-    };
-    m_startup = std::make_unique<Startup>(f, *m_form3, m_disc, m_infoBase, m_options.maintainer,
-                                          *m_exit, *m_usageNotice, std::move(steps));
     // The place the loading restored is where the reader's way starts.
     connect(m_startup.get(), &Startup::loaded, m_history.get(),
             guard(&f, m_history.get(), &ReaderHistory::start));
@@ -234,7 +239,7 @@ MainStage::MainStage(const QString &discDir, const QString &systemDir,
     f.shared.creditsTimer->start();
     f.shared.workingTimeTimer->start();
 
-    m_startup->onMainWindowCreated();
+    m_startup->onComposed();
     f.show();
     if (QGuiApplication::platformName() != u"offscreen")
         m_form3->raise();

@@ -30,8 +30,20 @@ Startup::Startup(MainWindow &window, SplashWindow &splash, const DiscPaths &disc
     m_window.installEventFilter(this);
     connect(m_shared.loadingTimer, &QTimer::timeout, this, guard(&m_window, [this] {
                 m_shared.loadingTimer->stop();
-                runLoadingSequence();
+                if (m_composed)
+                    runLoadingSequence();
+                else
+                    m_loadingDue = true;
             }));
+}
+
+void Startup::onComposed()
+{
+    m_composed = true;
+    if (!m_loadingDue)
+        return;
+    m_loadingDue = false;
+    QTimer::singleShot(0, this, guard(&m_window, [this] { runLoadingSequence(); }));
 }
 
 void Startup::onMainWindowCreated()

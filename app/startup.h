@@ -51,7 +51,11 @@ public:
     static constexpr int LoadingDelayMs = 100;
     static constexpr int FullBarMs = 500;
 
+    // The main window's creation: the screen's figures, the cursors, and the wait before the
+    // loading sequence starts.
     void onMainWindowCreated();
+    // Everything the loading sequence calls is in place: a sequence already due runs now.
+    void onComposed();
     void runLoadingSequence();
     // Returns false when the program has to end (the information base is missing).
     bool loadInfoBase();
@@ -83,6 +87,8 @@ private:
     UsageNotice &m_usageNotice;
     StartupSteps m_steps;
     bool m_closed = false;
+    bool m_composed = false;
+    bool m_loadingDue = false;
 };
 
 } // namespace kraeved

@@ -182,9 +182,16 @@ void ContentChart::refresh()
     for (const Geometry &g : backToFront) {
         const QPainterPath top =
             sectorPath(g.centre, radius, g.slice->startAngle(), g.slice->angleSpan());
+        // The slice and its copies 1 … depth pixels lower, joined by doubling: what is joined
+        // so far (0 … reach) with itself moved reach + 1 lower covers twice as far, the last
+        // step moved only as far as is left; a handful of joins instead of one per pixel.
         QPainterPath rim = top;
-        for (int t = 1; t <= int(m_depth); ++t)
-            rim = rim.united(top.translated(0, t));
+        const int depth = int(m_depth);
+        for (int reach = 0; reach < depth;) {
+            const int step = std::min(reach + 1, depth - reach);
+            rim = rim.united(rim.translated(0, step));
+            reach += step;
+        }
         auto *item = new QGraphicsPathItem(rim, &m_chart);
         const QColor colour = g.slice->brush().color();
         item->setBrush(colour.darker(150));

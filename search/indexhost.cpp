@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,6 +100,14 @@ OpenedIndex openIndex(const QString &path)
     return index;
 }
 
+// The processor time the calling thread has used so far, in milliseconds.
+double threadProcessorMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // Building threads yield to the window's thread: the album stays smooth while they work.
 void lowerThreadPriority()
 {
@@ -168,6 +177,7 @@ void IndexHost::wait()
 
 void IndexHost::run()
 {
+    const double startMs = threadProcessorMs();
     // Nothing the worker meets on a damaged disc may end the program: a failure it did not
     // expect leaves the search without an index for this run.
     try {
@@ -177,6 +187,16 @@ void IndexHost::run()
     } catch (const Xapian::Error &) {
         m_building = false;
     }
+    const std::lock_guard lock(m_mutex);
+    // The worker built the first part itself.
+    m_buildTimes.serialMs = threadProcessorMs() - startMs -
+                            (m_buildTimes.partMs.empty() ? 0.0 : m_buildTimes.partMs.front());
+}
+
+IndexHost::BuildTimes IndexHost::buildTimes() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_buildTimes;
 }
 
 void IndexHost::runSteps()
@@ -347,7 +367,9 @@ bool IndexHost::fillParts(const QList<SearchDocument> &docs)
     const int shardCount = int(m_shards.size());
     // Every part but the first is built by a thread of its own; this thread builds the first.
     std::atomic_bool failed{false};
+    std::vector<double> partMs(size_t(shardCount), 0.0);
     auto buildPart = [&](int i) {
+        const double startMs = threadProcessorMs();
         lowerThreadPriority();
         try {
             if (!buildShard(*m_shards[size_t(i)], i, shardCount, docs))
@@ -357,6 +379,7 @@ bool IndexHost::fillParts(const QList<SearchDocument> &docs)
         } catch (const std::exception &) {
             failed = true;
         }
+        partMs[size_t(i)] = threadProcessorMs() - startMs;
     };
     std::vector<std::thread> helpers;
     for (int i = 1; i < shardCount && !failed; ++i) {
@@ -370,6 +393,10 @@ bool IndexHost::fillParts(const QList<SearchDocument> &docs)
         buildPart(0);
     for (std::thread &t : helpers)
         t.join();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_buildTimes.partMs = std::move(partMs);
+    }
     return !failed;
 }
 

@@ -73,6 +73,16 @@ public:
     // Set before start().
     void setShardsToBuild(int parts) { m_shardsToBuild = parts; }
 
+    // The processor time of this run's build, in milliseconds: each part's, in the thread that
+    // built it, and the worker's besides its own part (the fingerprint, the document list,
+    // creating, committing and renaming the parts). Empty parts when no build ran. Read it once
+    // the worker has ended (wait()).
+    struct BuildTimes {
+        std::vector<double> partMs;
+        double serialMs = 0;
+    };
+    BuildTimes buildTimes() const;
+
 Q_SIGNALS:
     // Every few documents of a build.
     void progress(int done, int total);
@@ -144,6 +154,7 @@ private:
     std::atomic_int m_done{0};
     std::atomic_int m_total{0};
     std::atomic<Storage> m_storage{Storage::None};
+    BuildTimes m_buildTimes; // guarded by m_mutex
 };
 
 } // namespace kraeved::search

@@ -240,6 +240,8 @@ void MainWindow::buildTimers()
     };
     shared.pulseTimer = named(timer(500, false), "Timer1");
     shared.loadingTimer = named(timer(100, true), "Timer2");
+    // The loading sequence starts when it is due, not up to 5 % later as a coarse timer may.
+    shared.loadingTimer->setTimerType(Qt::PreciseTimer);
     shared.flashTimer = named(timer(600, false), "Timer4");
     shared.slideShowTimer = named(timer(1000, false), "Timer5");
     shared.creditsTimer = named(timer(2000, false), "Timer6");

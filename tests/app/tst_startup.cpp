@@ -4,14 +4,18 @@
 #include "app/mainstage.h"
 #include "app/startup.h"
 #include "catalogue/catalogueview.h"
+#include "catalogue/infobase.h"
 #include "platform/files/discchoice.h"
+#include "platform/files/discpaths.h"
 #include "platform/files/textfile.h"
 #include "platform/widgets/dialogs.h"
 #include "tests/support/fulldisc.h"
 #include "tests/support/stagerun.h"
 #include "tools/mkdisc/discbuilder.h"
+#include "ui/counters.h"
 #include "ui/mainwindow.h"
 #include "ui/pages.h"
+#include "ui/programexit.h"
 #include "ui/splashwindow.h"
 #include "ui/usagenotice.h"
 
@@ -20,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -288,6 +293,55 @@ private Q_SLOTS:
         QVERIFY(run.finished);
         QCOMPARE(run.messageTitles(), QStringList{"Настройки не сохранены:"});
         QVERIFY(run.messages[0].text.contains("KRAEVED.INI"));
+    }
+
+    // The wait before the loading sequence starts with the main window's creation and passes
+    // while the rest of the program is put together; a sequence that falls due before that is
+    // done waits for it and then runs once.
+    void loadingThatFallsDueEarlyWaitsUntilTheProgramIsComposed()
+    {
+        QTemporaryDir disc;
+        makeDisc(disc.path());
+        const DiscPaths paths(disc.path());
+        InfoBase infoBase;
+        ProgramExit exit;
+        MainWindow window;
+        SplashWindow splash;
+        Counters counters;
+        UsageNotice notice(window, counters);
+        int catalogueStarts = 0;
+        int settingsLoads = 0;
+        StartupSteps steps;
+        steps.startCatalogue = [&] { ++catalogueStarts; };
+        steps.loadBookList = [] {};
+        steps.loadFilmList = [] {};
+        steps.loadAboutList = [] {};
+        steps.loadSettings = [&] {
+            ++settingsLoads;
+            return true;
+        };
+        steps.selectFilm = [] {};
+        steps.close = [] {};
+        Startup startup(window, splash, paths, infoBase, false, exit, notice, std::move(steps));
+        QSignalSpy loaded(&startup, &Startup::loaded);
+
+        QElapsedTimer clock;
+        clock.start();
+        startup.onMainWindowCreated();
+        QVERIFY(window.shared.loadingTimer->isActive());
+        // The wait ends while the program is still being put together.
+        QTRY_VERIFY(!window.shared.loadingTimer->isActive());
+        QVERIFY(clock.elapsed() >= Startup::LoadingDelayMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(catalogueStarts, 0);
+
+        startup.onComposed();
+        QTRY_COMPARE(catalogueStarts, 1);
+        QCOMPARE(settingsLoads, 1);
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(catalogueStarts, 1);
+        // The sequence read the information base before it started the catalogue.
+        QCOMPARE(infoBase.oldCount(), 12);
     }
 
     void systemFolderThatCannotBeMadeIsReported()

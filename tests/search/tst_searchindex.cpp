@@ -233,9 +233,17 @@ private Q_SLOTS:
         QVERIFY(parts->isReady());
         QCOMPARE(parts->shardCount(), 3);
         QCOMPARE(m_index->shardCount(), 1);
+        // The build's processor time is told part by part, beside the worker's own.
+        const IndexHost::BuildTimes times = parts->buildTimes();
+        QCOMPARE(times.partMs.size(), size_t(3));
+        for (double ms : times.partMs)
+            QVERIFY(ms > 0);
+        QVERIFY(times.serialMs > 0);
         const auto next = builtIndex(m_disc.path(), system.path());
         QVERIFY(!next->builtThisRun());
         QCOMPARE(next->shardCount(), 3);
+        // An index opened, not built: no parts were built.
+        QVERIFY(next->buildTimes().partMs.empty());
         for (const char *query : {"улица ", "\"старый дом\"", "собор", "1898", "улиуа дом "}) {
             const QString q = QString::fromUtf8(query);
             const SearchResult one = m_index->search(q);

@@ -10,7 +10,13 @@
 //     figure the median of its rounds; the ratio is the last line, "ratio to limit" (target at
 //     most 2.0). Beside the wall times, the processor time of both (all threads): the build's
 //     processor time against the limit's is the work itself, which the machine's load does not
-//     move; divided by the parts, it is the floor of the wall ratio (an idle core per part);
+//     move; divided by the parts, it is the floor of the wall ratio if the parts were of equal
+//     work and nothing ran alone (printed as before). The floor measured is printed after it:
+//     the build's processor time taken thread by thread (each part's in its thread, the
+//     worker's fingerprint, document list and commit beside its own part), so the build cannot
+//     end before the worker's own work and its longest part even with an idle core for each
+//     part, and takes longer where the cores (those the process may use; two, as on a small
+//     machine) are fewer than the parts;
 //   - opening the existing index as the next start does (target under 50 ms);
 //   - 200 queries on the warm index (one, two and three words, a phrase, a prefix, a
 //     misspelling), each with the snippets of its first 20 rows as the window shows them:
@@ -33,10 +39,13 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
+#include <thread>
 #include <vector>
 
 using namespace kraeved;
@@ -222,6 +231,9 @@ int main(int argc, char **argv)
     // round's index is opened below.
     const int rounds = quick ? 1 : 5;
     std::vector<double> limitRounds, limitCpuRounds, buildRounds, buildCpuRounds;
+    // Per round: the longest part's processor time, the parts' sum and the worker's own work
+    // besides its part.
+    std::vector<double> longestPartRounds, partsSumRounds, serialRounds;
     QString systemDir;
     long peakAdded = 0;
     int parts = 0;
@@ -254,6 +266,11 @@ int main(int argc, char **argv)
         if (round == 0)
             peakAdded = bench::statusKb("VmHWM:") - rssBefore;
         parts = host.shardCount();
+        const search::IndexHost::BuildTimes times = host.buildTimes();
+        longestPartRounds.push_back(
+            times.partMs.empty() ? 0 : *std::max_element(times.partMs.begin(), times.partMs.end()));
+        partsSumRounds.push_back(std::accumulate(times.partMs.begin(), times.partMs.end(), 0.0));
+        serialRounds.push_back(times.serialMs);
     }
     const double limitMs = bench::median(limitRounds);
     const double buildMs = bench::median(buildRounds);
@@ -319,6 +336,29 @@ int main(int argc, char **argv)
                 "machine's load); over %d parts %.2f: the floor of the ratio to limit, with an "
                 "idle core for each part\n",
                 buildCpuMs / limitCpuMs, parts, buildCpuMs / limitCpuMs / std::max(parts, 1));
+    // The floor measured: the worker's own work runs alone, the parts side by side. With an
+    // idle core for every part the build cannot end before the worker's work and its longest
+    // part; with fewer cores than parts the parts' work is shared out over the cores there are.
+    // Processor time stands for wall time here, as it does for the limit (one thread, its
+    // processor time within a few per cent of its wall time).
+    const double longestPartMs = bench::median(longestPartRounds);
+    const double partsSumMs = bench::median(partsSumRounds);
+    const double serialMs = bench::median(serialRounds);
+    cpu_set_t affinity;
+    CPU_ZERO(&affinity);
+    const int cores = sched_getaffinity(0, sizeof affinity, &affinity) == 0
+                          ? std::max(1, CPU_COUNT(&affinity))
+                          : int(std::thread::hardware_concurrency());
+    const auto floorOn = [&](int freeCores) {
+        const double share = partsSumMs / double(std::clamp(freeCores, 1, std::max(parts, 1)));
+        return (serialMs + std::max(longestPartMs, share)) / limitCpuMs;
+    };
+    std::printf("the build's processor time: the worker's own work %.0f ms, the parts %.0f ms in "
+                "all, the longest part %.0f ms (medians)\n",
+                serialMs, partsSumMs, longestPartMs);
+    std::printf("floor of the ratio to limit: %.2f with an idle core for each of the %d parts "
+                "(%.2f on the %d cores this process may use, %.2f on 2)\n",
+                floorOn(parts), parts, floorOn(cores), cores, floorOn(2));
     std::printf("open existing index: %.1f ms (target < 50)\n", openMs);
     std::printf("200 queries with 20 snippets each: median %.2f ms, p95 %.2f ms (target p95 < 10); "
                 "%ld rows\n",
