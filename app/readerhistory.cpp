@@ -282,6 +282,13 @@ QStringList ReaderHistory::openPlace(const ReaderPlace &place)
             break;
         }
         show(p);
+        if (p.kind == Kind::Photo && p.photo >= 0 && p.variant != PhotoKind::Old &&
+            missing.isEmpty() && m_cursor.hasPhoto() && m_cursor.currentIndex() == p.photo &&
+            m_cursor.currentKind() == PhotoKind::Old)
+            missing << (p.variant == PhotoKind::New
+                            ? QStringLiteral("нового фото места %1 в разделе")
+                            : QStringLiteral("план-схемы места %1 в разделе"))
+                           .arg(p.photo + 1);
     }
     onPlaceChanged();
     return missing;
@@ -308,8 +315,13 @@ void ReaderHistory::show(const ReaderPlace &place)
                 m_place.selectTheme(place.theme);
             if (m_place.section() != place.section)
                 m_place.selectSection(place.section);
-        } else {
-            m_place.showPhoto(place.theme, place.section, place.photo, place.variant);
+        } else if (!m_place.showPhoto(place.theme, place.section, place.photo, place.variant) &&
+                   place.variant != PhotoKind::Old && m_place.theme() == place.theme &&
+                   m_place.section() == place.section && place.photo < m_cursor.photoCount()) {
+            // The variant's file has gone since the place was kept (an odd copy of the disc):
+            // the place's old photograph, rather than the slot moved with nothing shown and
+            // the name of the photograph before left standing.
+            m_place.showPhoto(place.theme, place.section, place.photo, PhotoKind::Old);
         }
         break;
     case ReaderPlace::Kind::Article: {

@@ -188,6 +188,21 @@ private Q_SLOTS:
         QCOMPARE(photos.count(), 0);
     }
 
+    // A move to a variant the place lacks moves the slot and leaves the name of the photograph
+    // before; the slot's own photograph asked for then is not taken as already on display.
+    void showPhotoAfterAMissingVariantMovedTheSlot()
+    {
+        QVERIFY(place().selectTheme(0));
+        QCOMPARE(cursor().moveTo(3, PhotoKind::New), -1); // 195000: the old photograph only
+        QCOMPARE(cursor().currentIndex(), 3);
+        QCOMPARE(cursor().currentName(), QStringLiteral("00\\00\\192005S.JPG"));
+        QSignalSpy photos(&cursor(), &AlbumCursor::photoShown);
+        QVERIFY(place().showPhoto(0, 0, 3, PhotoKind::Old));
+        QCOMPARE(photos.count(), 1);
+        QCOMPARE(cursor().currentName(), QStringLiteral("00\\00\\195000S.JPG"));
+        QVERIFY(!form().album.photo->isHidden());
+    }
+
     // A quiet walk (as the album search makes) leaves the section picture, the strip and the
     // photograph's picture behind; catchUp brings all three to the place.
     void catchUpAfterQuietLoads()
