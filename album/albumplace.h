@@ -58,7 +58,8 @@ public:
     // `kind`: the theme and the section move (and load) only when they differ from the current
     // ones, then the cursor moves, unless that photograph is already on display. True when
     // the photograph is on display; false for a place outside the album (nothing moves when the
-    // theme is outside, the theme alone when the section is) or a missing variant file.
+    // theme is outside, the theme alone when the section is) or a missing variant file (the
+    // place's old photograph is shown instead).
     bool showPhoto(int themeIndex, int sectionIndex, int photoIndex, PhotoKind kind,
                    Load load = Load::Normal);
 

@@ -321,13 +321,8 @@ void ReaderHistory::show(const ReaderPlace &place)
                 m_place.selectTheme(place.theme);
             if (m_place.section() != place.section)
                 m_place.selectSection(place.section);
-        } else if (!m_place.showPhoto(place.theme, place.section, place.photo, place.variant) &&
-                   place.variant != PhotoKind::Old && m_place.theme() == place.theme &&
-                   m_place.section() == place.section && place.photo < m_cursor.photoCount()) {
-            // The variant's file has gone since the place was kept (an odd copy of the disc):
-            // the place's old photograph, rather than the slot moved with nothing shown and
-            // the name of the photograph before left standing.
-            m_place.showPhoto(place.theme, place.section, place.photo, PhotoKind::Old);
+        } else {
+            m_place.showPhoto(place.theme, place.section, place.photo, place.variant);
         }
         break;
     case ReaderPlace::Kind::Article: {
