@@ -316,6 +316,32 @@ private Q_SLOTS:
         window().close();
     }
 
+    // A recent place the disc lacks, opened from the list: the place opened joins the recent
+    // places at their top, and the message still names the entry chosen, not the one that
+    // moved into its row.
+    void aRecentPlaceTheDiscLacksIsToldByItsOwnTitle()
+    {
+        BookmarkStore &store = bookmarks().store();
+        const QDateTime now = QDateTime::currentDateTime();
+        store.recent.prepend({ReaderPlace::photograph(0, 7, 3, PhotoKind::Old),
+                              QStringLiteral("Вокзал, 1930 г."),
+                              {},
+                              now,
+                              {}});
+        store.recent.prepend(
+            {ReaderPlace::libraryArticle(1, 0), QStringLiteral("Люди — Купцы"), {}, now, {}});
+        window().open();
+        window().recentList->setCurrentRow(1);
+        QCOMPARE(window().recentList->currentItem()->text().contains(QStringLiteral("Вокзал")),
+                 true);
+        QTest::keyClick(window().recentList, Qt::Key_Return);
+        QCOMPARE(m_run->messages.size(), 1);
+        QVERIFY2(m_run->messages[0].text.contains(QStringLiteral("«Вокзал, 1930 г.»")),
+                 qPrintable(m_run->messages[0].text));
+        m_run->messages.clear();
+        window().close();
+    }
+
     // A bookmark of another edition: the section is not on this disc.
     void aBookmarkToAPlaceTheDiscLacks()
     {
