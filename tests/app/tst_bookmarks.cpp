@@ -312,7 +312,6 @@ private Q_SLOTS:
         QVERIFY2(m_run->messages[0].text.contains(QStringLiteral("нового фото места 1")),
                  qPrintable(m_run->messages[0].text));
         m_run->messages.clear();
-        store.bookmarks.removeLast();
         window().close();
     }
 
