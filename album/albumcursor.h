@@ -75,8 +75,9 @@ public:
     // `work` must not throw: the caller wraps what it runs in runGuarded().
     void whenSettled(std::function<void()> work);
 
-    // Holds the cursor as moving for a walk of many moves (the description search), so that
-    // what waits for it to settle waits for the whole walk.
+    // Holds the cursor as moving for a walk of many moves (the description search, a place
+    // reached through its theme and then its section), so that what waits for it to settle
+    // waits for the whole walk.
     class Walk {
     public:
         explicit Walk(AlbumCursor &cursor) : m_cursor(cursor) { ++m_cursor.m_moves; }

@@ -146,10 +146,19 @@ bool AlbumPlace::showPhoto(int themeIndex, int sectionIndex, int photoIndex, Pho
     }
     if (sectionIndex < 0 || photoIndex < 0 || photoIndex >= m_cursor.photoCount())
         return false;
-    if (!loaded && photoIndex == m_cursor.currentIndex() && kind == m_cursor.currentKind() &&
-        m_cursor.hasPhoto())
+    // Already on display: told by the name shown, not by the slot, which a move to a
+    // missing file has moved without showing anything.
+    if (!loaded && m_cursor.hasPhoto() &&
+        m_cursor.currentName() == photoname::withKind(m_cursor.photos().at(photoIndex), kind))
         return true;
-    return m_cursor.moveTo(photoIndex, kind) == 1;
+    if (m_cursor.moveTo(photoIndex, kind) == 1)
+        return true;
+    // A variant whose file is not there (gone since the place was kept or found, on an odd
+    // copy of the disc): the place's old photograph, rather than the slot moved with nothing
+    // shown and the name of the photograph before left standing.
+    if (kind != PhotoKind::Old)
+        m_cursor.moveTo(photoIndex, PhotoKind::Old);
+    return false;
 }
 
 void AlbumPlace::catchUp()

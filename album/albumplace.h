@@ -56,9 +56,10 @@ public:
 
     // Stands on photograph `photoIndex` of section `sectionIndex` of theme `themeIndex` in
     // `kind`: the theme and the section move (and load) only when they differ from the current
-    // ones, then the cursor moves, unless it already stands on that slot in that kind. True when
+    // ones, then the cursor moves, unless that photograph is already on display. True when
     // the photograph is on display; false for a place outside the album (nothing moves when the
-    // theme is outside, the theme alone when the section is) or a missing variant file.
+    // theme is outside, the theme alone when the section is) or a missing variant file (the
+    // place's old photograph is shown instead).
     bool showPhoto(int themeIndex, int sectionIndex, int photoIndex, PhotoKind kind,
                    Load load = Load::Normal);
 

@@ -165,6 +165,11 @@ std::optional<QString> PhotoDisplay::presentPhoto(PhotoKind kind)
         m_albumPage.photo->hide();
         m_albumPage.descriptionPane->clear();
         m_albumPage.datingPane->clear();
+        // The buttons keep telling the variant last shown: a click on a variant button has
+        // put that button down before its file turned out to be missing (a file that was
+        // there when the buttons were set may be gone since).
+        if (m_cursor.hasPhoto())
+            markVariantDown(kindLetter(m_cursor.currentKind()));
         return std::nullopt;
     }
 
@@ -319,13 +324,7 @@ void PhotoDisplay::updateVariantButtons(const QString &name)
 {
     const DiscPaths &disc = m_disc;
 
-    const QChar kind = photoname::kindOf(name);
-    if (kind == kindLetter(PhotoKind::Old))
-        m_albumPage.oldVariantButton->setChecked(true);
-    else if (kind == kindLetter(PhotoKind::New))
-        m_albumPage.newVariantButton->setChecked(true);
-    else if (kind == kindLetter(PhotoKind::Plan))
-        m_albumPage.planVariantButton->setChecked(true);
+    markVariantDown(photoname::kindOf(name));
     m_albumPage.oldVariantButton->setEnabled(true);
 
     // A blink step for each variant the place has, applied together: the buttons are painted
@@ -347,6 +346,16 @@ void PhotoDisplay::updateVariantButtons(const QString &name)
     const bool notLast = m_cursor.currentIndex() < m_cursor.photoCount() - 1;
     m_albumPage.lastPhotoButton->setEnabled(notLast);
     m_albumPage.nextPhotoButton->setEnabled(notLast);
+}
+
+void PhotoDisplay::markVariantDown(QChar kind)
+{
+    if (kind == kindLetter(PhotoKind::Old))
+        m_albumPage.oldVariantButton->setChecked(true);
+    else if (kind == kindLetter(PhotoKind::New))
+        m_albumPage.newVariantButton->setChecked(true);
+    else if (kind == kindLetter(PhotoKind::Plan))
+        m_albumPage.planVariantButton->setChecked(true);
 }
 
 void PhotoDisplay::updatePositionIndicator()

@@ -92,6 +92,8 @@ private:
     // its new place at once, and is decoded again when the new size needs more pixels.
     void photoFrameResized();
     void redecodeForFrame();
+    // Puts the variant button of `kind` (a PhotoKind letter) down, the others up.
+    void markVariantDown(QChar kind);
     // Puts a date into datingPane, in a smaller type when the design's does not hold it whole.
     void showDating(const QString &text);
 

@@ -120,8 +120,12 @@ void BookmarkCommands::showBookmarks()
     m_bookmarksWindow->open();
 }
 
-void BookmarkCommands::openBookmark(const Bookmark &bookmark)
+void BookmarkCommands::openBookmark(const Bookmark &chosen)
 {
+    // A copy: `chosen` is an entry of the bookmarks or the recent places, and opening the place
+    // changes those lists (the place joins the recent ones at their top; the album lets pending
+    // clicks run, such as one that brings back a deleted bookmark).
+    const Bookmark bookmark = chosen;
     const QStringList missing = m_history.openPlace(bookmark.place);
     if (!missing.isEmpty())
         showMessage(&m_window, QMessageBox::Information, QStringLiteral("Закладки"),

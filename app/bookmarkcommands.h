@@ -47,6 +47,7 @@ public:
     void addBookmark();
     void showBookmarks();
     // Opens a bookmark's place; a place the disc lacks opens the nearest and says what is missing.
+    // `bookmark` may be an entry of the store's lists, which opening changes.
     void openBookmark(const Bookmark &bookmark);
     // Writes the file: true when written (or there is nothing to write to); a failure is
     // reported.

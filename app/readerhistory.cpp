@@ -217,6 +217,9 @@ QStringList ReaderHistory::openPlace(const ReaderPlace &place)
     if (pageIndex(pageOf(p.kind)) != m_shared.pages->currentIndex() && !m_pageGuard.mayLeave())
         return {};
     {
+        // The theme, the section and the photograph may be moves of their own: a click on the
+        // photograph meanwhile opens the viewer where the last one ends.
+        const AlbumCursor::Walk walk(m_cursor);
         m_restoring = true;
         const auto done = qScopeGuard([this] { m_restoring = false; });
         // The place's parts are checked from the top: a missing one is replaced by the first
@@ -282,6 +285,13 @@ QStringList ReaderHistory::openPlace(const ReaderPlace &place)
             break;
         }
         show(p);
+        if (p.kind == Kind::Photo && p.photo >= 0 && p.variant != PhotoKind::Old &&
+            missing.isEmpty() && m_cursor.hasPhoto() && m_cursor.currentIndex() == p.photo &&
+            m_cursor.currentKind() == PhotoKind::Old)
+            missing << (p.variant == PhotoKind::New
+                            ? QStringLiteral("нового фото места %1 в разделе")
+                            : QStringLiteral("план-схемы места %1 в разделе"))
+                           .arg(p.photo + 1);
     }
     onPlaceChanged();
     return missing;
@@ -289,6 +299,9 @@ QStringList ReaderHistory::openPlace(const ReaderPlace &place)
 
 void ReaderHistory::show(const ReaderPlace &place)
 {
+    // A theme and a section shown one after the other are one step for what waits for the
+    // album to settle (the viewer opened by a click meanwhile).
+    const AlbumCursor::Walk walk(m_cursor);
     m_restoring = true;
     const auto done = qScopeGuard([this] { m_restoring = false; });
     const bool inViewer = m_viewerWindow.isVisible();

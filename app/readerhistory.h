@@ -56,7 +56,8 @@ public:
 
     // Opens `place` as a new road (a bookmark, a recent place). A place the disc does not have
     // (another edition) opens the nearest one it has: the parts missing are returned, as
-    // "раздела 5 темы 2", empty when the place was there.
+    // "раздела 5 темы 2", empty when the place was there. A photograph's new variant or plan
+    // whose file is not there opens the place's old photograph.
     QStringList openPlace(const ReaderPlace &place);
 
     const PlaceHistory &history() const { return m_history; }

@@ -138,8 +138,9 @@ private Q_SLOTS:
             << 0 << 1 << 3 << PhotoKind::Old << true << "00\\01\\192300S.JPG" << 0 << 1;
         QTest::newRow("another theme")
             << 1 << 0 << 0 << PhotoKind::Old << true << "01\\00\\192200S.JPG" << 1 << 1;
+        // The place's old photograph instead.
         QTest::newRow("variant the place lacks")
-            << 0 << 0 << 3 << PhotoKind::New << false << "00\\00\\192005S.JPG" << 0 << 0;
+            << 0 << 0 << 3 << PhotoKind::New << false << "00\\00\\195000S.JPG" << 0 << 0;
         QTest::newRow("photograph outside the section")
             << 0 << 1 << 6 << PhotoKind::Old << false << "" << 0 << 1;
         QTest::newRow("section outside the theme")
@@ -168,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(cursor().currentName(), name);
         QCOMPARE(themes.count(), themeSignals);
         QCOMPARE(sections.count(), sectionSignals);
-        QCOMPARE(photos.count(), shown ? 1 : 0);
+        QCOMPARE(photos.count(), shown || kind != PhotoKind::Old ? 1 : 0);
         if (shown) {
             QCOMPARE(place().theme(), theme);
             QCOMPARE(place().section(), section);
@@ -186,6 +187,21 @@ private Q_SLOTS:
         QSignalSpy photos(&cursor(), &AlbumCursor::photoShown);
         QVERIFY(place().showPhoto(0, 0, 0, PhotoKind::Old));
         QCOMPARE(photos.count(), 0);
+    }
+
+    // A move to a variant the place lacks moves the slot and leaves the name of the photograph
+    // before; the slot's own photograph asked for then is not taken as already on display.
+    void showPhotoAfterAMissingVariantMovedTheSlot()
+    {
+        QVERIFY(place().selectTheme(0));
+        QCOMPARE(cursor().moveTo(3, PhotoKind::New), -1); // 195000: the old photograph only
+        QCOMPARE(cursor().currentIndex(), 3);
+        QCOMPARE(cursor().currentName(), QStringLiteral("00\\00\\192005S.JPG"));
+        QSignalSpy photos(&cursor(), &AlbumCursor::photoShown);
+        QVERIFY(place().showPhoto(0, 0, 3, PhotoKind::Old));
+        QCOMPARE(photos.count(), 1);
+        QCOMPARE(cursor().currentName(), QStringLiteral("00\\00\\195000S.JPG"));
+        QVERIFY(!form().album.photo->isHidden());
     }
 
     // A quiet walk (as the album search makes) leaves the section picture, the strip and the

@@ -9,6 +9,8 @@
 #include "ui/viewerwindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -92,6 +94,55 @@ private Q_SLOTS:
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\192005P.JPG"));
         f.album.oldVariantButton->click();
         QCOMPARE(r.cursor().currentName(), QStringLiteral("00\\00\\192005S.JPG"));
+    }
+
+    // A variant whose file went missing after the buttons were set (an odd copy of a disc,
+    // a file turned into a folder): the click puts its button down, and the button of the
+    // variant last shown has to come back down, with the cursor still on that variant.
+    void variantGoneSinceTheButtonsWereSet_data()
+    {
+        QTest::addColumn<int>("shownFirst"); // the PhotoKind shown before the click
+        QTest::addColumn<int>("clicked");    // the PhotoKind whose file goes
+        QTest::addColumn<bool>("folder");    // turned into a folder, else removed
+        QTest::newRow("plan after the old photograph, a folder now")
+            << int(PhotoKind::Old) << int(PhotoKind::Plan) << true;
+        QTest::newRow("new after the old photograph, removed")
+            << int(PhotoKind::Old) << int(PhotoKind::New) << false;
+        QTest::newRow("plan after the new photograph, a folder now")
+            << int(PhotoKind::New) << int(PhotoKind::Plan) << true;
+    }
+
+    void variantGoneSinceTheButtonsWereSet()
+    {
+        QFETCH(int, shownFirst);
+        QFETCH(int, clicked);
+        QFETCH(bool, folder);
+        AlbumRun r;
+        MainWindow &f = r.form();
+        r.openSection(0, 0);
+        QCOMPARE(r.show(0, PhotoKind(shownFirst)), 1); // 192005: S, N and P
+        const QString shown = r.cursor().currentName();
+        QToolButton *button = PhotoKind(clicked) == PhotoKind::Plan ? f.album.planVariantButton
+                                                                    : f.album.newVariantButton;
+        QVERIFY(button->isEnabled());
+
+        const QString file = r.disc.filePath(
+            QString(photoname::withKind(shown, PhotoKind(clicked))).replace(u'\\', u'/'));
+        QVERIFY(QFile::remove(file));
+        if (folder)
+            QVERIFY(QDir().mkpath(file));
+        button->click();
+
+        QCOMPARE(r.cursor().currentName(), shown);
+        QCOMPARE(r.cursor().currentKind(), PhotoKind(shownFirst));
+        QVERIFY(!button->isChecked());
+        QToolButton *down = PhotoKind(shownFirst) == PhotoKind::New ? f.album.newVariantButton
+                                                                    : f.album.oldVariantButton;
+        QVERIFY(down->isChecked());
+        // The variant on display can be chosen again and shows its photograph.
+        down->click();
+        QCOMPARE(r.cursor().currentName(), shown);
+        QVERIFY(!f.album.photo->isHidden());
     }
 
     void themesAndSections()

@@ -7,6 +7,7 @@
 #include "album/albumcursor.h"
 #include "album/albumplace.h"
 #include "app/bookmarkcommands.h"
+#include "app/readerhistory.h"
 #include "library/libraryplace.h"
 #include "search/bookmarkswindow.h"
 #include "search/indexhost.h"
@@ -19,11 +20,13 @@
 #include "ui/pages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -262,6 +265,80 @@ private Q_SLOTS:
         QCOMPARE(m_run->parts().cursor().currentName(), QStringLiteral("00\\01\\192100N.JPG"));
         w.close();
         QVERIFY(m_run->messages.isEmpty());
+    }
+
+    // A bookmark, and a step back through the reader's history, to a variant whose file has
+    // gone since (an odd copy of the disc, a file turned into a folder), opened while the album
+    // stands on another photograph of the same section: the place's old photograph is shown,
+    // and the cursor stands where it shows.
+    void aPlaceWhoseVariantHasGoneSince()
+    {
+        test::StageAccess parts = m_run->parts();
+        AlbumCursor &cursor = parts.cursor();
+        showPage(*form().shared.pages, Page::Album);
+        QVERIFY(parts.place().showPhoto(0, 1, 0, PhotoKind::New));
+        QVERIFY(parts.place().showPhoto(0, 1, 1, PhotoKind::Old));
+        const QString file =
+            QDir(parts.disc().root()).filePath(QStringLiteral("00/01/192100N.JPG"));
+        const QByteArray bytes = readAll(file);
+        QVERIFY(!bytes.isEmpty());
+        const auto restore = qScopeGuard([&] {
+            QDir(file).removeRecursively();
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        });
+        QVERIFY(QFile::remove(file) && QDir().mkpath(file));
+
+        QVERIFY(parts.readerHistory().goBack());
+        QCOMPARE(cursor.currentIndex(), 0);
+        QCOMPARE(cursor.currentName(), QStringLiteral("00\\01\\192100S.JPG"));
+        QVERIFY(form().album.oldVariantButton->isChecked());
+        QVERIFY(!form().album.photo->isHidden());
+
+        QVERIFY(parts.place().showPhoto(0, 1, 1, PhotoKind::Old));
+        BookmarkStore &store = bookmarks().store();
+        store.bookmarks.append({ReaderPlace::photograph(0, 1, 0, PhotoKind::New),
+                                QStringLiteral("Дворянская улица, 1912 г. (сейчас)"),
+                                {},
+                                QDateTime::currentDateTime(),
+                                {}});
+        window().open(int(store.bookmarks.size()) - 1);
+        window().openButton->click();
+        QCOMPARE(cursor.currentIndex(), 0);
+        QCOMPARE(cursor.currentName(), QStringLiteral("00\\01\\192100S.JPG"));
+        QVERIFY(form().album.oldVariantButton->isChecked());
+        QVERIFY(!form().album.photo->isHidden());
+        QCOMPARE(m_run->messages.size(), 1);
+        QVERIFY2(m_run->messages[0].text.contains(QStringLiteral("нового фото места 1")),
+                 qPrintable(m_run->messages[0].text));
+        m_run->messages.clear();
+        window().close();
+    }
+
+    // A recent place the disc lacks, opened from the list: the place opened joins the recent
+    // places at their top, and the message still names the entry chosen, not the one that
+    // moved into its row.
+    void aRecentPlaceTheDiscLacksIsToldByItsOwnTitle()
+    {
+        BookmarkStore &store = bookmarks().store();
+        const QDateTime now = QDateTime::currentDateTime();
+        store.recent.prepend({ReaderPlace::photograph(0, 7, 3, PhotoKind::Old),
+                              QStringLiteral("Вокзал, 1930 г."),
+                              {},
+                              now,
+                              {}});
+        store.recent.prepend(
+            {ReaderPlace::libraryArticle(1, 0), QStringLiteral("Люди — Купцы"), {}, now, {}});
+        window().open();
+        window().recentList->setCurrentRow(1);
+        QCOMPARE(window().recentList->currentItem()->text().contains(QStringLiteral("Вокзал")),
+                 true);
+        QTest::keyClick(window().recentList, Qt::Key_Return);
+        QCOMPARE(m_run->messages.size(), 1);
+        QVERIFY2(m_run->messages[0].text.contains(QStringLiteral("«Вокзал, 1930 г.»")),
+                 qPrintable(m_run->messages[0].text));
+        m_run->messages.clear();
+        window().close();
     }
 
     // A bookmark of another edition: the section is not on this disc.

@@ -25,7 +25,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -270,6 +272,53 @@ private Q_SLOTS:
         QVERIFY(!form().shared.forwardAction->isEnabled());
         QVERIFY(form().shared.textMenu->actions().contains(form().shared.backAction));
         QVERIFY(form().album.photoMenu->actions().contains(form().shared.forwardAction));
+    }
+
+    // A place of another theme is reached in two moves, the theme's first photograph and then
+    // the section's: a click on the photograph while they are under way opens the viewer on
+    // the photograph the place ends on, whether the place is opened (a bookmark) or gone back
+    // to.
+    void clickWhileAPlaceOpensOpensTheViewerWhereItEnds_data()
+    {
+        QTest::addColumn<bool>("back");
+        QTest::newRow("opened") << false;
+        QTest::newRow("gone back to") << true;
+    }
+
+    void clickWhileAPlaceOpensOpensTheViewerWhereItEnds()
+    {
+        QFETCH(bool, back);
+        MainWindow &f = form();
+        test::StageAccess parts = m_run->parts();
+        const ReaderPlace section = ReaderPlace::contents(0, 1);
+        if (back) {
+            showPage(*f.shared.pages, Page::Contents);
+            history().openPlace(section);
+            history().openPlace(ReaderPlace::contents(1, 1));
+        } else {
+            showPage(*f.shared.pages, Page::Album);
+            QVERIFY(parts.place().showPhoto(1, 1, 0, PhotoKind::Old));
+        }
+        QCOMPARE(parts.cursor().currentName(), QStringLiteral("01\\01\\193010S.JPG"));
+        // The click waits in the queue, as a person's does while the program is busy.
+        const QPointF at(5, 5);
+        const QPointF global(f.album.photo->mapToGlobal(at));
+        QCoreApplication::postEvent(f.album.photo,
+                                    new QMouseEvent(QEvent::MouseButtonPress, at, global,
+                                                    Qt::LeftButton, Qt::LeftButton, {}));
+        QCoreApplication::postEvent(f.album.photo,
+                                    new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                    Qt::LeftButton, Qt::NoButton, {}));
+        // A failure leaves no viewer over the next cases.
+        const auto closeViewer = qScopeGuard([this] { m_run->stage().form2().close(); });
+        if (back)
+            QVERIFY(history().goBack());
+        else
+            history().openPlace(section);
+
+        QCOMPARE(parts.cursor().currentName(), QStringLiteral("00\\01\\192100S.JPG"));
+        QVERIFY(m_run->stage().form2().isVisible());
+        QCOMPARE(parts.viewer().loadedName(), parts.cursor().currentName());
     }
 
     void roadThenBackAndForward_data()

@@ -1087,7 +1087,10 @@ int main(int argc, char **argv)
             }
             if (events % 100 == 0) {
                 peak = std::max(peak, residentMb());
-                if (!earlyTaken && clock.elapsed() > limit / 10) {
+                // A tenth of the run: of its time, or of its steps when they end it (a replay).
+                const bool tenth = options.maxEvents > 0 ? events > options.maxEvents / 10
+                                                         : clock.elapsed() > limit / 10;
+                if (!earlyTaken && tenth) {
                     early = residentMb();
                     earlyTaken = true;
                 }
