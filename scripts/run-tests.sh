@@ -72,11 +72,13 @@ ctest --preset asan -j "$jobs"
 
 stage "monkey (sanitizers)"
 # Random input on the real windows under the sanitizers' build: 60 s on the demo disc, 30 s on
-# a copy whose files turn into folders during the run. Each run takes new seeds and prints them
-# first; a failure prints its seed again with the command that replays it. KRAEVED_MONKEY_SEED
-# gives both runs one seed of its own choosing.
+# a copy whose files turn into folders during the run. The seed is fixed (KRAEVED_MONKEY_SEED
+# picks another, KRAEVED_MONKEY_SEED=random a new one each run), so that a failure here is a
+# change that broke a run which passed; hunting with new seeds is scripts/monkey.sh without one.
+seed=${KRAEVED_MONKEY_SEED:-22}
+if [ "$seed" = random ]; then seed=; fi
 KRAEVED_MONKEY_BUILD="$top/build-asan" "$top/scripts/monkey.sh" "${KRAEVED_MONKEY_SECONDS:-60}" \
-  ${KRAEVED_MONKEY_SEED:+"$KRAEVED_MONKEY_SEED"}
+  ${seed:+"$seed"}
 
 stage "thread sanitizer"
 # The search index is built by several threads at once: its tests run under the thread
