@@ -6,7 +6,8 @@
 // and for N seconds (default 60) the monkey sends it a random but plausible mix of what a person
 // does: clicks on the enabled controls of the windows that take input, the program's keys, wheel
 // notches, tab switches, list and combo choices, context menus and their items, text typed into
-// the search fields, double clicks on the pictures (the viewer), window resizes and maximise.
+// the search fields, double clicks on the pictures (the viewer), clicks along the bars (the
+// cinema's seek bar seeks the film playing), window resizes and maximise.
 // The input is posted as the window system delivers it (events in the queue), so
 // that several events can wait while one is being handled, and the program's own nested event
 // loops meet them half way through their work, as they meet a fast user's clicks. Message boxes,
@@ -345,6 +346,7 @@ private:
     void chooseMenuItem();
     void typeText();
     void moveSlider();
+    void clickBar();
     void doubleClickPicture();
     void resizeWindow();
     void damageFile();
@@ -641,6 +643,17 @@ void Monkey::moveSlider()
     postKey(slider, key);
 }
 
+// A click somewhere along a bar: on the cinema's seek bar it seeks the film playing.
+void Monkey::clickBar()
+{
+    QProgressBar *bar = pickFrom(controls<QProgressBar>());
+    if (!bar || bar->width() <= 0)
+        return;
+    const QPoint at(pick(bar->width()), bar->height() / 2);
+    g_ring.add(QStringLiteral("click %1 at x %2").arg(describe(bar)).arg(at.x()));
+    postClick(bar, at);
+}
+
 void Monkey::doubleClickPicture()
 {
     PictureBox *p = pickFrom(controls<PictureBox>());
@@ -754,6 +767,8 @@ void Monkey::act()
         doubleClickPicture();
     else if (roll < 98)
         resizeWindow();
+    else if (roll < 99)
+        clickBar();
     // else: a pause, in which the timers run
 }
 
