@@ -92,6 +92,7 @@
 #include <random>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -345,6 +346,7 @@ public:
     QString check();
 
     long checks = 0;
+    long messagesShown = 0; // the message boxes checked (the list itself is emptied as they are)
     long sent() const { return m_steps; } // inputs sent
     QStringList damagedNames;             // disc paths turned into folders, upper case, with '/'
 
@@ -404,7 +406,6 @@ private:
     bool m_demoDisc;
     std::mt19937_64 m_random;
     DemoIndex m_demo;
-    qsizetype m_messagesSeen = 0;
     QHash<int, QString> m_aboutTexts; // the text each About entry showed first
     long m_steps = 0;
     // The last input opens a window (the viewer): the rest of the burst is not sent. The viewer
@@ -991,9 +992,11 @@ bool Monkey::isReadError(const QString &text) const
 
 QString Monkey::checkMessages()
 {
-    const QList<MessageRequest> &messages = m_run.messages;
-    for (; m_messagesSeen < messages.size(); ++m_messagesSeen) {
-        const MessageRequest &m = messages.at(m_messagesSeen);
+    // The boxes checked are dropped, so that a long run does not keep every one of them: the
+    // monkey's own memory stays out of the program's figures.
+    const QList<MessageRequest> messages = std::exchange(m_run.messages, {});
+    for (const MessageRequest &m : messages) {
+        ++messagesShown;
         g_ring.add(QStringLiteral("message «%1»").arg(m.text.left(120)));
         if (m.icon != QMessageBox::Critical)
             continue;
@@ -1168,7 +1171,7 @@ int main(int argc, char **argv)
                     "%ld invariant checks, %lld messages, %ld files damaged\n",
                     options.seed, monkey.sent(), events, seconds,
                     double(monkey.sent()) / std::max(seconds, 0.001), monkey.checks,
-                    static_cast<long long>(run.messages.size()), long(monkey.damagedNames.size()));
+                    static_cast<long long>(monkey.messagesShown), long(monkey.damagedNames.size()));
         std::printf("monkey: resident memory %.1f MB at a tenth of the run, %.1f MB at the end, "
                     "%.1f MB at the peak (growth %.2f)\n",
                     early, end, peak, early > 0 ? end / early : 0.0);
