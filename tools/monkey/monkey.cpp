@@ -30,7 +30,12 @@
 // song) is turned into a folder of the same name, as an odd copy of a disc may have it.
 //
 // At the end it prints the events sent, the rate, the invariant checks made, the peak resident
-// memory and its growth from the first tenth of the run to the end.
+// memory and its growth from the first tenth of the run to the end; then, at the tenth and at the
+// end, where the resident memory is: the heap's bytes in use, the part of them the JPEG decoder's
+// buffer pool keeps for reuse (bounded by its retain limit), and the heap's free bytes that the
+// allocator keeps mapped instead of giving back to the system (fragmentation and glibc's dynamic
+// mmap threshold; GLIBC_TUNABLES=glibc.malloc.mmap_threshold=131072 shows how much).
+// --pool-mb MB sets the pool's retain limit (0 keeps no buffers), to tell its share apart.
 
 #include "album/albumcursor.h"
 #include "app/mainstage.h"
@@ -38,6 +43,7 @@
 #include "library/libraryplace.h"
 #include "platform/files/discpaths.h"
 #include "platform/files/error.h"
+#include "platform/jpeg/jpegdecoder.h"
 #include "platform/widgets/dialogs.h"
 #include "platform/widgets/opener.h"
 #include "platform/widgets/panelstatusbar.h"
@@ -76,6 +82,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -84,6 +92,7 @@
 #include <random>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -173,6 +182,34 @@ double residentMb()
 {
     return double(std::max(bench::statusKb("VmRSS:"), 0L)) / 1024.0;
 }
+
+// Where the resident memory is, in MB. The heap's figures are glibc's (under a sanitizer its
+// own allocator serves the program and they say little).
+struct MemoryFigures {
+    double resident = 0;
+    double heapInUse = 0; // bytes the program holds: small blocks and mmapped large ones
+    double heapFree = 0;  // freed bytes the allocator keeps mapped for reuse
+    double poolKept = 0;  // freed picture buffers the JPEG decoder's pool keeps (in heapInUse)
+
+    static MemoryFigures now()
+    {
+        constexpr double mb = 1024.0 * 1024.0;
+        const struct mallinfo2 m = mallinfo2();
+        MemoryFigures f;
+        f.resident = residentMb();
+        f.heapInUse = double(m.uordblks + m.hblkhd) / mb;
+        f.heapFree = double(m.fordblks) / mb;
+        f.poolKept = double(JpegDecoder::bufferStats().retainedBytes) / mb;
+        return f;
+    }
+    void print(const char *when) const
+    {
+        std::printf("monkey: %s: %.1f MB resident; heap %.1f MB in use (%.1f MB of it freed "
+                    "picture buffers the JPEG pool keeps), %.1f MB free but kept by the "
+                    "allocator\n",
+                    when, resident, heapInUse, poolKept, heapFree);
+    }
+};
 
 // Watches that the GUI thread's event loop (the outer one or any nested one) keeps answering:
 // a timer on the GUI thread stamps the time, this thread looks at the stamp.
@@ -277,6 +314,7 @@ struct Options {
     bool damaged = false;
     int quietMs = 2000;
     bool trace = false;
+    int poolMb = -1; // the JPEG pool's retain limit; -1 leaves the program's own
 };
 
 // What the monkey knows of the demo disc: the place of each photo number, to check the
@@ -308,6 +346,7 @@ public:
     QString check();
 
     long checks = 0;
+    long messagesShown = 0; // the message boxes checked (the list itself is emptied as they are)
     long sent() const { return m_steps; } // inputs sent
     QStringList damagedNames;             // disc paths turned into folders, upper case, with '/'
 
@@ -367,7 +406,6 @@ private:
     bool m_demoDisc;
     std::mt19937_64 m_random;
     DemoIndex m_demo;
-    qsizetype m_messagesSeen = 0;
     QHash<int, QString> m_aboutTexts; // the text each About entry showed first
     long m_steps = 0;
     // The last input opens a window (the viewer): the rest of the burst is not sent. The viewer
@@ -954,9 +992,11 @@ bool Monkey::isReadError(const QString &text) const
 
 QString Monkey::checkMessages()
 {
-    const QList<MessageRequest> &messages = m_run.messages;
-    for (; m_messagesSeen < messages.size(); ++m_messagesSeen) {
-        const MessageRequest &m = messages.at(m_messagesSeen);
+    // The boxes checked are dropped, so that a long run does not keep every one of them: the
+    // monkey's own memory stays out of the program's figures.
+    const QList<MessageRequest> messages = std::exchange(m_run.messages, {});
+    for (const MessageRequest &m : messages) {
+        ++messagesShown;
         g_ring.add(QStringLiteral("message «%1»").arg(m.text.left(120)));
         if (m.icon != QMessageBox::Critical)
             continue;
@@ -999,6 +1039,8 @@ bool parse(const QStringList &args, Options &o)
             o.trace = true;
         else if (a == u"--quiet-ms" && hasValue)
             o.quietMs = args.at(++i).toInt(&ok);
+        else if (a == u"--pool-mb" && hasValue)
+            o.poolMb = args.at(++i).toInt(&ok);
         else
             return false;
         if (!ok)
@@ -1017,13 +1059,16 @@ int main(int argc, char **argv)
     Options options;
     if (!parse(app.arguments().mid(1), options)) {
         std::fprintf(stderr, "usage: kraeved-monkey [--seconds N] [--seed S | --replay S] "
-                             "[--events N] [--disc DIR] [--damaged] [--quiet-ms MS] [--trace]\n");
+                             "[--events N] [--disc DIR] [--damaged] [--quiet-ms MS] [--trace] "
+                             "[--pool-mb MB]\n");
         return 2;
     }
     if (!options.seedGiven)
         options.seed = std::random_device{}() % 1000000000ULL;
     g_ring.seed = options.seed;
     g_ring.echo = options.trace;
+    if (options.poolMb >= 0)
+        JpegDecoder::setBufferRetainLimit(qint64(options.poolMb) << 20);
     // The offscreen platform's remarks on every popup say nothing about the program.
     qInstallMessageHandler(
         [](QtMsgType type, const QMessageLogContext &context, const QString &text) {
@@ -1081,6 +1126,7 @@ int main(int argc, char **argv)
         clock.start();
         const qint64 limit = qint64(options.seconds) * 1000;
         double early = 0;
+        MemoryFigures earlyFigures;
         double peak = residentMb();
         bool earlyTaken = false;
         long events = 0;
@@ -1106,13 +1152,15 @@ int main(int argc, char **argv)
                 const bool tenth = options.maxEvents > 0 ? events > options.maxEvents / 10
                                                          : clock.elapsed() > limit / 10;
                 if (!earlyTaken && tenth) {
-                    early = residentMb();
+                    earlyFigures = MemoryFigures::now();
+                    early = earlyFigures.resident;
                     earlyTaken = true;
                 }
             }
         }
         const double seconds = double(clock.elapsed()) / 1000.0;
-        const double end = residentMb();
+        const MemoryFigures endFigures = MemoryFigures::now();
+        const double end = endFigures.resident;
         peak = std::max(peak, end);
         if (run.finished) {
             std::fprintf(stderr, "monkey: FAULT: the program ended by itself\n");
@@ -1123,10 +1171,13 @@ int main(int argc, char **argv)
                     "%ld invariant checks, %lld messages, %ld files damaged\n",
                     options.seed, monkey.sent(), events, seconds,
                     double(monkey.sent()) / std::max(seconds, 0.001), monkey.checks,
-                    static_cast<long long>(run.messages.size()), long(monkey.damagedNames.size()));
+                    static_cast<long long>(monkey.messagesShown), long(monkey.damagedNames.size()));
         std::printf("monkey: resident memory %.1f MB at a tenth of the run, %.1f MB at the end, "
                     "%.1f MB at the peak (growth %.2f)\n",
                     early, end, peak, early > 0 ? end / early : 0.0);
+        if (earlyTaken)
+            earlyFigures.print("at a tenth");
+        endFigures.print("at the end");
         std::fflush(stdout);
         run.close();
     } catch (const Error &e) {
