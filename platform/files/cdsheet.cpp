@@ -97,6 +97,15 @@ qint64 fileSize(const QString &path)
     return info.exists() ? info.size() : -1;
 }
 
+// A track mode of a sheet: its frame size, where the user data starts in a frame, and whether
+// the track holds data (a file system may lie in it).
+struct Mode {
+    const char16_t *name;
+    int frame;
+    int offset;
+    bool data;
+};
+
 } // namespace
 
 QString sheetFile(const QString &folder, const QString &name)
@@ -165,12 +174,6 @@ std::vector<SheetTrack> readCueSheet(const QByteArray &bytes, const QString &fol
             t.fileNo = int(files.size()) - 1;
             t.sheet.file = files.back();
             const QString mode = w[2].toUpper();
-            struct Mode {
-                const char16_t *name;
-                int frame;
-                int offset;
-                bool data;
-            };
             static constexpr Mode modes[] = {
                 {u"AUDIO", 2352, 0, false},     {u"CDG", 2448, 0, false},
                 {u"MODE1/2048", 2048, 0, true}, {u"MODE1/2352", 2352, 16, true},
@@ -263,12 +266,6 @@ std::vector<SheetTrack> readTocSheet(const QByteArray &bytes, const QString &fol
         line.replace(u'{', QStringLiteral(" { ")).replace(u'}', QStringLiteral(" } "));
         w += words(line);
     }
-    struct Mode {
-        const char16_t *name;
-        int frame;
-        int offset;
-        bool data;
-    };
     static constexpr Mode modes[] = {
         {u"AUDIO", 2352, 0, false},       {u"MODE0", 2336, 8, false},
         {u"MODE1", 2048, 0, true},        {u"MODE1_RAW", 2352, 16, true},

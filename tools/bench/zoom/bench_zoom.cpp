@@ -126,40 +126,33 @@ int main(int argc, char **argv)
     // the same operations.
     bench::resetPeak();
     const long peakBase = bench::statusKb("VmRSS:");
-    std::vector<double> frames, limits, compares;
-    for (int r = 0; r < rounds; ++r) {
-        ZoomView zoom;
-        zoom.setPicture(photoSize, QSizeF(View), 0,
-                        QPointF(photoSize.width(), photoSize.height()) / 2);
-        for (int i = 0; i < Operations; ++i) {
-            operate(zoom, i);
-            box.setVisiblePart(zoom.visiblePart(), zoom.targetRect());
-            QElapsedTimer t;
-            t.start();
-            box.render(&target);
-            frames.push_back(millis(t));
+    // The box's frames for the operations, as the viewer paints them.
+    const auto boxFrames = [&] {
+        std::vector<double> times;
+        for (int r = 0; r < rounds; ++r) {
+            ZoomView zoom;
+            zoom.setPicture(photoSize, QSizeF(View), 0,
+                            QPointF(photoSize.width(), photoSize.height()) / 2);
+            for (int i = 0; i < Operations; ++i) {
+                operate(zoom, i);
+                box.setVisiblePart(zoom.visiblePart(), zoom.targetRect());
+                QElapsedTimer t;
+                t.start();
+                box.render(&target);
+                times.push_back(millis(t));
+            }
         }
-    }
+        return times;
+    };
+    const std::vector<double> frames = boxFrames();
     const long viewerPeak = bench::statusKb("VmHWM:");
     // The floor of a zoom step: a new scale resamples every visible device pixel, and the
     // cheapest resampling there is (nearest neighbour, no filtering) is timed for the same
     // operations.
-    std::vector<double> floors;
     box.setSmoothScaling(false);
-    for (int r = 0; r < rounds; ++r) {
-        ZoomView zoom;
-        zoom.setPicture(photoSize, QSizeF(View), 0,
-                        QPointF(photoSize.width(), photoSize.height()) / 2);
-        for (int i = 0; i < Operations; ++i) {
-            operate(zoom, i);
-            box.setVisiblePart(zoom.visiblePart(), zoom.targetRect());
-            QElapsedTimer t;
-            t.start();
-            box.render(&target);
-            floors.push_back(millis(t));
-        }
-    }
+    const std::vector<double> floors = boxFrames();
     box.setSmoothScaling(true);
+    std::vector<double> limits, compares;
     for (int r = 0; r < rounds; ++r) {
         ZoomView zoom;
         zoom.setPicture(photoSize, QSizeF(View), 0,
